@@ -1,0 +1,232 @@
+// The frame loop and the engine's registries of objects, behaviours, systems and scenes.
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/core/detail/EngineAccess.h"
+#include "engine/core/detail/EngineImpl.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : impl_(std::make_unique<Impl>()), scheduler_(std::make_unique<Scheduler>()) {
+    if (g_current) Debug::LogWarning("a second Engine replaces the current one");
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Objects are destroyed while this engine is still current, so their hooks can reach it.
+    g_current = this;
+    if (impl_->active) EngineAccess::DestroyAll(*impl_->active);
+    EngineAccess::DestroyAll(*impl_->persistent);
+    EngineAccess::Release();
+    scheduler_->Clear();
+    impl_->active.reset();
+    impl_->persistent.reset();
+    g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine::Impl& EngineAccess::Impl() {
+    assert(g_current && "no Engine exists");
+    return *g_current->impl_;
+}
+
+bool EngineAccess::HasEngine() { return g_current != nullptr; }
+
+int Engine::AddSystem(SystemPhase phase, int order, std::function<void()> fn) {
+    int id = impl_->nextSystemId++;
+    auto& v = impl_->systems;
+    SystemEntry e{id, phase, order, std::move(fn)};
+    auto it = std::upper_bound(v.begin(), v.end(), e, [](const SystemEntry& a, const SystemEntry& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    v.insert(it, std::move(e));
+    return id;
+}
+
+void Engine::RemoveSystem(int id) {
+    for (auto& s : impl_->systems) {
+        if (s.id == id) s.removed = true;
+    }
+}
+
+void Engine::Tick(double realDeltaSeconds) { EngineAccess::TickFrame(*this, realDeltaSeconds); }
+
+void Engine::RunGameSeconds(double seconds, int maxFrames) {
+    double end = impl_->time + seconds;
+    int frames = 0;
+    do {
+        Tick();
+    } while (impl_->time + 1e-9 < end && ++frames < maxFrames && !quitRequested_);
+}
+
+namespace {
+
+void RunSystems(Engine::Impl& impl, SystemPhase phase) {
+    // Systems added during a pass run from the next pass on.
+    size_t n = impl.systems.size();
+    for (size_t i = 0; i < n && i < impl.systems.size(); ++i) {
+        if (impl.systems[i].phase != phase || impl.systems[i].removed) continue;
+        auto fn = impl.systems[i].fn;  // copy: the callback may add or remove systems
+        fn();
+    }
+}
+
+template <class Fn>
+void RunList(std::vector<Behaviour*>& list, Fn fn) {
+    // Snapshot by count: behaviours added during the pass wait for the next one.
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b->IsAlive() && b->started() && b->isActiveAndEnabled()) fn(b);
+    }
+}
+
+}  // namespace
+
+void EngineAccess::FlushStarts() {
+    auto& impl = Impl();
+    // Behaviours queued while this runs (created in a Start) are started in the same pass.
+    for (size_t i = 0; i < impl.pendingStart.size(); ++i) {
+        Behaviour* b = impl.pendingStart[i];
+        b->startQueued_ = false;
+        if (!b->IsAlive() || b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+    impl.pendingStart.clear();
+}
+
+void EngineAccess::TickFrame(Engine& e, double realDelta) {
+    auto& impl = *e.impl_;
+    if (e.insideTick_) {
+        Debug::LogError("Engine::Tick called from inside a frame; ignored");
+        return;
+    }
+    e.insideTick_ = true;
+    if (realDelta < 0) realDelta = 0;
+
+    impl.frameCount++;
+    impl.unscaledDeltaTime = realDelta;
+    impl.unscaledTime += realDelta;
+    impl.deltaTime = std::min(realDelta, static_cast<double>(impl.maximumDeltaTime)) * impl.timeScale;
+    impl.time += impl.deltaTime;
+
+    RunSystems(impl, SystemPhase::FrameStart);
+    AsyncLoadProgress(impl);
+    FlushStarts();
+
+    // Physics steps catch up with game time; more steps per real second at a higher time scale.
+    while (static_cast<double>(impl.fixedSteps + 1) * Engine::Impl::kFixedDelta <= impl.time + 1e-7) {
+        impl.fixedSteps++;
+        impl.inFixed = true;
+        FlushStarts();
+        RunList(impl.fixedList, [](Behaviour* b) { b->FixedUpdate(); });
+        RunSystems(impl, SystemPhase::FixedStep);
+        e.scheduler().ResumePhysicsWaiters();
+        impl.inFixed = false;
+    }
+
+    FlushStarts();
+    RunList(impl.updateList, [](Behaviour* b) { b->Update(); });
+    e.scheduler().ResumeFrameWaiters();
+    RunSystems(impl, SystemPhase::Update);
+    FlushStarts();
+    RunList(impl.lateList, [](Behaviour* b) { b->LateUpdate(); });
+    RunSystems(impl, SystemPhase::LateUpdate);
+
+    // Delayed destroys whose time has come.
+    if (!impl.delayed.empty()) {
+        std::vector<DelayedDestroy> due;
+        auto it = std::stable_partition(impl.delayed.begin(), impl.delayed.end(),
+                                        [&](const DelayedDestroy& d) { return d.due > impl.time + 1e-9; });
+        due.assign(std::make_move_iterator(it), std::make_move_iterator(impl.delayed.end()));
+        impl.delayed.erase(it, impl.delayed.end());
+        for (auto& d : due) {
+            if (GameObject* g = d.target.get()) DestroyObject(*g);
+        }
+    }
+
+    RunSystems(impl, SystemPhase::FrameEnd);
+    SceneLoadStep(impl);
+    Release();
+    e.insideTick_ = false;
+}
+
+// ---- Time -------------------------------------------------------------------------------------
+
+namespace {
+Engine::Impl* TimeImpl() { return EngineAccess::HasEngine() ? &EngineAccess::Impl() : nullptr; }
+}  // namespace
+
+float Time::time() { return static_cast<float>(timeAsDouble()); }
+double Time::timeAsDouble() {
+    auto* i = TimeImpl();
+    if (!i) return 0;
+    return i->inFixed ? static_cast<double>(i->fixedSteps) * Engine::Impl::kFixedDelta : i->time;
+}
+float Time::deltaTime() {
+    auto* i = TimeImpl();
+    if (!i) return 0;
+    return i->inFixed ? static_cast<float>(Engine::Impl::kFixedDelta) : static_cast<float>(i->deltaTime);
+}
+float Time::unscaledTime() { return static_cast<float>(unscaledTimeAsDouble()); }
+double Time::unscaledTimeAsDouble() {
+    auto* i = TimeImpl();
+    return i ? i->unscaledTime : 0;
+}
+float Time::unscaledDeltaTime() {
+    auto* i = TimeImpl();
+    return i ? static_cast<float>(i->unscaledDeltaTime) : 0;
+}
+float Time::fixedTime() {
+    auto* i = TimeImpl();
+    return i ? static_cast<float>(static_cast<double>(i->fixedSteps) * Engine::Impl::kFixedDelta) : 0;
+}
+float Time::fixedDeltaTime() { return static_cast<float>(Engine::Impl::kFixedDelta); }
+float Time::timeScale() {
+    auto* i = TimeImpl();
+    return i ? i->timeScale : 1.0f;
+}
+void Time::SetTimeScale(float scale) {
+    auto* i = TimeImpl();
+    if (!i) return;
+    if (!(scale >= 0)) {
+        Debug::LogWarning("time scale {} rejected; it must be 0 or more", scale);
+        return;
+    }
+    i->timeScale = scale;
+}
+int Time::frameCount() {
+    auto* i = TimeImpl();
+    return i ? i->frameCount : 0;
+}
+long long Time::fixedStepCount() {
+    auto* i = TimeImpl();
+    return i ? i->fixedSteps : 0;
+}
+bool Time::inFixedTimeStep() {
+    auto* i = TimeImpl();
+    return i && i->inFixed;
+}
+float Time::maximumDeltaTime() {
+    auto* i = TimeImpl();
+    return i ? i->maximumDeltaTime : 1.0f / 3.0f;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    auto* i = TimeImpl();
+    if (i && seconds > 0) i->maximumDeltaTime = seconds;
+}
+
+}  // namespace engine

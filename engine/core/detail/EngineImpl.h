@@ -1,0 +1,68 @@
+// The engine's internal state, shared by the core's source files.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+struct SystemEntry {
+    int id;
+    SystemPhase phase;
+    int order;
+    std::function<void()> fn;
+    bool removed = false;
+};
+
+struct DelayedDestroy {
+    Ref<GameObject> target;
+    double due;
+};
+
+struct AsyncLoad {
+    std::string scene;
+    std::shared_ptr<AsyncOperation> op;
+};
+
+struct Engine::Impl {
+    // Clocks.
+    double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0;
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    static constexpr double kFixedDelta = 0.02;
+    long long fixedSteps = 0;
+    int frameCount = 0;
+    bool inFixed = false;
+
+    // Objects and behaviours. Lists hold raw pointers; dead entries are dropped before memory is freed.
+    std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", true);
+    std::unique_ptr<Scene> active;
+    std::vector<GameObject*> allObjects;
+    std::vector<Behaviour*> fixedList, updateList, lateList;
+    std::vector<Behaviour*> pendingStart;
+    bool needsRelease = false;
+
+    int constructionDepth = 0;
+    std::vector<GameObject*> constructed;
+
+    std::vector<DelayedDestroy> delayed;
+    std::vector<SystemEntry> systems;
+    int nextSystemId = 1;
+
+    std::string pendingScene;
+    std::vector<AsyncLoad> asyncLoads;
+};
+
+// Scene loading steps run by the loop (Scene.cpp).
+void SceneLoadStep(Engine::Impl& impl);
+void AsyncLoadProgress(Engine::Impl& impl);
+
+}  // namespace engine

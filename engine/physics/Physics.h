@@ -1,0 +1,40 @@
+// Physics queries over colliders: overlap spheres and ray casts filtered by layer masks.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Collider;
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // normalised by the queries
+    Vec3 GetPoint(float d) const { return origin + direction * d; }
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;  // transient: valid for this frame
+    Vec3 point;
+    float distance = 0;
+};
+
+class Physics {
+public:
+    // Every queryable collider (enabled, on an active object, layer in mask) that overlaps the sphere,
+    // in collider creation order. Transient: do not keep the pointers past this frame.
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = LayerMask::kEverything);
+    // Nearest hit within maxDistance; false when nothing is hit.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
+                        int layerMask = LayerMask::kEverything);
+    // Every hit, nearest first (creation order among equal distances).
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = 1e30f,
+                                              int layerMask = LayerMask::kEverything);
+    // Number of registered colliders (for diagnostics).
+    static size_t ColliderCount();
+};
+
+}  // namespace engine

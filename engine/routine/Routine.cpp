@@ -1,0 +1,165 @@
+// Routine frames, awaiters and the scheduler that resumes them.
+#include "engine/routine/Routine.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) {
+        if (p.state) p.state->current = p.continuation;
+        return p.continuation;
+    }
+    if (p.state) p.state->finished = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    Debug::LogError("a routine ended with an exception");
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Routine::AwaitFrom(RoutineState* state, std::coroutine_handle<> parent) noexcept {
+    auto& p = handle_.promise();
+    p.state = state;
+    p.continuation = parent;
+    if (state) state->current = handle_;
+    return handle_;
+}
+
+bool RoutineHandle::running() const { return state_ && !state_->finished && !state_->cancelled; }
+
+void RoutineState::DestroyFrame() {
+    if (root) {
+        auto h = root;
+        root = {};
+        current = {};
+        h.destroy();
+    }
+    if (!finished) cancelled = true;
+}
+
+void WaitAwaiter::Suspend(RoutineState* state, std::coroutine_handle<> h) {
+    if (!state) return;
+    state->current = h;
+    state->wait = kind;
+    state->until = std::move(until);
+    state->beganFrame = Time::frameCount();
+    state->beganStep = Time::fixedStepCount();
+    if (kind == WaitKind::GameSeconds) state->due = Time::timeAsDouble() + seconds;
+    if (kind == WaitKind::RealSeconds) state->due = Time::unscaledTimeAsDouble() + seconds;
+    if (seconds <= 0 && (kind == WaitKind::GameSeconds || kind == WaitKind::RealSeconds)) {
+        state->wait = WaitKind::NextFrame;
+    }
+    if (Engine* e = Engine::Current()) e->scheduler().Enqueue(state);
+}
+
+std::shared_ptr<RoutineState> Scheduler::Start(Behaviour* owner, Routine routine) {
+    auto s = std::make_shared<RoutineState>();
+    s->root = routine.release();
+    s->root.promise().state = s.get();
+    s->current = s->root;
+    s->owner = owner;
+    Resume(s);
+    return s;
+}
+
+void Scheduler::Resume(const std::shared_ptr<RoutineState>& s) {
+    if (s->cancelled || s->finished || !s->root) return;
+    // Keep the state alive for the duration: the routine may stop itself or its owner.
+    std::shared_ptr<RoutineState> keep = s;
+    s->running = true;
+    s->wait = WaitKind::None;
+    s->current.resume();
+    s->running = false;
+    if (s->finished || s->cancelled) s->DestroyFrame();
+}
+
+void Scheduler::Stop(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->finished) return;
+    state->cancelled = true;
+    if (!state->running) state->DestroyFrame();
+}
+
+void Scheduler::Enqueue(RoutineState* state) {
+    state->seq = nextSeq_++;
+    auto shared = state->shared_from_this();
+    if (state->wait == WaitKind::NextPhysicsStep) {
+        physicsWaiters_.push_back(std::move(shared));
+    } else {
+        frameWaiters_.push_back(std::move(shared));
+    }
+}
+
+namespace {
+bool FrameReady(const RoutineState& s) {
+    if (s.beganFrame >= Time::frameCount()) return false;  // never in the frame it began waiting
+    switch (s.wait) {
+        case WaitKind::NextFrame: return true;
+        case WaitKind::GameSeconds: return Time::timeAsDouble() + 1e-9 >= s.due;
+        case WaitKind::RealSeconds: return Time::unscaledTimeAsDouble() + 1e-9 >= s.due;
+        case WaitKind::Until: return !s.until || s.until();
+        default: return false;
+    }
+}
+}  // namespace
+
+void Scheduler::ResumeFrameWaiters() {
+    // Waiters are kept in the order they began waiting; those queued while resuming go after them.
+    std::vector<std::shared_ptr<RoutineState>> list;
+    list.swap(frameWaiters_);
+    std::vector<std::shared_ptr<RoutineState>> kept;
+    kept.reserve(list.size());
+    for (auto& s : list) {
+        if (s->cancelled || s->finished || !s->root) continue;
+        if (FrameReady(*s)) {
+            Resume(s);
+        } else {
+            kept.push_back(s);
+        }
+    }
+    kept.insert(kept.end(), std::make_move_iterator(frameWaiters_.begin()),
+                std::make_move_iterator(frameWaiters_.end()));
+    frameWaiters_ = std::move(kept);
+}
+
+void Scheduler::ResumePhysicsWaiters() {
+    std::vector<std::shared_ptr<RoutineState>> list;
+    list.swap(physicsWaiters_);
+    std::vector<std::shared_ptr<RoutineState>> kept;
+    for (auto& s : list) {
+        if (s->cancelled || s->finished || !s->root) continue;
+        if (s->beganStep < Time::fixedStepCount()) {
+            Resume(s);
+        } else {
+            kept.push_back(s);
+        }
+    }
+    kept.insert(kept.end(), std::make_move_iterator(physicsWaiters_.begin()),
+                std::make_move_iterator(physicsWaiters_.end()));
+    physicsWaiters_ = std::move(kept);
+}
+
+void Scheduler::Clear() {
+    for (auto* list : {&frameWaiters_, &physicsWaiters_}) {
+        for (auto& s : *list) s->DestroyFrame();
+        list->clear();
+    }
+}
+
+}  // namespace engine
