@@ -1,0 +1,218 @@
+// Lifecycle timing: Awake, OnEnable, Start, steps, OnDisable and OnDestroy, and prefab construction.
+#include <gtest/gtest.h>
+
+#include "fixtures/EngineFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/routine/Routine.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+using enginetest::Recorder;
+using Log = std::vector<std::string>;
+
+namespace {
+class LifecycleTest : public EngineTest {};
+
+TEST_F(LifecycleTest, AddComponentOnActiveObjectAwakesAtOnceAndStartsBeforeFirstStep) {
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>(&log, "r");
+    EXPECT_EQ(log, (Log{"r.Awake", "r.OnEnable"}));
+    EXPECT_FALSE(r->started());
+    Step(0.02);
+    EXPECT_EQ(log, (Log{"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, PrefabFieldsAreSetBeforeAwakeAndStartWaitsForTheCreatorToReturn) {
+    Prefab p{"unit", [&](GameObject& root) {
+                 auto* r = root.AddComponent<Recorder>();
+                 r->log = &log;
+                 r->id = "root";
+                 auto* child = GameObject::Create("child", root.transform());
+                 auto* rc = child->AddComponent<Recorder>();
+                 rc->log = &log;
+                 rc->id = "child";
+                 log.push_back("factory done");
+             }};
+    GameObject* go = Instantiate(p, Vec3{1, 2, 3}, Quat::identity());
+    log.push_back("returned");
+    EXPECT_EQ(log, (Log{"factory done", "root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "returned"}));
+    EXPECT_EQ(go->transform()->position(), (Vec3{1, 2, 3}));
+    log.clear();
+    Step(0.02);
+    EXPECT_EQ(log, (Log{"root.Start", "child.Start", "root.FixedUpdate", "child.FixedUpdate", "root.Update",
+                        "child.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivationInTheOrderTheyAreActivated) {
+    auto* a = GameObject::Create("a");
+    a->SetActive(false);
+    auto* b = GameObject::Create("b");
+    b->SetActive(false);
+    auto* ra = a->AddComponent<Recorder>();
+    ra->log = &log;
+    ra->id = "a";
+    auto* rb = b->AddComponent<Recorder>();
+    rb->log = &log;
+    rb->id = "b";
+    Step();
+    EXPECT_TRUE(log.empty());
+    b->SetActive(true);
+    a->SetActive(true);
+    EXPECT_EQ(log, (Log{"b.Awake", "b.OnEnable", "a.Awake", "a.OnEnable"}));
+}
+
+class Looper : public Behaviour {
+public:
+    int ticks = 0;
+    Routine Loop() {
+        while (true) {
+            co_await NextFrame();
+            ticks++;
+        }
+    }
+    void Start() override { StartCoroutine(Loop()); }
+};
+
+TEST_F(LifecycleTest, DeactivatingStopsRoutinesAndCallsOnDisable) {
+    auto* go = GameObject::Create("a");
+    auto* l = go->AddComponent<Looper>();
+    go->AddComponent<Recorder>(&log, "r");
+    Frames(3);
+    int before = l->ticks;
+    EXPECT_GT(before, 0);
+    go->SetActive(false);
+    EXPECT_EQ(log.back(), "r.OnDisable");
+    EXPECT_EQ(l->RunningRoutineCount(), 0);
+    Frames(3);
+    EXPECT_EQ(l->ticks, before);
+    go->SetActive(true);
+    EXPECT_EQ(log.back(), "r.OnEnable");
+    Frames(3);
+    EXPECT_EQ(l->ticks, before);  // Start ran once only; the stopped routine does not come back
+}
+
+TEST_F(LifecycleTest, DestroyedObjectsLeaveFindsQueriesAndLoopsAtOnce) {
+    auto* parent = GameObject::Create("parent");
+    parent->SetTag("PlayerHero");
+    parent->layer = 12;
+    auto* col = parent->AddComponent<SphereCollider>();
+    col->radius = 1;
+    auto* child = GameObject::Create("child", parent->transform());
+    auto* rc = child->AddComponent<Recorder>(&log, "r");
+    Ref<GameObject> pref(parent);
+    Ref<Recorder> cref(rc);
+    Step();
+
+    Destroy(parent);
+    EXPECT_EQ(pref, nullptr);
+    EXPECT_EQ(cref, nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("PlayerHero"), nullptr);
+    EXPECT_EQ(GameObject::Find("child"), nullptr);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 5, LayerMask::kEverything).empty());
+    EXPECT_TRUE(FindObjectsOfType<Recorder>().empty());
+    EXPECT_EQ(log, (Log{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.OnDisable", "r.OnDestroy"}));
+    Step();  // the memory goes at the end of this frame; the handles stay safe
+    EXPECT_EQ(cref.get(), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene()->objectCount(), 0);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsGameSeconds) {
+    auto* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    Destroy(go, 3.0f);
+    eng->RunGameSeconds(2.9);
+    EXPECT_NE(ref, nullptr);
+    eng->RunGameSeconds(0.2);
+    EXPECT_EQ(ref, nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyInsideOwnUpdateIsSafe) {
+    class SelfDestruct : public Behaviour {
+    public:
+        void Update() override { Destroy(gameObject()); }
+    };
+    auto* go = GameObject::Create("a");
+    go->AddComponent<SelfDestruct>();
+    Ref<GameObject> ref(go);
+    Frames(2);
+    EXPECT_EQ(ref, nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentLookupsOnSelfChildrenAndParent) {
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid", root->transform());
+    auto* leaf = GameObject::Create("leaf", mid->transform());
+    auto* rLeaf = leaf->AddComponent<Recorder>();
+    auto* rRoot = root->AddComponent<Recorder>();
+    EXPECT_EQ(root->GetComponent<Recorder>(), rRoot);
+    EXPECT_EQ(mid->GetComponentInChildren<Recorder>(), rLeaf);
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), rLeaf);
+    EXPECT_EQ(mid->GetComponentInParent<Recorder>(), rRoot);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 2u);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(root->transform()->Find("mid/leaf"), leaf->transform());
+    Destroy(rLeaf);
+    EXPECT_EQ(leaf->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, CloneCopiesFieldsChildrenAndPointsInnerReferencesAtTheCopies) {
+    class Holder : public Behaviour {
+    public:
+        Ref<GameObject> icon;
+        Ref<GameObject> outside;
+        int value = 0;
+    };
+    auto* outside = GameObject::Create("outside");
+    auto* src = GameObject::Create("slot");
+    auto* icon = GameObject::Create("Icon", src->transform());
+    auto* h = src->AddComponent<Holder>();
+    h->icon = icon;
+    h->outside = outside;
+    h->value = 7;
+    src->SetActive(false);
+
+    GameObject* copy = Instantiate(*src);
+    EXPECT_FALSE(copy->activeSelf());
+    auto* hc = copy->GetComponent<Holder>();
+    ASSERT_NE(hc, nullptr);
+    EXPECT_EQ(hc->value, 7);
+    EXPECT_EQ(hc->icon.get(), copy->transform()->Find("Icon")->gameObject());
+    EXPECT_NE(hc->icon.get(), icon);
+    EXPECT_EQ(hc->outside.get(), outside);
+}
+
+TEST_F(LifecycleTest, ScenesReplaceEachOtherAndThePersistentSceneSurvives) {
+    SceneManager::RegisterScene("Intro", [](Scene&) { GameObject::Create("intro-ui"); });
+    SceneManager::RegisterScene("Game", [](Scene&) { GameObject::Create("board"); });
+    ASSERT_TRUE(SceneManager::LoadScene("Intro"));
+    auto* login = GameObject::Create("login");
+    SceneManager::DontDestroyOnLoad(login);
+    auto op = SceneManager::LoadSceneAsync("Game");
+    op->allowSceneActivation = false;
+    Frames(5);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_NE(GameObject::Find("intro-ui"), nullptr);
+    op->allowSceneActivation = true;
+    Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
+    EXPECT_EQ(GameObject::Find("intro-ui"), nullptr);
+    EXPECT_NE(GameObject::Find("board"), nullptr);
+    EXPECT_NE(GameObject::Find("login"), nullptr);
+    EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+}
+
+TEST_F(LifecycleTest, FindsReturnActiveObjectsInCreationOrder) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    auto* c = GameObject::Create("c");
+    for (auto* g : {a, b, c}) g->SetTag("EnemyHero");
+    b->SetActive(false);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("EnemyHero"), (std::vector<GameObject*>{a, c}));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Transform composition through parents, reparenting, sibling order, and Euler/look-at helpers.
+#include <gtest/gtest.h>
+
+#include "fixtures/EngineFixture.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public EngineTest {};
+
+TEST_F(TransformTest, WorldValuesComposeThroughParents) {
+    auto* p = GameObject::Create("p");
+    p->transform()->SetPosition({10, 0, 0});
+    p->transform()->SetRotation(Quat::Euler(0, 90, 0));
+    p->transform()->SetLocalScale({2, 2, 2});
+    auto* c = GameObject::Create("c", p->transform());
+    c->transform()->SetLocalPosition({0, 0, 1});
+    ExpectNear(c->transform()->position(), {12, 0, 0});  // +z turned to +x, scaled by 2
+    ExpectNear(c->transform()->forward(), {1, 0, 0});
+    ExpectNear(c->transform()->lossyScale(), {2, 2, 2});
+    c->transform()->SetPosition({10, 0, 4});
+    ExpectNear(c->transform()->localPosition(), {-2, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPositionWhenAsked) {
+    auto* a = GameObject::Create("a");
+    a->transform()->SetPosition({5, 0, 5});
+    auto* b = GameObject::Create("b");
+    b->transform()->SetPosition({1, 1, 1});
+    b->transform()->SetParent(a->transform(), true);
+    ExpectNear(b->transform()->position(), {1, 1, 1});
+    b->transform()->SetParent(nullptr, false);
+    ExpectNear(b->transform()->position(), {-4, 1, -4});
+    // A parent cannot become a child of its own descendant.
+    b->transform()->SetParent(a->transform());
+    a->transform()->SetParent(b->transform());
+    EXPECT_EQ(a->transform()->parent(), nullptr);
+}
+
+TEST_F(TransformTest, SiblingOrderAndInheritedActivity) {
+    auto* root = GameObject::Create("root");
+    auto* x = GameObject::Create("x", root->transform());
+    auto* y = GameObject::Create("y", root->transform());
+    auto* z = GameObject::Create("z", root->transform());
+    z->transform()->SetAsFirstSibling();
+    EXPECT_EQ(root->transform()->GetChild(0), z->transform());
+    EXPECT_EQ(x->transform()->GetSiblingIndex(), 1);
+    y->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(root->transform()->GetChild(0), y->transform());
+    EXPECT_EQ(root->transform()->GetChild(5), nullptr);
+    root->SetActive(false);
+    EXPECT_TRUE(x->activeSelf());
+    EXPECT_FALSE(x->activeInHierarchy());
+    Destroy(y);
+    EXPECT_EQ(root->transform()->childCount(), 2);
+}
+
+TEST(QuatTest, EulerRoundTripAndLookRotation) {
+    for (Vec3 e : {Vec3{0, 90, 0}, Vec3{30, 45, 10}, Vec3{0, 270, 0}, Vec3{350, 10, 0}}) {
+        Vec3 back = Quat::Euler(e).EulerAngles();
+        Quat a = Quat::Euler(e), b = Quat::Euler(back);
+        EXPECT_LT(Quat::Angle(a, b), 0.01f) << e.x << "," << e.y << "," << e.z;
+    }
+    Quat q = Quat::LookRotation({1, 0, 1});
+    ExpectNear(q * Vec3::forward(), Vec3{1, 0, 1}.Normalized());
+    EXPECT_NEAR(q.EulerAngles().y, 45.0f, 1e-3f);
+    Quat turned = Quat::RotateTowards(Quat::identity(), Quat::Euler(0, 90, 0), 30);
+    EXPECT_NEAR(Quat::Angle(Quat::identity(), turned), 30.0f, 1e-2f);
+}
+
+}  // namespace
