@@ -13,9 +13,32 @@ Transform::Transform(const Transform& o)
 
 Transform::~Transform() = default;
 
+void Transform::MarkDirty() {
+    // A clean transform has clean ancestors (Refresh goes up first), so a stale one has a stale subtree.
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->Refresh();
+        worldPosition_ = parent_->worldPosition_ +
+                         parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Refresh();
+    return worldPosition_ + worldRotation_ * Vec3::Scale(worldScale_, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -25,17 +48,26 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {d.x * inv(localScale_.x), d.y * inv(localScale_.y), d.z * inv(localScale_.z)};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
-
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-void Transform::SetRotation(Quat q) {
-    localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+Vec3 Transform::position() const {
+    Refresh();
+    return worldPosition_;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+Quat Transform::rotation() const {
+    Refresh();
+    return worldRotation_;
+}
+
+void Transform::SetRotation(Quat q) {
+    SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized());
+}
+
+Vec3 Transform::lossyScale() const {
+    Refresh();
+    return worldScale_;
+}
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
     Vec3 d = target - position();
@@ -61,6 +93,8 @@ void Transform::Unlink() {
     auto& kids = parent_->children_;
     kids.erase(std::remove(kids.begin(), kids.end(), this), kids.end());
     parent_ = nullptr;
+    dirty_ = false;
+    MarkDirty();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -79,12 +113,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Unlink();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    dirty_ = false;  // force the walk: the whole subtree now hangs from another parent
+    MarkDirty();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     GameObject* go = gameObject();
     if (go && go->IsAlive()) go->RefreshActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
