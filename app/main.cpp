@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         std::printf("legion %s\n", LEGION_VERSION);
         return 0;
     }
+    if (opt.seed >= 0) engine::Random::InitState(static_cast<uint32_t>(opt.seed));
     if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
     if (!PrepareDataDir(opt.dataDir)) return 1;
     if (!opt.headless) {
