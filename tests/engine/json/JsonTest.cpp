@@ -1,0 +1,211 @@
+// Tests of the JSON record helpers: order, tolerance of missing and wrong members, the list wrapper.
+#include "engine/json/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace engine::json {
+namespace {
+
+enum class Tribe { Human = 0, Orc = 1, Elf = 2 };
+
+struct HeroSaveStruct {
+    std::string unitKey;
+    int unitLv = 1;
+    std::vector<int> list;
+    template <class V>
+    void Visit(V& v) {
+        v("unitKey", unitKey);
+        v("unitLv", unitLv);
+        v("list", list);
+    }
+};
+
+struct Party {
+    float power = 0.5f;
+    bool active = false;
+    int64_t gold = 0;
+    Tribe tribe = Tribe::Human;
+    int race = 3;
+    double ratio = 0;
+    std::vector<HeroSaveStruct> heroes;
+    std::vector<std::vector<int>> grid;
+    template <class V>
+    void Visit(V& v) {
+        v("power", power);
+        v("active", active);
+        v("gold", gold);
+        v("tribe", tribe);
+        v("race", race, IntRange{0, 69});
+        v("ratio", ratio);
+        v("heroes", heroes);
+        v("grid", grid);
+    }
+};
+
+struct A {
+    int a = 1;
+    template <class V>
+    void Visit(V& v) { v("a", a); }
+};
+
+struct OneFloat {
+    float v = 0.1f;
+    template <class V>
+    void Visit(V& vis) { vis("v", v); }
+};
+
+struct OneInt {
+    int v = 0;
+    template <class V>
+    void Visit(V& vis) { vis("v", v); }
+};
+
+ReadOptions Strict(std::vector<ReadError>* errors = nullptr) {
+    ReadOptions o;
+    o.mode = ReadMode::Strict;
+    o.errors = errors;
+    o.context = "test";
+    return o;
+}
+
+TEST(JsonWriteTest, MembersInDeclarationOrder) {
+    HeroSaveStruct h{"Z_knight", 7, {3, 1}};
+    EXPECT_EQ(Write(h), R"({"unitKey":"Z_knight","unitLv":7,"list":[3,1]})");
+    Party p;
+    p.tribe = Tribe::Elf;
+    p.heroes.push_back(h);
+    p.grid = {{1, 2}, {}};
+    EXPECT_EQ(Write(p), R"({"power":0.5,"active":false,"gold":0,"tribe":2,"race":3,"ratio":0.0,)"
+                        R"("heroes":[{"unitKey":"Z_knight","unitLv":7,"list":[3,1]}],"grid":[[1,2],[]]})");
+}
+
+TEST(JsonWriteTest, WrapperText) {
+    EXPECT_EQ(Write(Serialization<A>{}), R"({"target":[]})");
+    EXPECT_EQ(Write(Serialization<A>{{A{}}}), R"({"target":[{"a":1}]})");
+    EXPECT_EQ(Write(Serialization<int>{{4, 5}}), R"({"target":[4,5]})");
+    EXPECT_EQ(Write(Serialization<std::string>{{"x"}}), R"({"target":["x"]})");
+    Serialization<std::string> back;
+    ASSERT_TRUE(Read(R"({"target":["p","q"]})", back));
+    EXPECT_EQ(back.target, (std::vector<std::string>{"p", "q"}));
+}
+
+TEST(JsonWriteTest, FloatsRoundTripWithShortestText) {
+    for (float f : {0.1f, 1.0f / 3, 3.4028235e38f, 1e-45f, -2.5f, 16777217.0f, 0.15f * 100}) {
+        OneFloat in{f}, out{0};
+        std::string text = Write(in);
+        ASSERT_TRUE(Read(text, out)) << text;
+        EXPECT_EQ(std::memcmp(&in.v, &out.v, sizeof(float)), 0) << text;
+    }
+    EXPECT_EQ(Write(OneFloat{}), R"({"v":0.1})");
+}
+
+TEST(JsonReadTest, MissingMembersKeepDefaults) {
+    HeroSaveStruct h;
+    h.list = {9};
+    ASSERT_TRUE(Read(R"({"unitKey":"A"})", h, Strict()));
+    EXPECT_EQ(h.unitKey, "A");
+    EXPECT_EQ(h.unitLv, 1);
+    EXPECT_EQ(h.list, std::vector<int>{9});
+}
+
+struct WrongCase {
+    const char* text;
+    const char* member;
+};
+
+TEST(JsonReadTest, WrongTypesLenientKeepDefaultStrictFails) {
+    const WrongCase cases[] = {
+        {R"({"power":"strong"})", "power"},
+        {R"({"active":1})", "active"},
+        {R"({"gold":3.5})", "gold"},
+        {R"({"tribe":"Elf"})", "tribe"},
+        {R"({"race":70})", "race"},
+        {R"({"race":-1})", "race"},
+        {R"({"ratio":null})", "ratio"},
+        {R"({"heroes":{}})", "heroes"},
+        {R"({"heroes":[{"unitKey":5}]})", "heroes[0].unitKey"},
+        {R"({"grid":[[1,"x"]]})", "grid[0][1]"},
+        {R"({"gold":1e30})", "gold"},
+        {R"({"power":1e300})", "power"},
+    };
+    for (const WrongCase& c : cases) {
+        Party lenient;
+        std::vector<ReadError> errors;
+        ReadOptions opts;
+        opts.errors = &errors;
+        EXPECT_TRUE(Read(c.text, lenient, opts)) << c.text;
+        ASSERT_EQ(errors.size(), 1u) << c.text;
+        EXPECT_EQ(errors[0].member, c.member);
+        EXPECT_EQ(Write(lenient).substr(0, 60), Write(Party{}).substr(0, 60)) << c.text;
+
+        Party strict;
+        EXPECT_FALSE(Read(c.text, strict, Strict())) << c.text;
+    }
+}
+
+TEST(JsonReadTest, NumbersConvertWhereExact) {
+    Party p;
+    ASSERT_TRUE(Read(R"({"power":2,"gold":3.0,"ratio":7,"race":69,"tribe":1})", p, Strict()));
+    EXPECT_EQ(p.power, 2.0f);
+    EXPECT_EQ(p.gold, 3);
+    EXPECT_EQ(p.ratio, 7.0);
+    EXPECT_EQ(p.race, 69);
+    EXPECT_EQ(p.tribe, Tribe::Orc);
+    OneInt i;
+    EXPECT_FALSE(Read(R"({"v":2147483648})", i, Strict()));
+    EXPECT_EQ(i.v, 0);
+}
+
+TEST(JsonReadTest, NestedRecordsAndBadElementsSkipped) {
+    Party p;
+    const char* text = R"({"heroes":[{"unitKey":"a","unitLv":2,"list":[1,2]},7,{"unitKey":"b","unitLv":"x"}]})";
+    std::vector<ReadError> errors;
+    ReadOptions opts;
+    opts.errors = &errors;
+    ASSERT_TRUE(Read(text, p, opts));
+    ASSERT_EQ(p.heroes.size(), 2u);
+    EXPECT_EQ(p.heroes[0].list, (std::vector<int>{1, 2}));
+    EXPECT_EQ(p.heroes[1].unitKey, "b");
+    EXPECT_EQ(p.heroes[1].unitLv, 1);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].member, "heroes[1]");
+    EXPECT_EQ(errors[1].member, "heroes[2].unitLv");
+}
+
+TEST(JsonReadTest, NotJsonOrNotObjectFails) {
+    for (const char* bad : {"", "{", "[1,2]", "42", "{\"a\":}", "nul"}) {
+        HeroSaveStruct h;
+        h.unitKey = "keep";
+        EXPECT_FALSE(Read(bad, h)) << bad;
+        EXPECT_EQ(h.unitKey, "keep");
+    }
+    std::string deep(100000, '[');
+    HeroSaveStruct h;
+    EXPECT_FALSE(Read(deep, h));
+}
+
+TEST(JsonDocumentTest, SheetAccess) {
+    std::string error;
+    auto doc = JsonDocument::Parse(
+        R"({"SheetName":"UNIT","WorksheetName":"UNIT","dataArray":[{"unitKey":"a","unitLv":3},5]})", &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->GetString("SheetName", "?"), "UNIT");
+    EXPECT_EQ(doc->GetString("missing", "?"), "?");
+    EXPECT_TRUE(doc->Has("dataArray"));
+    EXPECT_FALSE(doc->Has("rows"));
+    EXPECT_EQ(doc->ArraySize("dataArray"), 2u);
+    EXPECT_EQ(doc->ArraySize("SheetName"), 0u);
+    EXPECT_EQ(doc->ArraySize("nothing"), 0u);
+    HeroSaveStruct row;
+    ASSERT_TRUE(doc->ReadArrayElement("dataArray", 0, row));
+    EXPECT_EQ(row.unitLv, 3);
+    EXPECT_FALSE(doc->ReadArrayElement("dataArray", 1, row));
+    EXPECT_FALSE(doc->ReadArrayElement("dataArray", 2, row));
+    EXPECT_FALSE(JsonDocument::Parse("{\"a\":", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace engine::json
