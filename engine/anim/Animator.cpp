@@ -1,0 +1,295 @@
+// Animator playback, event dispatch and the animator system (Update phase).
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+// A frame never runs more loops than this of one clip (a tiny clip at a huge speed).
+constexpr int kMaxLoopsPerFrame = 64;
+
+// Live animators in creation order; destroyed ones leave a null until the next pass compacts.
+std::vector<Animator*>& Registry() {
+    static std::vector<Animator*> r;
+    return r;
+}
+
+void StepAnimators() {
+    auto& reg = Registry();
+    const float dt = Time::deltaTime();
+    // Handlers may create animators (appended, they wait for the next pass) or destroy them.
+    const size_t n = reg.size();
+    for (size_t i = 0; i < n; ++i) {
+        Animator* a = reg[i];
+        if (a && a->IsAlive()) a->Advance(dt);
+    }
+    std::erase(reg, nullptr);
+}
+
+// The system lives in the current engine's system list; the token expires with that engine.
+void EnsureSystem() {
+    static std::weak_ptr<int> token;
+    if (!token.expired()) return;
+    Engine* e = Engine::Current();
+    if (!e) return;
+    auto t = std::make_shared<int>(0);
+    token = t;
+    e->AddSystem(SystemPhase::Update, 0, [t] { StepAnimators(); });
+}
+
+}  // namespace
+
+Animator::Animator() {
+    Registry().push_back(this);
+    EnsureSystem();
+}
+
+Animator::Animator(const Animator& o)
+    : Behaviour(o),
+      speed(o.speed),
+      controller_(o.controller_),
+      state_(o.state_),
+      clip_(o.clip_),
+      time_(o.time_),
+      loops_(o.loops_),
+      nextEvent_(o.nextEvent_),
+      ended_(o.ended_),
+      floats_(o.floats_),
+      bools_(o.bools_),
+      pendingTriggers_(o.pendingTriggers_) {
+    Registry().push_back(this);
+    EnsureSystem();
+}
+
+Animator::~Animator() {
+    auto& reg = Registry();
+    auto it = std::find(reg.begin(), reg.end(), this);
+    if (it != reg.end()) *it = nullptr;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    floats_.clear();
+    bools_.clear();
+    pendingTriggers_.clear();
+    state_ = nullptr;
+    clip_ = nullptr;
+    ++serial_;
+    if (!controller_) return;
+    for (auto& p : controller_->parameters) {
+        if (p.type == AnimatorParameterType::Float) {
+            floats_[p.name] = p.defaultFloat;
+        } else {
+            bools_[p.name] = p.defaultBool;
+        }
+    }
+    StartDefault();
+}
+
+void Animator::OnEnable() {
+    // A re-activated object starts over in its default state (parameters are kept).
+    if (controller_) StartDefault();
+}
+
+const AnimatorState* Animator::DefaultState() const {
+    if (!controller_) return nullptr;
+    if (!controller_->walkState.empty() && GetBool(controller_->walkBool)) {
+        return controller_->FindState(controller_->walkState);
+    }
+    return controller_->FindState(controller_->defaultState);
+}
+
+void Animator::StartDefault() { Start(DefaultState(), 0.0f); }
+
+void Animator::Start(const AnimatorState* state, float normalizedTime) {
+    ++serial_;  // drops the pending events of the clip that was playing
+    state_ = state;
+    clip_ = state ? controller_->FindClip(state->clip) : nullptr;
+    loops_ = 0;
+    ended_ = false;
+    time_ = clip_ ? std::clamp(static_cast<double>(normalizedTime), 0.0, 1.0) * clip_->length : 0.0;
+    nextEvent_ = 0;
+    if (clip_ && time_ > 0) {
+        while (nextEvent_ < clip_->events.size() && clip_->events[nextEvent_].time + kEpsilon < time_) ++nextEvent_;
+    }
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (!controller_) {
+        WarnOnce(fmt::format("trigger \"{}\" set on an animator without a controller", name));
+        return;
+    }
+    const AnimatorState* s = controller_->StateForTrigger(name);
+    if (!s) {
+        WarnOnce(fmt::format("controller \"{}\" has no trigger \"{}\"", controller_->name, name));
+        return;
+    }
+    if (isActiveAndEnabled()) {
+        Start(s, 0.0f);
+        return;
+    }
+    if (std::find(pendingTriggers_.begin(), pendingTriggers_.end(), name) == pendingTriggers_.end()) {
+        pendingTriggers_.emplace_back(name);
+    }
+}
+
+void Animator::ResetTrigger(std::string_view name) { std::erase(pendingTriggers_, name); }
+
+void Animator::SetBool(std::string_view name, bool value) {
+    auto it = bools_.find(name);
+    bool old = it != bools_.end() && it->second;
+    if (it == bools_.end()) {
+        bools_.emplace(std::string(name), value);
+    } else {
+        it->second = value;
+    }
+    if (!controller_ || old == value || name != controller_->walkBool || controller_->walkState.empty()) return;
+    // Only the idle/walk pair follows the bool; other states return to the right one at their end.
+    if (state_ && (state_->name == controller_->defaultState || state_->name == controller_->walkState)) {
+        const AnimatorState* want = DefaultState();
+        if (want != state_) Start(want, 0.0f);
+    }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    auto it = floats_.find(name);
+    if (it == floats_.end()) {
+        floats_.emplace(std::string(name), value);
+    } else {
+        it->second = value;
+    }
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    auto it = floats_.find(name);
+    return it != floats_.end() ? it->second : 0.0f;
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+    const AnimatorState* s = controller_ ? controller_->FindState(stateName) : nullptr;
+    if (!s) {
+        WarnOnce(fmt::format("Play: no state \"{}\"", stateName));
+        return;
+    }
+    Start(s, normalizedTime);
+}
+
+const std::string& Animator::currentStateName() const {
+    static const std::string none;
+    return state_ ? state_->name : none;
+}
+
+float Animator::normalizedTime() const {
+    if (!clip_) return 0;
+    if (clip_->length <= 0) return ended_ ? 1.0f : 0.0f;
+    return static_cast<float>(loops_ + time_ / clip_->length);
+}
+
+float Animator::currentClipLength() const { return clip_ ? clip_->length : 0.0f; }
+
+float Animator::GetClipLength(std::string_view clipName) const {
+    if (!controller_) {
+        Debug::LogWarning("GetClipLength(\"{}\") on an animator without a controller", clipName);
+        return 0;
+    }
+    return controller_->GetClipLength(clipName);
+}
+
+float Animator::Rate() const {
+    if (!state_) return 0;
+    float r = std::max(speed, 0.0f) * state_->speed;
+    if (!state_->speedParameter.empty()) r *= std::max(GetFloat(state_->speedParameter), 0.0f);
+    return r;
+}
+
+void Animator::Advance(float gameSeconds) {
+    if (!controller_ || !isActiveAndEnabled()) return;
+    if (!pendingTriggers_.empty()) {
+        // The last trigger set wins; earlier ones would have been replaced at once anyway.
+        const AnimatorState* s = controller_->StateForTrigger(pendingTriggers_.back());
+        pendingTriggers_.clear();
+        if (s) Start(s, 0.0f);
+    }
+    double step = static_cast<double>(gameSeconds) * Rate();
+    if (step > 0) AdvanceClip(step);
+}
+
+bool Animator::StillPlaying(uint64_t serial) const { return serial == serial_ && IsAlive() && isActiveAndEnabled(); }
+
+void Animator::AdvanceClip(double seconds) {
+    if (!clip_ || ended_) return;
+    const uint64_t serial = serial_;
+    const AnimationClip& clip = *clip_;
+    double t = time_ + seconds;
+    for (int loop = 0;; ++loop) {
+        double end = std::min(t, static_cast<double>(clip.length));
+        while (nextEvent_ < clip.events.size() && clip.events[nextEvent_].time <= end + kEpsilon) {
+            const AnimationEvent& e = clip.events[nextEvent_++];
+            Fire(e);
+            if (!StillPlaying(serial)) return;  // a handler started another state or removed us
+        }
+        if (t + kEpsilon < clip.length) {
+            time_ = t;
+            return;
+        }
+        if (clip.loop && loop < kMaxLoopsPerFrame) {
+            t = std::max(0.0, t - clip.length);
+            loops_++;
+            nextEvent_ = 0;
+            continue;
+        }
+        if (clip.loop) {  // the frame ran out of loops: drop the rest of the time
+            time_ = 0;
+            loops_++;
+            nextEvent_ = 0;
+            return;
+        }
+        time_ = clip.length;
+        if (state_->holdAtEnd) {
+            ended_ = true;
+            return;
+        }
+        const AnimatorState* next = state_->next.empty() ? DefaultState() : controller_->FindState(state_->next);
+        Start(next, 0.0f);
+        return;
+    }
+}
+
+void Animator::Fire(const AnimationEvent& e) {
+    bool taken = false;
+    for (IAnimationEvents* r : gameObject()->GetComponents<IAnimationEvents>()) {
+        auto* c = dynamic_cast<Component*>(r);
+        if (c && !c->IsAlive()) continue;
+        if (r->OnAnimationEvent(e.functionName, e.intParameter)) taken = true;
+    }
+    if (!taken) {
+        static std::set<std::string> reported;
+        std::string key = controller_->name + "/" + e.functionName;
+        if (reported.insert(key).second) {
+            Debug::LogWarning("animation event \"{}\" of controller \"{}\" on \"{}\" has no receiver", e.functionName,
+                              controller_->name, gameObject()->name);
+        }
+    }
+}
+
+void Animator::WarnOnce(const std::string& what) {
+    if (std::find(warned_.begin(), warned_.end(), what) != warned_.end()) return;
+    warned_.push_back(what);
+    Debug::LogWarning("animator on \"{}\": {}", gameObject() ? gameObject()->name : std::string("?"), what);
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Animator: plays an AnimatorController's clips on an object and sends their events to its components.
+//
+// Clips run on game time scaled by `speed` and by the state's speed parameter; the animator system
+// advances every animator after Update (and the frame's routines), before LateUpdate. An event fires
+// exactly once each time playback passes its time (an event at 0 when the clip starts, events at the
+// clip's end included), in time order, several in one frame when a frame passes several. Starting a
+// state (a trigger, Play, the walk bool, the return to the default state) drops the pending events
+// of the clip that was playing; nothing fires while speed is 0.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Implemented by components that receive the clip events of an Animator on their object:
+//   class AnimationContol : public Behaviour, public IAnimationEvents { ... };
+// Every receiver on the object (in component order) gets every event; return true when the name
+// was one of yours. An event no receiver takes is logged once per controller and name.
+class IAnimationEvents {
+public:
+    virtual ~IAnimationEvents() = default;
+    virtual bool OnAnimationEvent(std::string_view functionName, int intParameter) = 0;
+};
+
+class Animator : public Behaviour {
+public:
+    Animator();
+    Animator(const Animator& o);
+    ~Animator() override;
+
+    // Playback multiplier of every clip; 0 freezes clips and their events (negative counts as 0).
+    float speed = 1.0f;
+
+    // Replaces the controller: parameters take its defaults and its default state starts.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* runtimeAnimatorController() const { return controller_.get(); }
+
+    // Enters the trigger's state at once, restarting it when it is already playing. On an inactive
+    // or disabled animator the trigger waits until the animator next updates. Unknown names are
+    // logged once and ignored.
+    void SetTrigger(std::string_view name);
+    // Forgets a trigger that is still waiting.
+    void ResetTrigger(std::string_view name);
+    // Parameters by name; unknown names read as 0 / false. Setting the walk bool switches between
+    // the idle and walk states when one of them plays.
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+
+    // Starts a state by name at a normalised time (0 = its start); events before that are skipped.
+    void Play(std::string_view stateName, float normalizedTime = 0.0f);
+
+    // The playing state ("" without a controller).
+    const std::string& currentStateName() const;
+    bool IsInState(std::string_view stateName) const { return currentStateName() == stateName; }
+    // Loops completed plus the fraction of the current one (a held clip reads 1).
+    float normalizedTime() const;
+    // Seconds into the current clip, and its length.
+    float stateTime() const { return static_cast<float>(time_); }
+    float currentClipLength() const;
+    // Length in seconds of a clip of the controller; 0 when unknown (logged).
+    float GetClipLength(std::string_view clipName) const;
+
+    // Advances playback by `gameSeconds` (before speed); run by the animator system.
+    void Advance(float gameSeconds);
+
+protected:
+    void OnEnable() override;
+
+private:
+    void Start(const AnimatorState* state, float normalizedTime);
+    void StartDefault();
+    const AnimatorState* DefaultState() const;
+    float Rate() const;
+    void AdvanceClip(double seconds);
+    void Fire(const AnimationEvent& e);
+    bool StillPlaying(uint64_t serial) const;
+    void WarnOnce(const std::string& what);
+
+    std::shared_ptr<const AnimatorController> controller_;
+    const AnimatorState* state_ = nullptr;
+    const AnimationClip* clip_ = nullptr;
+    double time_ = 0;
+    int loops_ = 0;
+    size_t nextEvent_ = 0;
+    bool ended_ = false;  // a held clip past its end
+    uint64_t serial_ = 0;
+    std::map<std::string, float, std::less<>> floats_;
+    std::map<std::string, bool, std::less<>> bools_;
+    std::vector<std::string> pendingTriggers_;
+    std::vector<std::string> warned_;
+};
+
+}  // namespace engine

@@ -1,0 +1,263 @@
+// Animator: controller loading, event timing with speed and pause, triggers, idle/walk, loops.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "fixtures/EngineFixture.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+constexpr const char* kKnight = R"({
+  "name": "Knight",
+  "parameters": [
+    {"name": "isWalk", "type": "bool", "default": false},
+    {"name": "AttackF1", "type": "float", "default": 1.0}
+  ],
+  "clips": [
+    {"name": "Idle", "length": 1.0, "loop": true},
+    {"name": "Walk", "length": 0.8, "loop": true,
+     "events": [{"time": 0.6, "function": "FootStep", "int": 1}, {"time": 0.2, "function": "FootStep", "int": 0}]},
+    {"name": "Attack", "length": 0.9,
+     "events": [{"time": 0.0, "function": "Swing"}, {"time": 0.45, "function": "Hit", "int": 7},
+                {"time": 0.9, "function": "AttackEnd"}]},
+    {"name": "Burst", "length": 0.3,
+     "events": [{"time": 0.05, "function": "Shot", "int": 1}, {"time": 0.1, "function": "Shot", "int": 2},
+                {"time": 0.15, "function": "Shot", "int": 3}]},
+    {"name": "Die", "length": 1.2}
+  ],
+  "states": [
+    {"name": "Idle", "clip": "Idle"},
+    {"name": "Walk", "clip": "Walk"},
+    {"name": "Attack", "clip": "Attack", "trigger": "Attack", "speedParameter": "AttackF1"},
+    {"name": "Skill", "clip": "Burst", "trigger": "Skill"},
+    {"name": "Die", "clip": "Die", "trigger": "Die", "holdAtEnd": true}
+  ],
+  "defaultState": "Idle",
+  "walkState": "Walk",
+  "walkBool": "isWalk"
+})";
+
+// Records "<name>:<arg>@<frame>" for every event it receives.
+class EventLog : public Behaviour, public IAnimationEvents {
+public:
+    std::vector<std::string> events;
+    std::function<void(std::string_view)> onEvent;
+    bool OnAnimationEvent(std::string_view name, int arg) override {
+        events.push_back(std::string(name) + ":" + std::to_string(arg) + "@" + std::to_string(Time::frameCount()));
+        if (onEvent) onEvent(name);
+        return true;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (auto& e : events) out.push_back(e.substr(0, e.find('@')));
+        return out;
+    }
+};
+
+class AnimatorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        controller = AnimatorController::FromJson(kKnight, "knight.json");
+        ASSERT_TRUE(controller);
+        obj = GameObject::Create("knight");
+        receiver = obj->AddComponent<EventLog>();
+        anim = obj->AddComponent<Animator>();
+        anim->SetController(controller);
+    }
+    // 1/60 s frames until `seconds` of game time have passed at time scale 1.
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    std::shared_ptr<AnimatorController> controller;
+    GameObject* obj = nullptr;
+    EventLog* receiver = nullptr;
+    Animator* anim = nullptr;
+};
+
+TEST_F(AnimatorTest, ControllerLoadsClipsStatesAndDefaults) {
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(anim->GetClipLength("Attack"), 0.9f);
+    EXPECT_FLOAT_EQ(anim->GetFloat("AttackF1"), 1.0f);
+    EXPECT_EQ(anim->GetClipLength("Missing"), 0.0f);
+    const AnimationClip* walk = controller->FindClip("Walk");
+    ASSERT_TRUE(walk);
+    ASSERT_EQ(walk->events.size(), 2u);
+    EXPECT_EQ(walk->events[0].intParameter, 0);  // sorted by time
+}
+
+TEST_F(AnimatorTest, BadEntriesAreSkippedAndUnusableControllersRefused) {
+    auto c = AnimatorController::FromJson(R"({
+      "clips": [{"name": "A", "length": 1, "events": [{"time": 2, "function": "Late"}, {"time": 0.5, "function": "Ok"}]},
+                {"name": "B", "length": "long"}, {"name": "A", "length": 2}],
+      "states": [{"name": "S", "clip": "A"}, {"name": "T", "clip": "B"}],
+      "defaultState": "S"})",
+                                          "bad.json");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->animationClips.size(), 1u);
+    EXPECT_EQ(c->animationClips[0].events.size(), 1u);
+    EXPECT_EQ(c->states.size(), 1u);
+    EXPECT_FLOAT_EQ(c->GetClipLength("A"), 1.0f);
+
+    EXPECT_FALSE(AnimatorController::FromJson("{not json", "broken.json"));
+    EXPECT_FALSE(AnimatorController::FromJson(R"({"clips": [], "states": [], "defaultState": "Idle"})", "empty.json"));
+    EXPECT_FALSE(AnimatorController::LoadFile("/nonexistent/dir/none.json"));
+}
+
+TEST_F(AnimatorTest, LoadsFromAFile) {
+    auto dir = std::filesystem::temp_directory_path() / ("legion_anim_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto path = (dir / "knight.json").string();
+    std::ofstream(path) << kKnight;
+    auto c = AnimatorController::LoadFile(path);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name, "Knight");
+    EXPECT_EQ(c->states.size(), 5u);
+}
+
+TEST_F(AnimatorTest, EventsFireOnceWhenPlaybackPassesThemThenTheClipReturns) {
+    anim->SetTrigger("Attack");
+    EXPECT_EQ(anim->currentStateName(), "Attack");
+    int start = Time::frameCount();
+    Seconds(1.0f);
+    // 0.45 s is passed in the 27th frame; the end (0.9 s) in the 54th, which also returns to idle.
+    EXPECT_EQ(receiver->events, (std::vector<std::string>{"Swing:0@" + std::to_string(start + 1),
+                                                           "Hit:7@" + std::to_string(start + 27),
+                                                           "AttackEnd:0@" + std::to_string(start + 54)}));
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, PlaybackFollowsSpeedParameterAnimatorSpeedAndGameTime) {
+    struct Case {
+        const char* name;
+        float attackF1, speed, timeScale;
+        int hitFrame;  // frame of the Hit event after the trigger; 0 = none within a second
+    };
+    const Case cases[] = {
+        {"normal", 1, 1, 1, 27},
+        {"speed parameter 2", 2, 1, 1, 14},
+        {"animator speed 0.5", 1, 0.5f, 1, 54},
+        {"frozen", 1, 0, 1, 0},
+        {"game time doubled", 1, 1, 2, 14},
+        {"game time stopped", 1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        receiver->events.clear();
+        anim->SetFloat("AttackF1", c.attackF1);
+        anim->speed = c.speed;
+        Time::SetTimeScale(c.timeScale);
+        anim->SetTrigger("Attack");
+        int start = Time::frameCount();
+        int hit = 0;
+        receiver->onEvent = [&](std::string_view n) {
+            if (n == "Hit") hit = Time::frameCount() - start;
+        };
+        Seconds(1.0f);
+        EXPECT_EQ(hit, c.hitFrame);
+        if (c.hitFrame == 0) {
+            EXPECT_TRUE(receiver->events.empty());
+        }
+    }
+}
+
+TEST_F(AnimatorTest, FrozenClipResumesWhereItStopped) {
+    anim->SetTrigger("Attack");
+    Seconds(0.3f);
+    anim->speed = 0;
+    Seconds(2.0f);
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Swing:0"}));
+    EXPECT_NEAR(anim->stateTime(), 0.3f, 1e-4f);
+    anim->speed = 1;
+    Seconds(0.2f);
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Swing:0", "Hit:7"}));
+}
+
+TEST_F(AnimatorTest, ANewTriggerDropsTheOldClipsPendingEvents) {
+    anim->SetTrigger("Attack");
+    Seconds(0.3f);
+    anim->SetTrigger("Skill");
+    EXPECT_EQ(anim->currentStateName(), "Skill");
+    Seconds(1.0f);
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Swing:0", "Shot:1", "Shot:2", "Shot:3"}));
+
+    receiver->events.clear();
+    anim->SetTrigger("Attack");
+    Seconds(0.2f);
+    anim->SetTrigger("Attack");  // restarting the same state drops its pending Hit too
+    Seconds(0.2f);
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Swing:0", "Swing:0"}));
+}
+
+TEST_F(AnimatorTest, OneFramePassingSeveralEventsFiresThemInOrder) {
+    anim->SetTrigger("Skill");
+    Step(0.2);
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Shot:1", "Shot:2", "Shot:3"}));
+}
+
+TEST_F(AnimatorTest, LoopingClipsFireAgainEachLoopAndFollowTheWalkBool) {
+    anim->SetBool("isWalk", true);
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    Seconds(2.0f);  // steps at 0.2, 0.6, 1.0, 1.4, 1.8
+    EXPECT_EQ(receiver->Names(),
+              (std::vector<std::string>{"FootStep:0", "FootStep:1", "FootStep:0", "FootStep:1", "FootStep:0"}));
+    EXPECT_NEAR(anim->normalizedTime(), 2.5f, 0.01f);
+
+    anim->SetTrigger("Attack");
+    Seconds(1.0f);
+    EXPECT_EQ(anim->currentStateName(), "Walk");  // the default state while walking
+    anim->SetBool("isWalk", false);
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, HeldClipStaysOnItsLastFrame) {
+    anim->SetTrigger("Die");
+    Seconds(3.0f);
+    EXPECT_EQ(anim->currentStateName(), "Die");
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 1.0f);
+}
+
+TEST_F(AnimatorTest, TriggersWaitOnAnInactiveAnimatorAndCanBeReset) {
+    obj->SetActive(false);
+    anim->SetTrigger("Attack");
+    anim->ResetTrigger("Attack");
+    anim->SetTrigger("Skill");
+    obj->SetActive(true);
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    Step();
+    EXPECT_EQ(anim->currentStateName(), "Skill");
+
+    anim->SetTrigger("NoSuchTrigger");  // logged, ignored
+    EXPECT_EQ(anim->currentStateName(), "Skill");
+}
+
+TEST_F(AnimatorTest, HandlerThatDestroysTheObjectStopsFurtherEvents) {
+    std::vector<std::string> seen;  // the receiver itself is freed with its object
+    receiver->onEvent = [&](std::string_view n) {
+        seen.emplace_back(n);
+        if (n == "Shot") Destroy(obj);
+    };
+    anim->SetTrigger("Skill");
+    Step(0.2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Shot"}));
+    Frames(3);
+}
+
+TEST_F(AnimatorTest, ClonedAnimatorPlaysOnItsOwn) {
+    GameObject* copy = Instantiate(*obj);
+    auto* copyAnim = copy->GetComponent<Animator>();
+    auto* copyLog = copy->GetComponent<EventLog>();
+    ASSERT_TRUE(copyAnim && copyLog && copyAnim != anim);
+    copyAnim->SetTrigger("Skill");
+    Step(0.2);
+    EXPECT_EQ(copyLog->Names().size(), 3u);
+    EXPECT_TRUE(receiver->events.empty());
+}
+
+}  // namespace
