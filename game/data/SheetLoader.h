@@ -23,7 +23,8 @@ struct SheetLoadError {
 // fails hard: a file that cannot be read or parsed yields a sheet with no rows, a row with a value of
 // the wrong type or an enumeration value out of range is left out, and every such problem is logged
 // (file, row, column) and appended to *errors when errors is given. A missing dataArray yields no rows
-// and is reported too, since a shipped sheet always has rows.
+// and is reported too, since a shipped sheet always has rows; a row that lacks a column keeps the
+// column's default and the gap is reported.
 class SheetLoader {
 public:
     // The file of a sheet in dir: dir/<kName>.json.
@@ -48,6 +49,20 @@ public:
 private:
     static bool ReadFileText(const std::string& path, std::string& text, std::vector<SheetLoadError>* errors);
     static void Report(std::vector<SheetLoadError>* errors, SheetLoadError error);
+
+    // Collects the columns of a row that its JSON object lacks (the reader keeps their defaults).
+    struct MissingColumns {
+        engine::json::Node object;
+        std::vector<std::string> names;
+        template <class M>
+        void operator()(const char* name, M&) {
+            if (object.Member(name).IsMissing()) names.emplace_back(name);
+        }
+        template <class M>
+        void operator()(const char* name, M& member, engine::json::IntRange) {
+            (*this)(name, member);
+        }
+    };
 };
 
 template <class Sheet>
@@ -56,32 +71,37 @@ Sheet SheetLoader::LoadText(std::string_view text, const std::string& fileName,
     Sheet sheet;
     std::string parseError;
     auto doc = engine::json::JsonDocument::Parse(text, &parseError);
-    if (!doc) {
-        Report(errors, {fileName, -1, "", "does not parse: " + parseError});
+    if (!doc || !doc->Root().IsObject()) {
+        Report(errors, {fileName, -1, "", doc ? "is not a JSON object" : "does not parse: " + parseError});
         return sheet;
     }
     sheet.SheetName = doc->GetString("SheetName", "");
     sheet.WorksheetName = doc->GetString("WorksheetName", "");
-    if (!doc->Has("dataArray")) {
-        Report(errors, {fileName, -1, "dataArray", "missing; the sheet has no rows"});
+    const engine::json::Node rows = doc->Root().Member("dataArray");
+    if (!rows.IsArray()) {
+        Report(errors, {fileName, -1, "dataArray", rows.IsMissing() ? "missing; the sheet has no rows"
+                                                                    : "is not an array; the sheet has no rows"});
         return sheet;
     }
-    const size_t count = doc->ArraySize("dataArray");
-    sheet.dataArray.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
+    sheet.dataArray.reserve(rows.Size());
+    for (size_t i = 0; i < rows.Size(); ++i) {
+        const int index = static_cast<int>(i);
         typename Sheet::RowType row;
         std::vector<engine::json::ReadError> rowErrors;
         engine::json::ReadOptions options;
         options.mode = engine::json::ReadMode::Strict;
         options.errors = &rowErrors;
-        options.context = fileName;
-        if (doc->ReadArrayElement("dataArray", i, row, options) && rowErrors.empty()) {
-            sheet.dataArray.push_back(std::move(row));
+        options.context = fileName + " row " + std::to_string(i);
+        if (!engine::json::ReadNode(rows.At(i), row, options)) {
+            if (rowErrors.empty()) Report(errors, {fileName, index, "", "is not an object; row skipped"});
+            for (const auto& e : rowErrors) Report(errors, {fileName, index, e.member, e.message + "; row skipped"});
             continue;
         }
-        const int index = static_cast<int>(i);
-        if (rowErrors.empty()) Report(errors, {fileName, index, "", "unreadable row; skipped"});
-        for (const auto& e : rowErrors) Report(errors, {fileName, index, e.member, e.message + "; row skipped"});
+        // A missing column is kept at its default, but named: it is usually a misspelt column name.
+        MissingColumns missing{rows.At(i), {}};
+        row.Visit(missing);
+        for (const auto& name : missing.names) Report(errors, {fileName, index, name, "missing; left at its default"});
+        sheet.dataArray.push_back(std::move(row));
     }
     return sheet;
 }
