@@ -1,0 +1,50 @@
+// Sheet files: reading, error reporting and loading the whole set.
+#include "game/data/SheetLoader.h"
+
+#include "engine/core/Debug.h"
+
+#include <fstream>
+#include <sstream>
+
+std::string SheetLoader::PathOf(const std::string& dir, std::string_view sheetName) {
+    std::string path = dir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += sheetName;
+    path += ".json";
+    return path;
+}
+
+bool SheetLoader::ReadFileText(const std::string& path, std::string& text, std::vector<SheetLoadError>* errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Report(errors, {path, -1, "", "cannot be opened; the sheet has no rows"});
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        Report(errors, {path, -1, "", "cannot be read; the sheet has no rows"});
+        return false;
+    }
+    text = buffer.str();
+    return true;
+}
+
+void SheetLoader::Report(std::vector<SheetLoadError>* errors, SheetLoadError error) {
+    if (error.row < 0)
+        engine::Debug::LogError("Sheet {}: {}{}{}", error.file, error.column, error.column.empty() ? "" : " ",
+                                error.message);
+    else
+        engine::Debug::LogError("Sheet {} row {} column '{}': {}", error.file, error.row, error.column,
+                                error.message);
+    if (errors) errors->push_back(std::move(error));
+}
+
+SheetSet SheetLoader::LoadAll(const std::string& dir, std::vector<SheetLoadError>* errors) {
+    SheetSet set;
+    set.ForEach([&](auto& ptr) {
+        using Sheet = SheetOf<decltype(ptr)>;
+        ptr = std::make_shared<const Sheet>(LoadFile<Sheet>(PathOf(dir, Sheet::kName), errors));
+    });
+    return set;
+}
