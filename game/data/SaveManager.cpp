@@ -1,0 +1,603 @@
+// SaveManager: local save and load of the player record, and the record operations.
+#include "game/data/SaveManager.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Application.h"
+#include "engine/store/SaveStore.h"
+#include "engine/tween/Tweens.h"
+#include "game/data/ItemManager.h"
+#include "game/data/LegionManager.h"
+#include "game/flow/CastleManager.h"
+#include "game/flow/CastleSkills.h"
+#include "game/flow/MissionManager.h"
+#include "game/flow/ZRGameManager.h"
+#include "game/online/PlayFabSaveData.h"
+#include "game/ui/StatusBar.h"
+
+using engine::Debug;
+
+SaveManager* SaveManager::instance = nullptr;
+
+namespace {
+
+constexpr const char* kTimeFormat = "yyyyMMddHHmmss";
+
+// ---- JSON of the list wrapper ----
+
+template <class T>
+std::string ListJson(const std::vector<T>& list) {
+    return engine::json::Write(SaveManager::Serialization<T>(list));
+}
+
+// Parses a stored list text. An absent or empty text gives an empty list; a text that does not
+// parse is logged and counts as absent, so the caller falls back to the list default.
+// Strict reading rejects a list with a wrong element instead of skipping it (formations, whose two
+// lists must stay paired).
+template <class T>
+std::vector<T> ParseList(std::string_view key, const std::string& text, bool* parsed = nullptr,
+                         bool strict = false) {
+    if (parsed) *parsed = true;
+    if (text.empty()) return {};
+    SaveManager::Serialization<T> wrapper;
+    engine::json::ReadOptions options;
+    options.mode = strict ? engine::json::ReadMode::Strict : engine::json::ReadMode::Lenient;
+    options.context = std::string(key);
+    if (!engine::json::Read(text, wrapper, options)) {
+        Debug::LogWarning("SaveManager: the stored text of '{}' is not a valid list; it counts as absent", key);
+        if (parsed) *parsed = false;
+        return {};
+    }
+    return wrapper.ToList();
+}
+
+// An empty list becomes the default; a list shorter than the default (which readers index up to
+// the default's size) is filled up from the default, with a warning.
+template <class T>
+void ApplyDefault(std::string_view key, std::vector<T>& list, const std::vector<T>& fallback) {
+    if (list.empty()) {
+        list = fallback;
+        return;
+    }
+    if (list.size() < fallback.size()) {
+        Debug::LogWarning("SaveManager: the stored list '{}' has {} entries, expected {}; the rest take the default",
+                          key, list.size(), fallback.size());
+        list.insert(list.end(), fallback.begin() + static_cast<std::ptrdiff_t>(list.size()), fallback.end());
+    }
+}
+
+std::vector<int> Zeros(int n) { return std::vector<int>(static_cast<size_t>(n), 0); }
+
+std::string Indexed(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+// ---- Typed values of the record ----
+
+// Every typed value of the record under its local key with its default. The visitor gets
+// (key, field, default); the JSON-copy texts are not here: the list steps write them.
+template <class F>
+void VisitTypedValues(SaveManager::ServerSaveData& d, const std::string& defaultName, F&& v) {
+    v("es_rebirthCount", d.rebirthCount, 0);
+    v("es_beforeRebirthMaxStage", d.beforeRebirthMaxStage, 0);
+    v("es_beforeRebirthMaxLv", d.beforeRebirthMaxLv, 0);
+    v("es_isAlphaTesterReward", d.isAlphaTesterReward, false);
+    v("es_curLoginID", d.curLoginID, std::string());
+    v("es_ladderStage", d.ladderStage, 0);
+    v("es_ladderStageArena", d.ladderStageArena, 0);
+    v("es_pvpRankPoint", d.pvpRankPoint, 0);
+    v("es_pvpRankPoint2", d.pvpRankPoint2, 0);
+    v("es_pvpTopRankPoint", d.pvpTopRankPoint, 0);
+    v("es_pvpRankContPoint", d.winContiPoint, 0);
+    v("es_chatLadder", d.chatLadder, -1);
+    v("es_isRanked", d.isNameSet, false);
+    v("es_gold", d.gold, 1500);
+    v("es_gem", d.gem, 80);
+    v("es_ruby", d.ruby, 500);
+    v("es_stone", d.stone, 10);
+    v("es_arenaScroll", d.arenaScroll, 5);
+    v("es_weaponChest", d.weaponChest, 0);
+    v("es_curHeroNum", d.curHeroNum, 0);
+    v("es_curItemNum", d.curItemNum, 0);
+    v("es_curCastle", d.curCastle, std::string("CastleHuman"));
+    v("es_curStage", d.curStage, 0);
+    v("es_maxStage", d.maxStage, 0);
+    v("es_skipStage", d.skipStage, 0);
+    v("es_userName", d.userName, defaultName);
+    v("es_userLv", d.userLv, 1);
+    v("es_userExp", d.userExp, 0);
+    v("es_unitCount", d.unitCount, 3);
+    v("es_curTown", d.curTown, 0);
+    v("es_curTownOpenIdx", d.curTownOpenIdx, 0);
+    v("es_curScroll", d.curScroll, 5);
+    v("es_remainScroll", d.remainScroll, 5);
+    v("es_curRocateSlotIdx", d.curRocateSlotIdx, 0);
+    v("es_purchase_chest1", d.purchase_chest1, false);
+    v("es_purchase_chest2", d.purchase_chest2, false);
+    v("es_purchase_chest3", d.purchase_chest3, false);
+    v("es_purchase_chest4", d.purchase_chest4, false);
+    v("es_purchase_chest5", d.purchase_chest5, false);
+    v("es_isSpeedPackage", d.isSpeedPackage, false);
+    v("es_isFirstPurchase", d.isFirstPurchase, false);
+    v("es_questClearNumber", d.questClearNumber, 0);
+    v("es_questClearCount", d.questClearCount, 0);
+    v("es_lastDailyRewardTime", d.lastDailyRewardTime, engine::DateTime::MinValue());
+    v("es_lastDailyRewardCount", d.lastDailyRewardCount, 0);
+    v("es_isReview", d.isReview, false);
+}
+
+// Typed store access by field type.
+void Put(engine::SaveStore& s, const std::string& key, int value) { s.SaveInt(key, value); }
+void Put(engine::SaveStore& s, const std::string& key, bool value) { s.SaveBool(key, value); }
+void Put(engine::SaveStore& s, const std::string& key, const std::string& value) { s.SaveString(key, value); }
+void Put(engine::SaveStore& s, const std::string& key, const SavedDateTime& value) { s.SaveDateTime(key, value); }
+
+void Get(engine::SaveStore& s, const std::string& key, int& out, int def) { out = s.LoadInt(key, def); }
+void Get(engine::SaveStore& s, const std::string& key, bool& out, bool def) { out = s.LoadBool(key, def); }
+void Get(engine::SaveStore& s, const std::string& key, std::string& out, const std::string& def) {
+    out = s.LoadString(key, def);
+}
+void Get(engine::SaveStore& s, const std::string& key, SavedDateTime& out, engine::DateTime def) {
+    out = s.LoadDateTime(key, def);
+}
+
+// The default of the save timestamp: the earliest time, formatted like every save time.
+std::string EarliestTimeString() { return engine::DateTime::MinValue().ToString(kTimeFormat); }
+
+// Formations are stored as two parallel lists: the cells and the hero keys in map order.
+void WriteFormation(engine::SaveStore& s, const SaveManager::RocateMap& map, const std::string& keyKey,
+                    const std::string& valueKey, std::string& keyCopy, std::string& valueCopy) {
+    keyCopy = ListJson(map.Keys());
+    valueCopy = ListJson(map.Values());
+    s.SaveString(keyKey, keyCopy);
+    s.SaveString(valueKey, valueCopy);
+}
+
+// Pairs the stored cells with the stored hero keys position by position. Lists of unequal length
+// or a text that does not parse count as absent (an empty map), with a log line.
+SaveManager::RocateMap ReadFormation(engine::SaveStore& s, const std::string& keyKey, const std::string& valueKey) {
+    SaveManager::RocateMap map;
+    bool keysOk = true, valuesOk = true;
+    std::vector<int> cells = ParseList<int>(keyKey, s.LoadString(keyKey, ""), &keysOk, true);
+    std::vector<int> heroes = ParseList<int>(valueKey, s.LoadString(valueKey, ""), &valuesOk, true);
+    if (!keysOk || !valuesOk) return map;
+    if (cells.size() != heroes.size()) {
+        Debug::LogWarning("SaveManager: formation '{}' has {} cells but {} hero keys; it counts as empty", keyKey,
+                          cells.size(), heroes.size());
+        return map;
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!map.ContainsKey(cells[i])) {
+            map.Add(cells[i], heroes[i]);
+        } else {
+            Debug::LogWarning("SaveManager: formation '{}' lists cell {} twice; the later entry is skipped", keyKey,
+                              cells[i]);
+        }
+    }
+    return map;
+}
+
+// Reads an int list with its JSON copy: the copy gets the stored text ("" when absent or unreadable).
+std::vector<int> ReadIntList(engine::SaveStore& s, const std::string& key, std::string& copy,
+                             const std::vector<int>& fallback) {
+    bool ok = true;
+    std::string text = s.LoadString(key, "");
+    std::vector<int> list = ParseList<int>(key, text, &ok);
+    copy = ok ? text : std::string();
+    ApplyDefault(key, list, fallback);
+    return list;
+}
+
+}  // namespace
+
+// ---- Lifecycle ----
+
+void SaveManager::Awake() {
+    instance = this;
+    appListeners_.push_back(engine::Application::AddPauseListener([this](bool p) { OnApplicationPause(p); }, this));
+    appListeners_.push_back(engine::Application::AddFocusListener([this](bool f) { OnApplicationFocus(f); }, this));
+    appListeners_.push_back(engine::Application::AddQuitListener([this] { OnApplicationQuit(); }, this));
+}
+
+void SaveManager::Start() { UpdateTopList(); }
+
+void SaveManager::OnDestroy() {
+    for (int id : appListeners_) engine::Application::RemoveListener(id);
+    appListeners_.clear();
+    if (instance == this) instance = nullptr;
+}
+
+ItemManager* SaveManager::GetItemManager() const { return itemManager ? itemManager.get() : ItemManager::instance; }
+
+LegionManager* SaveManager::GetLegionManager() const {
+    return legionManager ? legionManager.get() : LegionManager::instance;
+}
+
+StatusBar* SaveManager::GetStatusBar() const { return statusBar ? statusBar.get() : StatusBar::instance; }
+
+// ---- Formations ----
+
+SaveManager::RocateMap& SaveManager::GetCurRocateIdx() {
+    if (unitRocatelist.empty()) unitRocatelist.resize(kFormationCount);
+    int idx = severData.curRocateSlotIdx;
+    if (idx < 0 || idx >= static_cast<int>(unitRocatelist.size())) {
+        Debug::LogWarning("SaveManager: formation index {} is out of range; formation 0 is used", idx);
+        idx = 0;
+    }
+    return unitRocatelist[static_cast<size_t>(idx)];
+}
+
+void SaveManager::SetCurRocateIdx(int idx) {
+    if (idx < 0 || idx >= kFormationCount) {
+        Debug::LogWarning("SaveManager: SetCurRocateIdx({}) is out of range 0 to {}", idx, kFormationCount - 1);
+        return;
+    }
+    severData.curRocateSlotIdx = idx;
+}
+
+void SaveManager::SaveCurRocateIdx(int unitidx, int slotidx) {
+    RocateMap& map = ZRGameManager::ArenaMode() ? unitRocatelistArena : GetCurRocateIdx();
+    map[slotidx] = unitidx;
+}
+
+void SaveManager::RemoveCurRocateIdx(int slotidx) {
+    RocateMap& map = ZRGameManager::ArenaMode() ? unitRocatelistArena : GetCurRocateIdx();
+    map.Remove(slotidx);
+}
+
+void SaveManager::SaveCurRocateIdxArena(int unitidx, int slotidx) { unitRocatelistArena[slotidx] = unitidx; }
+
+void SaveManager::RemoveCurRocateIdxArena(int slotidx) { unitRocatelistArena.Remove(slotidx); }
+
+// ---- Currencies ----
+
+void SaveManager::PunchIcon(engine::GameObject* icon) {
+    if (!icon) return;
+    engine::Transform* t = icon->transform();
+    t->SetLocalScale({0.8f, 0.8f, 0.8f});
+    engine::Tweens::Kill(t);
+    engine::Tweens::Scale(t, 1.0f, 0.4f)->SetEase(engine::Ease::OutElastic)->SetUpdate(true);
+}
+
+void SaveManager::UseCurrency(int& field, int c, engine::Ref<engine::GameObject> StatusBar::*icon) {
+    // No balance check: callers test affordability; a grant passes a negative amount.
+    field -= c;
+    UpdateTopList();
+    if (StatusBar* bar = GetStatusBar()) PunchIcon((bar->*icon).get());
+}
+
+void SaveManager::UseGold(int c) { UseCurrency(severData.gold, c, &StatusBar::statusGold); }
+void SaveManager::UseRuby(int c) { UseCurrency(severData.ruby, c, &StatusBar::statusEnerge); }
+void SaveManager::UseGem(int c) { UseCurrency(severData.gem, c, &StatusBar::statusGem); }
+void SaveManager::UseStone(int c) { UseCurrency(severData.stone, c, &StatusBar::statusStone); }
+void SaveManager::UseScroll(int c) { UseCurrency(severData.remainScroll, c, &StatusBar::statusScroll); }
+void SaveManager::UseWeaponChest(int c) { UseCurrency(severData.weaponChest, c, &StatusBar::statusWeapon); }
+
+void SaveManager::UpdateTopList() {
+    const ServerSaveData& d = severData;
+    if (StatusBar* bar = GetStatusBar()) {
+        bar->UpdateStatus(d.gold, d.ruby, d.gem, d.stone, d.remainScroll, d.weaponChest);
+    }
+    CastleManager* castle = castleManager ? castleManager.get() : CastleManager::instance;
+    if (castle) castle->UpdateGridButton();
+}
+
+// ---- Castle skill lists ----
+
+std::vector<int>* SaveManager::GetCastleSkillLvList(int curCastleNum) {
+    if (ZRGameManager::ArenaMode()) return &castleSkillTreeArena;
+    switch (curCastleNum) {
+        case 0: return &castleSkillTreeHuman;
+        case 1: return &castleSkillTreeOrc;
+        case 2: return &castleSkillTreeElf;
+        case 3: return &castleSkillTreeUndead;
+        default: return nullptr;
+    }
+}
+
+int SaveManager::GetCastleUsedPoint(int curCastleNum) {
+    const std::vector<int>* tree = nullptr;
+    switch (curCastleNum) {
+        case 0: tree = &castleSkillTreeHuman; break;
+        case 1: tree = &castleSkillTreeOrc; break;
+        case 2: tree = &castleSkillTreeElf; break;
+        case 3: tree = &castleSkillTreeUndead; break;
+        default: return 0;
+    }
+    return std::accumulate(tree->begin(), tree->end(), 0);
+}
+
+void SaveManager::ResetCastle(int curCastleNum) {
+    if (curCastleNum < 0 || curCastleNum > 3) {
+        Debug::LogWarning("SaveManager: ResetCastle({}) is not a castle number", curCastleNum);
+        return;
+    }
+    if (static_cast<size_t>(curCastleNum) < castleLv.size()) castleLv[static_cast<size_t>(curCastleNum)] = 1;
+    // In place: the castle skill objects hold this very list.
+    std::vector<int>* tree = nullptr;
+    switch (curCastleNum) {
+        case 0: tree = &castleSkillTreeHuman; break;
+        case 1: tree = &castleSkillTreeOrc; break;
+        case 2: tree = &castleSkillTreeElf; break;
+        default: tree = &castleSkillTreeUndead; break;
+    }
+    std::fill(tree->begin(), tree->end(), 0);
+}
+
+// ---- Missions ----
+
+void SaveManager::AddMission(MissionNumber mission, int count) {
+    auto idx = static_cast<size_t>(mission);
+    if (idx >= questList.size()) {
+        Debug::LogWarning("SaveManager: no mission counter {} (the counters are not loaded)", static_cast<int>(mission));
+        return;
+    }
+    questList[idx] += count;
+    MissionManager* missions = missionManager ? missionManager.get() : MissionManager::instance;
+    if (missions) missions->CheckReward(mission);
+}
+
+// ---- Local save ----
+
+bool SaveManager::SaveData(bool afterStageOnly) {
+    if (!store) {
+        Debug::LogError("SaveManager: no save store; the record is not saved");
+        return false;
+    }
+    engine::SaveStore& s = *store;
+    engine::SaveStore::Batch batch(s);
+    ServerSaveData& d = severData;
+
+    // 1-2. Item and hero lists, empty ones included: a list left unwritten would bring sold items
+    // and heroes back at the next load.
+    if (ItemManager* items = GetItemManager(); items && items->SaveItemDB()) {
+        d.curItemStruct = ListJson(itemSaveDB);
+        s.SaveString(kKeyItemSaveList, d.curItemStruct);
+    }
+    if (LegionManager* legion = GetLegionManager(); legion && legion->SaveTotalDic()) {
+        d.curHeroStruct = ListJson(heroSaveDB);
+        s.SaveString(kKeyHeroSaveList, d.curHeroStruct);
+    }
+
+    // 3. The backend id of a logged-in player.
+    if (PlayFabSaveData* cloud = PlayFabSaveData::instance; cloud && cloud->isLogin) d.curLoginID = cloud->myPlayFabeId;
+
+    // 4. Typed values.
+    VisitTypedValues(d, std::string(), [&](const char* key, auto& field, const auto&) { Put(s, key, field); });
+    s.SaveDateTime("es_speedTime", speedTime);
+
+    // 5. Lists of the record, each also into its JSON copy.
+    auto writeList = [&](const char* key, const std::vector<int>& list, std::string& copy) {
+        copy = ListJson(list);
+        s.SaveString(key, copy);
+    };
+    writeList("esJsonList_curRaidModeLvArrayArena", curRaidModeLv, d.curRaidModeLvArray);
+    writeList("esJsonList_curBossModeLvArrayArena", curBossModeLv, d.curBossModeLvArray);
+    writeList("esJsonList_castleSkillTreeHuman", castleSkillTreeHuman, d.castleSkillTreeHumanArray);
+    writeList("esJsonList_castleSkillTreeElf", castleSkillTreeElf, d.castleSkillTreeElfArray);
+    writeList("esJsonList_castleSkillTreeOrc", castleSkillTreeOrc, d.castleSkillTreeOrcArray);
+    writeList("esJsonList_castleSkillTreeUndead", castleSkillTreeUndead, d.castleSkillTreeUndeadArray);
+    writeList("esJsonList_castleSkillTreeArena", castleSkillTreeArena, d.castleSkillTreeArenaArray);
+    writeList("esJsonList_castleLvArena", castleLv, d.castleLvArray);
+    writeList("esJsonList_castleQuest", questList, d.questArray);
+
+    // 6. Save time.
+    d.dateTimeString = engine::DateTime::UtcNow().ToString(kTimeFormat);
+    s.SaveString("es_dateTime_string", d.dateTimeString);
+
+    // 7-10. Towns and formations only on full saves.
+    if (!afterStageOnly) {
+        std::vector<keyValueForServer> idxServer, lvServer, timeServer;
+        for (int i = 0; i < kTownCount; ++i) {
+            auto town = static_cast<size_t>(i);
+            auto put = [&](const std::string& key, std::string json, std::vector<keyValueForServer>& server) {
+                s.SaveString(key, json);
+                server.push_back({key, std::move(json)});
+            };
+            if (town < buildingIdx.size()) put(Indexed("esJsonList_buildingIdx", i), ListJson(buildingIdx[town]), idxServer);
+            if (town < buildingLv.size()) put(Indexed("esJsonList_buildingLv", i), ListJson(buildingLv[town]), lvServer);
+            if (town < buildingTime.size())
+                put(Indexed("esJsonList_buildingTime", i), ListJson(buildingTime[town]), timeServer);
+        }
+        buildingIdxArrayServer = ListJson(idxServer);
+        buildingLvArrayServer = ListJson(lvServer);
+        buildingTimeArrayServer = ListJson(timeServer);
+
+        if (unitRocatelist.empty()) unitRocatelist.resize(kFormationCount);
+        WriteFormation(s, unitRocatelist[0], "esJsonList_unitRocatelistDicKey0", "esJsonList_unitRocatelistDicValue0",
+                       d.unitRocatelistKey0, d.unitRocatelistValue0);
+        WriteFormation(s, unitRocatelistArena, "esJsonList_unitRocatelistArenaDicKeyArena",
+                       "esJsonList_unitRocatelistArenaDicValueArena", d.unitRocatelistArenaKey,
+                       d.unitRocatelistArenaValue);
+    }
+
+    if (!batch.Commit()) {
+        Debug::LogError("SaveManager: the local save could not be written; the previous save stays");
+        return false;
+    }
+    return true;
+}
+
+// ---- Local load ----
+
+void SaveManager::LoadGuestData() {
+    if (!store) {
+        Debug::LogError("SaveManager: no save store; the record is not loaded");
+        return;
+    }
+    engine::SaveStore& s = *store;
+    ServerSaveData& d = severData;
+
+    // 1. Typed values.
+    std::string defaultName;
+    if (PlayFabSaveData* cloud = PlayFabSaveData::instance; cloud && cloud->isLogin) {
+        defaultName = cloud->myPlayFabeId;
+    } else {
+        defaultName = deviceUniqueIdentifier.substr(0, std::min<size_t>(13, deviceUniqueIdentifier.size()));
+    }
+    VisitTypedValues(d, defaultName, [&](const char* key, auto& field, const auto& def) { Get(s, key, field, def); });
+    speedTime = s.LoadDateTime("es_speedTime", engine::DateTime::MinValue());
+
+    // 2. Castle trees (the arena tree is not read).
+    const std::vector<int> nodes = Zeros(kCastleNodeCount);
+    castleSkillTreeHuman = ReadIntList(s, "esJsonList_castleSkillTreeHuman", d.castleSkillTreeHumanArray, nodes);
+    castleSkillTreeElf = ReadIntList(s, "esJsonList_castleSkillTreeElf", d.castleSkillTreeElfArray, nodes);
+    castleSkillTreeOrc = ReadIntList(s, "esJsonList_castleSkillTreeOrc", d.castleSkillTreeOrcArray, nodes);
+    castleSkillTreeUndead = ReadIntList(s, "esJsonList_castleSkillTreeUndead", d.castleSkillTreeUndeadArray, nodes);
+
+    // 3. Formations.
+    unitRocatelist.clear();
+    for (int j = 0; j < kFormationCount; ++j) {
+        unitRocatelist.push_back(ReadFormation(s, Indexed("esJsonList_unitRocatelistDicKey", j),
+                                               Indexed("esJsonList_unitRocatelistDicValue", j)));
+    }
+    unitRocatelistArena =
+        ReadFormation(s, "esJsonList_unitRocatelistArenaDicKeyArena", "esJsonList_unitRocatelistArenaDicValueArena");
+
+    // 4. Castle levels and mission counters.
+    castleLv = ReadIntList(s, "esJsonList_castleLvArena", d.castleLvArray, Zeros(kCastleCount));
+    questList = ReadIntList(s, "esJsonList_castleQuest", d.questArray, Zeros(kQuestCount));
+
+    // 5. Bind the castle skill objects to the new trees.
+    for (const engine::Ref<CastleSkills>& skills : castleSkills) {
+        if (skills) skills->InitCastleSkill();
+    }
+
+    // 6. Boss and raid levels; the first boss is always open.
+    curBossModeLv = ReadIntList(s, "esJsonList_curBossModeLvArrayArena", d.curBossModeLvArray, Zeros(kBossCount));
+    curRaidModeLv = ReadIntList(s, "esJsonList_curRaidModeLvArrayArena", d.curRaidModeLvArray, Zeros(kBossCount));
+    if (curBossModeLv[0] == 0) curBossModeLv[0] = 1;
+    if (curRaidModeLv[0] == 0) curRaidModeLv[0] = 1;
+
+    // 7. Towns.
+    const auto slots = static_cast<size_t>(kTownSlotCount);
+    const std::vector<int> noBuildings(slots, -1);
+    const std::vector<BuildingInfo> noInfo(slots);
+    const std::vector<float> noTime(slots, 0.0f);
+    buildingIdx.assign(kTownCount, noBuildings);
+    buildingLv.assign(kTownCount, noInfo);
+    buildingTime.assign(kTownCount, noTime);
+    for (int i = 0; i < kTownCount; ++i) {
+        auto town = static_cast<size_t>(i);
+        buildingIdx[town][0] = 0;
+        buildingLv[town][0].grade = 0;
+    }
+    buildingLv[0][0].grade = 1;
+    for (int i = 0; i < kTownCount; ++i) {
+        auto town = static_cast<size_t>(i);
+        std::string key = Indexed("esJsonList_buildingIdx", i);
+        std::vector<int> idx = ParseList<int>(key, s.LoadString(key, ""));
+        ApplyDefault(key, idx, noBuildings);
+        buildingIdx[town] = std::move(idx);
+
+        key = Indexed("esJsonList_buildingLv", i);
+        std::vector<BuildingInfo> lv = ParseList<BuildingInfo>(key, s.LoadString(key, ""));
+        ApplyDefault(key, lv, noInfo);
+        buildingLv[town] = std::move(lv);
+        if (buildingIdx[town][0] == -1) buildingIdx[town][0] = 0;
+
+        key = Indexed("esJsonList_buildingTime", i);
+        std::vector<float> time = ParseList<float>(key, s.LoadString(key, ""));
+        ApplyDefault(key, time, noTime);
+        buildingTime[town] = std::move(time);
+    }
+    if (buildingLv[0][0].grade == 0) buildingLv[0][0].grade = 1;
+
+    // 8-9. Item and hero lists; absent, empty or unreadable: a new empty list.
+    bool ok = true;
+    d.curItemStruct = s.LoadString(kKeyItemSaveList, "");
+    itemSaveDB = ParseList<ItemSaveStruct>(kKeyItemSaveList, d.curItemStruct, &ok);
+    if (!ok || itemSaveDB.empty()) d.curItemStruct = ListJson(itemSaveDB);
+    d.curHeroStruct = s.LoadString(kKeyHeroSaveList, "");
+    heroSaveDB = ParseList<HeroSaveStruct>(kKeyHeroSaveList, d.curHeroStruct, &ok);
+    if (!ok || heroSaveDB.empty()) d.curHeroStruct = ListJson(heroSaveDB);
+
+    // 10. Save time.
+    d.dateTimeString = s.LoadString("es_dateTime_string", EarliestTimeString());
+}
+
+// ---- Save request ----
+
+void SaveManager::SaveServer(bool afterStageOnly) {
+    if (isSaving) {
+        // A cloud save is in flight: the local save is still written, only the cloud send waits
+        // for the next save point.
+        Debug::Log("SaveManager: a cloud save is in flight; this request saves locally only");
+        SaveData(afterStageOnly);
+        return;
+    }
+    isSaving = true;
+    SaveData(afterStageOnly);
+    PlayFabSaveData* cloud = PlayFabSaveData::instance;
+    if (!cloud) {
+        isSaving = false;
+        return;
+    }
+    BeginCloudWait();
+    cloud->SetUserDataAll(afterStageOnly);
+}
+
+void SaveManager::BeginCloudWait() {
+    ++saveRequest_;
+    if (isActiveAndEnabled()) StartCoroutine(CloudSaveTimeout(saveRequest_));
+}
+
+engine::Routine SaveManager::CloudSaveTimeout(unsigned long long request) {
+    co_await engine::WaitReal(kCloudSaveTimeout);
+    if (isSaving && request == saveRequest_) {
+        Debug::LogWarning("SaveManager: the cloud save got no answer within {} s; saving is open again",
+                          kCloudSaveTimeout);
+        isSaving = false;
+    }
+}
+
+// ---- Settings, exit and save points ----
+
+void SaveManager::SaveES3() {
+    if (store) store->SaveFloat("AudioVolume", audioValume);
+    UpdateTopList();
+}
+
+void SaveManager::LoadES3() {
+    if (store) audioValume = store->LoadFloat("AudioVolume", 0.5f);
+}
+
+void SaveManager::SaveAndExit() {
+    // The local save is written in every case, so that nothing granted since the last save is lost.
+    bool wasSaving = isSaving;
+    SaveData(false);
+    PlayFabSaveData* cloud = PlayFabSaveData::instance;
+    if (!wasSaving && cloud) {
+        if (popupEnding) popupEnding->SetActive(true);
+        cloud->SaveAndExit();
+        return;
+    }
+    if (!wasSaving && popupEnding) popupEnding->SetActive(true);
+    engine::Application::Quit();
+}
+
+bool SaveManager::BeforeSave() {
+    ItemManager* items = GetItemManager();
+    if (!items || !items->SaveItemDB()) return false;
+    LegionManager* legion = GetLegionManager();
+    return legion && legion->SaveTotalDic();
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    SaveES3();
+    SaveServer(false);
+}
+
+void SaveManager::OnApplicationFocus(bool focused) {
+    if (focused) return;
+    SaveES3();
+    SaveServer(false);
+}
+
+void SaveManager::OnApplicationQuit() {
+    SaveES3();
+    SaveServer(false);
+}

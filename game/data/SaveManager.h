@@ -1,0 +1,329 @@
+// SaveManager: the player record, its list-valued state, the local save and the record operations.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Dictionary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/json/Json.h"
+#include "engine/routine/Routine.h"
+#include "game/data/SaveRecords.h"
+
+namespace engine {
+class SaveStore;
+}
+
+class CastleManager;
+class CastleSkills;
+class ItemManager;
+class LegionManager;
+class MissionManager;
+class StatusBar;
+
+class SaveManager : public engine::Behaviour {
+public:
+    // The list wrapper of every list-valued save entry; its JSON is {"target":[...]}.
+    template <class T>
+    class Serialization {
+    public:
+        Serialization() = default;
+        explicit Serialization(std::vector<T> list) : target(std::move(list)) {}
+        const std::vector<T>& ToList() const { return target; }
+        std::vector<T>& ToList() { return target; }
+
+        template <class V>
+        void Visit(V& v) {
+            v("target", target);
+        }
+
+    private:
+        std::vector<T> target;
+    };
+
+    // One town list of the cloud copy: the local key and the JSON of the list.
+    struct keyValueForServer {
+        std::string key;
+        std::string value;
+
+        bool operator==(const keyValueForServer&) const = default;
+
+        template <class V>
+        void Visit(V& v) {
+            v("key", key);
+            v("value", value);
+        }
+    };
+
+    // The persisted player record. Its JSON (the cloud copy "general_savedata", which other clients
+    // read) has one member per field under the field's name, in declaration order.
+    struct ServerSaveData {
+        int rebirthCount = 0;
+        int beforeRebirthMaxStage = 0;
+        int beforeRebirthMaxLv = 0;
+        bool isAlphaTesterReward = false;
+        std::string dateTime;        // not used
+        std::string dateTimeString;  // last save, UTC "yyyyMMddHHmmss"
+        std::string curLoginID;
+        int ladderStage = 0;
+        int ladderStageArena = 0;
+        int pvpRankPoint = 0;
+        int pvpRankPoint2 = 0;
+        int pvpTopRankPoint = 0;
+        int winContiPoint = 0;
+        int chatLadder = -1;
+        bool isNameSet = false;
+        int gold = 1500;
+        int gem = 80;
+        int ruby = 500;
+        int stone = 10;
+        int arenaScroll = 5;
+        int weaponChest = 0;
+        int curHeroNum = 0;
+        int curItemNum = 0;
+        std::string curCastle = "CastleHuman";
+        int curStage = 0;
+        int maxStage = 0;
+        int skipStage = 0;
+        std::string userName;
+        int userLv = 1;
+        int userExp = 0;
+        int unitCount = 3;
+        int curTown = 0;
+        int curTownOpenIdx = 0;
+        int curScroll = 5;
+        int remainScroll = 5;
+        int curRocateSlotIdx = 0;
+        bool purchase_chest1 = false;
+        bool purchase_chest2 = false;
+        bool purchase_chest3 = false;
+        bool purchase_chest4 = false;
+        bool purchase_chest5 = false;
+        bool isSpeedPackage = false;
+        bool isFirstPurchase = false;
+        int questClearNumber = 0;
+        int questClearCount = 0;
+        std::string castleSkillTreeHumanArray;
+        std::string castleSkillTreeElfArray;
+        std::string castleSkillTreeOrcArray;
+        std::string castleSkillTreeUndeadArray;
+        std::string castleSkillTreeArenaArray;
+        std::string castleLvArray;
+        std::string questArray;
+        std::string curBossModeLvArray;
+        std::string curRaidModeLvArray;
+        std::string curItemStruct;
+        std::string curHeroStruct;
+        std::string unitRocatelistKey0;
+        std::string unitRocatelistValue0;
+        std::string unitRocatelistKey1;
+        std::string unitRocatelistValue1;
+        std::string unitRocatelistKey2;
+        std::string unitRocatelistValue2;
+        std::string unitRocatelistArenaKey;
+        std::string unitRocatelistArenaValue;
+        SavedDateTime lastDailyRewardTime;
+        int lastDailyRewardCount = 0;
+        bool isReview = false;
+
+        template <class V>
+        void Visit(V& v) {
+            v("rebirthCount", rebirthCount);
+            v("beforeRebirthMaxStage", beforeRebirthMaxStage);
+            v("beforeRebirthMaxLv", beforeRebirthMaxLv);
+            v("isAlphaTesterReward", isAlphaTesterReward);
+            v("dateTime", dateTime);
+            v("dateTimeString", dateTimeString);
+            v("curLoginID", curLoginID);
+            v("ladderStage", ladderStage);
+            v("ladderStageArena", ladderStageArena);
+            v("pvpRankPoint", pvpRankPoint);
+            v("pvpRankPoint2", pvpRankPoint2);
+            v("pvpTopRankPoint", pvpTopRankPoint);
+            v("winContiPoint", winContiPoint);
+            v("chatLadder", chatLadder);
+            v("isNameSet", isNameSet);
+            v("gold", gold);
+            v("gem", gem);
+            v("ruby", ruby);
+            v("stone", stone);
+            v("arenaScroll", arenaScroll);
+            v("weaponChest", weaponChest);
+            v("curHeroNum", curHeroNum);
+            v("curItemNum", curItemNum);
+            v("curCastle", curCastle);
+            v("curStage", curStage);
+            v("maxStage", maxStage);
+            v("skipStage", skipStage);
+            v("userName", userName);
+            v("userLv", userLv);
+            v("userExp", userExp);
+            v("unitCount", unitCount);
+            v("curTown", curTown);
+            v("curTownOpenIdx", curTownOpenIdx);
+            v("curScroll", curScroll);
+            v("remainScroll", remainScroll);
+            v("curRocateSlotIdx", curRocateSlotIdx);
+            v("purchase_chest1", purchase_chest1);
+            v("purchase_chest2", purchase_chest2);
+            v("purchase_chest3", purchase_chest3);
+            v("purchase_chest4", purchase_chest4);
+            v("purchase_chest5", purchase_chest5);
+            v("isSpeedPackage", isSpeedPackage);
+            v("isFirstPurchase", isFirstPurchase);
+            v("questClearNumber", questClearNumber);
+            v("questClearCount", questClearCount);
+            v("castleSkillTreeHumanArray", castleSkillTreeHumanArray);
+            v("castleSkillTreeElfArray", castleSkillTreeElfArray);
+            v("castleSkillTreeOrcArray", castleSkillTreeOrcArray);
+            v("castleSkillTreeUndeadArray", castleSkillTreeUndeadArray);
+            v("castleSkillTreeArenaArray", castleSkillTreeArenaArray);
+            v("castleLvArray", castleLvArray);
+            v("questArray", questArray);
+            v("curBossModeLvArray", curBossModeLvArray);
+            v("curRaidModeLvArray", curRaidModeLvArray);
+            v("curItemStruct", curItemStruct);
+            v("curHeroStruct", curHeroStruct);
+            v("unitRocatelistKey0", unitRocatelistKey0);
+            v("unitRocatelistValue0", unitRocatelistValue0);
+            v("unitRocatelistKey1", unitRocatelistKey1);
+            v("unitRocatelistValue1", unitRocatelistValue1);
+            v("unitRocatelistKey2", unitRocatelistKey2);
+            v("unitRocatelistValue2", unitRocatelistValue2);
+            v("unitRocatelistArenaKey", unitRocatelistArenaKey);
+            v("unitRocatelistArenaValue", unitRocatelistArenaValue);
+            v("lastDailyRewardTime", lastDailyRewardTime);
+            v("lastDailyRewardCount", lastDailyRewardCount);
+            v("isReview", isReview);
+        }
+    };
+
+    using RocateMap = engine::Dictionary<int, int>;
+
+    // Sizes of the list defaults.
+    static constexpr int kCastleNodeCount = 18;
+    static constexpr int kCastleCount = 10;
+    static constexpr int kQuestCount = 20;
+    static constexpr int kBossCount = 10;
+    static constexpr int kTownCount = 5;
+    static constexpr int kTownSlotCount = 10;
+    static constexpr int kFormationCount = 3;
+    // Real seconds after which a cloud save that never answered stops blocking save requests.
+    static constexpr float kCloudSaveTimeout = 30.0f;
+
+    // When the timed speed buff was last started (local only, not in the cloud copy).
+    engine::DateTime speedTime;
+    // The singleton; the last one to wake wins.
+    static SaveManager* instance;
+    ServerSaveData severData;
+    // The cloud texts of the three town lists, built by the last full local save.
+    std::string buildingIdxArrayServer, buildingLvArrayServer, buildingTimeArrayServer;
+    // Per formation: board cell index -> hero key, in placement order (the order is saved).
+    std::vector<RocateMap> unitRocatelist = std::vector<RocateMap>(kFormationCount);
+    RocateMap unitRocatelistArena;
+    std::vector<int> castleSkillTreeHuman, castleSkillTreeElf, castleSkillTreeOrc, castleSkillTreeUndead;
+    // The arena run's tree: written by saves, never loaded; the scene supplies its 18 nodes.
+    std::vector<int> castleSkillTreeArena = std::vector<int>(kCastleNodeCount, 0);
+    std::vector<int> castleLv;  // per castle number; 0 = not owned
+    std::vector<int> curBossModeLv, curRaidModeLv;
+    std::vector<std::vector<int>> buildingIdx;
+    std::vector<std::vector<BuildingInfo>> buildingLv;
+    std::vector<std::vector<float>> buildingTime;
+    std::vector<ItemSaveStruct> itemSaveDB;
+    std::vector<HeroSaveStruct> heroSaveDB;
+    std::vector<int> questList;  // mission counters by MissionNumber
+    // The castle skill objects to bind after a load, in race-number order (scene values).
+    std::vector<engine::Ref<CastleSkills>> castleSkills;
+    bool isAfterStageOnly = false;  // not used: the save operations take the flag
+    bool isLoading = false;
+    bool isSaving = false;
+    engine::Ref<engine::GameObject> popupLoading, popupEnding;
+    // Collaborators (scene values); an unset one falls back to the class's singleton.
+    engine::Ref<ItemManager> itemManager;
+    engine::Ref<LegionManager> legionManager;
+    engine::Ref<CastleManager> castleManager;
+    engine::Ref<StatusBar> statusBar;
+    engine::Ref<MissionManager> missionManager;
+    float audioValume = 0.5f;
+    bool isAlpahTester = false;
+
+    // The local store the record is saved in (shared; set by the scene builder or tests before the
+    // first save or load). Without one, saves and loads log and do nothing.
+    std::shared_ptr<engine::SaveStore> store;
+    // The device's unique identifier; its first 13 characters are a new player's default name.
+    std::string deviceUniqueIdentifier;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Formation maps.
+    void SaveCurRocateIdx(int unitidx, int slotidx);
+    void RemoveCurRocateIdx(int slotidx);
+    void SaveCurRocateIdxArena(int unitidx, int slotidx);
+    void RemoveCurRocateIdxArena(int slotidx);
+    // The map of formation curRocateSlotIdx (formation 0 when the stored index is out of range).
+    RocateMap& GetCurRocateIdx();
+    RocateMap& GetCurRocateIdxArena() { return unitRocatelistArena; }
+    // Sets the formation in use; an index outside 0 to 2 is refused (logged).
+    void SetCurRocateIdx(int idx);
+
+    // Currencies: subtract c (a negative c grants), refresh the top bar and punch the icon.
+    void UseGold(int c);
+    void UseRuby(int c);
+    void UseGem(int c);
+    void UseStone(int c);
+    void UseScroll(int c);
+    void UseWeaponChest(int c);
+    void UpdateTopList();
+
+    // Castle skill lists: castle numbers Human 0, Orc 1, Elf 2, Undead 3.
+    // The tree of that castle (the arena tree in arena mode); null for another number.
+    std::vector<int>* GetCastleSkillLvList(int curCastleNum);
+    int GetCastleUsedPoint(int curCastleNum);
+    void ResetCastle(int curCastleNum);
+
+    void AddMission(MissionNumber mission, int count);
+
+    // Persistence. SaveData writes the local save as one transaction; false when it could not be
+    // written (the previous save then stays whole).
+    bool SaveData(bool isAfterStageOnly);
+    void SaveServer(bool isAfterStageOnly);
+    void SaveES3();
+    void LoadES3();
+    void SaveAndExit();
+    void LoadGuestData();
+    // True when the text is present and not empty.
+    static bool CheckOk(std::string_view str) { return !str.empty(); }
+    bool BeforeSave();
+    bool IsFirstOpen() const { return !severData.isNameSet; }
+    void InitTempHeroList() {}
+
+    // Save points: the app's pause, focus loss and quit.
+    void OnApplicationPause(bool paused);
+    void OnApplicationFocus(bool focused);
+    void OnApplicationQuit();
+
+    // The local save keys of the lists.
+    static constexpr const char* kKeyItemSaveList = "esJsonList_ItemSaveList";
+    static constexpr const char* kKeyHeroSaveList = "esJsonList_HeroSaveList";
+
+private:
+    ItemManager* GetItemManager() const;
+    LegionManager* GetLegionManager() const;
+    StatusBar* GetStatusBar() const;
+    void UseCurrency(int& field, int c, engine::Ref<engine::GameObject> StatusBar::*icon);
+    // Scale 0.8 back to 1 over 0.4 real seconds with an elastic ease-out.
+    static void PunchIcon(engine::GameObject* icon);
+    void BeginCloudWait();
+    engine::Routine CloudSaveTimeout(unsigned long long request);
+
+    int preRank = 0;
+    unsigned long long saveRequest_ = 0;
+    std::vector<int> appListeners_;
+};
