@@ -1,0 +1,115 @@
+// ClipLibrary: the clip cache, WAV lookup and the name-seeded sound generator.
+#include "engine/audio/ClipLibrary.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "engine/audio/Wav.h"
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+namespace {
+
+struct Library {
+    std::string directory = std::string(LEGION_ASSETS_DIR) + "/audio";
+    std::map<std::string, AudioClipPtr, std::less<>> clips;
+};
+
+Library& Lib() {
+    static Library l;
+    return l;
+}
+
+// FNV-1a, 64 bits: stable across platforms and runs, unlike std::hash.
+uint64_t NameHash(std::string_view s) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Small deterministic generator for the noise parts.
+struct Lcg {
+    uint32_t state;
+    float Next() {  // uniform in [-1, 1]
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+    }
+};
+
+constexpr double kTwoPi = 6.283185307179586;
+
+}  // namespace
+
+void ClipLibrary::SetDirectory(std::string directory) {
+    Lib().directory = std::move(directory);
+    Lib().clips.clear();
+}
+
+const std::string& ClipLibrary::directory() { return Lib().directory; }
+
+void ClipLibrary::Clear() { Lib().clips.clear(); }
+
+AudioClipPtr ClipLibrary::Get(std::string_view name) {
+    if (name.empty()) {
+        Debug::LogWarning("ClipLibrary: a clip needs a name");
+        return nullptr;
+    }
+    auto& lib = Lib();
+    if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
+    AudioClipPtr clip;
+    // Names come from data: only a plain file name may reach the file system.
+    bool plain = name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+    if (plain && !lib.directory.empty()) {
+        std::filesystem::path path = std::filesystem::path(lib.directory) / (std::string(name) + ".wav");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) clip = Wav::Read(path.string(), std::string(name));
+    }
+    if (!clip) clip = Synthesize(name);
+    lib.clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name, int sampleRate) {
+    if (sampleRate < 1000) sampleRate = kSynthRate;
+    const uint64_t h = NameHash(name);
+    // Shape, pitch, sweep and length each come from their own bits of the hash.
+    const int kind = static_cast<int>(h & 3);                                   // 0 sine, 1 square, 2 noise, 3 thump
+    const double pitch = 180.0 + static_cast<double>((h >> 8) % 900);           // Hz
+    const double sweep = static_cast<double>(static_cast<int>((h >> 20) % 201) - 100) / 100.0;  // -1..1
+    const double length = 0.05 + static_cast<double>((h >> 32) % 1000) / 1000.0 * 0.55;       // s
+    const int count = std::max(1, static_cast<int>(length * sampleRate));
+    const double attack = 0.005, release = 0.005;
+    const double decay = 4.6 / length;  // about -40 dB at the end
+    Lcg noise{static_cast<uint32_t>(h >> 16) | 1u};
+
+    std::vector<float> s(static_cast<size_t>(count));
+    double phase = 0;
+    for (int i = 0; i < count; ++i) {
+        double t = static_cast<double>(i) / sampleRate;
+        double freq = pitch * (1.0 + 0.5 * sweep * t / length);
+        phase += kTwoPi * freq / sampleRate;
+        double tone = std::sin(phase);
+        double v = 0;
+        switch (kind) {
+            case 0: v = tone; break;
+            case 1: v = std::tanh(3.0 * tone) * 0.7; break;  // soft square
+            case 2: v = noise.Next(); break;
+            default: v = 0.6 * tone + 0.4 * noise.Next(); break;
+        }
+        double env = std::exp(-decay * t);
+        if (t < attack) env *= t / attack;
+        double left = static_cast<double>(count - 1 - i) / sampleRate;
+        if (left < release) env *= std::max(0.0, left / release);  // no click at the end
+        s[static_cast<size_t>(i)] = static_cast<float>(0.5 * v * env);
+    }
+    return std::make_shared<AudioClip>(std::string(name), sampleRate, std::move(s));
+}
+
+}  // namespace engine
