@@ -236,8 +236,8 @@ write_sheet("CastleLevel", [{
     "lvrewardgold": 300, "lvrewardgem": 30, "levelupfactor": 8, "gradeupfactor": 20, "maxexp": 1500}])
 write_sheet("SingleStageReward", [{
     "cleargoldstart": 100, "cleargoldperlevel": 15, "clearrewardexpstart": 30,
-    "clearrewardexpperlevel": 0.1, "cleargem": 150, "cleardiamond": 20, "perroundlvupcount": 2,
-    "gradeupcount": 25, "unitcountupcount": 3, "maxunitcount": 12}])
+    "clearrewardexpperlevel": 0.1, "cleargem": 150, "cleardiamond": 20, "perroundlvupcount": 1,
+    "gradeupcount": 25, "unitcountupcount": 4, "maxunitcount": 12}])
 write_sheet("ArenaStageReward", [{
     "clearpointstart": 2, "clearpointperlevel": 1, "itemlevelcount": 3, "unitlevelcount": 2,
     "perroundlvupcount": 2, "gradeupcount": 8, "maxunitcount": 20, "levelupcostfactor": 1.0,
@@ -313,8 +313,15 @@ for file, keys in FILES.items():
         for k in keys:
             w.writerow([k] + TERMS[k])
 
-# README key list
-with open(os.path.join(ROOT, "tools", "gen_sheets", "unit_keys.md"), "w", encoding="utf-8") as f:
-    for key, note, cls, grp in UNIT_INFO:
-        f.write("| `%s` | %s | `%s` | %s |\n" % (key, note, cls, grp))
+# README key list, between the markers of assets/README.md
+readme = os.path.join(ROOT, "assets", "README.md")
+with open(readme, encoding="utf-8") as f:
+    text = f.read()
+begin, end = "<!-- units:begin -->\n", "<!-- units:end -->"
+table = "| key | role | skill class | squad |\n|---|---|---|---|\n" + "".join(
+    "| `%s` | %s | `%s` | %s |\n" % info for info in UNIT_INFO)
+head, rest = text.split(begin)
+text = head + begin + table + end + rest.split(end, 1)[1]
+with open(readme, "w", encoding="utf-8") as f:
+    f.write(text)
 print("wrote %d units, %d items, %d terms" % (len(UNIT_ROWS), len(item_rows), len(TERMS)))

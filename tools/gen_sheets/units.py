@@ -133,17 +133,17 @@ ENEMY_SCALE = 0.85
 
 # Bosses: single-mode frontier bosses and the six bosses of boss mode. Big single bodies.
 BOSSES = [
-    ("BossWolf", "Alpha Dire Wolf", ("Enemy", "MiddleBoss", "EnemyBossMode"), "melee", "RIDER", 1, "HeroSkillBossWolf", 3.0),
-    ("BossMinotaur", "Minotaur Chieftain", ("Enemy", "MiddleBoss", "EnemyBossMode"), "giant", "GIANT", 1, "HeroSkillBossMinota", 5.0),
-    ("BossSpider", "Brood Spider", ("Enemy", "MiddleBoss", "EnemyBossMode"), "melee", "DEALER", 2, "HeroSkillBossSpider", 2.0),
-    ("BossScorpion", "Sand Scorpion", ("Enemy", "MiddleBoss", "EnemyBossMode"), "tank", "TANK", 0, "HeroSkillScorpion", 3.5),
-    ("BossTitan", "Stone Titan", ("Enemy", "FinalBoss", "EnemyBossMode"), "giant", "GIANT", 0, "HeroSkillGolem", 6.0),
-    ("BossDrake", "Ash Drake", ("Enemy", "FinalBoss", "EnemyBossMode"), "flyer", "AIR", 3, "HeroSkillDragonRed", 6.0),
+    ("BossWolf", "Alpha Dire Wolf", ("Enemy", "MiddleBoss", "EnemyBossMode"), "melee", "RIDER", 1, "HeroSkillBossWolf", 1.0),
+    ("BossMinotaur", "Minotaur Chieftain", ("Enemy", "MiddleBoss", "EnemyBossMode"), "giant", "GIANT", 1, "HeroSkillBossMinota", 1.6),
+    ("BossSpider", "Brood Spider", ("Enemy", "MiddleBoss", "EnemyBossMode"), "melee", "DEALER", 2, "HeroSkillBossSpider", 0.8),
+    ("BossScorpion", "Sand Scorpion", ("Enemy", "MiddleBoss", "EnemyBossMode"), "tank", "TANK", 0, "HeroSkillScorpion", 1.2),
+    ("BossTitan", "Stone Titan", ("Enemy", "FinalBoss", "EnemyBossMode"), "giant", "GIANT", 0, "HeroSkillGolem", 2.0),
+    ("BossDrake", "Ash Drake", ("Enemy", "FinalBoss", "EnemyBossMode"), "flyer", "AIR", 3, "HeroSkillDragonRed", 2.0),
 ]
 RAIDS = [
-    ("RaidColossus", "Mountain Colossus", ("Enemy", "FinalBoss", "EnemyRaidMode"), "giant", "GIANT", 1, "HeroSkillRaid0", 14.0),
-    ("RaidForgeLord", "Forge Lord", ("Enemy", "FinalBoss", "EnemyRaidMode"), "giant", "GIANT", 1, "HeroSkillRaid1", 14.0),
-    ("RaidDemonKing", "Demon King", ("Enemy", "FinalBoss", "EnemyRaidMode"), "giant", "GIANT", 1, "HeroSkillRaid2", 16.0),
+    ("RaidColossus", "Mountain Colossus", ("Enemy", "FinalBoss", "EnemyRaidMode"), "giant", "GIANT", 1, "HeroSkillRaid0", 5.0),
+    ("RaidForgeLord", "Forge Lord", ("Enemy", "FinalBoss", "EnemyRaidMode"), "giant", "GIANT", 1, "HeroSkillRaid1", 5.0),
+    ("RaidDemonKing", "Demon King", ("Enemy", "FinalBoss", "EnemyRaidMode"), "giant", "GIANT", 1, "HeroSkillRaid2", 6.0),
 ]
 # Summoned kinds (first tribe Spawn keeps them out of the hero pools).
 SUMMONS = [
