@@ -1,0 +1,52 @@
+// Canvas: the root of a screen-space UI tree. Its space is laid out for a reference resolution
+// (1920x1080) and scaled to the screen: scale = 2^lerp(log2(w/1920), log2(h/1080), match), the usual
+// "scale with screen size, match width or height" rule. match = 0 (the default) matches the width,
+// so one canvas unit is screen width / 1920 pixels on any screen, as the game's overlays assume.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Affine2.h"
+
+namespace engine {
+
+class Graphic;
+
+// One element to draw (or hit test), in canvas order: back to front.
+struct UiDrawItem {
+    Graphic* graphic = nullptr;  // transient: this frame only
+    Affine2 toScreen;            // the graphic's local rect space to screen pixels (lower-left origin)
+    float alpha = 1;             // product of the canvas groups above
+    bool clipped = false;        // inside a RectMask2D
+    Rect clip;                   // screen pixels
+    bool blocksRaycasts = true;  // no canvas group above turns raycasts off
+};
+
+class Canvas : public Behaviour {
+public:
+    int sortingOrder = 0;  // root canvases draw in ascending order (ties: creation order)
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0;  // 0 width .. 1 height
+
+    void Awake() override;
+
+    // Pixels per canvas unit for the current screen size.
+    float scaleFactor() const;
+    // Canvas size in canvas units (the screen size divided by the scale factor).
+    Vec2 size() const;
+    // True when no Canvas is above this one (only root canvases define a space and an order).
+    bool isRootCanvas() const;
+
+    // Root canvases on active objects in draw order.
+    static std::vector<Canvas*> RootCanvases();
+    // Runs the layout pass (fitters, then layout groups) of every active canvas.
+    static void ForceUpdateCanvases();
+    // Every visible graphic of every root canvas, back to front (runs the layout pass first).
+    static std::vector<UiDrawItem> CollectDrawList();
+    // Screen pixels to the canvas space of the first root canvas (1920-wide reference units).
+    static Vec2 ScreenToCanvas(Vec2 px);
+};
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+// RectTransform geometry: anchors and pivot resolved against the parent rect, composed into canvas space.
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/camera/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+// The canvas component when this element is the root of a screen-space canvas.
+Canvas* RootCanvasOf(const RectTransform* rt) {
+    Canvas* c = rt->GetComponent<Canvas>();
+    return c && c->isRootCanvas() ? c : nullptr;
+}
+}  // namespace
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform()->parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+    Canvas* found = nullptr;
+    for (Transform* t = transform(); t; t = t->parent()) {
+        if (Canvas* c = t->GetComponent<Canvas>()) found = c;
+    }
+    return found;
+}
+
+Vec2 RectTransform::size() const {
+    if (Canvas* c = RootCanvasOf(this)) return c->size();
+    Vec2 parentSize{};
+    if (RectTransform* p = parentRect()) parentSize = p->size();
+    return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+Rect RectTransform::rect() const {
+    Vec2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    RectTransform* p = parentRect();
+    if (!p) return {};
+    Rect pr = p->rect();
+    Vec2 aMin{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
+    Vec2 aMax{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
+    return {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+}
+
+// Keeps the Transform's local position equal to reference point + anchored position. A local
+// position changed by other code since the last sync is adopted as the new anchored position.
+void RectTransform::Sync() const {
+    if (RootCanvasOf(this)) return;
+    Transform* t = transform();
+    Vec2 ref = AnchorReference();
+    Vec3 local = t->localPosition();
+    if (synced_ && (local.x != lastLocal_.x || local.y != lastLocal_.y)) {
+        anchored_ = Vec2{local.x, local.y} - ref;
+    }
+    Vec3 want{ref.x + anchored_.x, ref.y + anchored_.y, local.z};
+    if (!(want == local)) t->SetLocalPosition(want);
+    lastLocal_ = want;
+    synced_ = true;
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+    Sync();
+    return anchored_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    Sync();
+    anchored_ = p;
+    Sync();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float s) {
+    Vec2 parentSize{};
+    if (RectTransform* p = parentRect()) parentSize = p->size();
+    if (axis == 0) {
+        sizeDelta.x = s - parentSize.x * (anchorMax.x - anchorMin.x);
+    } else {
+        sizeDelta.y = s - parentSize.y * (anchorMax.y - anchorMin.y);
+    }
+}
+
+void RectTransform::Stretch() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {0, 0};
+    SetAnchoredPosition({0, 0});
+}
+
+Vec2 RectTransform::offsetMin() const {
+    Vec2 ap = anchoredPosition();
+    return {ap.x - sizeDelta.x * pivot.x, ap.y - sizeDelta.y * pivot.y};
+}
+
+Vec2 RectTransform::offsetMax() const {
+    Vec2 ap = anchoredPosition();
+    return {ap.x + sizeDelta.x * (1 - pivot.x), ap.y + sizeDelta.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsets(Vec2 mn, Vec2 mx) {
+    sizeDelta = mx - mn;
+    SetAnchoredPosition({mn.x + sizeDelta.x * pivot.x, mn.y + sizeDelta.y * pivot.y});
+}
+
+Affine2 RectTransform::LocalToCanvas() const {
+    if (Canvas* c = RootCanvasOf(this)) {
+        Vec2 s = c->size();
+        return Affine2::Translation({pivot.x * s.x, pivot.y * s.y});
+    }
+    Sync();
+    const Transform* t = transform();
+    Vec3 lp = t->localPosition(), ls = t->localScale();
+    Affine2 local = Affine2::Translation({lp.x, lp.y}) * Affine2::Rotation(t->localEulerAngles().z) *
+                    Affine2::Scale({ls.x, ls.y});
+    RectTransform* p = parentRect();
+    return p ? p->LocalToCanvas() * local : local;
+}
+
+std::array<Vec2, 4> RectTransform::CanvasCorners() const {
+    Rect r = rect();
+    Affine2 m = LocalToCanvas();
+    return {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height}),
+            m.Apply({r.x + r.width, r.y})};
+}
+
+Rect RectTransform::ScreenRect() const {
+    Canvas* c = rootCanvas();
+    float s = c ? c->scaleFactor() : 1.0f;
+    auto corners = CanvasCorners();
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (Vec2 p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0 * s, y0 * s, (x1 - x0) * s, (y1 - y0) * s};
+}
+
+bool RectTransform::ScreenToLocalPoint(Vec2 px, Vec2& local) const {
+    Canvas* c = rootCanvas();
+    float s = c ? c->scaleFactor() : 1.0f;
+    bool ok = false;
+    Affine2 inv = LocalToCanvas().Inverse(&ok);
+    if (!ok || s <= 0) return false;
+    local = inv.Apply(px / s);
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 px) const {
+    Vec2 local;
+    if (!ScreenToLocalPoint(px, local)) return false;
+    Rect r = rect();
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+}
+
+}  // namespace engine

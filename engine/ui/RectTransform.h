@@ -1,0 +1,66 @@
+// RectTransform: the rectangle of a UI element inside its parent's rectangle. It sits beside the
+// object's Transform: the Transform's local scale and z rotation apply, and its local position is kept
+// in step with the anchored position (either may be set; the last change wins).
+#pragma once
+
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Affine2.h"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public Component {
+public:
+    // Anchors are fractions of the parent rect (0,0 lower left .. 1,1 upper right); the pivot a
+    // fraction of this rect. Units are canvas units (reference pixels).
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 sizeDelta{100, 100};
+
+    // Position of the pivot relative to the anchor reference point.
+    Vec2 anchoredPosition() const;
+    void SetAnchoredPosition(Vec2 p);
+    void SetAnchoredPositionX(float x) { SetAnchoredPosition({x, anchoredPosition().y}); }
+    void SetAnchoredPositionY(float y) { SetAnchoredPosition({anchoredPosition().x, y}); }
+
+    // Local rect: x, y of the lower-left corner relative to the pivot, and the size.
+    Rect rect() const;
+    Vec2 size() const;
+    // Sets sizeDelta so that the size along one axis (0 x, 1 y) becomes `size`.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // Anchors at the four corners of the parent and no offsets: fill the parent.
+    void Stretch();
+    // Offsets of the edges from the anchors (left-bottom, right-top).
+    Vec2 offsetMin() const;
+    Vec2 offsetMax() const;
+    void SetOffsets(Vec2 min, Vec2 max);
+
+    // Local rect corners to canvas space (lower left, upper left, upper right, lower right).
+    Affine2 LocalToCanvas() const;
+    std::array<Vec2, 4> CanvasCorners() const;
+    // Axis-aligned bounds in screen pixels (lower-left origin).
+    Rect ScreenRect() const;
+    bool ContainsScreenPoint(Vec2 px) const;
+    // Screen pixel to this rect's local space (relative to the pivot); false if degenerate.
+    bool ScreenToLocalPoint(Vec2 px, Vec2& local) const;
+
+    // The root canvas above this element, or nullptr.
+    Canvas* rootCanvas() const;
+    // The parent's RectTransform, or nullptr.
+    RectTransform* parentRect() const;
+
+private:
+    Vec2 AnchorReference() const;
+    void Sync() const;
+
+    mutable Vec2 anchored_{};
+    mutable Vec3 lastLocal_{};
+    mutable bool synced_ = false;
+};
+
+}  // namespace engine

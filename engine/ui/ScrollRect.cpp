@@ -1,0 +1,108 @@
+// ScrollRect: content bounds against the viewport, drag and wheel movement, clamping.
+#include "engine/ui/ScrollRect.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+Rect BoundsOf(const RectTransform& rt) {
+    auto c = rt.CanvasCorners();
+    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (Vec2 p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+RectTransform* ScrollRect::View() const {
+    if (RectTransform* v = viewport.get()) return v;
+    return GetComponent<RectTransform>();
+}
+
+void ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {
+    view = BoundsOf(*View());
+    contentBounds = BoundsOf(*content);
+}
+
+Vec2 ScrollRect::normalizedPosition() const {
+    if (!content.get() || !View()) return {0, 0};
+    Rect v, c;
+    Bounds(v, c);
+    float nx = c.width > v.width ? (v.x - c.x) / (c.width - v.width) : 0;
+    float ny = c.height > v.height ? (v.y - c.y) / (c.height - v.height) : 1;
+    return {mathf::Clamp01(nx), mathf::Clamp01(ny)};
+}
+
+void ScrollRect::SetNormalizedPosition(Vec2 p) {
+    if (!content.get() || !View()) return;
+    Canvas::ForceUpdateCanvases();
+    Rect v, c;
+    Bounds(v, c);
+    Vec2 move{};
+    if (horizontal && c.width > v.width) move.x = (v.x - mathf::Clamp01(p.x) * (c.width - v.width)) - c.x;
+    if (vertical && c.height > v.height) move.y = (v.y - mathf::Clamp01(p.y) * (c.height - v.height)) - c.y;
+    if (move.x == 0 && move.y == 0) return;
+    content->SetAnchoredPosition(content->anchoredPosition() + move);
+    onValueChanged.Invoke(normalizedPosition());
+}
+
+void ScrollRect::ScrollBy(Vec2 delta) {
+    if (!content.get()) return;
+    if (!horizontal) delta.x = 0;
+    if (!vertical) delta.y = 0;
+    if (delta.x == 0 && delta.y == 0) return;
+    content->SetAnchoredPosition(content->anchoredPosition() + delta);
+    Clamp();
+    onValueChanged.Invoke(normalizedPosition());
+}
+
+// Keeps the content covering the view; content smaller than the view sits at the top (or left).
+void ScrollRect::Clamp() {
+    if (!content.get() || !View()) return;
+    Rect v, c;
+    Bounds(v, c);
+    Vec2 move{};
+    if (c.width > v.width) {
+        if (c.x > v.x) move.x = v.x - c.x;
+        else if (c.x + c.width < v.x + v.width) move.x = (v.x + v.width) - (c.x + c.width);
+    } else {
+        move.x = v.x - c.x;
+    }
+    if (c.height > v.height) {
+        if (c.y > v.y) move.y = v.y - c.y;
+        else if (c.y + c.height < v.y + v.height) move.y = (v.y + v.height) - (c.y + c.height);
+    } else {
+        move.y = (v.y + v.height) - (c.y + c.height);
+    }
+    if (!horizontal) move.x = 0;
+    if (!vertical) move.y = 0;
+    if (std::fabs(move.x) > 1e-4f || std::fabs(move.y) > 1e-4f) {
+        content->SetAnchoredPosition(content->anchoredPosition() + move);
+    }
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData&) { dragging_ = true; }
+
+void ScrollRect::OnDrag(PointerEventData& e) {
+    Canvas* c = content.get() ? content->rootCanvas() : nullptr;
+    float s = c ? c->scaleFactor() : 1.0f;
+    ScrollBy(e.delta / (s > 0 ? s : 1.0f));
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    Vec2 d = e.scrollDelta;
+    // A horizontal-only list scrolls with the ordinary wheel.
+    if (horizontal && !vertical && d.x == 0) d.x = -d.y;
+    ScrollBy({-d.x * scrollSensitivity, -d.y * scrollSensitivity});
+}
+
+}  // namespace engine

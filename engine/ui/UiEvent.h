@@ -1,0 +1,44 @@
+// UiEvent: an ordered list of listeners that widgets invoke (click, value changed, end edit).
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+template <class... Args>
+class UiEvent {
+public:
+    using Fn = std::function<void(Args...)>;
+
+    // Listeners run in the order added. Returns an id for RemoveListener.
+    int AddListener(Fn fn) {
+        int id = nextId_++;
+        listeners_.push_back({id, std::move(fn)});
+        return id;
+    }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+
+    // Listeners added or removed by a listener take effect from the next Invoke.
+    void Invoke(Args... args) const {
+        std::vector<Entry> snapshot = listeners_;
+        for (auto& e : snapshot) {
+            if (e.fn) e.fn(args...);
+        }
+    }
+
+private:
+    struct Entry {
+        int id;
+        Fn fn;
+    };
+    std::vector<Entry> listeners_;
+    int nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Texture: an RGBA8 pixel image held in memory; RenderTexture: one a camera draws into.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, std::string name = {});
+    virtual ~Texture() = default;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    // Rows from the top, 4 bytes per pixel (r, g, b, a), straight (not premultiplied) alpha.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& mutablePixels() {
+        ++version_;
+        return pixels_;
+    }
+    // Changes whenever the pixels may have changed, so drawers can refresh their copies.
+    uint64_t version() const { return version_; }
+
+    // Replaces the image; a size that does not match the data is refused (logged, false).
+    bool SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    Color GetPixel(int x, int yFromTop) const;
+    void Fill(Color c);
+
+private:
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+// A texture that a camera renders into (render/ writes the pixels each frame the camera draws).
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height, std::string name = {}) : Texture(width, height, std::move(name)) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+// Widgets: slider events, toggles, input fields, rich text, layout groups and rect geometry.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "fixtures/UiFixture.h"
+
+using namespace engine;
+
+namespace enginetest {
+namespace {
+
+TEST_F(UiTest, SliderFiresOnProgrammaticSetAndClamps) {
+    UiBuilder s = canvas->Child("Hp").Size({400, 40}).Slider(0, 1, 0.5f);
+    Slider* slider = s.Get<Slider>();
+    std::vector<float> seen;
+    slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    slider->SetValue(0.25f);
+    slider->SetValue(0.25f);  // unchanged: no event
+    slider->SetValue(3.0f);   // clamped to the maximum
+    slider->SetValueWithoutNotify(0.1f);
+    EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.0f}));
+    EXPECT_FLOAT_EQ(slider->value(), 0.1f);
+    // The fill follows the value.
+    EXPECT_FLOAT_EQ(s.Find("Fill Area/Fill").rect()->anchorMax.x, 0.1f);
+    slider->SetWholeNumbers(true);
+    slider->SetMaxValue(10);
+    slider->SetValue(3.6f);
+    EXPECT_FLOAT_EQ(slider->value(), 4.0f);
+}
+
+TEST_F(UiTest, SliderTakesThePointer) {
+    UiBuilder s = canvas->Child("S").Size({400, 40}).Slider(0, 100, 0);
+    events->InjectClick(Px({100, 0}));  // three quarters along
+    EXPECT_NEAR(s.Get<Slider>()->value(), 75, 0.01);
+}
+
+TEST_F(UiTest, ToggleFlipsOnTapAndShowsItsCheckmark) {
+    UiBuilder t = canvas->Child("T").Size({60, 60}).Toggle(false);
+    Toggle* toggle = t.Get<Toggle>();
+    std::vector<bool> seen;
+    toggle->onValueChanged.AddListener([&](bool v) { seen.push_back(v); });
+    events->InjectClick(Px({0, 0}));
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(t.Find("Checkmark").Get<Image>()->enabled());
+    toggle->SetIsOn(false);
+    EXPECT_FALSE(t.Find("Checkmark").Get<Image>()->enabled());
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(UiTest, InputFieldTakesTextWhileFocusedUpToItsLimit) {
+    UiBuilder f = canvas->Child("Name").Size({600, 80}).InputField("Name", 32, 5);
+    InputField* field = f.Get<InputField>();
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+    events->InjectText("ignored");
+    EXPECT_EQ(field->text(), "");
+    events->InjectClick(Px({0, 0}));
+    EXPECT_TRUE(field->isFocused());
+    events->InjectText("한국어ab");
+    events->InjectText("cd");
+    EXPECT_EQ(field->text(), "한국어ab");  // five code points
+    events->InjectKey(KeyCode::Backspace);
+    EXPECT_EQ(field->text(), "한국어a");
+    EXPECT_EQ(f.Find("Text").Get<Text>()->text, "한국어a");
+    EXPECT_FALSE(f.Find("Placeholder").Get<Text>()->enabled());
+    events->InjectKey(KeyCode::Return);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"한국어a"}));
+    // A tap elsewhere also ends editing.
+    events->InjectClick(Px({0, 0}));
+    events->InjectClick(Px({800, 400}));
+    EXPECT_EQ(ended.size(), 2u);
+}
+
+TEST_F(UiTest, ButtonPressFeedbackRunsOnRealTime) {
+    int clicks = 0;
+    UiBuilder b = AddButton("B", {0, 0}, {100, 100}, &clicks);
+    Time::SetTimeScale(0);
+    events->InjectPointerDown(Px({0, 0}));
+    Frames(12);
+    EXPECT_NEAR(b.go()->transform()->localScale().x, 0.95f, 1e-4);
+    events->InjectPointerUp(Px({0, 0}));
+    Frames(12);
+    EXPECT_NEAR(b.go()->transform()->localScale().x, 1.0f, 1e-4);
+    EXPECT_EQ(clicks, 1);
+    Time::SetTimeScale(1);
+}
+
+TEST(RichText, ColourTagsBecomeRuns) {
+    auto runs = ParseRichText("Deal <color=#FF0000>120</color> damage");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "Deal ");
+    EXPECT_FALSE(runs[0].hasColor);
+    EXPECT_EQ(runs[1].text, "120");
+    EXPECT_TRUE(runs[1].hasColor);
+    EXPECT_EQ(runs[1].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(runs[2].text, " damage");
+}
+
+TEST(RichText, Cases) {
+    struct Case {
+        const char* in;
+        std::string plain;  // runs joined, newline as '|'
+        int runs;
+    };
+    const Case cases[] = {
+        {"a<color=#00FF0080>b</color>c", "abc", 3},
+        {"<color=#0000FF>x<color=#FF0000>y</color>z</color>", "xyz", 3},
+        {"<b>bold</b> text", "bold text", 2},
+        {"line1\r\nline2\nline3\rline4", "line1|line2|line3|line4", 4},
+        {"broken <color=#GG0000>tag", "broken <color=#GG0000>tag", 1},
+        {"a < b > c", "a < b > c", 1},
+        {"unclosed <color=#FFFFFF>rest", "unclosed rest", 2},
+        {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        auto runs = ParseRichText(c.in);
+        std::string joined;
+        for (auto& r : runs) joined += (r.newline ? "|" : "") + r.text;
+        EXPECT_EQ(joined, c.plain) << c.in;
+        EXPECT_EQ(static_cast<int>(runs.size()), c.runs) << c.in;
+    }
+    auto alpha = ParseRichText("<color=#00FF0080>b</color>");
+    EXPECT_NEAR(alpha[0].color.a, 128 / 255.0f, 1e-6);
+    EXPECT_TRUE(ParseRichText("<b>x</b>")[0].bold);
+    // Without rich text the tags stay.
+    EXPECT_EQ(ParseRichText("<b>x</b>", false)[0].text, "<b>x</b>");
+    EXPECT_EQ(StripRichText("<color=#FFFFFF>Lv. </color>3"), "Lv. 3");
+}
+
+TEST_F(UiTest, VerticalLayoutStacksChildrenFromTheTop) {
+    UiBuilder col = canvas->Child("Col").Size({300, 600}).VerticalLayout(10, {20, 20, 30, 0});
+    for (int i = 0; i < 3; ++i) col.Child("C" + std::to_string(i)).Size({100, 50});
+    col.Child("Hidden").Size({100, 50}).Active(false);
+    col.Find("C1").go()->transform()->SetAsFirstSibling();
+    Canvas::ForceUpdateCanvases();
+    // Column top at canvas y 540 + 300 = 840; padding top 30.
+    auto top = [&](const char* n) { return col.Find(n).rect()->ScreenRect(); };
+    EXPECT_FLOAT_EQ(top("C1").y + top("C1").height, 840 - 30);
+    EXPECT_FLOAT_EQ(top("C0").y + top("C0").height, 840 - 30 - 50 - 10);
+    EXPECT_FLOAT_EQ(top("C2").y + top("C2").height, 840 - 30 - 2 * 60);
+    EXPECT_FLOAT_EQ(top("C0").x, 960 - 150 + 20);
+}
+
+TEST_F(UiTest, HorizontalLayoutCentresAndGridFillsRows) {
+    UiBuilder row = canvas->Child("Row").Size({1000, 100}).HorizontalLayout(20, {}, TextAnchor::MiddleCenter);
+    for (int i = 0; i < 2; ++i) row.Child("R" + std::to_string(i)).Size({100, 60});
+    UiBuilder grid = canvas->Child("Grid").Anchor({0, 1}).Pivot({0, 1}).Size({330, 400}).Grid({100, 100}, {10, 10});
+    for (int i = 0; i < 5; ++i) grid.Child("G" + std::to_string(i)).Size({10, 10});
+    Canvas::ForceUpdateCanvases();
+    Rect r0 = row.Find("R0").rect()->ScreenRect(), r1 = row.Find("R1").rect()->ScreenRect();
+    EXPECT_FLOAT_EQ(r0.x, 960 - 110);  // block of 220 centred
+    EXPECT_FLOAT_EQ(r1.x, 960 + 10);
+    EXPECT_FLOAT_EQ(r0.y, 540 - 30);
+    // Three columns fit in 330; the fourth child starts the second row.
+    Rect g3 = grid.Find("G3").rect()->ScreenRect(), g2 = grid.Find("G2").rect()->ScreenRect();
+    EXPECT_FLOAT_EQ(g2.x, 220);
+    EXPECT_FLOAT_EQ(g2.y, 1080 - 100);
+    EXPECT_FLOAT_EQ(g3.x, 0);
+    EXPECT_FLOAT_EQ(g3.y, 1080 - 210);
+    EXPECT_FLOAT_EQ(g3.width, 100);
+    int cols, rows;
+    grid.Get<GridLayoutGroup>()->GridShape(5, cols, rows);
+    EXPECT_EQ(cols, 3);
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(UiTest, AnchoredPositionAndLocalPositionStayInStep) {
+    UiBuilder overlay = canvas->Child("Overlay").Stretch().Pivot({0, 0});
+    UiBuilder bar = overlay.Child("Bar").Anchor({0, 0}).Size({100, 20});
+    // Setting the transform's local position (as overlays that follow units do) moves the element.
+    bar.go()->transform()->SetLocalPosition({960, 540, 0.5f});
+    EXPECT_EQ(bar.rect()->anchoredPosition(), (Vec2{960, 540}));
+    Rect r = bar.rect()->ScreenRect();
+    EXPECT_FLOAT_EQ(r.x, 910);
+    EXPECT_FLOAT_EQ(r.y, 530);
+    bar.rect()->SetAnchoredPosition({100, 50});
+    EXPECT_EQ(bar.go()->transform()->localPosition(), (Vec3{100, 50, 0.5f}));
+    // Scale and stretch.
+    bar.Scale(2);
+    EXPECT_FLOAT_EQ(bar.rect()->ScreenRect().width, 200);
+    UiBuilder inset = canvas->Child("Inset").Stretch(10, 20, 30, 40);
+    Rect ir = inset.rect()->ScreenRect();
+    EXPECT_EQ(ir, (Rect{10, 20, 1920 - 40, 1080 - 60}));
+}
+
+TEST_F(UiTest, FilledImageDrawsItsShare) {
+    UiBuilder b = canvas->Child("Bar").Size({200, 20}).FilledImage(Color::red(), 0.25f);
+    Image* img = b.Get<Image>();
+    Rect d = img->DrawRect(b.rect()->rect());
+    EXPECT_FLOAT_EQ(d.width, 50);
+    EXPECT_FLOAT_EQ(d.x, -100);
+    EXPECT_FLOAT_EQ(img->SpriteUv().width, 0.25f);
+    img->SetFillAmount(2);
+    EXPECT_FLOAT_EQ(img->fillAmount, 1);
+}
+
+}  // namespace
+}  // namespace enginetest
