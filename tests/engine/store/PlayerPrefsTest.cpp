@@ -1,0 +1,67 @@
+// Tests of PlayerPrefs: defaults, types, deletion, use before Open.
+#include "engine/store/PlayerPrefs.h"
+
+#include "tests/engine/store/StoreFixture.h"
+
+namespace engine {
+namespace {
+
+class PlayerPrefsTest : public testing::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(PlayerPrefs::Open(Path("save.db")));
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        TempDirTest::TearDown();
+    }
+};
+
+TEST_F(PlayerPrefsTest, DefaultsWhenAbsent) {
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("a", 5), 5);
+    EXPECT_EQ(PlayerPrefs::GetFloat("a"), 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("a", 0.5f), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("a"), "");
+    EXPECT_EQ(PlayerPrefs::GetString("a", "x"), "x");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+}
+
+TEST_F(PlayerPrefsTest, ValuesKeepTheirTypeAcrossReopen) {
+    PlayerPrefs::SetInt("i", -12);
+    PlayerPrefs::SetFloat("f", 0.7f);
+    PlayerPrefs::SetString("s", "한국어");
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(Path("save.db")));
+    EXPECT_EQ(PlayerPrefs::GetInt("i"), -12);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f"), 0.7f);
+    EXPECT_EQ(PlayerPrefs::GetString("s"), "한국어");
+    // Another type reads as absent.
+    EXPECT_EQ(PlayerPrefs::GetFloat("i", 1.0f), 1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("s", 2), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("f", "d"), "d");
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteKey("a");
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("b"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+}
+
+TEST_F(PlayerPrefsTest, UseBeforeOpenGivesDefaultsAndDropsSets) {
+    PlayerPrefs::Close();
+    PlayerPrefs::SetInt("a", 1);
+    EXPECT_TRUE(Logged("before Open"));
+    EXPECT_EQ(PlayerPrefs::GetInt("a", 9), 9);
+    ASSERT_TRUE(PlayerPrefs::Open(Path("save.db")));
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+}
+
+}  // namespace
+}  // namespace engine
