@@ -521,6 +521,12 @@ void SaveManager::LoadGuestData() {
 // ---- Save request ----
 
 void SaveManager::SaveServer(bool afterStageOnly) {
+    // The timeout routine cannot run while this object is inactive; a stale request is caught here.
+    if (isSaving && engine::Time::unscaledTimeAsDouble() - cloudSaveStartedAt_ > kCloudSaveTimeout) {
+        Debug::LogWarning("SaveManager: the cloud save got no answer within {} s; saving is open again",
+                          kCloudSaveTimeout);
+        isSaving = false;
+    }
     if (isSaving) {
         // A cloud save is in flight: the local save is still written, only the cloud send waits
         // for the next save point.
@@ -541,6 +547,7 @@ void SaveManager::SaveServer(bool afterStageOnly) {
 
 void SaveManager::BeginCloudWait() {
     ++saveRequest_;
+    cloudSaveStartedAt_ = engine::Time::unscaledTimeAsDouble();
     if (isActiveAndEnabled()) StartCoroutine(CloudSaveTimeout(saveRequest_));
 }
 

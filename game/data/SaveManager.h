@@ -325,5 +325,6 @@ private:
 
     int preRank = 0;
     unsigned long long saveRequest_ = 0;
+    double cloudSaveStartedAt_ = 0;
     std::vector<int> appListeners_;
 };

@@ -495,6 +495,20 @@ TEST_F(SaveManagerTest, ARequestDuringACloudSaveStillSavesLocally) {
     EXPECT_EQ(cloud->flags, (std::vector<bool>{true, true}));
 }
 
+TEST_F(SaveManagerTest, ALostCloudAnswerStopsBlockingEvenWhileTheManagerIsInactive) {
+    auto* cloud = GameObject::Create("Cloud")->AddComponent<SilentCloud>();
+    Load();
+    save->gameObject()->SetActive(false);
+    save->SaveServer(true);
+    Step(10.0);
+    save->SaveServer(true);
+    EXPECT_EQ(cloud->sends, 1);
+    Step(25.0);
+    save->SaveServer(true);
+    EXPECT_EQ(cloud->sends, 2);
+    EXPECT_TRUE(save->isSaving);
+}
+
 TEST_F(SaveManagerTest, WithoutACloudObjectTheSaveEndsAtOnce) {
     ASSERT_EQ(PlayFabSaveData::instance, nullptr);
     Load();
