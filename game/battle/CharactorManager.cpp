@@ -1,0 +1,27 @@
+// CharactorManager: battle body lists.
+#include "game/battle/CharactorManager.h"
+
+#include "game/battle/HeroStateControl.h"
+
+engine::Ref<CharactorManager> CharactorManager::instance;
+
+void CharactorManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void CharactorManager::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void CharactorManager::CollectHeroes() {
+    playerHeroList.clear();
+    enemyHeroList.clear();
+    for (auto* g : engine::GameObject::FindGameObjectsWithTag("PlayerHero")) playerHeroList.emplace_back(g);
+    for (auto* g : engine::GameObject::FindGameObjectsWithTag("EnemyHero")) enemyHeroList.emplace_back(g);
+}
+
+bool CharactorManager::IsLiving(const engine::GameObject* body) {
+    if (!engine::IsAlive(body)) return false;
+    const auto* state = body->GetComponent<HeroStateControl>();
+    return state && !state->isDying;
+}

@@ -1,0 +1,97 @@
+// GridSlot: rings, board order and cell searches.
+#include "game/battle/GridSlot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/battle/MathManager.h"
+
+using engine::Vec3;
+
+void GridSlot::Awake() { pos = transform()->position(); }
+
+void GridSlot::Start() { InitGrid(); }
+
+namespace {
+void CollectRing(std::vector<engine::Ref<GridSlot>>& ring, Vec3 center, float radius, Vec3 pos) {
+    ring.clear();
+    for (engine::Collider* c : engine::Physics::OverlapSphere(center, radius, GridSlot::kGridMask)) {
+        engine::GameObject* go = c->gameObject();
+        if (Vec3::Distance(go->transform()->position(), pos) <= 0.1f) continue;
+        GridSlot* slot = go->GetComponent<GridSlot>();
+        if (!slot) continue;
+        // A cell with several colliders is still one neighbour.
+        if (std::find(ring.begin(), ring.end(), slot) == ring.end()) ring.emplace_back(slot);
+    }
+}
+
+void AddSelf(std::vector<engine::Ref<GridSlot>>& ring, GridSlot* self) {
+    if (std::find(ring.begin(), ring.end(), self) == ring.end()) ring.emplace_back(self);
+}
+}  // namespace
+
+void GridSlot::InitGrid() {
+    Vec3 here = transform()->position();
+    pos = here;
+    CollectRing(nearGridArray, here, 1.0f, pos);
+    CollectRing(nearGridArray2, here, 2.0f, pos);
+    AddSelf(nearGridArray, this);
+    AddSelf(nearGridArray2, this);
+    if (canRocate) {
+        if (auto* box = GetComponent<engine::BoxCollider>()) box->size = Vec3{3, 0.1f, 3};
+    }
+}
+
+int GridSlot::Compare(const GridSlot& b, bool reverse) const {
+    Vec3 a = transform()->position();
+    Vec3 o = b.transform()->position();
+    if (std::fabs(a.z - o.z) >= 0.5f) {
+        bool greater = a.z > o.z;
+        return reverse ? (greater ? -1 : 1) : (greater ? 1 : -1);
+    }
+    if (std::fabs(a.x - o.x) < 0.5f) return 0;
+    bool greater = a.x > o.x;
+    return reverse ? (greater ? -1 : 1) : (greater ? 1 : -1);
+}
+
+GridSlot* GridSlot::FindNext(Vec3 dir, bool air) const {
+    GridSlot* best = nullptr;
+    float bestScore = 0;
+    Vec3 d = dir.Normalized();
+    for (const auto& ref : nearGridArray) {
+        GridSlot* c = ref.get();
+        if (!c) continue;
+        Vec3 u = (c->pos - pos).Normalized();
+        float score = air ? MathManager::Dot2D(u, d) : Vec3::Dot(u, d);
+        bool free = air ? !c->curUnitAir : !c->curUnit;
+        if (score > bestScore && free) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+GridSlot* GridSlot::FindNextGrid(Vec3 dir) const { return FindNext(dir, false); }
+
+GridSlot* GridSlot::FindNextGridAir(Vec3 dir) const { return FindNext(dir, true); }
+
+GridSlot* GridSlot::FindNuckBackGrid(Vec3 dir, float nuckBackDist) {
+    GridSlot* best = nullptr;
+    float bestDist = 0;
+    Vec3 d = dir.Normalized();
+    for (engine::Collider* col : engine::Physics::OverlapSphere(transform()->position(), nuckBackDist, kGridMask)) {
+        GridSlot* c = col->gameObject()->GetComponent<GridSlot>();
+        if (!c) continue;
+        Vec3 u = (c->pos - pos).Normalized();
+        if (Vec3::Dot(u, d) <= 0 || c->curUnit) continue;
+        float dist = MathManager::Distance2D(c->pos, pos);
+        if (dist > bestDist) {
+            best = c;
+            bestDist = dist;
+        }
+    }
+    return best ? best : this;
+}

@@ -1,0 +1,174 @@
+// HeroAbillity: the stat block of one unit body and every stat getter the combat code and skills use.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/data/GameTypes.h"
+
+struct UNITData;
+class HeroItem;
+class HeroInfo;
+class HeroSynergy;
+class CastleObj;
+class HeroStateControl;
+class HeroBuffAbillity;
+
+// Index of the eight stat points.
+enum State : int {
+    StateHP = 0,
+    StateSTR = 1,
+    StateINT = 2,
+    StateARM = 3,
+    StateCRI = 4,
+    StateASP = 5,
+    StateCD = 6,
+    StateREG = 7,
+};
+constexpr int kStateCount = 8;
+
+// No getter caches: each call recomputes from the current buffs, HP and shield. Terms of the castle
+// race effect count only while `castleObj` is set.
+class HeroAbillity : public engine::Behaviour {
+public:
+    UnitGradeType heroTypeGrade = UnitGradeType::Normal;
+    std::vector<int> state = std::vector<int>(kStateCount, 0);
+    float damage = 0;
+    float maxHP = 0;
+    float curHP = 0;
+    float moveSpeed = 0;
+    float attackRange = 0;
+    float attackSpeed = 0;
+    float originHP = 0;
+    float originDmg = 0;
+    float originAP = 0;
+    float critical = 0;
+    float aPower = 0;
+    float cool = 0;  // template value
+    float armor = 0;
+    float resist = 0;
+    float curSH = 0;
+    TRIBE trube = TRIBE::None;
+    TRIBE trube1 = TRIBE::None;
+    TRIBE trube2 = TRIBE::None;
+    float synergyValue1 = 0;
+    float synergyValue2 = 0;
+    float synergyValue3 = 0;
+    std::string unitKeyString;
+    std::string unitName;
+    RTYPE rType = RTYPE::M;
+    bool canAirAttack = false;
+    SLOTTYPE slotType = SLOTTYPE::ALL;
+    int unitSize = 0;
+    UNIYTYPE unitType = UNIYTYPE::KEEPER;
+    float detectRange = 0;
+    ATKTYPE atkType = ATKTYPE::P;
+    ARMOR armorType = ARMOR::B;
+    float aoeFactor = 0;  // template value
+    std::string passive;  // template value
+    float passiveValue = 0;  // template value
+    float skillValue = 0;
+    float skillCooldown = 0;
+    float ADFactor = 0;
+    float APFactor = 0;
+    int slotnum = 0;
+    engine::Ref<HeroItem> heroItem;
+    engine::Ref<HeroInfo> heroInfo;
+    engine::Ref<HeroSynergy> heroSynergy;
+    engine::Ref<CastleObj> castleObj;
+    engine::Ref<HeroStateControl> heroStateControl;
+    bool magicBasicDmg = false;  // template value
+    float lvFactor = 0;
+    float gradeFactor = 0;
+    float gradeAttackFactor = 0;
+    bool isSpawn = false;
+    engine::Ref<HeroBuffAbillity> buffAbillity;
+    float tempCriticalDamage = 0;
+
+    // Roster-wide inputs, set by the roster at initialisation: the value of one stat point per stat
+    // kind and the per-level and per-grade percent factors (castle-level row 0).
+    static std::array<float, kStateCount> stateValueList;
+    static float unitLevelUpFactor;
+    static float unitGradeUpFactor;
+    // The collection bonus for a key and side (CollectionManager::GetCollectionValue); 0 when unset.
+    static std::function<float(std::string_view key, bool isPlayer)> collectionValue;
+
+    // Stat points start at zero and the sibling components are linked.
+    void Awake() override;
+
+    // Copies one unit-sheet row into this stat block (unit database filling), with the armour and
+    // resist of its class. A GIANT template's HP is raised by 20% (the template's kind before the copy).
+    void ReadUnitRow(const UNITData& row);
+    struct ArmorResist {
+        float armor;
+        float resist;
+    };
+    // Base armour and resist by armour class; TANK and RIDER kinds replace one of the two.
+    static ArmorResist BaseArmorResist(ARMOR armorClass, UNIYTYPE kind);
+
+    // Recomputes the scale factors, maxHP (refilling curHP), damage and aPower for a battle.
+    void InitHealth();
+
+    // Scale operations (0 without a HeroInfo, except GetState and GetHealthFactor).
+    float GetCountValue() const;
+    float GetCountDmgValue() const;
+    float GetGradeValue() const;
+    float GetUnitGradeValue() const;
+    float GetState(int stateIdx) const;
+    float GetHealthFactor() const;
+
+    // Stat getters.
+    float GetDamage() const;
+    float GetAbilPower() const;
+    float GetFixMagicDamage() const;
+    float GetAttackSpeed() const;  // seconds between attacks
+    float GetCoolDown() const;     // percent, at most 100
+    float GetCritical() const;     // percent
+    // Rolls a critical hit (one draw of the shared generator when the chance is in (0, 100]) and
+    // returns the damage multiplier, 1 when not critical.
+    float CriticalDamage() const;
+    float GetDodge() const;  // percent, at most 60
+    float GetArmor() const;
+    float GetResist() const;
+    float GetRange() const;
+    float GetMoveSpeed() const;  // at most 5
+    bool IsSlow() const;
+    float GetPenet() const;
+    float GetPanetReg() const;
+    float GetPenetPer() const;
+    float GetPanetRegPer() const;
+    float GetBlood() const;
+    float GetHpGen() const;
+    float GetReduceCC() const;
+    float GetBarrior() const;
+    float GetShieldInc() const;
+    float HealAdd() const;
+    float GetDamageReducePer() const;
+    float GetBarriorReduce() const;
+    float GetOnThreeHitDamage() const;
+    float LowHPAddDamage(float hpRatio) const;
+    float GetHealBan() const;
+    float GetOnHitStunPer() const;
+    float GetOnHitStopPer() const;
+    float GetShieldBreak() const;
+    float GetShieldTimeInc() const;
+    float GetMeleeReduce() const;
+    float GetRangeReduce() const;
+    float GetAOEDamageReducePer() const;
+    float GetIncPhiDamage() const;
+    float GetIncMagicDamage() const;
+
+private:
+    void LinkComponents();
+    bool IsPlayerSide() const;
+    bool LowHP() const;
+    float Syn(TRIBE t) const;
+    float Coll(std::string_view key) const;
+    const HeroItem& Item() const;
+    const HeroBuffAbillity& Buff() const;
+};

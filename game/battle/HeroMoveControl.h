@@ -1,0 +1,26 @@
+// HeroMoveControl: the cell a unit body stands on or walks to, and its movement kind.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+class GridSlot;
+
+class HeroMoveControl : public engine::Behaviour {
+public:
+    enum class HeroMoveType : int { HERO_MOVE_TYPE_NORMAL = 0, HERO_MOVE_TYPE_FLY = 1, HERO_MOVE_TYPE_HOLD = 2 };
+
+    engine::Ref<GridSlot> curGridSlot;
+    engine::Vec3 startFlyPos{};
+    HeroMoveType heroMoveType = HeroMoveType::HERO_MOVE_TYPE_NORMAL;  // template value
+
+    // A body made by a squad rebuild takes its cell once it first becomes active.
+    void Start() override { InitStartPos(); }
+
+    // Takes the nearest cell within 2 in the ground plane and occupies it: a flyer takes both the
+    // ground and the air place. A drag-preview body, or one more than 2 from every cell, takes none.
+    void InitStartPos();
+    // The next cell toward dir from the current one; nullptr for holding bodies or without a cell.
+    GridSlot* FindNextGrid(engine::Vec3 dir) const;
+};

@@ -1,0 +1,21 @@
+// MathManager: ground-plane distance and dot product used throughout the battle code.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+// Board distances are measured in x and z only. The functions are static so that callers never
+// depend on the singleton being present; `instance` is still published for code that looks it up.
+class MathManager : public engine::Behaviour {
+public:
+    static engine::Ref<MathManager> instance;
+
+    // Becomes the instance, replacing an earlier one (last wins).
+    void Awake() override;
+
+    // sqrt((a.x - b.x)^2 + (a.z - b.z)^2); y is ignored.
+    static float Distance2D(engine::Vec3 a, engine::Vec3 b);
+    // a.x * b.x + a.z * b.z.
+    static float Dot2D(engine::Vec3 a, engine::Vec3 b);
+};

@@ -1,0 +1,107 @@
+// TargetFinder: the target search and the random opponent.
+#include "game/battle/TargetFinder.h"
+
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/battle/GridIndexer.h"
+#include "game/battle/HeroMoveControl.h"
+#include "game/battle/HeroStateControl.h"
+#include "game/battle/MathManager.h"
+#include "game/battle/UnitSet.h"
+
+using engine::GameObject;
+
+engine::Ref<TargetFinder> TargetFinder::instance;
+
+void TargetFinder::Awake() { instance = this; }
+
+void TargetFinder::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+namespace {
+using MoveType = HeroMoveControl::HeroMoveType;
+
+bool HasMoveType(const GameObject* obj, MoveType type) {
+    const auto* move = obj ? obj->GetComponent<HeroMoveControl>() : nullptr;
+    return move && move->heroMoveType == type;
+}
+}  // namespace
+
+float TargetFinder::FindOrder(FINDFIRST findfirst, float dist, const GameObject* target, bool isFar) {
+    if (findfirst == FINDFIRST::GROUND && HasMoveType(target, MoveType::HERO_MOVE_TYPE_NORMAL)) {
+        return isFar ? dist + 3 : dist - 3;
+    }
+    return dist;
+}
+
+GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject* curUnit, bool isPlayer) {
+    if (!engine::IsAlive(curUnit)) return nullptr;
+    engine::Vec3 here = curUnit->transform()->position();
+    int castleLayer = engine::LayerMask::NameToLayer(isPlayer ? "enemyCasle" : "playerCasle");
+    auto hits = engine::Physics::OverlapSphere(here, info.detectRange, isPlayer ? kPlayerSearchMask : kEnemySearchMask);
+    if (hits.empty()) return nullptr;
+
+    GameObject* nearest = nullptr;
+    float nearestKey = 200;
+    GameObject* farthest = nullptr;
+    float farthestKey = -200;
+    for (engine::Collider* c : hits) {
+        GameObject* obj = c->gameObject();
+        if (!info.isAir && HasMoveType(obj, MoveType::HERO_MOVE_TYPE_FLY)) continue;
+        float key = FindOrder(info.findFirst, MathManager::Distance2D(here, c->transform()->position()), obj,
+                              info.isDetectFarUnit);
+        if (obj->layer == castleLayer) {
+            if (info.isUnitOnly) continue;
+            if (key < nearestKey) {
+                nearest = obj;
+                nearestKey = key;
+            }
+            if (key > farthestKey) {
+                farthest = obj;
+                farthestKey = key;
+            }
+            continue;
+        }
+        // A unit layer object without a combat state is no candidate.
+        const auto* state = obj->GetComponent<HeroStateControl>();
+        if (!state) continue;
+        if (state->isTransporting && !info.isTransporting) continue;
+        if (state->isDying) continue;
+        if (key < nearestKey) {
+            nearest = obj;
+            nearestKey = key;
+        }
+        if (key > farthestKey) {
+            farthest = obj;
+            farthestKey = key;
+        }
+    }
+    return info.isDetectFarUnit ? farthest : nearest;
+}
+
+GameObject* TargetFinder::FindRandomTarget(bool isPlayer) {
+    GridIndexer* board = GridIndexer::instance.get();
+    std::vector<GameObject*> bodies;
+    if (board) {
+        const auto& squads = isPlayer ? board->curRocateHeroPlayer : board->curRocateHeroEnemy;
+        for (const auto& [key, ref] : squads) {
+            GameObject* root = ref.get();
+            if (!root || !root->GetComponent<UnitSet>()) continue;
+            for (engine::Transform* child : root->transform()->children()) {
+                GameObject* body = child->gameObject();
+                const auto* state = body->GetComponent<HeroStateControl>();
+                if (state && !state->isDying) bodies.push_back(body);
+            }
+        }
+    }
+    if (bodies.empty()) {
+        engine::Debug::Log("TargetFinder.FindRandomTarget: no living body on the {} side", isPlayer ? "player" : "enemy");
+        return nullptr;
+    }
+    return bodies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bodies.size())))];
+}
