@@ -439,6 +439,11 @@ void SaveManager::LoadGuestData() {
     }
     VisitTypedValues(d, defaultName, [&](const char* key, auto& field, const auto& def) { Get(s, key, field, def); });
     speedTime = s.LoadDateTime("es_speedTime", engine::DateTime::MinValue());
+    if (d.curRocateSlotIdx < 0 || d.curRocateSlotIdx >= kFormationCount) {
+        Debug::LogWarning("SaveManager: stored formation index {} is out of range; formation 0 is used",
+                          d.curRocateSlotIdx);
+        d.curRocateSlotIdx = 0;
+    }
 
     // 2. Castle trees (the arena tree is not read).
     const std::vector<int> nodes = Zeros(kCastleNodeCount);

@@ -106,7 +106,9 @@ struct SavedDateTime {
     operator engine::DateTime() const { return engine::DateTime::FromTicks(ticks); }
     engine::DateTime Get() const { return engine::DateTime::FromTicks(ticks); }
 
-    bool operator==(const SavedDateTime&) const = default;
+    auto operator<=>(const SavedDateTime&) const = default;
+    friend bool operator==(const SavedDateTime& a, engine::DateTime b) { return a.ticks == b.Ticks(); }
+    friend auto operator<=>(const SavedDateTime& a, engine::DateTime b) { return a.ticks <=> b.Ticks(); }
 
     template <class V>
     void Visit(V& v) {

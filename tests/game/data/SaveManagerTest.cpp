@@ -450,6 +450,7 @@ TEST_F(SaveManagerTest, CorruptOrForeignTypedValuesCountAsAbsent) {
     store->SaveString("esJsonList_unitRocatelistDicValue0", R"({"target":[4,9]})");
     store->SaveString("esJsonList_unitRocatelistArenaDicKeyArena", R"({"target":[12,"x"]})");
     store->SaveString("esJsonList_unitRocatelistArenaDicValueArena", R"({"target":[4,9]})");
+    store->SaveInt("es_curRocateSlotIdx", 7);  // no such formation
     int warnings = 0;
     engine::Debug::SetListener([&](engine::LogLevel level, std::string_view) {
         if (level != engine::LogLevel::Log) ++warnings;
@@ -468,7 +469,8 @@ TEST_F(SaveManagerTest, CorruptOrForeignTypedValuesCountAsAbsent) {
     EXPECT_EQ(save->buildingLv[2].size(), 10u);
     EXPECT_EQ(save->GetCurRocateIdx().Count(), 0u);
     EXPECT_EQ(save->GetCurRocateIdxArena().Count(), 0u);
-    EXPECT_GE(warnings, 6);
+    EXPECT_EQ(save->severData.curRocateSlotIdx, 0);
+    EXPECT_GE(warnings, 7);
 }
 
 TEST_F(SaveManagerTest, ARequestDuringACloudSaveStillSavesLocally) {
