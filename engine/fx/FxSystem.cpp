@@ -1,0 +1,77 @@
+// The effect system: ticks particle effects and trails on game time after the tweens of the frame.
+#include "engine/fx/detail/FxSystem.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/fx/TrailEffect.h"
+
+namespace engine::fxdetail {
+
+namespace {
+
+// After the tween pass (order 0), so trails record where tweens moved their objects.
+constexpr int kFxOrder = 100;
+
+struct Registry {
+    std::vector<ParticleEffect*> particles;  // creation order; null once destroyed
+    std::vector<TrailEffect*> trails;
+};
+
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+template <class T, class Fn>
+void Pass(std::vector<T*>& list, Fn fn) {
+    // Stop actions destroy objects (freed at frame end) and effects may be created mid-pass.
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        T* e = list[i];
+        if (e && e->isActiveAndEnabled()) fn(e);
+    }
+    std::erase(list, nullptr);
+}
+
+void Step() {
+    const float dt = Time::deltaTime();
+    Pass(Reg().particles, [dt](ParticleEffect* p) { p->Simulate(dt); });
+    Pass(Reg().trails, [](TrailEffect* t) { t->Tick(); });
+}
+
+// The system lives in the current engine's system list; the token expires with that engine.
+void EnsureSystem() {
+    static std::weak_ptr<int> token;
+    if (!token.expired()) return;
+    Engine* e = Engine::Current();
+    if (!e) return;
+    auto t = std::make_shared<int>(0);
+    token = t;
+    e->AddSystem(SystemPhase::LateUpdate, kFxOrder, [t] { Step(); });
+}
+
+template <class T>
+void Remove(std::vector<T*>& list, T* p) {
+    auto it = std::find(list.begin(), list.end(), p);
+    if (it != list.end()) *it = nullptr;
+}
+
+}  // namespace
+
+void Register(ParticleEffect* p) {
+    Reg().particles.push_back(p);
+    EnsureSystem();
+}
+void Unregister(ParticleEffect* p) { Remove(Reg().particles, p); }
+void Register(TrailEffect* t) {
+    Reg().trails.push_back(t);
+    EnsureSystem();
+}
+void Unregister(TrailEffect* t) { Remove(Reg().trails, t); }
+
+}  // namespace engine::fxdetail

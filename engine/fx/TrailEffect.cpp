@@ -1,0 +1,43 @@
+// TrailEffect: recording and ageing of trail points.
+#include "engine/fx/TrailEffect.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/detail/FxSystem.h"
+
+namespace engine {
+
+TrailEffect::TrailEffect() { fxdetail::Register(this); }
+
+TrailEffect::TrailEffect(const TrailEffect& o)
+    : Behaviour(o),
+      time(o.time),
+      startWidth(o.startWidth),
+      endWidth(o.endWidth),
+      widthMultiplier(o.widthMultiplier),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      minVertexDistance(o.minVertexDistance),
+      emitting(o.emitting) {
+    fxdetail::Register(this);
+}
+
+TrailEffect::~TrailEffect() { fxdetail::Unregister(this); }
+
+float TrailEffect::WidthAt(float ageFraction) const {
+    return mathf::Lerp(startWidth, endWidth, ageFraction) * widthMultiplier;
+}
+
+void TrailEffect::Tick() {
+    const float now = Time::time();
+    std::erase_if(points_, [&](const TrailPoint& p) { return now - p.born >= time; });
+    if (!emitting) return;
+    Vec3 here = transform()->position();
+    if (points_.empty() || Vec3::Distance(points_.back().position, here) >= minVertexDistance) {
+        points_.push_back({here, now});
+    }
+}
+
+}  // namespace engine
