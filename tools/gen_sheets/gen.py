@@ -7,7 +7,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from units import (TRIBE, GRADE, RTYPE, SLOT, ATK, ARMOR, UTYPE, ROLE, SKILL, HEROES, ENEMIES,
-                   ENEMY_SCALE, BOSSES, RAIDS, SUMMONS)
+                   ENEMY_SCALE, BOSSES, RAIDS, SUMMONS, RACE_LISTS, BOSS_LISTS,
+                   BOSS_MODE, RAID_MODE)
 from skilltext import SKILL_TEXT
 import texts
 
@@ -124,6 +125,13 @@ for (key, name, tribes, role, ut, slot, cls, grp, scale) in SUMMONS:
     UNIT_INFO.append((key, "summon, %s" % role, cls, grp))
 write_sheet("UNIT", UNIT_ROWS)
 UNIT_KEYS = {r["key"] for r in UNIT_ROWS}
+BY_KEY = {r["key"]: r for r in UNIT_ROWS}
+for race, keys in RACE_LISTS.items():
+    rows = {BY_KEY[k]["slotnum"] for k in keys}
+    assert len(rows) >= 4, (race, rows)  # 20 arena squads need four rows of six
+    assert all(BY_KEY[k]["unitgradetype"] == 0 for k in keys), race
+for k in sum(BOSS_LISTS.values(), []) + BOSS_MODE + RAID_MODE:
+    assert k in UNIT_KEYS, k
 
 # rarity, tribe and unit-type terms
 for i, n in enumerate(["Normal", "Rare", "Epic", "Legendary"]):

@@ -128,6 +128,7 @@ ENEMIES = [
     ("EnemyHumanGuard", "Militia Guard", ("Enemy", "EnemyHuman", "None"), "tank", "KEEPER", 0, "HeroSkillShieldEnemy", "Normal"),
     ("EnemyHumanPikeman", "Militia Pikeman", ("Enemy", "EnemyHuman", "None"), "melee", "DEALER", 1, "HeroSkillStunEnemy", "Normal"),
     ("EnemyHumanCrossbow", "Militia Crossbowman", ("Enemy", "EnemyHuman", "None"), "archer", "DEALER", 3, "HeroSkill", "Normal"),
+    ("EnemyHumanCleric", "Militia Cleric", ("Enemy", "EnemyHuman", "None"), "support", "MAGIC", 4, "HeroSkillHealEnemy", "Normal"),
 ]
 ENEMY_SCALE = 0.85
 
@@ -152,3 +153,15 @@ SUMMONS = [
     ("SpawnSkeletonArcher", "Skeleton Archer", ("Spawn", "Undead", "None"), "archer", "DEALER", 3, "HeroSkillSkeleton", "Alone", 0.5),
     ("SpawnForgeImp", "Forge Imp", ("Spawn", "None", "None"), "melee", "DEALER", 1, "HeroSkillMeleeEnemy", "Alone", 0.5),
 ]
+
+# Enemy race lists and boss lists of the scene (documented in assets/README.md; checked by gen.py).
+RACE_LISTS = {
+    "Orc": ["EnemyOrcWarrior", "EnemyOrcAxeman", "EnemyOrcShaman", "OrcGrunt", "OrcThrower", "OgerBrute", "OrcCatapult"],
+    "Elf": ["EnemyElfSpearman", "EnemyElfStalker", "EnemyElfBowman", "ElfArcher", "ElfFireMage", "GolemStone"],
+    "Legion": ["EnemyLegionSkeleton", "EnemyLegionReaper", "EnemyLegionArcher", "UndeadGhoul", "UndeadSkullArcher", "DarkElfHexer"],
+    "Human": ["EnemyHumanGuard", "EnemyHumanPikeman", "EnemyHumanCrossbow", "EnemyHumanCleric", "HumanShieldman", "HumanSpearman", "HumanArcher"],
+}
+BOSS_LISTS = {"Orc": ["BossWolf", "BossMinotaur"], "Elf": ["BossSpider", "BossScorpion"],
+              "Legion": ["BossSpider", "BossTitan"], "Human": ["BossMinotaur", "BossDrake"]}
+BOSS_MODE = ["BossWolf", "BossMinotaur", "BossSpider", "BossScorpion", "BossTitan", "BossDrake"]
+RAID_MODE = ["RaidColossus", "RaidForgeLord", "RaidDemonKing"]
