@@ -21,8 +21,8 @@ void ItemManager::LoadItemDB() {
     if (!save) return;
     for (const ItemSaveStruct& item : save->itemSaveDB) {
         if (!itemRecords.Add(item.itemNum, item)) {
-            engine::Debug::LogWarning("ItemManager: saved item number {} appears twice; the later one is skipped",
-                                      item.itemNum);
+            engine::Debug::LogWarning(
+                "ItemManager: saved item number {} appears twice; the later one is skipped", item.itemNum);
         }
     }
 }
@@ -39,4 +39,6 @@ bool ItemManager::AddItem(const ItemSaveStruct& item) {
     return itemRecords.Add(item.itemNum, item);
 }
 
-void ItemManager::RemoveItem(int itemNum) { itemRecords.Remove(itemNum); }
+void ItemManager::RemoveItem(int itemNum) {
+    itemRecords.Remove(itemNum);
+}

@@ -6,7 +6,7 @@
 #include "game/data/SaveRecords.h"
 
 class ItemManager : public engine::Behaviour {
-public:
+  public:
     // The singleton; the first one to wake keeps it.
     static ItemManager* instance;
 

@@ -21,8 +21,8 @@ void LegionManager::LoadTotalDic() {
     if (!save) return;
     for (const HeroSaveStruct& hero : save->heroSaveDB) {
         if (!heroRecords.Add(hero.heroKeyNum, hero)) {
-            engine::Debug::LogWarning("LegionManager: saved hero key {} appears twice; the later one is skipped",
-                                      hero.heroKeyNum);
+            engine::Debug::LogWarning(
+                "LegionManager: saved hero key {} appears twice; the later one is skipped", hero.heroKeyNum);
         }
     }
 }
@@ -39,4 +39,6 @@ bool LegionManager::AddHero(const HeroSaveStruct& hero) {
     return heroRecords.Add(hero.heroKeyNum, hero);
 }
 
-void LegionManager::RemoveHero(int heroKey) { heroRecords.Remove(heroKey); }
+void LegionManager::RemoveHero(int heroKey) {
+    heroRecords.Remove(heroKey);
+}

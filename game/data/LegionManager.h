@@ -8,7 +8,7 @@
 #include "game/data/SaveRecords.h"
 
 class LegionManager : public engine::Behaviour {
-public:
+  public:
     // The singleton; the first one to wake keeps it.
     static LegionManager* instance;
 

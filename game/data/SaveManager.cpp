@@ -48,7 +48,8 @@ std::vector<T> ParseList(std::string_view key, const std::string& text, bool* pa
     options.mode = strict ? engine::json::ReadMode::Strict : engine::json::ReadMode::Lenient;
     options.context = std::string(key);
     if (!engine::json::Read(text, wrapper, options)) {
-        Debug::LogWarning("SaveManager: the stored text of '{}' is not a valid list; it counts as absent", key);
+        Debug::LogWarning("SaveManager: the stored text of '{}' is not a valid list; it counts as absent",
+                          key);
         if (parsed) *parsed = false;
         return {};
     }
@@ -64,15 +65,20 @@ void ApplyDefault(std::string_view key, std::vector<T>& list, const std::vector<
         return;
     }
     if (list.size() < fallback.size()) {
-        Debug::LogWarning("SaveManager: the stored list '{}' has {} entries, expected {}; the rest take the default",
-                          key, list.size(), fallback.size());
+        Debug::LogWarning(
+            "SaveManager: the stored list '{}' has {} entries, expected {}; the rest take the default", key,
+            list.size(), fallback.size());
         list.insert(list.end(), fallback.begin() + static_cast<std::ptrdiff_t>(list.size()), fallback.end());
     }
 }
 
-std::vector<int> Zeros(int n) { return std::vector<int>(static_cast<size_t>(n), 0); }
+std::vector<int> Zeros(int n) {
+    return std::vector<int>(static_cast<size_t>(n), 0);
+}
 
-std::string Indexed(const char* prefix, int i) { return prefix + std::to_string(i); }
+std::string Indexed(const char* prefix, int i) {
+    return prefix + std::to_string(i);
+}
 
 // ---- Typed values of the record ----
 
@@ -129,13 +135,25 @@ void VisitTypedValues(SaveManager::ServerSaveData& d, const std::string& default
 }
 
 // Typed store access by field type.
-void Put(engine::SaveStore& s, const std::string& key, int value) { s.SaveInt(key, value); }
-void Put(engine::SaveStore& s, const std::string& key, bool value) { s.SaveBool(key, value); }
-void Put(engine::SaveStore& s, const std::string& key, const std::string& value) { s.SaveString(key, value); }
-void Put(engine::SaveStore& s, const std::string& key, const SavedDateTime& value) { s.SaveDateTime(key, value); }
+void Put(engine::SaveStore& s, const std::string& key, int value) {
+    s.SaveInt(key, value);
+}
+void Put(engine::SaveStore& s, const std::string& key, bool value) {
+    s.SaveBool(key, value);
+}
+void Put(engine::SaveStore& s, const std::string& key, const std::string& value) {
+    s.SaveString(key, value);
+}
+void Put(engine::SaveStore& s, const std::string& key, const SavedDateTime& value) {
+    s.SaveDateTime(key, value);
+}
 
-void Get(engine::SaveStore& s, const std::string& key, int& out, int def) { out = s.LoadInt(key, def); }
-void Get(engine::SaveStore& s, const std::string& key, bool& out, bool def) { out = s.LoadBool(key, def); }
+void Get(engine::SaveStore& s, const std::string& key, int& out, int def) {
+    out = s.LoadInt(key, def);
+}
+void Get(engine::SaveStore& s, const std::string& key, bool& out, bool def) {
+    out = s.LoadBool(key, def);
+}
 void Get(engine::SaveStore& s, const std::string& key, std::string& out, const std::string& def) {
     out = s.LoadString(key, def);
 }
@@ -144,7 +162,9 @@ void Get(engine::SaveStore& s, const std::string& key, SavedDateTime& out, engin
 }
 
 // The default of the save timestamp: the earliest time, formatted like every save time.
-std::string EarliestTimeString() { return engine::DateTime::MinValue().ToString(kTimeFormat); }
+std::string EarliestTimeString() {
+    return engine::DateTime::MinValue().ToString(kTimeFormat);
+}
 
 // Formations are stored as two parallel lists: the cells and the hero keys in map order.
 void WriteFormation(engine::SaveStore& s, const SaveManager::RocateMap& map, const std::string& keyKey,
@@ -157,23 +177,24 @@ void WriteFormation(engine::SaveStore& s, const SaveManager::RocateMap& map, con
 
 // Pairs the stored cells with the stored hero keys position by position. Lists of unequal length
 // or a text that does not parse count as absent (an empty map), with a log line.
-SaveManager::RocateMap ReadFormation(engine::SaveStore& s, const std::string& keyKey, const std::string& valueKey) {
+SaveManager::RocateMap ReadFormation(engine::SaveStore& s, const std::string& keyKey,
+                                     const std::string& valueKey) {
     SaveManager::RocateMap map;
     bool keysOk = true, valuesOk = true;
     std::vector<int> cells = ParseList<int>(keyKey, s.LoadString(keyKey, ""), &keysOk, true);
     std::vector<int> heroes = ParseList<int>(valueKey, s.LoadString(valueKey, ""), &valuesOk, true);
     if (!keysOk || !valuesOk) return map;
     if (cells.size() != heroes.size()) {
-        Debug::LogWarning("SaveManager: formation '{}' has {} cells but {} hero keys; it counts as empty", keyKey,
-                          cells.size(), heroes.size());
+        Debug::LogWarning("SaveManager: formation '{}' has {} cells but {} hero keys; it counts as empty",
+                          keyKey, cells.size(), heroes.size());
         return map;
     }
     for (size_t i = 0; i < cells.size(); ++i) {
         if (!map.ContainsKey(cells[i])) {
             map.Add(cells[i], heroes[i]);
         } else {
-            Debug::LogWarning("SaveManager: formation '{}' lists cell {} twice; the later entry is skipped", keyKey,
-                              cells[i]);
+            Debug::LogWarning("SaveManager: formation '{}' lists cell {} twice; the later entry is skipped",
+                              keyKey, cells[i]);
         }
     }
     return map;
@@ -196,12 +217,16 @@ std::vector<int> ReadIntList(engine::SaveStore& s, const std::string& key, std::
 
 void SaveManager::Awake() {
     instance = this;
-    appListeners_.push_back(engine::Application::AddPauseListener([this](bool p) { OnApplicationPause(p); }, this));
-    appListeners_.push_back(engine::Application::AddFocusListener([this](bool f) { OnApplicationFocus(f); }, this));
+    appListeners_.push_back(
+        engine::Application::AddPauseListener([this](bool p) { OnApplicationPause(p); }, this));
+    appListeners_.push_back(
+        engine::Application::AddFocusListener([this](bool f) { OnApplicationFocus(f); }, this));
     appListeners_.push_back(engine::Application::AddQuitListener([this] { OnApplicationQuit(); }, this));
 }
 
-void SaveManager::Start() { UpdateTopList(); }
+void SaveManager::Start() {
+    UpdateTopList();
+}
 
 void SaveManager::OnDestroy() {
     for (int id : appListeners_) engine::Application::RemoveListener(id);
@@ -209,13 +234,17 @@ void SaveManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-ItemManager* SaveManager::GetItemManager() const { return itemManager ? itemManager.get() : ItemManager::instance; }
+ItemManager* SaveManager::GetItemManager() const {
+    return itemManager ? itemManager.get() : ItemManager::instance;
+}
 
 LegionManager* SaveManager::GetLegionManager() const {
     return legionManager ? legionManager.get() : LegionManager::instance;
 }
 
-StatusBar* SaveManager::GetStatusBar() const { return statusBar ? statusBar.get() : StatusBar::instance; }
+StatusBar* SaveManager::GetStatusBar() const {
+    return statusBar ? statusBar.get() : StatusBar::instance;
+}
 
 // ---- Formations ----
 
@@ -231,7 +260,8 @@ SaveManager::RocateMap& SaveManager::GetCurRocateIdx() {
 
 void SaveManager::SetCurRocateIdx(int idx) {
     if (idx < 0 || idx >= kFormationCount) {
-        Debug::LogWarning("SaveManager: SetCurRocateIdx({}) is out of range 0 to {}", idx, kFormationCount - 1);
+        Debug::LogWarning("SaveManager: SetCurRocateIdx({}) is out of range 0 to {}", idx,
+                          kFormationCount - 1);
         return;
     }
     severData.curRocateSlotIdx = idx;
@@ -247,9 +277,13 @@ void SaveManager::RemoveCurRocateIdx(int slotidx) {
     map.Remove(slotidx);
 }
 
-void SaveManager::SaveCurRocateIdxArena(int unitidx, int slotidx) { unitRocatelistArena[slotidx] = unitidx; }
+void SaveManager::SaveCurRocateIdxArena(int unitidx, int slotidx) {
+    unitRocatelistArena[slotidx] = unitidx;
+}
 
-void SaveManager::RemoveCurRocateIdxArena(int slotidx) { unitRocatelistArena.Remove(slotidx); }
+void SaveManager::RemoveCurRocateIdxArena(int slotidx) {
+    unitRocatelistArena.Remove(slotidx);
+}
 
 // ---- Currencies ----
 
@@ -268,12 +302,24 @@ void SaveManager::UseCurrency(int& field, int c, engine::Ref<engine::GameObject>
     if (StatusBar* bar = GetStatusBar()) PunchIcon((bar->*icon).get());
 }
 
-void SaveManager::UseGold(int c) { UseCurrency(severData.gold, c, &StatusBar::statusGold); }
-void SaveManager::UseRuby(int c) { UseCurrency(severData.ruby, c, &StatusBar::statusEnerge); }
-void SaveManager::UseGem(int c) { UseCurrency(severData.gem, c, &StatusBar::statusGem); }
-void SaveManager::UseStone(int c) { UseCurrency(severData.stone, c, &StatusBar::statusStone); }
-void SaveManager::UseScroll(int c) { UseCurrency(severData.remainScroll, c, &StatusBar::statusScroll); }
-void SaveManager::UseWeaponChest(int c) { UseCurrency(severData.weaponChest, c, &StatusBar::statusWeapon); }
+void SaveManager::UseGold(int c) {
+    UseCurrency(severData.gold, c, &StatusBar::statusGold);
+}
+void SaveManager::UseRuby(int c) {
+    UseCurrency(severData.ruby, c, &StatusBar::statusEnerge);
+}
+void SaveManager::UseGem(int c) {
+    UseCurrency(severData.gem, c, &StatusBar::statusGem);
+}
+void SaveManager::UseStone(int c) {
+    UseCurrency(severData.stone, c, &StatusBar::statusStone);
+}
+void SaveManager::UseScroll(int c) {
+    UseCurrency(severData.remainScroll, c, &StatusBar::statusScroll);
+}
+void SaveManager::UseWeaponChest(int c) {
+    UseCurrency(severData.weaponChest, c, &StatusBar::statusWeapon);
+}
 
 void SaveManager::UpdateTopList() {
     const ServerSaveData& d = severData;
@@ -289,22 +335,36 @@ void SaveManager::UpdateTopList() {
 std::vector<int>* SaveManager::GetCastleSkillLvList(int curCastleNum) {
     if (ZRGameManager::ArenaMode()) return &castleSkillTreeArena;
     switch (curCastleNum) {
-        case 0: return &castleSkillTreeHuman;
-        case 1: return &castleSkillTreeOrc;
-        case 2: return &castleSkillTreeElf;
-        case 3: return &castleSkillTreeUndead;
-        default: return nullptr;
+        case 0:
+            return &castleSkillTreeHuman;
+        case 1:
+            return &castleSkillTreeOrc;
+        case 2:
+            return &castleSkillTreeElf;
+        case 3:
+            return &castleSkillTreeUndead;
+        default:
+            return nullptr;
     }
 }
 
 int SaveManager::GetCastleUsedPoint(int curCastleNum) {
     const std::vector<int>* tree = nullptr;
     switch (curCastleNum) {
-        case 0: tree = &castleSkillTreeHuman; break;
-        case 1: tree = &castleSkillTreeOrc; break;
-        case 2: tree = &castleSkillTreeElf; break;
-        case 3: tree = &castleSkillTreeUndead; break;
-        default: return 0;
+        case 0:
+            tree = &castleSkillTreeHuman;
+            break;
+        case 1:
+            tree = &castleSkillTreeOrc;
+            break;
+        case 2:
+            tree = &castleSkillTreeElf;
+            break;
+        case 3:
+            tree = &castleSkillTreeUndead;
+            break;
+        default:
+            return 0;
     }
     return std::accumulate(tree->begin(), tree->end(), 0);
 }
@@ -318,10 +378,18 @@ void SaveManager::ResetCastle(int curCastleNum) {
     // In place: the castle skill objects hold this very list.
     std::vector<int>* tree = nullptr;
     switch (curCastleNum) {
-        case 0: tree = &castleSkillTreeHuman; break;
-        case 1: tree = &castleSkillTreeOrc; break;
-        case 2: tree = &castleSkillTreeElf; break;
-        default: tree = &castleSkillTreeUndead; break;
+        case 0:
+            tree = &castleSkillTreeHuman;
+            break;
+        case 1:
+            tree = &castleSkillTreeOrc;
+            break;
+        case 2:
+            tree = &castleSkillTreeElf;
+            break;
+        default:
+            tree = &castleSkillTreeUndead;
+            break;
     }
     std::fill(tree->begin(), tree->end(), 0);
 }
@@ -331,7 +399,8 @@ void SaveManager::ResetCastle(int curCastleNum) {
 void SaveManager::AddMission(MissionNumber mission, int count) {
     auto idx = static_cast<size_t>(mission);
     if (idx >= questList.size()) {
-        Debug::LogWarning("SaveManager: no mission counter {} (the counters are not loaded)", static_cast<int>(mission));
+        Debug::LogWarning("SaveManager: no mission counter {} (the counters are not loaded)",
+                          static_cast<int>(mission));
         return;
     }
     questList[idx] += count;
@@ -362,10 +431,12 @@ bool SaveManager::SaveData(bool afterStageOnly) {
     }
 
     // 3. The backend id of a logged-in player.
-    if (PlayFabSaveData* cloud = PlayFabSaveData::instance; cloud && cloud->isLogin) d.curLoginID = cloud->myPlayFabeId;
+    if (PlayFabSaveData* cloud = PlayFabSaveData::instance; cloud && cloud->isLogin)
+        d.curLoginID = cloud->myPlayFabeId;
 
     // 4. Typed values.
-    VisitTypedValues(d, std::string(), [&](const char* key, auto& field, const auto&) { Put(s, key, field); });
+    VisitTypedValues(d, std::string(),
+                     [&](const char* key, auto& field, const auto&) { Put(s, key, field); });
     s.SaveDateTime("es_speedTime", speedTime);
 
     // 5. Lists of the record, each also into its JSON copy.
@@ -396,8 +467,10 @@ bool SaveManager::SaveData(bool afterStageOnly) {
                 s.SaveString(key, json);
                 server.push_back({key, std::move(json)});
             };
-            if (town < buildingIdx.size()) put(Indexed("esJsonList_buildingIdx", i), ListJson(buildingIdx[town]), idxServer);
-            if (town < buildingLv.size()) put(Indexed("esJsonList_buildingLv", i), ListJson(buildingLv[town]), lvServer);
+            if (town < buildingIdx.size())
+                put(Indexed("esJsonList_buildingIdx", i), ListJson(buildingIdx[town]), idxServer);
+            if (town < buildingLv.size())
+                put(Indexed("esJsonList_buildingLv", i), ListJson(buildingLv[town]), lvServer);
             if (town < buildingTime.size())
                 put(Indexed("esJsonList_buildingTime", i), ListJson(buildingTime[town]), timeServer);
         }
@@ -406,8 +479,8 @@ bool SaveManager::SaveData(bool afterStageOnly) {
         buildingTimeArrayServer = ListJson(timeServer);
 
         if (unitRocatelist.empty()) unitRocatelist.resize(kFormationCount);
-        WriteFormation(s, unitRocatelist[0], "esJsonList_unitRocatelistDicKey0", "esJsonList_unitRocatelistDicValue0",
-                       d.unitRocatelistKey0, d.unitRocatelistValue0);
+        WriteFormation(s, unitRocatelist[0], "esJsonList_unitRocatelistDicKey0",
+                       "esJsonList_unitRocatelistDicValue0", d.unitRocatelistKey0, d.unitRocatelistValue0);
         WriteFormation(s, unitRocatelistArena, "esJsonList_unitRocatelistArenaDicKeyArena",
                        "esJsonList_unitRocatelistArenaDicValueArena", d.unitRocatelistArenaKey,
                        d.unitRocatelistArenaValue);
@@ -437,7 +510,8 @@ void SaveManager::LoadGuestData() {
     } else {
         defaultName = deviceUniqueIdentifier.substr(0, std::min<size_t>(13, deviceUniqueIdentifier.size()));
     }
-    VisitTypedValues(d, defaultName, [&](const char* key, auto& field, const auto& def) { Get(s, key, field, def); });
+    VisitTypedValues(d, defaultName,
+                     [&](const char* key, auto& field, const auto& def) { Get(s, key, field, def); });
     speedTime = s.LoadDateTime("es_speedTime", engine::DateTime::MinValue());
     if (d.curRocateSlotIdx < 0 || d.curRocateSlotIdx >= kFormationCount) {
         Debug::LogWarning("SaveManager: stored formation index {} is out of range; formation 0 is used",
@@ -447,10 +521,12 @@ void SaveManager::LoadGuestData() {
 
     // 2. Castle trees (the arena tree is not read).
     const std::vector<int> nodes = Zeros(kCastleNodeCount);
-    castleSkillTreeHuman = ReadIntList(s, "esJsonList_castleSkillTreeHuman", d.castleSkillTreeHumanArray, nodes);
+    castleSkillTreeHuman =
+        ReadIntList(s, "esJsonList_castleSkillTreeHuman", d.castleSkillTreeHumanArray, nodes);
     castleSkillTreeElf = ReadIntList(s, "esJsonList_castleSkillTreeElf", d.castleSkillTreeElfArray, nodes);
     castleSkillTreeOrc = ReadIntList(s, "esJsonList_castleSkillTreeOrc", d.castleSkillTreeOrcArray, nodes);
-    castleSkillTreeUndead = ReadIntList(s, "esJsonList_castleSkillTreeUndead", d.castleSkillTreeUndeadArray, nodes);
+    castleSkillTreeUndead =
+        ReadIntList(s, "esJsonList_castleSkillTreeUndead", d.castleSkillTreeUndeadArray, nodes);
 
     // 3. Formations.
     unitRocatelist.clear();
@@ -458,8 +534,8 @@ void SaveManager::LoadGuestData() {
         unitRocatelist.push_back(ReadFormation(s, Indexed("esJsonList_unitRocatelistDicKey", j),
                                                Indexed("esJsonList_unitRocatelistDicValue", j)));
     }
-    unitRocatelistArena =
-        ReadFormation(s, "esJsonList_unitRocatelistArenaDicKeyArena", "esJsonList_unitRocatelistArenaDicValueArena");
+    unitRocatelistArena = ReadFormation(s, "esJsonList_unitRocatelistArenaDicKeyArena",
+                                        "esJsonList_unitRocatelistArenaDicValueArena");
 
     // 4. Castle levels and mission counters.
     castleLv = ReadIntList(s, "esJsonList_castleLvArena", d.castleLvArray, Zeros(kCastleCount));
@@ -471,8 +547,10 @@ void SaveManager::LoadGuestData() {
     }
 
     // 6. Boss and raid levels; the first boss is always open.
-    curBossModeLv = ReadIntList(s, "esJsonList_curBossModeLvArrayArena", d.curBossModeLvArray, Zeros(kBossCount));
-    curRaidModeLv = ReadIntList(s, "esJsonList_curRaidModeLvArrayArena", d.curRaidModeLvArray, Zeros(kBossCount));
+    curBossModeLv =
+        ReadIntList(s, "esJsonList_curBossModeLvArrayArena", d.curBossModeLvArray, Zeros(kBossCount));
+    curRaidModeLv =
+        ReadIntList(s, "esJsonList_curRaidModeLvArrayArena", d.curRaidModeLvArray, Zeros(kBossCount));
     if (curBossModeLv[0] == 0) curBossModeLv[0] = 1;
     if (curRaidModeLv[0] == 0) curRaidModeLv[0] = 1;
 

@@ -27,11 +27,11 @@ class MissionManager;
 class StatusBar;
 
 class SaveManager : public engine::Behaviour {
-public:
+  public:
     // The list wrapper of every list-valued save entry; its JSON is {"target":[...]}.
     template <class T>
     class Serialization {
-    public:
+      public:
         Serialization() = default;
         explicit Serialization(std::vector<T> list) : target(std::move(list)) {}
         const std::vector<T>& ToList() const { return target; }
@@ -42,7 +42,7 @@ public:
             v("target", target);
         }
 
-    private:
+      private:
         std::vector<T> target;
     };
 
@@ -313,7 +313,7 @@ public:
     static constexpr const char* kKeyItemSaveList = "esJsonList_ItemSaveList";
     static constexpr const char* kKeyHeroSaveList = "esJsonList_HeroSaveList";
 
-private:
+  private:
     ItemManager* GetItemManager() const;
     LegionManager* GetLegionManager() const;
     StatusBar* GetStatusBar() const;

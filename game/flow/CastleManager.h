@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class CastleManager : public engine::Behaviour {
-public:
+  public:
     // The singleton; the first one to wake keeps it.
     static CastleManager* instance;
 

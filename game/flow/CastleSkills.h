@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 
 class CastleSkills : public engine::Behaviour {
-public:
+  public:
     // Race number of this object: Human 0, Orc 1, Elf 2, Undead 3 (a scene value).
     int castleNum = 0;
     // The player's tree of this race: the record's own list (not a copy), bound by InitCastleSkill,

@@ -3,7 +3,9 @@
 
 MissionManager* MissionManager::instance = nullptr;
 
-void MissionManager::Awake() { instance = this; }
+void MissionManager::Awake() {
+    instance = this;
+}
 
 void MissionManager::OnDestroy() {
     if (instance == this) instance = nullptr;

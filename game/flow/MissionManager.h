@@ -5,7 +5,7 @@
 #include "game/data/SaveRecords.h"
 
 class MissionManager : public engine::Behaviour {
-public:
+  public:
     // The singleton; a later wake replaces it.
     static MissionManager* instance;
 

@@ -3,7 +3,9 @@
 
 ZRGameManager* ZRGameManager::instance = nullptr;
 
-void ZRGameManager::Awake() { instance = this; }
+void ZRGameManager::Awake() {
+    instance = this;
+}
 
 void ZRGameManager::OnDestroy() {
     if (instance == this) instance = nullptr;

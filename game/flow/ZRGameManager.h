@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class ZRGameManager : public engine::Behaviour {
-public:
+  public:
     // The singleton; a later wake replaces it.
     static ZRGameManager* instance;
 

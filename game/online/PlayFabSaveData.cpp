@@ -32,5 +32,6 @@ void PlayFabSaveData::SaveAndExit() {
         engine::Application::Quit();
         return;
     }
-    engine::Debug::LogError("PlayFabSaveData: save and exit failed: no backend transport; the app stays open");
+    engine::Debug::LogError(
+        "PlayFabSaveData: save and exit failed: no backend transport; the app stays open");
 }

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 
 class PlayFabSaveData : public engine::Behaviour {
-public:
+  public:
     // The singleton; the first one to wake keeps it (it is registered in the intro scene and kept
     // across the scene switch). Null when the game runs without a cloud-save object.
     static PlayFabSaveData* instance;
@@ -27,7 +27,7 @@ public:
     // Sends a full cloud copy and quits when it succeeds; quits at once when not logged in.
     virtual void SaveAndExit();
 
-protected:
+  protected:
     // Ends the save request of SaveManager (success or failure alike).
     static void FinishSave();
 };

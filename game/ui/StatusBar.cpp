@@ -3,7 +3,9 @@
 
 StatusBar* StatusBar::instance = nullptr;
 
-void StatusBar::Awake() { instance = this; }
+void StatusBar::Awake() {
+    instance = this;
+}
 
 void StatusBar::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 
 class StatusBar : public engine::Behaviour {
-public:
+  public:
     // The singleton; a later wake replaces it.
     static StatusBar* instance;
 

@@ -1,8 +1,5 @@
 // SaveManager: first-start defaults, keys, lists, formations, currencies, save cadence and faults.
-#include "game/data/SaveManager.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +14,7 @@
 #include "fixtures/EngineFixture.h"
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
+#include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/MissionManager.h"
@@ -31,7 +29,7 @@ using engine::GameObject;
 
 // A temporary data dir with its own save store.
 class TempStore {
-public:
+  public:
     TempStore() {
         static int serial = 0;
         dir_ = fs::temp_directory_path() /
@@ -44,13 +42,13 @@ public:
     }
     std::string path() const { return (dir_ / "save.db").string(); }
 
-private:
+  private:
     fs::path dir_;
 };
 
 // A cloud-save object whose requests never answer (a lost connection).
 class SilentCloud : public PlayFabSaveData {
-public:
+  public:
     int sends = 0;
     std::vector<bool> flags;
     void SetUserDataAll(bool isAfterStageOnly) override {
@@ -61,7 +59,7 @@ public:
 
 // The game scene's collaborators of the record, then the SaveManager woken last, on a temp store.
 class SaveManagerTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         store = OpenStore();
@@ -79,7 +77,8 @@ protected:
         legion = root->AddComponent<LegionManager>();
         flow = root->AddComponent<ZRGameManager>();
         for (int race = 0; race < 4; ++race) {
-            auto* skills = GameObject::Create("CastleSkill" + std::to_string(race))->AddComponent<CastleSkills>();
+            auto* skills =
+                GameObject::Create("CastleSkill" + std::to_string(race))->AddComponent<CastleSkills>();
             skills->castleNum = race;
             castleSkills.push_back(skills);
         }
@@ -143,7 +142,8 @@ std::vector<std::string> TopLevelNames(const std::string& json) {
         if (c == '"') {
             size_t end = i + 1;
             while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
-            if (depth == 1 && end + 1 < json.size() && json[end + 1] == ':') names.push_back(json.substr(i + 1, end - i - 1));
+            if (depth == 1 && end + 1 < json.size() && json[end + 1] == ':')
+                names.push_back(json.substr(i + 1, end - i - 1));
             i = end;
         } else if (c == '{' || c == '[') {
             ++depth;
@@ -257,12 +257,19 @@ TEST_F(SaveManagerTest, StoredListsFallBackToTheirDefaults) {
         {"esJsonList_castleQuest", "", &SaveManager::questList, std::vector<int>(20, 0)},
         {"esJsonList_curBossModeLvArrayArena", R"({"target":[]})", &SaveManager::curBossModeLv, bossDefault},
         // Element 0 of the boss and raid levels is raised from 0 to 1, loaded or not; others stay.
-        {"esJsonList_curBossModeLvArrayArena", R"({"target":[0,3,0,0,0,0,0,0,0,0]})", &SaveManager::curBossModeLv,
+        {"esJsonList_curBossModeLvArrayArena",
+         R"({"target":[0,3,0,0,0,0,0,0,0,0]})",
+         &SaveManager::curBossModeLv,
          {1, 3, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"esJsonList_curRaidModeLvArrayArena", R"({"target":[5,0,0,0,0,0,0,0,0,0]})", &SaveManager::curRaidModeLv,
+        {"esJsonList_curRaidModeLvArrayArena",
+         R"({"target":[5,0,0,0,0,0,0,0,0,0]})",
+         &SaveManager::curRaidModeLv,
          {5, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // A list shorter than its default is filled up; readers index the full size.
-        {"esJsonList_castleLvArena", R"({"target":[2,1]})", &SaveManager::castleLv, {2, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"esJsonList_castleLvArena",
+         R"({"target":[2,1]})",
+         &SaveManager::castleLv,
+         {2, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.text);
@@ -399,7 +406,8 @@ TEST_F(SaveManagerTest, FullSaveBuildsTheCloudTownTexts) {
     Load();
     ASSERT_TRUE(save->SaveData(false));
     const std::string& idx = save->buildingIdxArrayServer;
-    EXPECT_EQ(idx.rfind(R"({"target":[{"key":"esJsonList_buildingIdx0","value":"{\"target\":[0,-1,)", 0), 0u) << idx;
+    EXPECT_EQ(idx.rfind(R"({"target":[{"key":"esJsonList_buildingIdx0","value":"{\"target\":[0,-1,)", 0), 0u)
+        << idx;
     EXPECT_NE(idx.find("esJsonList_buildingIdx4"), std::string::npos);
     EXPECT_NE(save->buildingLvArrayServer.find(R"(\"grade\":1,\"lv\":0)"), std::string::npos);
     EXPECT_NE(save->buildingTimeArrayServer.find("esJsonList_buildingTime2"), std::string::npos);
@@ -438,8 +446,8 @@ TEST_F(SaveManagerTest, ASaveBeforeTheRosterIsLoadedKeepsTheStoredLists) {
 }
 
 TEST_F(SaveManagerTest, CorruptOrForeignTypedValuesCountAsAbsent) {
-    store->SaveString("es_gold", "lots");          // a text where an int belongs
-    store->SaveInt("es_curCastle", 7);             // an int where a text belongs
+    store->SaveString("es_gold", "lots");                               // a text where an int belongs
+    store->SaveInt("es_curCastle", 7);                                  // an int where a text belongs
     store->SaveString("esJsonList_castleLvArena", "{\"target\":[1,2");  // cut short
     store->SaveString("esJsonList_castleSkillTreeHuman", "not json at all");
     store->SaveString(SaveManager::kKeyHeroSaveList, "[garbage");
@@ -585,8 +593,9 @@ TEST_F(SaveManagerTest, TheRecordJsonHasEveryFieldInOrder) {
     std::string json = engine::json::Write(save->severData);
     std::vector<std::string> names = TopLevelNames(json);
     ASSERT_EQ(names.size(), 67u) << json;
-    const std::vector<std::string> first = {"rebirthCount", "beforeRebirthMaxStage", "beforeRebirthMaxLv",
-                                            "isAlphaTesterReward", "dateTime", "dateTimeString", "curLoginID"};
+    const std::vector<std::string> first = {
+        "rebirthCount", "beforeRebirthMaxStage", "beforeRebirthMaxLv", "isAlphaTesterReward",
+        "dateTime",     "dateTimeString",        "curLoginID"};
     const std::vector<std::string> last = {"unitRocatelistArenaKey", "unitRocatelistArenaValue",
                                            "lastDailyRewardTime", "lastDailyRewardCount", "isReview"};
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7), first);
@@ -618,7 +627,8 @@ TEST_F(SaveManagerTest, SavedRecordsUseTheSharedMemberNames) {
               R"({"target":[{"itemKey":"ITEM40","itemNum":3,"lv":5,"enhType":2,"enhTypeL":1,"enhTypeS":4,)"
               R"("equipedHeroKey":7,"grade":3,"group":2}]})");
     EXPECT_EQ(engine::json::Write(SaveManager::keyValueForServer{"k", "v"}), R"({"key":"k","value":"v"})");
-    EXPECT_EQ(engine::json::Write(SaveManager::Serialization<float>({0.5f, 2.0f})), R"({"target":[0.5,2.0]})");
+    EXPECT_EQ(engine::json::Write(SaveManager::Serialization<float>({0.5f, 2.0f})),
+              R"({"target":[0.5,2.0]})");
 }
 
 TEST_F(SaveManagerTest, CheckOkTellsPresentTexts) {
