@@ -261,8 +261,18 @@ for r in U:
     need(r["key"]), need("SkillName" + r["key"]), need("SkillDesc" + r["key"])
 for r in sheets["Item"]:
     need(r["key"])
-for r in sheets["Enhance"] + sheets["EnhanceL"]:
-    pass
+ENH = ["Enh_criticalDmg", "Enh_reduceDmg", "Enh_moveSpeed", "Enh_range", "Enh_reduceAoe", "Enh_dmgMul",
+       "Enh_apMul", "Enh_hpMul", "Enh_penetAD", "Enh_penetAP", "Enh_healInc", "Enh_barriorInc"]
+ENHL = ["LowHPIncADAP", "LowHPIncAS", "AD2AP", "AP2AD", "DecAM", "DecRG", "HealBan", "PerBreakShield",
+        "LowHPIncAMRG", "LowHPSH", "KillEnemySH", "ShieldIncRGAM", "RangeReduce", "MeleeReduce", "LowHPHeal",
+        "ShieldTimeInc"]
+for r in sheets["Enhance"]:
+    need(ENH[r["enhtype"] - 1], True)
+for r in sheets["EnhanceL"]:
+    need("EnhanceLType_" + ENHL[r["enhtypel"] - 1], True)
+for r in sheets["Test"]:
+    if r["slotnum"] >= 1000 and units[r["unitname"]]["slottype"] != 0:
+        err("Test %s: %s may not stand on a castle cell" % (r["testname"], r["unitname"]))
 for r in sheets["CASTLE"]:
     need("Name" + r["key"]), need("Skill" + r["key"]), need(r["key"])
 for r in cs:

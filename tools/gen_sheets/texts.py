@@ -503,7 +503,7 @@ TESTS = [
     ("OrcWarband", [("OrcGrunt", 31, 10), ("OgerBrute", 25, 10), ("OrcBlademaster", 37, 10),
                     ("OrcThrower", 98, 10), ("OrcShaman", 89, 10), ("OrcCatapult", 157, 10)]),
     ("UndeadHost", [("UndeadKnight", 31, 20), ("UndeadDreadGuard", 25, 20), ("UndeadVampire", 37, 20),
-                    ("UndeadSkullArcher", 98, 20), ("UndeadNecromancer", 89, 20), ("UndeadFrostLord", 1000, 20)]),
+                    ("UndeadFrostLord", 157, 20), ("UndeadNecromancer", 89, 20), ("UndeadSkullArcher", 1000, 20)]),
     ("MixedLegends", [("DragonKnight", 31, 30), ("GolemMagma", 25, 30), ("DarkElfNightStalker", 37, 30),
                       ("ElfWindRanger", 98, 30), ("DragonRed", 89, 30), ("HumanBishop", 157, 30)]),
 ]

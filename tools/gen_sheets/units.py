@@ -26,8 +26,8 @@ ROLE = {
     "assassin": dict(hp=340, dmg=50, aspd=1.00, ap=10, rng=1.5, mv=2.4, det=60, arm="L", rt="M", st="MELEE", at="P"),
     "thrower":  dict(hp=320, dmg=40, aspd=1.30, ap=10, rng=5.0, mv=1.9, det=50, arm="L", rt="MR", st="ALL", at="P"),
     "archer":   dict(hp=290, dmg=38, aspd=1.30, ap=10, rng=7.0, mv=1.8, det=50, arm="L", rt="R", st="ALL", at="P"),
-    "mage":     dict(hp=270, dmg=20, aspd=1.50, ap=42, rng=6.5, mv=1.7, det=50, arm="L", rt="R", st="ALL", at="M"),
-    "support":  dict(hp=300, dmg=18, aspd=1.50, ap=36, rng=6.0, mv=1.7, det=50, arm="L", rt="R", st="ALL", at="M"),
+    "mage":     dict(hp=270, dmg=28, aspd=1.50, ap=42, rng=6.5, mv=1.7, det=50, arm="L", rt="R", st="ALL", at="M"),
+    "support":  dict(hp=300, dmg=22, aspd=1.50, ap=36, rng=6.0, mv=1.7, det=50, arm="L", rt="R", st="ALL", at="M"),
     "siege":    dict(hp=360, dmg=56, aspd=2.20, ap=10, rng=9.0, mv=1.2, det=50, arm="H", rt="MR", st="ALL", at="P"),
     "flyer":    dict(hp=400, dmg=36, aspd=1.30, ap=36, rng=5.0, mv=2.2, det=50, arm="B", rt="R", st="AIR", at="M"),
 }
