@@ -1,4 +1,4 @@
-// Temporary directory and log capture shared by the store tests.
+// TempDirTest: a temporary directory per test and capture of warning and error log lines.
 #pragma once
 
 #include "engine/core/Debug.h"

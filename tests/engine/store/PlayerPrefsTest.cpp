@@ -1,7 +1,7 @@
 // Tests of PlayerPrefs: defaults, types, deletion, use before Open.
 #include "engine/store/PlayerPrefs.h"
 
-#include "tests/engine/store/StoreFixture.h"
+#include "tests/engine/TempDirTest.h"
 
 namespace engine {
 namespace {

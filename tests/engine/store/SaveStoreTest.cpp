@@ -2,7 +2,7 @@
 #include "engine/store/SaveStore.h"
 
 #include "engine/store/PlayerPrefs.h"
-#include "tests/engine/store/StoreFixture.h"
+#include "tests/engine/TempDirTest.h"
 
 #include <signal.h>
 #include <sqlite3.h>

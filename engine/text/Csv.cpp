@@ -1,0 +1,71 @@
+// Csv: single-pass state machine over the text.
+#include "engine/text/Csv.h"
+
+namespace engine {
+
+std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* errors) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<CsvRow> rows;
+    size_t i = 0, n = text.size();
+    int line = 1;
+    auto atLineEnd = [&](size_t p) { return p >= n || text[p] == '\n' || text[p] == '\r'; };
+    auto skipLineEnd = [&] {
+        if (i < n && text[i] == '\r') ++i;
+        if (i < n && text[i] == '\n') ++i;
+        ++line;
+    };
+    auto report = [&](int at, const char* message) {
+        if (errors) errors->push_back({at, message});
+    };
+
+    while (i < n) {
+        if (atLineEnd(i)) {  // blank line
+            skipLineEnd();
+            continue;
+        }
+        CsvRow row;
+        row.line = line;
+        bool bad = false;
+        while (true) {
+            std::string field;
+            if (i < n && text[i] == '"') {
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    char c = text[i++];
+                    if (c == '"') {
+                        if (i < n && text[i] == '"') {
+                            field += '"';
+                            ++i;
+                        } else {
+                            closed = true;
+                            break;
+                        }
+                    } else {
+                        if (c == '\n') ++line;
+                        field += c;
+                    }
+                }
+                if (!closed) {
+                    report(row.line, "quoted field is not closed before the end of the file");
+                    return rows;
+                }
+                if (!atLineEnd(i) && text[i] != ',') {
+                    report(line, "unexpected text after a closing quote");
+                    bad = true;
+                    while (!atLineEnd(i)) ++i;
+                }
+            } else {
+                while (!atLineEnd(i) && text[i] != ',') field += text[i++];
+            }
+            row.fields.push_back(std::move(field));
+            if (bad || atLineEnd(i)) break;
+            ++i;  // the comma
+        }
+        if (i < n) skipLineEnd();
+        if (!bad) rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace engine
