@@ -7,8 +7,8 @@ SheetLibrary::SheetLibrary(std::string dir) : dir_(std::move(dir)) {
     sheets_ = SheetLoader::LoadAll(dir_, &loadErrors_);
     problems_ = SheetCheck::Run(sheets_);
     if (!Clean())
-        engine::Debug::LogWarning("Sheets in {}: {} load errors, {} content problems", dir_, loadErrors_.size(),
-                                  problems_.size());
+        engine::Debug::LogWarning("Sheets in {}: {} load errors, {} content problems", dir_,
+                                  loadErrors_.size(), problems_.size());
 }
 
 const SheetLibrary& SheetLibrary::Instance() {

@@ -1,12 +1,12 @@
 // The game's sheets, loaded once from the assets and shared by every holder.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/data/SheetCheck.h"
 #include "game/data/SheetLoader.h"
 #include "game/data/Sheets.h"
-
-#include <string>
-#include <vector>
 
 // Loads the 19 sheet files of a directory, runs the content check and keeps one shared asset per
 // sheet. A holder that reads a sheet takes the pointer from Sheets(); holders of the same sheet get
@@ -31,7 +31,7 @@
 //   TownManager        buildingData = building
 //   daily-reward panel daily;  shop panel (and its purchase popup) shop
 class SheetLibrary {
-public:
+  public:
     // Where the shipped sheets live.
     static constexpr const char* kDefaultDir = LEGION_ASSETS_DIR "/sheets";
 
@@ -49,7 +49,7 @@ public:
     // True when every file loaded without error and the content check found nothing.
     bool Clean() const { return loadErrors_.empty() && problems_.empty(); }
 
-private:
+  private:
     std::string dir_;
     SheetSet sheets_;
     std::vector<SheetLoadError> loadErrors_;

@@ -1,19 +1,19 @@
 // Content expectations of the sheet readers, checked once after loading.
 #include "game/data/SheetCheck.h"
 
-#include "engine/core/Debug.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "engine/core/Debug.h"
+
 namespace {
 
 // Collects the problems of one sheet, logging each as it is found.
 class Findings {
-public:
+  public:
     Findings(std::string_view sheet, std::vector<SheetProblem>& out) : sheet_(sheet), out_(out) {}
 
     void Add(int row, std::string message) {
@@ -33,7 +33,8 @@ public:
     template <class Sheet>
     void MinRows(const Sheet& sheet, size_t want, std::string_view why) {
         if (sheet.dataArray.size() < want)
-            Add(-1, fmt::format("has {} rows, readers expect at least {} ({})", sheet.dataArray.size(), want, why));
+            Add(-1, fmt::format("has {} rows, readers expect at least {} ({})", sheet.dataArray.size(), want,
+                                why));
     }
 
     // A value that the readers divide by, or count in steps of.
@@ -49,7 +50,7 @@ public:
             Add(row, fmt::format("{} \"{}\" repeats an earlier row", column, key));
     }
 
-private:
+  private:
     std::string_view sheet_;
     std::vector<SheetProblem>& out_;
 };
@@ -60,7 +61,8 @@ void KindsByRow(Findings& f, const Sheet& sheet, Field field, int firstKind, std
     for (size_t i = 0; i < sheet.dataArray.size(); ++i) {
         const int want = static_cast<int>(i) + firstKind;
         const int kind = sheet.dataArray[i].*field;
-        if (kind != want) f.Add(static_cast<int>(i), fmt::format("{} is {}, this row serves kind {}", column, kind, want));
+        if (kind != want)
+            f.Add(static_cast<int>(i), fmt::format("{} is {}, this row serves kind {}", column, kind, want));
     }
 }
 
@@ -97,7 +99,8 @@ void SheetCheck::Check(const Building& sheet, std::vector<SheetProblem>& problem
 void SheetCheck::Check(const CASTLE& sheet, std::vector<SheetProblem>& problems) {
     Findings f(CASTLE::kName, problems);
     std::set<std::string> keys;
-    for (size_t i = 0; i < sheet.dataArray.size(); ++i) f.UniqueKey(keys, static_cast<int>(i), "key", sheet.dataArray[i].key);
+    for (size_t i = 0; i < sheet.dataArray.size(); ++i)
+        f.UniqueKey(keys, static_cast<int>(i), "key", sheet.dataArray[i].key);
     for (auto key : kCastleKeys)
         if (!keys.count(std::string(key))) f.Add(-1, fmt::format("no row with key \"{}\"", key));
 }
@@ -113,8 +116,9 @@ void SheetCheck::Check(const CastleLevel& sheet, std::vector<SheetProblem>& prob
     f.Positive(0, "maxexp", row.maxexp);
     if (row.lexpfactor < 0) f.Add(0, fmt::format("lexpfactor is {}, must not be negative", row.lexpfactor));
     if (row.lvrewardgold < kMinLvRewardGold)
-        f.Add(0, fmt::format("lvrewardgold is {}, must be at least {} so that the castle raise price is positive",
-                             row.lvrewardgold, kMinLvRewardGold));
+        f.Add(0, fmt::format(
+                     "lvrewardgold is {}, must be at least {} so that the castle raise price is positive",
+                     row.lvrewardgold, kMinLvRewardGold));
 }
 
 void SheetCheck::Check(const CastleSkill& sheet, std::vector<SheetProblem>& problems) {
@@ -122,7 +126,8 @@ void SheetCheck::Check(const CastleSkill& sheet, std::vector<SheetProblem>& prob
     const size_t nodes = kCastleSkillNodes * kCastleRaces;
     f.MinRows(sheet, nodes, "node + 18 x race");
     for (size_t i = 0; i < std::min(nodes, sheet.dataArray.size()); ++i)
-        if (sheet.dataArray[i].name.empty()) f.Add(static_cast<int>(i), "name (the node's text term) is empty");
+        if (sheet.dataArray[i].name.empty())
+            f.Add(static_cast<int>(i), "name (the node's text term) is empty");
 }
 
 void SheetCheck::Check(const Daily& sheet, std::vector<SheetProblem>& problems) {
@@ -150,7 +155,8 @@ void SheetCheck::Check(const EnhanceL& sheet, std::vector<SheetProblem>& problem
             group[g] = true;
     }
     for (int g = 0; g < 2; ++g)
-        if (!group[g]) f.Add(-1, fmt::format("no rolled row (rows 0 to {}) has grouptype {}", kEnhanceLRolled - 1, g));
+        if (!group[g])
+            f.Add(-1, fmt::format("no rolled row (rows 0 to {}) has grouptype {}", kEnhanceLRolled - 1, g));
 }
 
 void SheetCheck::Check(const EnhanceS& sheet, std::vector<SheetProblem>& problems) {
@@ -158,7 +164,8 @@ void SheetCheck::Check(const EnhanceS& sheet, std::vector<SheetProblem>& problem
     f.MinRows(sheet, kEnhanceSRows, "row k of every own enchant k from 0 to 11");
     for (size_t i = 0; i < std::min(sheet.dataArray.size(), static_cast<size_t>(kEnhanceSRows)); ++i)
         if (sheet.dataArray[i].enhtypes != static_cast<int>(i))
-            f.Add(static_cast<int>(i), fmt::format("enhtypes is {}, this row serves kind {}", sheet.dataArray[i].enhtypes, i));
+            f.Add(static_cast<int>(i),
+                  fmt::format("enhtypes is {}, this row serves kind {}", sheet.dataArray[i].enhtypes, i));
 }
 
 void SheetCheck::Check(const Item& sheet, std::vector<SheetProblem>& problems) {
@@ -181,12 +188,13 @@ void SheetCheck::Check(const Item& sheet, std::vector<SheetProblem>& problems) {
         if (s >= rows.size())
             f.Add(r, fmt::format("B kind without its S kind: row {} does not exist", s));
         else if (rows[s].grade != ToInt(ItemGrade::S) || rows[s].group != row.group)
-            f.Add(r, fmt::format("B kind of group {}: row {} (grade {}, group {}) must be its S kind", row.group, s,
-                                 rows[s].grade, rows[s].group));
+            f.Add(r, fmt::format("B kind of group {}: row {} (grade {}, group {}) must be its S kind",
+                                 row.group, s, rows[s].grade, rows[s].group));
     }
     // Rolls draw from the C, B (also for A) and S rows; they must not be empty.
     for (ItemGrade g : {ItemGrade::C, ItemGrade::B, ItemGrade::S})
-        if (!grades.count(ToInt(g))) f.Add(-1, fmt::format("no row of grade {}, which rolls draw from", ToInt(g)));
+        if (!grades.count(ToInt(g)))
+            f.Add(-1, fmt::format("no row of grade {}, which rolls draw from", ToInt(g)));
     // Merges: C turns into a random B of its group, S into a random L of its group.
     for (const auto& [group, have] : gradesOfGroup) {
         if (have.count(ToInt(ItemGrade::C)) && !have.count(ToInt(ItemGrade::B)))
@@ -199,19 +207,23 @@ void SheetCheck::Check(const Item& sheet, std::vector<SheetProblem>& problems) {
 void SheetCheck::Check(const Mission& sheet, std::vector<SheetProblem>& problems) {
     Findings f(Mission::kName, problems);
     if (sheet.dataArray.size() > static_cast<size_t>(kMissionCounters))
-        f.Add(-1, fmt::format("has {} rows, there are only {} mission counters", sheet.dataArray.size(), kMissionCounters));
-    for (size_t i = 0; i < sheet.dataArray.size(); ++i) f.Positive(static_cast<int>(i), "value1", sheet.dataArray[i].value1);
+        f.Add(-1, fmt::format("has {} rows, there are only {} mission counters", sheet.dataArray.size(),
+                              kMissionCounters));
+    for (size_t i = 0; i < sheet.dataArray.size(); ++i)
+        f.Positive(static_cast<int>(i), "value1", sheet.dataArray[i].value1);
 }
 
 void SheetCheck::Check(const Quest& sheet, std::vector<SheetProblem>& problems) {
     Findings f(Quest::kName, problems);
-    for (size_t i = 0; i < sheet.dataArray.size(); ++i) f.Positive(static_cast<int>(i), "count", sheet.dataArray[i].count);
+    for (size_t i = 0; i < sheet.dataArray.size(); ++i)
+        f.Positive(static_cast<int>(i), "count", sheet.dataArray[i].count);
 }
 
 void SheetCheck::Check(const Shop& sheet, std::vector<SheetProblem>& problems) {
     Findings f(Shop::kName, problems);
     std::set<std::string> names;
-    for (size_t i = 0; i < sheet.dataArray.size(); ++i) f.UniqueKey(names, static_cast<int>(i), "name", sheet.dataArray[i].name);
+    for (size_t i = 0; i < sheet.dataArray.size(); ++i)
+        f.UniqueKey(names, static_cast<int>(i), "name", sheet.dataArray[i].name);
     for (auto name : kShopNames)
         if (!names.count(std::string(name))) f.Add(-1, fmt::format("no offer named \"{}\"", name));
 }
@@ -230,13 +242,15 @@ void SheetCheck::Check(const Synergy& sheet, std::vector<SheetProblem>& problems
     f.MinRows(sheet, kSynergyRows, "row i of every synergy type i");
     for (size_t i = 0; i < std::min(sheet.dataArray.size(), static_cast<size_t>(kSynergyRows)); ++i)
         if (sheet.dataArray[i].synergytype != static_cast<int>(i))
-            f.Add(static_cast<int>(i), fmt::format("synergytype is {}, this row serves type {}", sheet.dataArray[i].synergytype, i));
+            f.Add(static_cast<int>(i), fmt::format("synergytype is {}, this row serves type {}",
+                                                   sheet.dataArray[i].synergytype, i));
 }
 
 void SheetCheck::Check(const UNIT& sheet, std::vector<SheetProblem>& problems) {
     Findings f(UNIT::kName, problems);
     std::set<std::string> keys;
-    for (size_t i = 0; i < sheet.dataArray.size(); ++i) f.UniqueKey(keys, static_cast<int>(i), "key", sheet.dataArray[i].key);
+    for (size_t i = 0; i < sheet.dataArray.size(); ++i)
+        f.UniqueKey(keys, static_cast<int>(i), "key", sheet.dataArray[i].key);
 }
 
 std::vector<SheetProblem> SheetCheck::Run(const SheetSet& sheets) {

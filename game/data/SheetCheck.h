@@ -1,12 +1,12 @@
 // The check at load that the sheets hold the rows their readers take on trust.
 #pragma once
 
-#include "game/data/Sheets.h"
-
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/data/Sheets.h"
 
 // One content problem: the sheet, the row (-1 for the sheet as a whole) and what is wrong.
 struct SheetProblem {
@@ -20,7 +20,7 @@ struct SheetProblem {
 // load, so that bad content is named instead of misbehaving later. It changes nothing: each problem
 // is logged as an error and returned.
 class SheetCheck {
-public:
+  public:
     // Checks every loaded sheet of the set; a sheet that is not loaded (null) is a problem itself.
     static std::vector<SheetProblem> Run(const SheetSet& sheets);
 
@@ -49,14 +49,14 @@ public:
     // Rows the readers rely on (kept here so that tests and content share one statement of them).
     static constexpr int kCastleSkillNodes = 18;
     static constexpr int kCastleRaces = 4;
-    static constexpr int kItemGradeStep = 24;      // an A item's S kind lies this many rows after its B row
-    static constexpr int kMissionCounters = 9;     // MissionNumber AD .. BossClear
+    static constexpr int kItemGradeStep = 24;   // an A item's S kind lies this many rows after its B row
+    static constexpr int kMissionCounters = 9;  // MissionNumber AD .. BossClear
     static constexpr int kTownCount = 5;
-    static constexpr int kSynergyRows = 60;        // SynergyType 0 .. 59 (None has no row)
-    static constexpr int kEnhanceRolled = 11;      // enchants 1 .. 11 are rolled on items
-    static constexpr int kEnhanceLRolled = 15;     // second enchants 1 .. 15 are rolled on items
-    static constexpr int kEnhanceSRows = 12;       // own enchants 0 .. 11
-    static constexpr int kMinLvRewardGold = 153;   // castle raise price L x (lvrewardgold / 3 - 50) > 0
+    static constexpr int kSynergyRows = 60;       // SynergyType 0 .. 59 (None has no row)
+    static constexpr int kEnhanceRolled = 11;     // enchants 1 .. 11 are rolled on items
+    static constexpr int kEnhanceLRolled = 15;    // second enchants 1 .. 15 are rolled on items
+    static constexpr int kEnhanceSRows = 12;      // own enchants 0 .. 11
+    static constexpr int kMinLvRewardGold = 153;  // castle raise price L x (lvrewardgold / 3 - 50) > 0
     static constexpr std::array<std::string_view, 4> kCastleKeys = {"CastleHuman", "CastleOrc", "CastleElf",
                                                                     "CastleUndead"};
     // Offers that the record's compensation looks up by name.

@@ -1,10 +1,10 @@
 // Sheet files: reading, error reporting and loading the whole set.
 #include "game/data/SheetLoader.h"
 
-#include "engine/core/Debug.h"
-
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/Debug.h"
 
 std::string SheetLoader::PathOf(const std::string& dir, std::string_view sheetName) {
     std::string path = dir;
@@ -14,7 +14,8 @@ std::string SheetLoader::PathOf(const std::string& dir, std::string_view sheetNa
     return path;
 }
 
-bool SheetLoader::ReadFileText(const std::string& path, std::string& text, std::vector<SheetLoadError>* errors) {
+bool SheetLoader::ReadFileText(const std::string& path, std::string& text,
+                               std::vector<SheetLoadError>* errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Report(errors, {path, -1, "", "cannot be opened; the sheet has no rows"});

@@ -1,14 +1,13 @@
 // Loads the sheet files into sheet assets, reporting and skipping what does not fit the row layout.
 #pragma once
 
-#include "game/data/Sheets.h"
-
-#include "engine/json/Json.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/json/Json.h"
+#include "game/data/Sheets.h"
 
 // One problem met while loading a sheet file. row is the index in dataArray, or -1 for the whole
 // file; column is empty when the problem is not one column's.
@@ -26,7 +25,7 @@ struct SheetLoadError {
 // and is reported too, since a shipped sheet always has rows; a row that lacks a column keeps the
 // column's default and the gap is reported.
 class SheetLoader {
-public:
+  public:
     // The file of a sheet in dir: dir/<kName>.json.
     static std::string PathOf(const std::string& dir, std::string_view sheetName);
 
@@ -46,7 +45,7 @@ public:
     // Loads all 19 sheets from dir, each into its own shared asset.
     static SheetSet LoadAll(const std::string& dir, std::vector<SheetLoadError>* errors = nullptr);
 
-private:
+  private:
     static bool ReadFileText(const std::string& path, std::string& text, std::vector<SheetLoadError>* errors);
     static void Report(std::vector<SheetLoadError>* errors, SheetLoadError error);
 
@@ -79,8 +78,9 @@ Sheet SheetLoader::LoadText(std::string_view text, const std::string& fileName,
     sheet.WorksheetName = doc->GetString("WorksheetName", "");
     const engine::json::Node rows = doc->Root().Member("dataArray");
     if (!rows.IsArray()) {
-        Report(errors, {fileName, -1, "dataArray", rows.IsMissing() ? "missing; the sheet has no rows"
-                                                                    : "is not an array; the sheet has no rows"});
+        Report(errors, {fileName, -1, "dataArray",
+                        rows.IsMissing() ? "missing; the sheet has no rows"
+                                         : "is not an array; the sheet has no rows"});
         return sheet;
     }
     sheet.dataArray.reserve(rows.Size());
@@ -94,13 +94,15 @@ Sheet SheetLoader::LoadText(std::string_view text, const std::string& fileName,
         options.context = fileName + " row " + std::to_string(i);
         if (!engine::json::ReadNode(rows.At(i), row, options)) {
             if (rowErrors.empty()) Report(errors, {fileName, index, "", "is not an object; row skipped"});
-            for (const auto& e : rowErrors) Report(errors, {fileName, index, e.member, e.message + "; row skipped"});
+            for (const auto& e : rowErrors)
+                Report(errors, {fileName, index, e.member, e.message + "; row skipped"});
             continue;
         }
         // A missing column is kept at its default, but named: it is usually a misspelt column name.
         MissingColumns missing{rows.At(i), {}};
         row.Visit(missing);
-        for (const auto& name : missing.names) Report(errors, {fileName, index, name, "missing; left at its default"});
+        for (const auto& name : missing.names)
+            Report(errors, {fileName, index, name, "missing; left at its default"});
         sheet.dataArray.push_back(std::move(row));
     }
     return sheet;

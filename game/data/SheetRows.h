@@ -1,10 +1,10 @@
 // Row records of the 19 data sheets: one public field per column, in column order.
 #pragma once
 
-#include "game/data/GameTypes.h"
-#include "engine/json/Json.h"
-
 #include <string>
+
+#include "engine/json/Json.h"
+#include "game/data/GameTypes.h"
 
 // Rows are read-only once loaded. Enumeration columns hold the member value as an int; Visit() lists
 // the columns in order (the JSON member names are the field names) with the valid range of each
@@ -386,7 +386,7 @@ struct SynergyData {
     std::string name{};
     std::string desc{};
     std::string effect{};
-    int tribe = 0;  // TRIBE
+    int tribe = 0;        // TRIBE
     int synergytype = 0;  // SynergyType
     int count1 = 0;
     int count2 = 0;
@@ -433,14 +433,14 @@ struct UNITData {
     std::string key{};
     int slotnum = 0;
     int unitgradetype = 0;  // UnitGradeType
-    int tribe = 0;  // TRIBE
-    int tribe2 = 0;  // TRIBE
-    int tribe3 = 0;  // TRIBE
+    int tribe = 0;          // TRIBE
+    int tribe2 = 0;         // TRIBE
+    int tribe3 = 0;         // TRIBE
     std::string name{};
-    int rtype = 0;  // RTYPE
+    int rtype = 0;     // RTYPE
     int slottype = 0;  // SLOTTYPE
-    int atktype = 0;  // ATKTYPE
-    int armor = 0;  // ARMOR
+    int atktype = 0;   // ATKTYPE
+    int armor = 0;     // ARMOR
     int uniytype = 0;  // UNIYTYPE
     float detect = 0.0f;
     float range = 0.0f;

@@ -1,13 +1,13 @@
 // The 19 sheet assets, each a named array of its rows, and the set of all of them.
 #pragma once
 
-#include "game/data/SheetRows.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "game/data/SheetRows.h"
 
 // A sheet asset: the rows of one worksheet, in worksheet order. SheetName and WorksheetName tell where
 // the rows were authored and are never read by the game. Each sheet is stored as

@@ -1,11 +1,10 @@
 // Content check: the minimal valid set passes, and each broken expectation is named with sheet and row.
-#include "game/data/SheetCheck.h"
-
-#include "tests/game/data/SheetTestFixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "game/data/SheetCheck.h"
+#include "tests/game/data/SheetTestFixtures.h"
 
 namespace {
 
@@ -14,6 +13,16 @@ std::vector<SheetProblem> CheckOf(const Sheet& sheet) {
     std::vector<SheetProblem> problems;
     SheetCheck::Check(sheet, problems);
     return problems;
+}
+
+// A check of a valid sheet after breakIt has changed it.
+template <class Sheet, class F>
+std::function<std::vector<SheetProblem>()> Broken(Sheet (*make)(), F breakIt) {
+    return [make, breakIt] {
+        Sheet sheet = make();
+        breakIt(sheet);
+        return CheckOf(sheet);
+    };
 }
 
 struct BrokenCase {
@@ -25,46 +34,99 @@ struct BrokenCase {
 
 // Each case breaks one expectation of a valid sheet.
 const BrokenCase kBroken[] = {
-    {"arena row count", [] { auto s = valid::Arena(); s.dataArray.push_back({}); return CheckOf(s); }, "ArenaStageReward", -1},
-    {"arena gradeupcount 0", [] { auto s = valid::Arena(); s.dataArray[0].gradeupcount = 0; return CheckOf(s); }, "ArenaStageReward", 0},
-    {"arena unitcountupcount 0", [] { auto s = valid::Arena(); s.dataArray[0].unitcountupcount = 0; return CheckOf(s); }, "ArenaStageReward", 0},
-    {"boss needs two rows", [] { auto s = valid::Boss(); s.dataArray.pop_back(); return CheckOf(s); }, "BossStageReward", -1},
-    {"building time 0", [] { auto s = valid::Buildings(); s.dataArray[1].time = 0; return CheckOf(s); }, "Building", 1},
-    {"building maxreward 0", [] { auto s = valid::Buildings(); s.dataArray[0].maxreward = 0; return CheckOf(s); }, "Building", 0},
-    {"building town out of range", [] { auto s = valid::Buildings(); s.dataArray[1].townidx = 5; return CheckOf(s); }, "Building", 1},
-    {"building name repeated", [] { auto s = valid::Buildings(); s.dataArray[1].buildingname = "Farm"; return CheckOf(s); }, "Building", 1},
-    {"castle key missing", [] { auto s = valid::Castles(); s.dataArray[3].key = "CastleDwarf"; return CheckOf(s); }, "CASTLE", -1},
-    {"castle level row count", [] { auto s = valid::Levels(); s.dataArray.clear(); return CheckOf(s); }, "CastleLevel", -1},
-    {"castle level lexpstart 0", [] { auto s = valid::Levels(); s.dataArray[0].lexpstart = 0; return CheckOf(s); }, "CastleLevel", 0},
-    {"castle level lexpfactor negative", [] { auto s = valid::Levels(); s.dataArray[0].lexpfactor = -1; return CheckOf(s); }, "CastleLevel", 0},
-    {"castle level maxexp 0", [] { auto s = valid::Levels(); s.dataArray[0].maxexp = 0; return CheckOf(s); }, "CastleLevel", 0},
-    {"castle raise price not positive", [] { auto s = valid::Levels(); s.dataArray[0].lvrewardgold = 152; return CheckOf(s); }, "CastleLevel", 0},
-    {"castle skill rows short of 72", [] { auto s = valid::Skills(); s.dataArray.pop_back(); return CheckOf(s); }, "CastleSkill", -1},
-    {"castle skill node without text", [] { auto s = valid::Skills(); s.dataArray[18].name.clear(); return CheckOf(s); }, "CastleSkill", 18},
-    {"daily cycle empty", [] { auto s = valid::Days(); s.dataArray.clear(); return CheckOf(s); }, "Daily", -1},
-    {"enhance row out of kind order", [] { auto s = valid::Enhances(); s.dataArray[2].enhtype = 4; return CheckOf(s); }, "Enhance", 2},
-    {"enhance too few rows", [] { auto s = valid::Enhances(); s.dataArray.resize(10); return CheckOf(s); }, "Enhance", -1},
-    {"enhanceL row out of kind order", [] { auto s = valid::EnhancesL(); s.dataArray[0].enhtypel = 0; return CheckOf(s); }, "EnhanceL", 0},
-    {"enhanceL one grouptype only", [] { auto s = valid::EnhancesL(); for (auto& r : s.dataArray) r.grouptype = 0; return CheckOf(s); }, "EnhanceL", -1},
-    {"enhanceL grouptype 2", [] { auto s = valid::EnhancesL(); s.dataArray[4].grouptype = 2; return CheckOf(s); }, "EnhanceL", 4},
-    {"enhanceS too few rows", [] { auto s = valid::EnhancesS(); s.dataArray.pop_back(); return CheckOf(s); }, "EnhanceS", -1},
-    {"enhanceS row out of kind order", [] { auto s = valid::EnhancesS(); s.dataArray[11].enhtypes = 12; return CheckOf(s); }, "EnhanceS", 11},
-    {"item B kind without S 24 rows on", [] { auto s = valid::Items(); s.dataArray[25].grade = 2; s.dataArray.push_back({.grade = 3}); return CheckOf(s); }, "Item", 1},
-    {"item S kind in another group", [] { auto s = valid::Items(); s.dataArray[25].group = 1; s.dataArray[26].group = 1; return CheckOf(s); }, "Item", 1},
-    {"item B kind at the end", [] { auto s = valid::Items(); s.dataArray[26].grade = 1; s.dataArray.push_back({.grade = 4}); return CheckOf(s); }, "Item", 26},
-    {"item grade out of range", [] { auto s = valid::Items(); s.dataArray[5].grade = 5; return CheckOf(s); }, "Item", 5},
-    {"item group with C but no B", [] { auto s = valid::Items(); s.dataArray[2].group = 7; return CheckOf(s); }, "Item", -1},
-    {"item group with S but no L", [] { auto s = valid::Items(); s.dataArray[26].grade = 3; return CheckOf(s); }, "Item", -1},
-    {"mission rows past the counters", [] { auto s = valid::Missions(); s.dataArray.push_back({.value1 = 1}); return CheckOf(s); }, "Mission", -1},
-    {"mission value1 0", [] { auto s = valid::Missions(); s.dataArray[8].value1 = 0; return CheckOf(s); }, "Mission", 8},
-    {"quest count 0", [] { auto s = valid::Quests(); s.dataArray[0].count = 0; return CheckOf(s); }, "Quest", 0},
-    {"shop offer missing", [] { auto s = valid::Offers(); s.dataArray[5].name = "Speed Pack"; return CheckOf(s); }, "Shop", -1},
-    {"single row count", [] { auto s = valid::Single(); s.dataArray.push_back({}); return CheckOf(s); }, "SingleStageReward", -1},
-    {"single gradeupcount 0", [] { auto s = valid::Single(); s.dataArray[0].gradeupcount = 0; return CheckOf(s); }, "SingleStageReward", 0},
-    {"single unitcountupcount 0", [] { auto s = valid::Single(); s.dataArray[0].unitcountupcount = 0; return CheckOf(s); }, "SingleStageReward", 0},
-    {"synergy rows short of 60", [] { auto s = valid::Synergies(); s.dataArray.pop_back(); return CheckOf(s); }, "Synergy", -1},
-    {"synergy row out of type order", [] { auto s = valid::Synergies(); s.dataArray[30].synergytype = 31; return CheckOf(s); }, "Synergy", 30},
-    {"unit key repeated", [] { auto s = valid::Units(); s.dataArray[1].key = "HumanKnight"; return CheckOf(s); }, "UNIT", 1},
+    {"arena row count", Broken(valid::Arena, [](auto& s) { s.dataArray.push_back({}); }), "ArenaStageReward",
+     -1},
+    {"arena gradeupcount 0", Broken(valid::Arena, [](auto& s) { s.dataArray[0].gradeupcount = 0; }),
+     "ArenaStageReward", 0},
+    {"arena unitcountupcount 0", Broken(valid::Arena, [](auto& s) { s.dataArray[0].unitcountupcount = 0; }),
+     "ArenaStageReward", 0},
+    {"boss needs two rows", Broken(valid::Boss, [](auto& s) { s.dataArray.pop_back(); }), "BossStageReward",
+     -1},
+    {"building time 0", Broken(valid::Buildings, [](auto& s) { s.dataArray[1].time = 0; }), "Building", 1},
+    {"building maxreward 0", Broken(valid::Buildings, [](auto& s) { s.dataArray[0].maxreward = 0; }),
+     "Building", 0},
+    {"building town out of range", Broken(valid::Buildings, [](auto& s) { s.dataArray[1].townidx = 5; }),
+     "Building", 1},
+    {"building name repeated",
+     Broken(valid::Buildings, [](auto& s) { s.dataArray[1].buildingname = "Farm"; }), "Building", 1},
+    {"castle key missing", Broken(valid::Castles, [](auto& s) { s.dataArray[3].key = "CastleDwarf"; }),
+     "CASTLE", -1},
+    {"castle level row count", Broken(valid::Levels, [](auto& s) { s.dataArray.clear(); }), "CastleLevel",
+     -1},
+    {"castle level lexpstart 0", Broken(valid::Levels, [](auto& s) { s.dataArray[0].lexpstart = 0; }),
+     "CastleLevel", 0},
+    {"castle level lexpfactor negative",
+     Broken(valid::Levels, [](auto& s) { s.dataArray[0].lexpfactor = -1; }), "CastleLevel", 0},
+    {"castle level maxexp 0", Broken(valid::Levels, [](auto& s) { s.dataArray[0].maxexp = 0; }),
+     "CastleLevel", 0},
+    {"castle raise price not positive",
+     Broken(valid::Levels, [](auto& s) { s.dataArray[0].lvrewardgold = 152; }), "CastleLevel", 0},
+    {"castle skill rows short of 72", Broken(valid::Skills, [](auto& s) { s.dataArray.pop_back(); }),
+     "CastleSkill", -1},
+    {"castle skill node without text", Broken(valid::Skills, [](auto& s) { s.dataArray[18].name.clear(); }),
+     "CastleSkill", 18},
+    {"daily cycle empty", Broken(valid::Days, [](auto& s) { s.dataArray.clear(); }), "Daily", -1},
+    {"enhance row out of kind order", Broken(valid::Enhances, [](auto& s) { s.dataArray[2].enhtype = 4; }),
+     "Enhance", 2},
+    {"enhance too few rows", Broken(valid::Enhances, [](auto& s) { s.dataArray.resize(10); }), "Enhance", -1},
+    {"enhanceL row out of kind order", Broken(valid::EnhancesL, [](auto& s) { s.dataArray[0].enhtypel = 0; }),
+     "EnhanceL", 0},
+    {"enhanceL one grouptype only",
+     Broken(valid::EnhancesL,
+            [](auto& s) {
+                for (auto& r : s.dataArray) r.grouptype = 0;
+            }),
+     "EnhanceL", -1},
+    {"enhanceL grouptype 2", Broken(valid::EnhancesL, [](auto& s) { s.dataArray[4].grouptype = 2; }),
+     "EnhanceL", 4},
+    {"enhanceS too few rows", Broken(valid::EnhancesS, [](auto& s) { s.dataArray.pop_back(); }), "EnhanceS",
+     -1},
+    {"enhanceS row out of kind order",
+     Broken(valid::EnhancesS, [](auto& s) { s.dataArray[11].enhtypes = 12; }), "EnhanceS", 11},
+    {"item B kind without S 24 rows on",
+     Broken(valid::Items,
+            [](auto& s) {
+                s.dataArray[25].grade = 2;
+                s.dataArray.push_back({.grade = 3});
+            }),
+     "Item", 1},
+    {"item S kind in another group",
+     Broken(valid::Items,
+            [](auto& s) {
+                s.dataArray[25].group = 1;
+                s.dataArray[26].group = 1;
+            }),
+     "Item", 1},
+    {"item B kind at the end",
+     Broken(valid::Items,
+            [](auto& s) {
+                s.dataArray[26].grade = 1;
+                s.dataArray.push_back({.grade = 4});
+            }),
+     "Item", 26},
+    {"item grade out of range", Broken(valid::Items, [](auto& s) { s.dataArray[5].grade = 5; }), "Item", 5},
+    {"item group with C but no B", Broken(valid::Items, [](auto& s) { s.dataArray[2].group = 7; }), "Item",
+     -1},
+    {"item group with S but no L", Broken(valid::Items, [](auto& s) { s.dataArray[26].grade = 3; }), "Item",
+     -1},
+    {"mission rows past the counters",
+     Broken(valid::Missions, [](auto& s) { s.dataArray.push_back({.value1 = 1}); }), "Mission", -1},
+    {"mission value1 0", Broken(valid::Missions, [](auto& s) { s.dataArray[8].value1 = 0; }), "Mission", 8},
+    {"quest count 0", Broken(valid::Quests, [](auto& s) { s.dataArray[0].count = 0; }), "Quest", 0},
+    {"shop offer missing", Broken(valid::Offers, [](auto& s) { s.dataArray[5].name = "Speed Pack"; }), "Shop",
+     -1},
+    {"single row count", Broken(valid::Single, [](auto& s) { s.dataArray.push_back({}); }),
+     "SingleStageReward", -1},
+    {"single gradeupcount 0", Broken(valid::Single, [](auto& s) { s.dataArray[0].gradeupcount = 0; }),
+     "SingleStageReward", 0},
+    {"single unitcountupcount 0", Broken(valid::Single, [](auto& s) { s.dataArray[0].unitcountupcount = 0; }),
+     "SingleStageReward", 0},
+    {"synergy rows short of 60", Broken(valid::Synergies, [](auto& s) { s.dataArray.pop_back(); }), "Synergy",
+     -1},
+    {"synergy row out of type order",
+     Broken(valid::Synergies, [](auto& s) { s.dataArray[30].synergytype = 31; }), "Synergy", 30},
+    {"unit key repeated", Broken(valid::Units, [](auto& s) { s.dataArray[1].key = "HumanKnight"; }), "UNIT",
+     1},
 };
 
 }  // namespace

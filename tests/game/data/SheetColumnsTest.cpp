@@ -1,13 +1,12 @@
 // The column list handed to content authors (game/data/SheetColumns.json) matches the row records.
-#include "game/data/Sheets.h"
-
-#include "engine/json/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "engine/json/Json.h"
+#include "game/data/Sheets.h"
 
 namespace {
 
@@ -67,7 +66,8 @@ TEST(SheetColumns, ListMatchesEveryRowRecordInOrder) {
     std::stringstream text;
     text << in.rdbuf();
     ColumnList list;
-    ASSERT_TRUE(engine::json::Read(text.str(), list, {engine::json::ReadMode::Strict, nullptr, "SheetColumns.json"}));
+    ASSERT_TRUE(
+        engine::json::Read(text.str(), list, {engine::json::ReadMode::Strict, nullptr, "SheetColumns.json"}));
     ASSERT_EQ(list.sheets.size(), 19u);
 
     SheetSet set;

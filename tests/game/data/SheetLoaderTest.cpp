@@ -1,12 +1,11 @@
 // Sheet loader: rows read in order, and every kind of bad file or row reported and skipped.
-#include "game/data/SheetLoader.h"
-
-#include "engine/core/Debug.h"
-#include "tests/game/data/SheetTestFixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/core/Debug.h"
+#include "game/data/SheetLoader.h"
+#include "tests/game/data/SheetTestFixtures.h"
 
 namespace {
 
@@ -72,16 +71,24 @@ TEST(SheetLoader, BadFilesAndRowsAreReportedAndSkipped) {
     const Case cases[] = {
         {"not JSON", R"({"dataArray": [)", 0, -1, ""},
         {"missing dataArray", R"({"SheetName": "Legion", "WorksheetName": "Daily"})", 0, -1, "dataArray"},
-        {"string where an int belongs", DailyFile(kDay1 + R"(,{"daycount": "two", "dailyrewardtype": 0,
-            "rewardcount": 1, "dailyrewardtype2": 0, "rewardcount2": 1},)" + kDay2), 2, 1, "daycount"},
-        {"enumeration above its last member", DailyFile(R"({"daycount": 1, "dailyrewardtype": 5, "rewardcount": 1,
-            "dailyrewardtype2": 0, "rewardcount2": 1},)" + kDay2), 1, 0, "dailyrewardtype"},
+        {"string where an int belongs",
+         DailyFile(kDay1 + R"(,{"daycount": "two", "dailyrewardtype": 0,
+            "rewardcount": 1, "dailyrewardtype2": 0, "rewardcount2": 1},)" +
+                   kDay2),
+         2, 1, "daycount"},
+        {"enumeration above its last member",
+         DailyFile(R"({"daycount": 1, "dailyrewardtype": 5, "rewardcount": 1,
+            "dailyrewardtype2": 0, "rewardcount2": 1},)" +
+                   kDay2),
+         1, 0, "dailyrewardtype"},
         {"dataArray not an array", R"({"dataArray": {"daycount": 1}})", 0, -1, "dataArray"},
         {"row not an object", DailyFile("7," + kDay1), 1, 0, ""},
         {"missing column keeps the row", DailyFile(R"({"daycount": 1, "dailyrewardtype": 0, "rewardcount": 1,
-            "dailyrewardtype2": 0},)" + kDay2), 2, 0, "rewardcount2"},
+            "dailyrewardtype2": 0},)" + kDay2),
+         2, 0, "rewardcount2"},
         {"negative enumeration", DailyFile(kDay1 + R"(,{"daycount": 2, "dailyrewardtype": 0, "rewardcount": 1,
-            "dailyrewardtype2": -1, "rewardcount2": 1})"), 1, 1, "dailyrewardtype2"},
+            "dailyrewardtype2": -1, "rewardcount2": 1})"),
+         1, 1, "dailyrewardtype2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

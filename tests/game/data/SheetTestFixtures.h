@@ -1,20 +1,21 @@
 // Small sheet fixtures for the data tests: a temporary directory and a minimal set of valid sheets.
 #pragma once
 
-#include "game/data/Sheets.h"
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "game/data/Sheets.h"
+
 // A fresh directory under the system temp dir, removed with everything in it at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("legion_sheets_" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("legion_sheets_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -31,7 +32,7 @@ public:
         return file.string();
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -56,17 +57,20 @@ inline Building Buildings() {
 }
 inline CASTLE Castles() {
     CASTLE s;
-    for (const char* key : {"CastleHuman", "CastleOrc", "CastleElf", "CastleUndead"}) s.dataArray.push_back({.key = key});
+    for (const char* key : {"CastleHuman", "CastleOrc", "CastleElf", "CastleUndead"})
+        s.dataArray.push_back({.key = key});
     return s;
 }
 inline CastleLevel Levels() {
     CastleLevel s;
-    s.dataArray.push_back({.starthp = 100, .lexpstart = 50, .lexpfactor = 10, .lvrewardgold = 300, .maxexp = 2000});
+    s.dataArray.push_back(
+        {.starthp = 100, .lexpstart = 50, .lexpfactor = 10, .lvrewardgold = 300, .maxexp = 2000});
     return s;
 }
 inline CastleSkill Skills() {
     CastleSkill s;
-    for (int i = 0; i < 72; ++i) s.dataArray.push_back({.name = "CastleSkill" + std::to_string(i), .castleskillnum = i % 18});
+    for (int i = 0; i < 72; ++i)
+        s.dataArray.push_back({.name = "CastleSkill" + std::to_string(i), .castleskillnum = i % 18});
     return s;
 }
 inline Daily Days() {

@@ -1,10 +1,10 @@
 // The shipped sheets: every file loads without error, meets the content check and has rows.
-#include "game/data/SheetCheck.h"
-#include "game/data/SheetLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include "game/data/SheetCheck.h"
+#include "game/data/SheetLoader.h"
 
 TEST(ShippedSheets, LoadCleanlyAndMeetTheContentCheck) {
     const std::string dir = LEGION_ASSETS_DIR "/sheets";
@@ -12,9 +12,11 @@ TEST(ShippedSheets, LoadCleanlyAndMeetTheContentCheck) {
 
     std::vector<SheetLoadError> errors;
     const auto sheets = SheetLoader::LoadAll(dir, &errors);
-    for (const auto& e : errors) ADD_FAILURE() << e.file << " row " << e.row << " " << e.column << ": " << e.message;
+    for (const auto& e : errors)
+        ADD_FAILURE() << e.file << " row " << e.row << " " << e.column << ": " << e.message;
 
-    for (const auto& p : SheetCheck::Run(sheets)) ADD_FAILURE() << p.sheet << " row " << p.row << ": " << p.message;
+    for (const auto& p : SheetCheck::Run(sheets))
+        ADD_FAILURE() << p.sheet << " row " << p.row << ": " << p.message;
 
     sheets.ForEach([](const auto& ptr) {
         using Sheet = SheetOf<decltype(ptr)>;
