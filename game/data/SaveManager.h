@@ -13,18 +13,20 @@
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "engine/routine/Routine.h"
+#include "game/data/ItemManager.h"
+#include "game/data/LegionManager.h"
 #include "game/data/SaveRecords.h"
+#include "game/flow/CastleManager.h"
+#include "game/flow/CastleSkills.h"
+#include "game/flow/MissionManager.h"
+#include "game/ui/StatusBar.h"
+
+// The collaborators are included whole: Ref<T> members need complete types wherever a SaveManager
+// is added to an object (the engine copies components through their copy constructor).
 
 namespace engine {
 class SaveStore;
 }
-
-class CastleManager;
-class CastleSkills;
-class ItemManager;
-class LegionManager;
-class MissionManager;
-class StatusBar;
 
 class SaveManager : public engine::Behaviour {
   public:
