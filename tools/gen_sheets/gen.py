@@ -9,7 +9,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from units import (TRIBE, GRADE, RTYPE, SLOT, ATK, ARMOR, UTYPE, ROLE, SKILL, HEROES, ENEMIES,
                    ENEMY_SCALE, BOSSES, RAIDS, SUMMONS, RACE_LISTS, BOSS_LISTS,
                    BOSS_MODE, RAID_MODE)
-from skilltext import SKILL_TEXT
+from skilltext import SKILL_TEXT, SKILL_NAME_LOC
 import texts
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -103,7 +103,7 @@ def unit_row(key, name, rarity, tribes, role, utype, slot, kind, scale, cls):
     UNIT_ROWS.append(row)
     loc = texts.UNIT_NAMES.get(key, ("", "", "", ""))
     term("units", key, name, *loc)
-    term("units", "SkillName" + key, sname)
+    term("units", "SkillName" + key, sname, *SKILL_NAME_LOC[cls])
     term("units", "SkillDesc" + key, fmt)
 
 
