@@ -163,7 +163,7 @@ for i, t in enumerate(SYN_ORDER):
     counts = (2, 4, 6) if kinds_per_tribe[t] >= 7 else (2, 3, 4)
     v = SYN_VALUES[t]
     en_name, en_desc, en_effect = texts.SYNERGY[t]
-    syn_rows.append({"name": t, "desc": en_desc.replace("{0}", "X"), "effect": en_effect,
+    syn_rows.append({"name": t, "desc": en_desc.replace("{0}", "/".join("%g" % x for x in v)), "effect": en_effect,
                      "tribe": TRIBE[t], "synergytype": i, "count1": counts[0], "count2": counts[1],
                      "count3": counts[2], "value1": float(v[0]), "value2": float(v[1]),
                      "value3": float(v[2])})
@@ -234,7 +234,8 @@ for race, key in enumerate(CASTLES):
     for n, (start, per, dur, en) in enumerate(nodes):
         tkey = "%sSkill%d" % (key, n)
         assert "{0}" in en
-        cs_rows.append({"name": tkey, "desc": en.replace("{0}", "X"), "castleskillnum": n,
+        span = "%g to %g" % (start, start + 4 * per)  # levels 1 to 5
+        cs_rows.append({"name": tkey, "desc": en.replace("{0}", span), "castleskillnum": n,
                         "value": float(per), "valuestart": float(start), "valuetime": float(dur)})
         term("castles", tkey, en)
 write_sheet("CastleSkill", cs_rows)
