@@ -130,6 +130,29 @@ void SheetCheck::Check(const CastleSkill& sheet, std::vector<SheetProblem>& prob
             f.Add(static_cast<int>(i), "name (the node's text term) is empty");
 }
 
+void SheetCheck::Check(const Collection& sheet, std::vector<SheetProblem>& problems) {
+    Findings f(Collection::kName, problems);
+    for (size_t i = 0; i < sheet.dataArray.size(); ++i) {
+        const auto& key = sheet.dataArray[i].keydesc;
+        if (std::find(kCollectionKeys.begin(), kCollectionKeys.end(), key) == kCollectionKeys.end())
+            f.Add(static_cast<int>(i),
+                  fmt::format("keydesc \"{}\" is no stat key; the bonus would reach no unit", key));
+    }
+}
+
+void SheetCheck::CheckUnitKeys(const Collection& sheet, const UNIT& units,
+                               std::vector<SheetProblem>& problems) {
+    Findings f(Collection::kName, problems);
+    std::set<std::string> keys;
+    for (const auto& row : units.dataArray) keys.insert(row.key);
+    for (size_t i = 0; i < sheet.dataArray.size(); ++i) {
+        const auto& row = sheet.dataArray[i];
+        for (const std::string* unit : {&row.unit1, &row.unit2, &row.unit3})
+            if (!unit->empty() && !keys.count(*unit))
+                f.Add(static_cast<int>(i), fmt::format("unit \"{}\" is no UNIT key", *unit));
+    }
+}
+
 void SheetCheck::Check(const Daily& sheet, std::vector<SheetProblem>& problems) {
     Findings f(Daily::kName, problems);
     f.MinRows(sheet, 1, "the next claim reads a row of the cycle");
@@ -263,5 +286,6 @@ std::vector<SheetProblem> SheetCheck::Run(const SheetSet& sheets) {
         }
         Check(*ptr, problems);
     });
+    if (sheets.collection && sheets.unit) CheckUnitKeys(*sheets.collection, *sheets.unit, problems);
     return problems;
 }

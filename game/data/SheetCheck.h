@@ -42,8 +42,13 @@ class SheetCheck {
     static void Check(const SingleStageReward& sheet, std::vector<SheetProblem>& problems);
     static void Check(const Synergy& sheet, std::vector<SheetProblem>& problems);
     static void Check(const UNIT& sheet, std::vector<SheetProblem>& problems);
-    // Collection and Test are only walked whole; any rows will do.
-    static void Check(const Collection&, std::vector<SheetProblem>&) {}
+    // Across sheets: the collection panel shows the template of every unit a Collection row names,
+    // so each named unit must be a UNIT key (an empty name means no hero).
+    static void CheckUnitKeys(const Collection& sheet, const UNIT& units,
+                              std::vector<SheetProblem>& problems);
+    // Collection rows name unit kinds (checked against UNIT below) and stat keys.
+    static void Check(const Collection& sheet, std::vector<SheetProblem>& problems);
+    // Test rows are only walked whole; any rows will do.
     static void Check(const Test&, std::vector<SheetProblem>&) {}
 
     // Rows the readers rely on (kept here so that tests and content share one statement of them).
@@ -62,4 +67,9 @@ class SheetCheck {
     // Offers that the record's compensation looks up by name.
     static constexpr std::array<std::string_view, 6> kShopNames = {
         "Wooden Chest", "Silver Chest", "Golden Chest", "Epic Chest", "Legendary Chest", "Speed Package"};
+    // The collection bonus keys that the unit stat model asks for.
+    static constexpr std::array<std::string_view, 17> kCollectionKeys = {
+        "AttackDamage", "AttackSpeed", "Blood",      "Critical",  "Critical2",   "CriticalDamage",
+        "Defence",      "Health",      "Health2",    "HealthGen", "Intelligent", "MoveSpeed",
+        "Penet",        "Resistance",  "SkillPower", "SkillTime", "Strength"};
 };

@@ -125,6 +125,8 @@ const BrokenCase kBroken[] = {
      -1},
     {"synergy row out of type order",
      Broken(valid::Synergies, [](auto& s) { s.dataArray[30].synergytype = 31; }), "Synergy", 30},
+    {"collection bonus key unknown",
+     Broken(valid::Collections, [](auto& s) { s.dataArray[0].keydesc = "Luck"; }), "Collection", 0},
     {"unit key repeated", Broken(valid::Units, [](auto& s) { s.dataArray[1].key = "HumanKnight"; }), "UNIT",
      1},
 };
@@ -154,9 +156,22 @@ TEST(SheetCheck, SheetThatWasNotLoadedIsAProblem) {
     EXPECT_EQ(problems[0].sheet, "Quest");
 }
 
+TEST(SheetCheck, CollectionUnitsMustBeUnitKeys) {
+    auto collection = valid::Collections();
+    collection.dataArray[0].unit3 = "ElfRanger";  // unit2 stays, unit3 was empty (no hero)
+    auto set = valid::All();
+    set.collection = std::make_shared<const Collection>(collection);
+    const auto problems = SheetCheck::Run(set);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].sheet, "Collection");
+    EXPECT_EQ(problems[0].row, 0);
+    EXPECT_NE(problems[0].message.find("ElfRanger"), std::string::npos);
+}
+
 TEST(SheetCheck, WholeSheetsWithoutExpectationsMayBeEmpty) {
     // Collection and Test are only walked whole; an empty Quest chain counts as finished.
     auto set = valid::All();
+    set.collection = std::make_shared<const Collection>();
     set.quest = std::make_shared<const Quest>();
     EXPECT_TRUE(SheetCheck::Run(set).empty());
 }

@@ -73,6 +73,15 @@ inline CastleSkill Skills() {
         s.dataArray.push_back({.name = "CastleSkill" + std::to_string(i), .castleskillnum = i % 18});
     return s;
 }
+inline Collection Collections() {
+    Collection s;
+    s.dataArray.push_back({.name = "Vanguard",
+                           .keydesc = "Defence",
+                           .unit1 = "HumanKnight",
+                           .unit2 = "OrcGrunt",
+                           .value1 = 1.5f});
+    return s;
+}
 inline Daily Days() {
     Daily s;
     s.dataArray.push_back({.daycount = 1, .rewardcount = 1});
@@ -145,7 +154,7 @@ inline SheetSet All() {
     set.castle = std::make_shared<const CASTLE>(Castles());
     set.castleLevel = std::make_shared<const CastleLevel>(Levels());
     set.castleSkill = std::make_shared<const CastleSkill>(Skills());
-    set.collection = std::make_shared<const Collection>();
+    set.collection = std::make_shared<const Collection>(Collections());
     set.daily = std::make_shared<const Daily>(Days());
     set.enhance = std::make_shared<const Enhance>(Enhances());
     set.enhanceL = std::make_shared<const EnhanceL>(EnhancesL());
