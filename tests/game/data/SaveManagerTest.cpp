@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -152,6 +153,72 @@ std::vector<std::string> TopLevelNames(const std::string& json) {
         }
     }
     return names;
+}
+
+// Gives every int, bool and text member of a record a value of its own (by position), or collects
+// the members as texts, through the record's Visit.
+struct DistinctValues {
+    int n = 0;
+    void operator()(const char*, int& v) { v = 1000 + n++; }
+    void operator()(const char*, bool& v) {
+        v = !v;
+        ++n;
+    }
+    void operator()(const char* name, std::string& v) { v = std::string(name) + "-" + std::to_string(n++); }
+    template <class T>
+    void operator()(const char*, T&) {
+        ++n;
+    }
+};
+struct CollectValues {
+    std::vector<std::pair<std::string, std::string>> out;
+    void operator()(const char* name, int& v) { out.emplace_back(name, std::to_string(v)); }
+    void operator()(const char* name, bool& v) { out.emplace_back(name, v ? "true" : "false"); }
+    void operator()(const char* name, std::string& v) { out.emplace_back(name, v); }
+    template <class T>
+    void operator()(const char*, T&) {}
+};
+
+TEST_F(SaveManagerTest, EveryTypedFieldComesBackUnderItsOwnKey) {
+    Load();
+    DistinctValues set;
+    save->severData.Visit(set);
+    save->severData.lastDailyRewardTime = engine::DateTime(2026, 3, 4, 5, 6, 7);
+    save->speedTime = engine::DateTime(2026, 1, 2, 3, 4, 5);
+    save->severData.curRocateSlotIdx = 2;  // the one typed field with a range
+    CollectValues before;
+    save->severData.Visit(before);
+    ASSERT_TRUE(save->SaveData(true));
+
+    Restart();
+    CollectValues after;
+    save->severData.Visit(after);
+    // Texts that the local load does not read back as typed values.
+    const std::vector<std::string> notTyped = {"dateTime",
+                                               "dateTimeString",
+                                               "castleSkillTreeArenaArray",
+                                               "curItemStruct",
+                                               "curHeroStruct",
+                                               "unitRocatelistKey0",
+                                               "unitRocatelistValue0",
+                                               "unitRocatelistKey1",
+                                               "unitRocatelistValue1",
+                                               "unitRocatelistKey2",
+                                               "unitRocatelistValue2",
+                                               "unitRocatelistArenaKey",
+                                               "unitRocatelistArenaValue"};
+    ASSERT_EQ(before.out.size(), after.out.size());
+    int compared = 0;
+    for (size_t i = 0; i < before.out.size(); ++i) {
+        const std::string& name = before.out[i].first;
+        if (std::find(notTyped.begin(), notTyped.end(), name) != notTyped.end()) continue;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "Array") == 0) continue;  // JSON copies
+        EXPECT_EQ(after.out[i].second, before.out[i].second) << name;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 45);  // every typed value but the daily-reward time, checked below
+    EXPECT_EQ(engine::DateTime(save->severData.lastDailyRewardTime), engine::DateTime(2026, 3, 4, 5, 6, 7));
+    EXPECT_EQ(save->speedTime, engine::DateTime(2026, 1, 2, 3, 4, 5));
 }
 
 TEST_F(SaveManagerTest, FirstStartGivesTheNewPlayerRecord) {
