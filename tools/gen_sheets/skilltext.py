@@ -11,7 +11,7 @@ SKILL_TEXT = {
     "HerpSkillPriest": ("Holy Barrier", "Every {CD} s shields the most wounded ally for {AP} for 5 s."),
     "HeroSkillBallistar": ("Rapid Reload", "Every {CD} s fires much faster for 3 s; those bolts stun for 0.5 s. Bolt power {AD}."),
     "HeroSkillHumanHoly": ("Blessing", "Every {CD} s blesses all allies: +{AP} attack damage and faster attacks for 5 s."),
-    "HeroSkillHydra": ("Regrowth", "Attacks faster with every kill. Bonus per kill {AD}."),
+    "HeroSkillHydra": ("Regrowth", "Every kill by its basic attacks makes it attack 10% faster for the rest of the battle."),
     "HeroSkillDragonKnight": ("Dragon Stance", "Every {CD} s unleashes a five-blow combo of {AD} damage and ignores all damage for 5 s."),
     "HeroSkillDragonRed": ("Fire Breath", "Every {CD} s sweeps the enemy ranks with fire for {AP} magic damage. Basic hits splash nearby."),
     "HeroSkillIceDragon": ("Frost Breath", "Every {CD} s pours frost on one spot: {AP} magic damage over time and a freeze."),

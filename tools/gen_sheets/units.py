@@ -41,6 +41,7 @@ SKILL = {
     "buff":     (8.0, 0.0, 0.4, 10, "Cooldown"),
     "onhit":    (0.0, 0.5, 0.0, 10, "OnHit"),      # passive hit bonus
     "onhitmag": (0.0, 0.0, 0.6, 10, "OnHit"),
+    "charged":  (0.0, 0.0, 1.0, 40, "EveryFifthShot"),
     "timer":    (10.0, 1.5, 0.0, 20, "Timer"),
     "guard":    (5.0, 0.0, 0.0, 40, "LowHP"),      # guard duration T; value = damage cut %
     "summon":   (12.0, 0.3, 0.0, 10, "Summon"),
@@ -55,7 +56,7 @@ HEROES = [
     # Human
     ("HumanShieldman", "Shieldman", "N", ("Human", "Shield", "Warrior"), "tank", "KEEPER", 0, "HeroSkillHumanShiled", "strike", "Normal"),
     ("HumanSpearman", "Spearman", "N", ("Human", "Warrior", "Slayer"), "melee", "DEALER", 1, "HumanSpear", "strike", "Normal"),
-    ("HumanArcher", "Longbowman", "N", ("Human", "Archer", "Frost"), "archer", "DEALER", 3, "HeroHumanArcher", "onhitmag", "Normal"),
+    ("HumanArcher", "Longbowman", "N", ("Human", "Archer", "Frost"), "archer", "DEALER", 3, "HeroHumanArcher", "charged", "Normal"),
     ("HumanMage", "Battle Mage", "R", ("Human", "Mage", "Fire"), "mage", "MAGIC", 4, "HeroSkillHumanMage", "spell", "Third"),
     ("HumanKnight", "Knight", "R", ("Human", "Knight", "Shield"), "rider", "RIDER", 0, "HeroSkillKnight", "strike", "Third"),
     ("HumanCrusader", "Crusader", "R", ("Human", "Knight", "Warrior"), "tank", "KEEPER", 1, "HeroSkillRetPally", "onhit", "Third"),
@@ -63,7 +64,7 @@ HEROES = [
     ("HumanBallista", "Ballista", "E", ("Human", "Machine", "Archer"), "siege", "DEALER", 4, "HeroSkillBallistar", "timer", "Alone"),
     ("HumanBishop", "Archbishop", "L", ("Human", "Buffer", "Hammer"), "support", "MAGIC", 4, "HeroSkillHumanHoly", "buff", "Alone"),
     # Dragon
-    ("DragonHydra", "Hydra", "R", ("Dragon", "Archer", "Machine"), "archer", "DEALER", 3, "HeroSkillHydra", "onhit", "Alone"),
+    ("DragonHydra", "Hydra", "R", ("Dragon", "Archer", "Machine"), "archer", "DEALER", 3, "HeroSkillHydra", "none", "Alone"),
     ("DragonKnight", "Dragon Knight", "E", ("Dragon", "Knight", "Warrior"), "tank", "KEEPER", 0, "HeroSkillDragonKnight", "strike", "Alone"),
     ("DragonRed", "Red Dragon", "L", ("Dragon", "Fire", "Mage"), "flyer", "AIR", 3, "HeroSkillDragonRed", "spell", "Alone"),
     ("DragonBone", "Bone Wyrm", "L", ("Dragon", "Frost", "Mage"), "flyer", "AIR", 3, "HeroSkillIceDragon", "spell", "Alone"),
