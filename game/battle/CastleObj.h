@@ -3,11 +3,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-class HeroAbillity;
-class HeroStateControl;
-class HeroMoveControl;
-class GridSlot;
+#include "game/battle/GridSlot.h"
+#include "game/battle/HeroAbillity.h"
+#include "game/battle/HeroMoveControl.h"
+#include "game/battle/HeroStateControl.h"
 
 // Every modifier is 0 until a race subclass sets it in its Init. The stat model adds these terms only
 // while a component is attached (HeroAbillity::castleObj set).

@@ -24,7 +24,8 @@ constexpr float kPercent = 0.01f;
 }
 
 void HeroAbillity::Awake() {
-    state.assign(kStateCount, 0);
+    // Stat points copied into a body before it first wakes (a squad body, a PvP opponent's hero) stay.
+    if (state.size() != static_cast<size_t>(kStateCount)) state.assign(kStateCount, 0);
     LinkComponents();
 }
 

@@ -9,15 +9,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/battle/HeroBuffAbillity.h"
+#include "game/battle/HeroInfo.h"
+#include "game/battle/HeroItem.h"
+#include "game/battle/HeroStateControl.h"
 #include "game/data/GameTypes.h"
 
 struct UNITData;
-class HeroItem;
-class HeroInfo;
 class HeroSynergy;
 class CastleObj;
-class HeroStateControl;
-class HeroBuffAbillity;
 
 // Index of the eight stat points.
 enum State : int {
@@ -98,7 +98,7 @@ public:
     // The collection bonus for a key and side (CollectionManager::GetCollectionValue); 0 when unset.
     static std::function<float(std::string_view key, bool isPlayer)> collectionValue;
 
-    // Stat points start at zero and the sibling components are linked.
+    // Stat points start at zero unless a full list was already given; the siblings are linked.
     void Awake() override;
 
     // Copies one unit-sheet row into this stat block (unit database filling), with the armour and
@@ -172,3 +172,7 @@ private:
     const HeroItem& Item() const;
     const HeroBuffAbillity& Buff() const;
 };
+
+// The two components that link back to the stat block complete the picture for holders of handles.
+#include "game/battle/CastleObj.h"
+#include "game/battle/HeroSynergy.h"

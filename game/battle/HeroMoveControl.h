@@ -4,8 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-
-class GridSlot;
+#include "game/battle/GridSlot.h"
 
 class HeroMoveControl : public engine::Behaviour {
 public:

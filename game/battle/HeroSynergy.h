@@ -5,9 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/battle/HeroAbillity.h"
 #include "game/data/GameTypes.h"
-
-class HeroAbillity;
 
 // Values stay 0 until the synergy engine pushes them; the tribe effects come with that engine.
 class HeroSynergy : public engine::Behaviour {

@@ -5,10 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/battle/Unit.h"
+#include "game/battle/GridSlot.h"
+#include "game/battle/HeroInfo.h"
 #include "game/data/GameTypes.h"
-
-class GridSlot;
-class HeroInfo;
 
 class UnitSet : public engine::Behaviour {
 public:
