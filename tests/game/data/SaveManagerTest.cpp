@@ -51,7 +51,9 @@ class TempStore {
 class SilentCloud : public PlayFabSaveData {
   public:
     int sends = 0;
+    int exits = 0;
     std::vector<bool> flags;
+    void SaveAndExit() override { ++exits; }
     void SetUserDataAll(bool isAfterStageOnly) override {
         ++sends;
         flags.push_back(isAfterStageOnly);
@@ -596,6 +598,30 @@ TEST_F(SaveManagerTest, WithoutACloudObjectTheSaveEndsAtOnce) {
     GameObject::Create("Cloud")->AddComponent<PlayFabSaveData>();
     save->SaveServer(false);
     EXPECT_FALSE(save->isSaving);
+}
+
+TEST_F(SaveManagerTest, SaveAndExitAlwaysWritesTheLocalSave) {
+    Load();
+    auto* ending = GameObject::Create("Ending");
+    ending->SetActive(false);
+    save->popupEnding = ending;
+    save->UseGold(100);
+    save->SaveAndExit();  // no cloud object: save, then quit at once
+    EXPECT_EQ(store->LoadInt("es_gold", 0), 1400);
+    EXPECT_TRUE(eng->quitRequested());
+
+    engine::Application::Reset();
+    auto* cloud = GameObject::Create("Cloud")->AddComponent<SilentCloud>();
+    save->SaveServer(true);  // a cloud save in flight
+    save->UseGold(100);
+    save->SaveAndExit();
+    EXPECT_EQ(store->LoadInt("es_gold", 0), 1300);
+    EXPECT_EQ(cloud->exits, 0);  // quits at once instead of a second cloud request
+
+    save->isSaving = false;
+    save->SaveAndExit();
+    EXPECT_EQ(cloud->exits, 1);
+    EXPECT_TRUE(ending->activeSelf());
 }
 
 TEST_F(SaveManagerTest, AppEventsAreSavePoints) {
