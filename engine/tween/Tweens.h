@@ -70,8 +70,13 @@ public:
     // final value, no OnComplete); with it each jumps to its final value and completes. Returns the
     // number stopped. Safe inside tween callbacks.
     static int Kill(const void* target, bool complete = false);
+    // Objects are keyed by their Object address, so any pointer to a component finds its tweens.
+    static int Kill(const Object* target, bool complete = false) {
+        return Kill(static_cast<const void*>(target), complete);
+    }
     static int KillAll(bool complete = false);
     static bool IsTweening(const void* target);
+    static bool IsTweening(const Object* target) { return IsTweening(static_cast<const void*>(target)); }
     // Tweens running now (for diagnostics and tests).
     static int ActiveCount();
 };

@@ -232,4 +232,24 @@ TEST_F(TweenTest, ColorTweenByTargetKey) {
     EXPECT_EQ(c.r, 1.0f);
 }
 
+// A component whose first base is not the engine object, so its pointer and its Object address differ.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+class Fader : public Listener, public Behaviour {
+public:
+    float alpha = 1;
+};
+
+TEST_F(TweenTest, KillFindsTweensByAnyPointerToTheTarget) {
+    auto* f = obj->AddComponent<Fader>();
+    ASSERT_NE(static_cast<const void*>(f), static_cast<const void*>(static_cast<Object*>(f)));
+    Tweens::ToFloat(f, [f] { return f->alpha; }, [f](float a) { f->alpha = a; }, 0.0f, 1.0f);
+    EXPECT_TRUE(Tweens::IsTweening(f));
+    EXPECT_EQ(Tweens::Kill(f), 1);
+    Seconds(1.0f);
+    EXPECT_EQ(f->alpha, 1.0f);
+}
+
 }  // namespace
