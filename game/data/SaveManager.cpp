@@ -217,6 +217,7 @@ std::vector<int> ReadIntList(engine::SaveStore& s, const std::string& key, std::
 
 void SaveManager::Awake() {
     instance = this;
+    appListeners_.clear();  // a cloned manager must not own the listeners of its source
     appListeners_.push_back(
         engine::Application::AddPauseListener([this](bool p) { OnApplicationPause(p); }, this));
     appListeners_.push_back(
