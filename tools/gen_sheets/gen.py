@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from units import (TRIBE, GRADE, RTYPE, SLOT, ATK, ARMOR, UTYPE, ROLE, SKILL, HEROES, ENEMIES,
-                   ENEMY_SCALE, BOSSES, RAIDS, SUMMONS, RACE_LISTS, BOSS_LISTS,
+                   ENEMY_SCALE, BOSSES, RAIDS, SUMMONS, COOLDOWN, RACE_LISTS, BOSS_LISTS,
                    BOSS_MODE, RAID_MODE)
 from skilltext import SKILL_TEXT, SKILL_NAME_LOC
 import texts
@@ -71,6 +71,7 @@ def unit_row(key, name, rarity, tribes, role, utype, slot, kind, scale, cls):
     g = GRADE[rarity]
     m = scale * (1 + 0.06 * g)
     cd, adf, apf, sv, note = SKILL[kind]
+    cd = COOLDOWN.get(cls, cd)
     if adf > 0:
         adf = adf + 0.25 * g
     if apf > 0:

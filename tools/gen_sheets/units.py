@@ -51,6 +51,9 @@ SKILL = {
     "raid":     (12.0, 3.0, 0.0, 80, "Cooldown"),
 }
 
+# Cooldowns that differ from their skill kind: the blessing reaches every ally, the wing needs a pause.
+COOLDOWN = {"HeroSkillHumanHoly": 14.0, "HeroSkillRetPally": 6.0}
+
 # key, name, rarity, (tribe, tribe2, tribe3), role, unit type, slotnum, skill class, skill kind, group
 HEROES = [
     # Human
