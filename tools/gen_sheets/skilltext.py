@@ -7,7 +7,7 @@ SKILL_TEXT = {
     "HeroHumanArcher": ("Frost Arrow", "Every fifth arrow adds {AP} magic damage and freezes the target for 1.5 s."),
     "HeroSkillHumanMage": ("Arcane Blast", "Every {CD} s blasts the farthest enemy: {AP} magic damage, stunning and knocking back foes around it."),
     "HeroSkillKnight": ("Charge", "Every {CD} s charges the farthest foe, stunning and knocking it back for {AD} damage."),
-    "HeroSkillRetPally": ("Retribution", "When struck, takes wing: basic hits turn into magic damage with {AD} added."),
+    "HeroSkillRetPally": ("Retribution", "When struck, takes wing for 8 s ({CD} s after the last wing): hits turn into magic damage with {AD} added."),
     "HerpSkillPriest": ("Holy Barrier", "Every {CD} s shields the most wounded ally for {AP} for 5 s."),
     "HeroSkillBallistar": ("Rapid Reload", "Every {CD} s fires much faster for 3 s; those bolts stun for 0.5 s. Bolt power {AD}."),
     "HeroSkillHumanHoly": ("Blessing", "Every {CD} s blesses all allies: +{AP} attack damage and faster attacks for 5 s."),
