@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Application.h"
+#include "engine/services/Device.h"
 #include "engine/store/SaveStore.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/ItemManager.h"
@@ -509,7 +510,9 @@ void SaveManager::LoadGuestData() {
     if (PlayFabSaveData* cloud = PlayFabSaveData::instance; cloud && cloud->isLogin) {
         defaultName = cloud->myPlayFabeId;
     } else {
-        defaultName = deviceUniqueIdentifier.substr(0, std::min<size_t>(13, deviceUniqueIdentifier.size()));
+        std::string device =
+            deviceUniqueIdentifier.empty() ? engine::Device::DeviceUniqueIdentifier() : deviceUniqueIdentifier;
+        defaultName = device.substr(0, std::min<size_t>(13, device.size()));
     }
     VisitTypedValues(d, defaultName,
                      [&](const char* key, auto& field, const auto& def) { Get(s, key, field, def); });

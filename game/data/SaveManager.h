@@ -257,7 +257,7 @@ class SaveManager : public engine::Behaviour {
     // The local store the record is saved in (shared; set by the scene builder or tests before the
     // first save or load). Without one, saves and loads log and do nothing.
     std::shared_ptr<engine::SaveStore> store;
-    // The device's unique identifier; its first 13 characters are a new player's default name.
+    // Its first 13 characters are a new player's default name; empty: the device's own identifier.
     std::string deviceUniqueIdentifier;
 
     void Awake() override;

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Application.h"
+#include "engine/services/Device.h"
 #include "engine/store/SaveStore.h"
 #include "fixtures/EngineFixture.h"
 #include "game/data/ItemManager.h"
@@ -239,6 +240,12 @@ TEST_F(SaveManagerTest, FirstStartGivesTheNewPlayerRecord) {
     EXPECT_FALSE(d.isNameSet);
     EXPECT_TRUE(save->IsFirstOpen());
     EXPECT_EQ(d.userName, "0123456789abc");
+    // Without an identifier set, the device's own one (32 hex digits) gives the name.
+    save->deviceUniqueIdentifier.clear();
+    save->LoadGuestData();
+    EXPECT_EQ(d.userName, engine::Device::DeviceUniqueIdentifier().substr(0, 13));
+    save->deviceUniqueIdentifier = "0123456789abcdefXYZ";
+    save->LoadGuestData();
     EXPECT_EQ(d.dateTimeString, "00010101000000");
     EXPECT_EQ(engine::DateTime(d.lastDailyRewardTime), engine::DateTime::MinValue());
     const std::vector<int> nodes(18, 0);
