@@ -100,12 +100,30 @@ void Animator::OnEnable() {
     if (controller_) StartDefault();
 }
 
-const AnimatorState* Animator::DefaultState() const {
+const DefaultStateRule* Animator::ChosenRule() const {
     if (!controller_) return nullptr;
-    if (!controller_->walkState.empty() && GetBool(controller_->walkBool)) {
-        return controller_->FindState(controller_->walkState);
+    for (const DefaultStateRule& r : controller_->defaultStates) {
+        bool holds = std::all_of(r.when.begin(), r.when.end(), [this](const AnimatorCondition& c) {
+            if (c.type == AnimatorParameterType::Bool) return GetBool(c.parameter) == c.is;
+            float v = GetFloat(c.parameter);
+            return c.above ? v > c.threshold : v < c.threshold;
+        });
+        if (holds) return &r;
     }
-    return controller_->FindState(controller_->defaultState);
+    return nullptr;
+}
+
+const AnimatorState* Animator::DefaultState() const {
+    const DefaultStateRule* r = ChosenRule();
+    return r ? controller_->FindState(r->state) : nullptr;
+}
+
+void Animator::FollowParameters() {
+    if (!controller_ || !state_) return;
+    const DefaultStateRule* r = ChosenRule();
+    if (!r || r->state == state_->name) return;
+    // Default states follow their parameters at once; triggered states only yield to interrupts.
+    if (controller_->IsDefaultState(state_->name) || r->interrupt) Start(controller_->FindState(r->state), 0.0f);
 }
 
 void Animator::StartDefault() { Start(DefaultState(), 0.0f); }
@@ -146,18 +164,14 @@ void Animator::ResetTrigger(std::string_view name) { std::erase(pendingTriggers_
 
 void Animator::SetBool(std::string_view name, bool value) {
     auto it = bools_.find(name);
-    bool old = it != bools_.end() && it->second;
     if (it == bools_.end()) {
         bools_.emplace(std::string(name), value);
+    } else if (it->second == value) {
+        return;
     } else {
         it->second = value;
     }
-    if (!controller_ || old == value || name != controller_->walkBool || controller_->walkState.empty()) return;
-    // Only the idle/walk pair follows the bool; other states return to the right one at their end.
-    if (state_ && (state_->name == controller_->defaultState || state_->name == controller_->walkState)) {
-        const AnimatorState* want = DefaultState();
-        if (want != state_) Start(want, 0.0f);
-    }
+    FollowParameters();
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -169,9 +183,12 @@ void Animator::SetFloat(std::string_view name, float value) {
     auto it = floats_.find(name);
     if (it == floats_.end()) {
         floats_.emplace(std::string(name), value);
+    } else if (it->second == value) {
+        return;
     } else {
         it->second = value;
     }
+    FollowParameters();
 }
 
 float Animator::GetFloat(std::string_view name) const {

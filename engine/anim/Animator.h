@@ -4,8 +4,8 @@
 // advances every animator after Update (and the frame's routines), before LateUpdate. An event fires
 // exactly once each time playback passes its time (an event at 0 when the clip starts, events at the
 // clip's end included), in time order, several in one frame when a frame passes several. Starting a
-// state (a trigger, Play, the walk bool, the return to the default state) drops the pending events
-// of the clip that was playing; nothing fires while speed is 0.
+// state (a trigger, Play, a parameter that selects another default state, the return at a clip's end)
+// drops the pending events of the clip that was playing; nothing fires while speed is 0.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +49,9 @@ public:
     void SetTrigger(std::string_view name);
     // Forgets a trigger that is still waiting.
     void ResetTrigger(std::string_view name);
-    // Parameters by name; unknown names read as 0 / false. Setting the walk bool switches between
-    // the idle and walk states when one of them plays.
+    // Parameters by name; unknown names read as 0 / false. A change that makes another default
+    // state the choice switches to it at once while a default state plays (or when its rule
+    // interrupts).
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
@@ -79,7 +80,9 @@ protected:
 private:
     void Start(const AnimatorState* state, float normalizedTime);
     void StartDefault();
+    const DefaultStateRule* ChosenRule() const;
     const AnimatorState* DefaultState() const;
+    void FollowParameters();
     float Rate() const;
     void AdvanceClip(double seconds);
     void Fire(const AnimationEvent& e);

@@ -140,6 +140,50 @@ bool ParseParameter(const json& p, AnimatorParameter& out, std::string_view sour
     return false;
 }
 
+bool ParseCondition(const json& c, AnimatorCondition& out, std::string_view where) {
+    if (!c.is_object()) {
+        Debug::LogWarning("{}: a condition must be an object", where);
+        return false;
+    }
+    if (c.contains("bool")) {
+        out.type = AnimatorParameterType::Bool;
+        return ReadString(c, "bool", out.parameter, true, where) && ReadBool(c, "is", out.is, where);
+    }
+    if (c.contains("float")) {
+        out.type = AnimatorParameterType::Float;
+        if (!ReadString(c, "float", out.parameter, true, where)) return false;
+        if (c.contains("above") == c.contains("below")) {
+            Debug::LogWarning("{}: a float condition needs one of \"above\" or \"below\"", where);
+            return false;
+        }
+        out.above = c.contains("above");
+        return ReadFloat(c, out.above ? "above" : "below", out.threshold, where);
+    }
+    Debug::LogWarning("{}: a condition names a \"bool\" or a \"float\"", where);
+    return false;
+}
+
+bool ParseRule(const json& r, DefaultStateRule& out, std::string_view source, size_t index) {
+    std::string where = fmt::format("{}: default state rule {}", source, index);
+    if (!r.is_object()) {
+        Debug::LogWarning("{} must be an object", where);
+        return false;
+    }
+    if (!ReadString(r, "state", out.state, true, where) || !ReadBool(r, "interrupt", out.interrupt, where)) {
+        return false;
+    }
+    if (const json* when = ArrayField(r, "when", where)) {
+        for (const json& c : *when) {
+            AnimatorCondition cond;
+            if (!ParseCondition(c, cond, where)) return false;  // a rule without all its conditions is wrong
+            out.when.push_back(std::move(cond));
+        }
+    } else if (r.contains("when")) {
+        return false;
+    }
+    return true;
+}
+
 template <class T, class Parse>
 void ParseList(const json& root, const char* key, std::vector<T>& out, std::string_view source, Parse parse) {
     const json* list = ArrayField(root, key, source);
@@ -163,7 +207,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
     ParseList(root, "parameters", c->parameters, source, ParseParameter);
     ParseList(root, "clips", c->animationClips, source, ParseClip);
     ParseList(root, "states", c->states, source, ParseState);
-    if (!ReadString(root, "defaultState", c->defaultState, true, source) ||
+    ParseList(root, "defaultStates", c->defaultStates, source, ParseRule);
+    if (!ReadString(root, "defaultState", c->defaultState, false, source) ||
         !ReadString(root, "walkState", c->walkState, false, source) ||
         !ReadString(root, "walkBool", c->walkBool, false, source)) {
         Debug::LogError("{}: animator controller not loaded", source);
@@ -230,16 +275,45 @@ bool AnimatorController::Validate(std::string_view source) {
             s.next.clear();
         }
     }
-    if (!walkState.empty() && (!FindState(walkState) || walkBool.empty())) {
-        Debug::LogWarning("{}: walk state \"{}\" needs a known state and a walkBool; ignored", source, walkState);
-        walkState.clear();
+    // Default rules: the walk shorthand first, the unconditional defaultState last.
+    if (!walkState.empty()) {
+        if (FindState(walkState) && !walkBool.empty()) {
+            AnimatorCondition walking{walkBool, AnimatorParameterType::Bool, true, true, 0};
+            if (std::none_of(defaultStates.begin(), defaultStates.end(),
+                             [&](const DefaultStateRule& r) { return r.state == walkState; })) {
+                defaultStates.insert(defaultStates.begin(), DefaultStateRule{walkState, {walking}, false});
+            }
+        } else {
+            Debug::LogWarning("{}: walk state \"{}\" needs a known state and a walkBool; ignored", source, walkState);
+            walkState.clear();
+        }
     }
-    if (!FindState(defaultState)) {
-        Debug::LogError("{}: default state \"{}\" is not a usable state; animator controller not loaded", source,
-                        defaultState);
+    std::erase_if(defaultStates, [&](const DefaultStateRule& r) {
+        bool bad = !FindState(r.state);
+        if (bad) Debug::LogWarning("{}: default state rule names unknown state \"{}\"; skipped", source, r.state);
+        return bad;
+    });
+    if (!defaultState.empty()) {
+        if (!FindState(defaultState)) {
+            Debug::LogError("{}: default state \"{}\" is not a usable state; animator controller not loaded", source,
+                            defaultState);
+            return false;
+        }
+        const bool present = !defaultStates.empty() && defaultStates.back().state == defaultState &&
+                             defaultStates.back().when.empty();
+        if (!present) defaultStates.push_back({defaultState, {}, false});
+    }
+    if (defaultStates.empty() || !defaultStates.back().when.empty()) {
+        Debug::LogError("{}: no unconditional default state; animator controller not loaded", source);
         return false;
     }
+    if (defaultState.empty()) defaultState = defaultStates.back().state;
     return true;
+}
+
+bool AnimatorController::IsDefaultState(std::string_view stateName) const {
+    return std::any_of(defaultStates.begin(), defaultStates.end(),
+                       [&](const DefaultStateRule& r) { return r.state == stateName; });
 }
 
 const AnimationClip* AnimatorController::FindClip(std::string_view clipName) const {

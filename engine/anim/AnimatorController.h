@@ -23,10 +23,20 @@
 //       {"name": "Attack", "clip": "Attack", "trigger": "Attack", "speedParameter": "AttackF1"},
 //       {"name": "Die",    "clip": "Die",    "trigger": "Die",    "holdAtEnd": true}
 //     ],
-//     "defaultState": "Idle",        the state a non-looping clip returns to
-//     "walkState": "Walk",           optional: replaces the default state while walkBool is true
+//     "defaultStates": [                                optional: states chosen by parameters,
+//       {"state": "Stunned", "when": [{"bool": "Stun"}], "interrupt": true},     first match wins
+//       {"state": "Walk", "when": [{"float": "AttackF2", "above": 0.5}]},
+//       {"state": "AxeIdle", "when": [{"bool": "Axe_Idle", "is": true}]}
+//     ],
+//     "defaultState": "Idle",        the state when no rule of defaultStates holds
+//     "walkState": "Walk",           shorthand for a first rule {"state": walkState, "when": walkBool true}
 //     "walkBool": "isWalk"
 //   }
+//
+// Default states are the ones a non-looping clip returns to: the first rule whose conditions all
+// hold ("bool" tests a bool against "is", default true; "float" tests "above" or "below", strictly),
+// else "defaultState". While a default state plays, a parameter change that selects another rule
+// switches to it at once; a rule marked "interrupt" also cuts into triggered states.
 //
 // Times and lengths are seconds of clip time. A state may also carry "speed" (a constant multiplier,
 // default 1) and "next" (the state to enter at the end of a non-looping clip instead of the default).
@@ -66,6 +76,21 @@ struct AnimatorState {
 
 enum class AnimatorParameterType { Float, Bool };
 
+struct AnimatorCondition {
+    std::string parameter;
+    AnimatorParameterType type = AnimatorParameterType::Bool;
+    bool is = true;          // bool conditions
+    bool above = true;       // float conditions: value > threshold, else value < threshold
+    float threshold = 0;
+};
+
+// A default state with the conditions that select it.
+struct DefaultStateRule {
+    std::string state;
+    std::vector<AnimatorCondition> when;  // all must hold; empty = always
+    bool interrupt = false;               // also replaces a triggered state when it becomes the choice
+};
+
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;
@@ -79,6 +104,7 @@ public:
     std::vector<AnimationClip> animationClips;
     std::vector<AnimatorState> states;
     std::vector<AnimatorParameter> parameters;
+    std::vector<DefaultStateRule> defaultStates;  // in order; Validate appends the defaultState fallback
     std::string defaultState;
     std::string walkState;
     std::string walkBool;
@@ -87,14 +113,17 @@ public:
     static std::shared_ptr<AnimatorController> FromJson(std::string_view text, std::string_view source = "<text>");
     static std::shared_ptr<AnimatorController> LoadFile(const std::string& path);
 
-    // Sorts events and drops invalid entries with a log line naming `source`; false when no usable
-    // default state remains. Controllers built in code call this before use.
+    // Sorts events, turns the walk shorthand and defaultState into rules and drops invalid entries
+    // with a log line naming `source`; false when no usable default state remains. Controllers built
+    // in code call this once before use.
     bool Validate(std::string_view source);
 
     // nullptr when unknown.
     const AnimationClip* FindClip(std::string_view clipName) const;
     const AnimatorState* FindState(std::string_view stateName) const;
     const AnimatorState* StateForTrigger(std::string_view trigger) const;
+    // True for a state that some default rule selects.
+    bool IsDefaultState(std::string_view stateName) const;
     // Length in seconds of the clip of that name; 0 (logged) when unknown.
     float GetClipLength(std::string_view clipName) const;
 };

@@ -260,4 +260,52 @@ TEST_F(AnimatorTest, ClonedAnimatorPlaysOnItsOwn) {
     EXPECT_TRUE(receiver->events.empty());
 }
 
+TEST_F(AnimatorTest, DefaultStateRulesFollowParametersAndInterrupts) {
+    auto c = AnimatorController::FromJson(R"({
+      "clips": [{"name": "Idle", "length": 1, "loop": true}, {"name": "AxeIdle", "length": 1, "loop": true},
+                {"name": "Walk", "length": 1, "loop": true}, {"name": "Stun", "length": 1, "loop": true},
+                {"name": "Attack", "length": 0.5, "events": [{"time": 0.25, "function": "Hit"}]}],
+      "states": [{"name": "Idle", "clip": "Idle"}, {"name": "AxeIdle", "clip": "AxeIdle"},
+                 {"name": "Walk", "clip": "Walk"}, {"name": "Stunned", "clip": "Stun"},
+                 {"name": "Attack1", "clip": "Attack", "trigger": "Attack1"}],
+      "defaultStates": [
+        {"state": "Stunned", "when": [{"bool": "Stun"}], "interrupt": true},
+        {"state": "Walk", "when": [{"float": "AttackF2", "above": 0.5}]},
+        {"state": "AxeIdle", "when": [{"bool": "Axe_Idle", "is": true}]},
+        {"state": "Nowhere", "when": [{"bool": "x"}]}
+      ],
+      "defaultState": "Idle"})",
+                                          "rules.json");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->defaultStates.size(), 4u);  // the unknown state's rule dropped, the fallback added
+    anim->SetController(c);
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    anim->SetBool("Axe_Idle", true);
+    EXPECT_EQ(anim->currentStateName(), "AxeIdle");
+    anim->SetFloat("AttackF2", 1.0f);
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+
+    anim->SetTrigger("Attack1");
+    anim->SetFloat("AttackF2", 0.0f);  // a triggered clip plays on; it returns to the new choice
+    EXPECT_EQ(anim->currentStateName(), "Attack1");
+    Seconds(0.6f);
+    EXPECT_EQ(anim->currentStateName(), "AxeIdle");
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Hit:0"}));
+
+    receiver->events.clear();
+    anim->SetTrigger("Attack1");
+    Seconds(0.1f);
+    anim->SetBool("Stun", true);  // interrupts the swing before its hit
+    EXPECT_EQ(anim->currentStateName(), "Stunned");
+    Seconds(1.0f);
+    EXPECT_TRUE(receiver->events.empty());
+    anim->SetBool("Stun", false);
+    EXPECT_EQ(anim->currentStateName(), "AxeIdle");
+
+    EXPECT_FALSE(AnimatorController::FromJson(
+        R"({"clips": [{"name": "A", "length": 1}], "states": [{"name": "S", "clip": "A"}],
+            "defaultStates": [{"state": "S", "when": [{"bool": "b"}]}]})",
+        "nofallback.json"));
+}
+
 }  // namespace
