@@ -1,11 +1,11 @@
 // Benchmark: one whole save of about 80 keys in a single batch, and loading them back.
-#include "engine/store/SaveStore.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "engine/store/SaveStore.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ void SaveAll(engine::SaveStore& store, int round) {
     engine::SaveStore::Batch batch(store);
     for (int i = 0; i < 40; ++i) store.SaveInt("hero" + std::to_string(i) + "_lv", round + i);
     for (int i = 0; i < 20; ++i) store.SaveFloat("stat" + std::to_string(i), 0.5f * i + round);
-    for (int i = 0; i < 15; ++i) store.SaveString("json" + std::to_string(i), R"({"target":[{"unitKey":"K"}]})");
+    for (int i = 0; i < 15; ++i)
+        store.SaveString("json" + std::to_string(i), R"({"target":[{"unitKey":"K"}]})");
     for (int i = 0; i < 5; ++i) store.SaveDateTime("time" + std::to_string(i), engine::DateTime::UtcNow());
     batch.Commit();
 }
@@ -45,7 +46,8 @@ void BM_Load80(benchmark::State& state) {
         int64_t sum = 0;
         for (int i = 0; i < 40; ++i) sum += store.LoadInt("hero" + std::to_string(i) + "_lv");
         for (int i = 0; i < 20; ++i) sum += static_cast<int64_t>(store.LoadFloat("stat" + std::to_string(i)));
-        for (int i = 0; i < 15; ++i) sum += static_cast<int64_t>(store.LoadString("json" + std::to_string(i)).size());
+        for (int i = 0; i < 15; ++i)
+            sum += static_cast<int64_t>(store.LoadString("json" + std::to_string(i)).size());
         for (int i = 0; i < 5; ++i) sum += store.LoadDateTime("time" + std::to_string(i)).Ticks() & 1;
         benchmark::DoNotOptimize(sum);
     }

@@ -1,10 +1,10 @@
 // DateTime: civil calendar conversion (proleptic Gregorian), formatting and exact parsing.
 #include "engine/core/DateTime.h"
 
-#include "engine/core/Debug.h"
-
 #include <chrono>
 #include <cmath>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {
@@ -83,8 +83,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         return;
     }
     int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    ticks_ = days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour + minute * TimeSpan::kTicksPerMinute +
-             second * TimeSpan::kTicksPerSecond;
+    ticks_ = days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
+             minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond;
 }
 
 DateTime DateTime::FromTicks(int64_t ticks) {
@@ -102,9 +102,15 @@ DateTime DateTime::UtcNow() {
     return FromTicks(kUnixEpochTicks + sinceEpoch);
 }
 
-int DateTime::Year() const { return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).year; }
-int DateTime::Month() const { return static_cast<int>(CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).month); }
-int DateTime::Day() const { return static_cast<int>(CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).day); }
+int DateTime::Year() const {
+    return CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).year;
+}
+int DateTime::Month() const {
+    return static_cast<int>(CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).month);
+}
+int DateTime::Day() const {
+    return static_cast<int>(CivilFromDays(ticks_ / TimeSpan::kTicksPerDay).day);
+}
 
 DateTime DateTime::Add(TimeSpan span) const {
     int64_t d = span.Ticks();
@@ -125,13 +131,27 @@ std::string DateTime::ToString(std::string_view format) const {
         }
         int value = 0;
         switch (format[i]) {
-            case 'y': value = c.year; break;
-            case 'M': value = static_cast<int>(c.month); break;
-            case 'd': value = static_cast<int>(c.day); break;
-            case 'H': value = Hour(); break;
-            case 'm': value = Minute(); break;
-            case 's': value = Second(); break;
-            case 'f': value = Millisecond(); break;
+            case 'y':
+                value = c.year;
+                break;
+            case 'M':
+                value = static_cast<int>(c.month);
+                break;
+            case 'd':
+                value = static_cast<int>(c.day);
+                break;
+            case 'H':
+                value = Hour();
+                break;
+            case 'm':
+                value = Minute();
+                break;
+            case 's':
+                value = Second();
+                break;
+            case 'f':
+                value = Millisecond();
+                break;
         }
         AppendPadded(out, value, w);
         i += w;
@@ -157,19 +177,34 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
             value = value * 10 + (ch - '0');
         }
         switch (format[i]) {
-            case 'y': year = value; break;
-            case 'M': month = value; break;
-            case 'd': day = value; break;
-            case 'H': hour = value; break;
-            case 'm': minute = value; break;
-            case 's': second = value; break;
-            case 'f': milli = value; break;
+            case 'y':
+                year = value;
+                break;
+            case 'M':
+                month = value;
+                break;
+            case 'd':
+                day = value;
+                break;
+            case 'H':
+                hour = value;
+                break;
+            case 'm':
+                minute = value;
+                break;
+            case 's':
+                second = value;
+                break;
+            case 'f':
+                milli = value;
+                break;
         }
         pos += w;
         i += w;
     }
     if (pos != text.size() || !IsValid(year, month, day, hour, minute, second)) return std::nullopt;
-    return DateTime(year, month, day, hour, minute, second).Add(TimeSpan(milli * TimeSpan::kTicksPerMillisecond));
+    return DateTime(year, month, day, hour, minute, second)
+        .Add(TimeSpan(milli * TimeSpan::kTicksPerMillisecond));
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 
 // A signed duration in ticks (1 tick = 100 ns).
 class TimeSpan {
-public:
+  public:
     static constexpr int64_t kTicksPerMillisecond = 10'000;
     static constexpr int64_t kTicksPerSecond = 10'000'000;
     static constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
@@ -41,14 +41,14 @@ public:
     constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
-private:
+  private:
     int64_t ticks_ = 0;
 };
 
 // A UTC instant between 0001-01-01 00:00:00 (MinValue) and 9999-12-31 23:59:59.9999999 (MaxValue).
 // Arithmetic that would leave that range clamps to the nearest end and logs a warning.
 class DateTime {
-public:
+  public:
     constexpr DateTime() = default;  // MinValue
     // An invalid date or time (month 13, 30 February, hour 24 ...) logs an error and gives MinValue.
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
@@ -96,7 +96,7 @@ public:
         return ParseExact(text, "yyyyMMddHHmmss");
     }
 
-private:
+  private:
     static constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999LL;
     struct Raw {
         int64_t ticks;

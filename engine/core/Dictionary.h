@@ -1,8 +1,6 @@
 // Dictionary<K,V>: hash map whose enumeration order follows slot reuse like the .NET Dictionary.
 #pragma once
 
-#include "engine/core/Debug.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ namespace engine {
 // References returned by operator[] / TryGetValue stay valid until the next Add or insertion.
 template <class K, class V, class Hash = std::hash<K>, class Eq = std::equal_to<K>>
 class Dictionary {
-public:
+  public:
     using Entry = std::pair<const K, V>;
 
     // Adds a new entry; a duplicate key logs an error and changes nothing (returns false).
@@ -96,7 +96,7 @@ public:
 
     template <class D, class E>
     class Iter {
-    public:
+      public:
         using value_type = Entry;
         using difference_type = std::ptrdiff_t;
         Iter(D* dict, size_t pos) : dict_(dict), pos_(pos) { Skip(); }
@@ -109,7 +109,7 @@ public:
         }
         bool operator==(const Iter& o) const { return pos_ == o.pos_; }
 
-    private:
+      private:
         void Skip() {
             while (pos_ < dict_->slots_.size() && !dict_->slots_[pos_].entry) ++pos_;
             if (pos_ >= dict_->slots_.size()) pos_ = SIZE_MAX;  // every end compares equal to end()
@@ -125,7 +125,7 @@ public:
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, SIZE_MAX); }
 
-private:
+  private:
     struct Slot {
         std::optional<Entry> entry;
         std::ptrdiff_t nextFree = -1;

@@ -1,14 +1,14 @@
 // Format: exact decimal rounding on glibc's correctly rounded printf, then .NET layout rules.
 #include "engine/core/Format.h"
 
-#include "engine/core/Debug.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 namespace {
@@ -140,13 +140,21 @@ int ToByte(float channel) {
 
 }  // namespace
 
-std::string Format::F(double v, int decimals) { return FixedText(v, decimals, false); }
+std::string Format::F(double v, int decimals) {
+    return FixedText(v, decimals, false);
+}
 
-std::string Format::N(double v, int decimals) { return FixedText(v, decimals, true); }
+std::string Format::N(double v, int decimals) {
+    return FixedText(v, decimals, true);
+}
 
-std::string Format::General(float v) { return General(static_cast<double>(v), 7); }
+std::string Format::General(float v) {
+    return General(static_cast<double>(v), 7);
+}
 
-std::string Format::General(double v) { return General(v, 15); }
+std::string Format::General(double v) {
+    return General(v, 15);
+}
 
 std::string Format::General(double v, int digits) {
     if (!std::isfinite(v)) return NonFinite(v);
@@ -170,7 +178,9 @@ std::string Format::General(double v, int digits) {
     return out + m.substr(0, intDigits) + "." + m.substr(intDigits);
 }
 
-std::string Format::Int(int64_t v) { return std::to_string(v); }
+std::string Format::Int(int64_t v) {
+    return std::to_string(v);
+}
 
 std::string Format::D(int64_t v, int digits) {
     uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
@@ -191,28 +201,51 @@ std::string Format::One(const FormatArg& arg, std::string_view spec) {
     if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
     if (const auto* i = std::get_if<int64_t>(&value)) {
         switch (kind) {
-            case '\0': return Int(*i);
-            case 'D': { int p = Precision(spec, 0); return p < 0 ? bad(Int(*i)) : D(*i, p); }
-            case 'G': return Int(*i);
-            case 'F': { int p = Precision(spec, 2); return p < 0 ? bad(Int(*i)) : F(static_cast<double>(*i), p); }
-            case 'N': { int p = Precision(spec, 2); return p < 0 ? bad(Int(*i)) : N(static_cast<double>(*i), p); }
-            case 'X': { int p = Precision(spec, 0); return p < 0 ? bad(Int(*i)) : Hex(*i, p, spec[0] == 'X'); }
-            default: return bad(Int(*i));
+            case '\0':
+                return Int(*i);
+            case 'D': {
+                int p = Precision(spec, 0);
+                return p < 0 ? bad(Int(*i)) : D(*i, p);
+            }
+            case 'G':
+                return Int(*i);
+            case 'F': {
+                int p = Precision(spec, 2);
+                return p < 0 ? bad(Int(*i)) : F(static_cast<double>(*i), p);
+            }
+            case 'N': {
+                int p = Precision(spec, 2);
+                return p < 0 ? bad(Int(*i)) : N(static_cast<double>(*i), p);
+            }
+            case 'X': {
+                int p = Precision(spec, 0);
+                return p < 0 ? bad(Int(*i)) : Hex(*i, p, spec[0] == 'X');
+            }
+            default:
+                return bad(Int(*i));
         }
     }
     bool isFloat = std::holds_alternative<float>(value);
     double d = isFloat ? static_cast<double>(std::get<float>(value)) : std::get<double>(value);
     std::string general = isFloat ? General(std::get<float>(value)) : General(d);
     switch (kind) {
-        case '\0': return general;
+        case '\0':
+            return general;
         case 'G': {
             int p = Precision(spec, 0);
             if (p < 0) return bad(general);
             return p == 0 ? general : General(d, p);
         }
-        case 'F': { int p = Precision(spec, 2); return p < 0 ? bad(general) : F(d, p); }
-        case 'N': { int p = Precision(spec, 2); return p < 0 ? bad(general) : N(d, p); }
-        default: return bad(general);
+        case 'F': {
+            int p = Precision(spec, 2);
+            return p < 0 ? bad(general) : F(d, p);
+        }
+        case 'N': {
+            int p = Precision(spec, 2);
+            return p < 0 ? bad(general) : N(d, p);
+        }
+        default:
+            return bad(general);
     }
 }
 
@@ -226,8 +259,10 @@ std::string Format::ApplyArgs(std::string_view pattern, std::span<const FormatAr
     for (size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
         if (c == '}') {
-            if (i + 1 < pattern.size() && pattern[i + 1] == '}') ++i;
-            else fault("unmatched '}'");
+            if (i + 1 < pattern.size() && pattern[i + 1] == '}')
+                ++i;
+            else
+                fault("unmatched '}'");
             out += '}';
             continue;
         }
@@ -266,8 +301,10 @@ std::string Format::ApplyArgs(std::string_view pattern, std::span<const FormatAr
         size_t index = 0;
         ok = ok && !item.empty() && item.size() < 6;
         for (char d : item) {
-            if (d < '0' || d > '9') ok = false;
-            else index = index * 10 + static_cast<size_t>(d - '0');
+            if (d < '0' || d > '9')
+                ok = false;
+            else
+                index = index * 10 + static_cast<size_t>(d - '0');
         }
         if (!ok || index >= args.size()) {
             fault(ok ? "missing argument" : "bad placeholder");

@@ -1,8 +1,6 @@
 // Format: numbers and composite "{0}" texts as an invariant-culture .NET program prints them; hex colours.
 #pragma once
 
-#include "engine/core/Math.h"
-
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,17 +9,18 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 // One argument of Format::Apply: an integer, float, double, text or bool (kept with its own type
 // because a float and a double print differently).
 class FormatArg {
-public:
+  public:
     using Value = std::variant<int64_t, float, double, std::string, bool>;
 
     template <class T>
-        requires std::is_integral_v<T>
-    FormatArg(T v) {  // NOLINT: implicit on purpose, Apply takes plain values
+    requires std::is_integral_v<T> FormatArg(T v) {  // NOLINT: implicit on purpose, Apply takes plain values
         if constexpr (std::is_same_v<T, bool>) {
             value_ = v;
         } else {
@@ -29,8 +28,7 @@ public:
         }
     }
     template <class T>
-        requires std::is_enum_v<T>
-    FormatArg(T v) : value_(static_cast<int64_t>(v)) {}
+    requires std::is_enum_v<T> FormatArg(T v) : value_(static_cast<int64_t>(v)) {}
     FormatArg(float v) : value_(v) {}
     FormatArg(double v) : value_(v) {}
     FormatArg(const char* v) : value_(std::string(v ? v : "")) {}
@@ -39,7 +37,7 @@ public:
 
     const Value& value() const { return value_; }
 
-private:
+  private:
     Value value_;
 };
 
@@ -48,7 +46,7 @@ private:
 // A negative value keeps its sign even when it rounds to zero ("-0.0"), as .NET Core does.
 // NaN and infinities print "NaN", "Infinity", "-Infinity".
 class Format {
-public:
+  public:
     // Fixed point: F(3.14159, 2) -> "3.14", F(2.5, 0) -> "3". decimals is clamped to [0, 50].
     static std::string F(double v, int decimals);
     // Fixed point with "," group separators: N(1234.5, 1) -> "1,234.5", N(-1234.5, 1) -> "-1,234.5".

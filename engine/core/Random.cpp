@@ -49,10 +49,16 @@ int Random::Range(int a, int b) {
     return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(offset));
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
-void Random::SetSource(Source source) { State().source = std::move(source); }
+void Random::SetSource(Source source) {
+    State().source = std::move(source);
+}
 
-void Random::ResetSource() { State().source = nullptr; }
+void Random::ResetSource() {
+    State().source = nullptr;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // Static API over one process-wide generator (std::mt19937), used from the main thread only.
 // Every draw takes one raw 32-bit value from the source, so a seeded run is reproducible.
 class Random {
-public:
+  public:
     // Reseeds the shared generator (and restores it as the source if a test source was set).
     static void InitState(uint32_t seed);
 

@@ -1,31 +1,40 @@
 // JSON helpers: nlohmann::ordered_json behind the opaque Node, Writer and JsonDocument.
 #include "engine/json/Json.h"
 
-#include "engine/core/Debug.h"
-
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
 
 namespace engine::json {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-const Json* J(const void* p) { return static_cast<const Json*>(p); }
+const Json* J(const void* p) {
+    return static_cast<const Json*>(p);
+}
 
 const char* KindName(Node::Kind k) {
     switch (k) {
-        case Node::Kind::Missing: return "nothing";
-        case Node::Kind::Null: return "null";
-        case Node::Kind::Bool: return "bool";
-        case Node::Kind::Integer: return "integer";
-        case Node::Kind::Float: return "number";
-        case Node::Kind::String: return "string";
-        case Node::Kind::Array: return "array";
-        case Node::Kind::Object: return "object";
+        case Node::Kind::Missing:
+            return "nothing";
+        case Node::Kind::Null:
+            return "null";
+        case Node::Kind::Bool:
+            return "bool";
+        case Node::Kind::Integer:
+            return "integer";
+        case Node::Kind::Float:
+            return "number";
+        case Node::Kind::String:
+            return "string";
+        case Node::Kind::Array:
+            return "array";
+        case Node::Kind::Object:
+            return "object";
     }
     return "?";
 }
@@ -43,8 +52,10 @@ bool TooDeep(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -63,15 +74,23 @@ bool TooDeep(std::string_view text) {
 Node::Kind Node::kind() const {
     if (!p_) return Kind::Missing;
     switch (J(p_)->type()) {
-        case Json::value_t::null: return Kind::Null;
-        case Json::value_t::boolean: return Kind::Bool;
+        case Json::value_t::null:
+            return Kind::Null;
+        case Json::value_t::boolean:
+            return Kind::Bool;
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return Kind::Integer;
-        case Json::value_t::number_float: return Kind::Float;
-        case Json::value_t::string: return Kind::String;
-        case Json::value_t::array: return Kind::Array;
-        case Json::value_t::object: return Kind::Object;
-        default: return Kind::Null;
+        case Json::value_t::number_unsigned:
+            return Kind::Integer;
+        case Json::value_t::number_float:
+            return Kind::Float;
+        case Json::value_t::string:
+            return Kind::String;
+        case Json::value_t::array:
+            return Kind::Array;
+        case Json::value_t::object:
+            return Kind::Object;
+        default:
+            return Kind::Null;
     }
 }
 
@@ -81,9 +100,13 @@ Node Node::Member(std::string_view name) const {
     return it == J(p_)->end() ? Node() : Node(&*it);
 }
 
-size_t Node::Size() const { return p_ && J(p_)->is_array() ? J(p_)->size() : 0; }
+size_t Node::Size() const {
+    return p_ && J(p_)->is_array() ? J(p_)->size() : 0;
+}
 
-Node Node::At(size_t index) const { return index < Size() ? Node(&(*J(p_))[index]) : Node(); }
+Node Node::At(size_t index) const {
+    return index < Size() ? Node(&(*J(p_))[index]) : Node();
+}
 
 bool Node::AsInt64(int64_t& out, std::string& error) const {
     Kind k = kind();
@@ -173,15 +196,33 @@ struct Writer::Impl {
 Writer::Writer() : impl_(std::make_unique<Impl>()) {}
 Writer::~Writer() = default;
 
-void Writer::BeginObject() { impl_->open.push_back(Json::object()); }
-void Writer::EndObject() { impl_->Close(); }
-void Writer::BeginArray() { impl_->open.push_back(Json::array()); }
-void Writer::EndArray() { impl_->Close(); }
-void Writer::Key(std::string_view name) { impl_->keys.emplace_back(name); }
-void Writer::Int(int64_t v) { impl_->Attach(Json(v)); }
-void Writer::Double(double v) { impl_->Attach(Json(v)); }
-void Writer::Bool(bool v) { impl_->Attach(Json(v)); }
-void Writer::String(std::string_view v) { impl_->Attach(Json(std::string(v))); }
+void Writer::BeginObject() {
+    impl_->open.push_back(Json::object());
+}
+void Writer::EndObject() {
+    impl_->Close();
+}
+void Writer::BeginArray() {
+    impl_->open.push_back(Json::array());
+}
+void Writer::EndArray() {
+    impl_->Close();
+}
+void Writer::Key(std::string_view name) {
+    impl_->keys.emplace_back(name);
+}
+void Writer::Int(int64_t v) {
+    impl_->Attach(Json(v));
+}
+void Writer::Double(double v) {
+    impl_->Attach(Json(v));
+}
+void Writer::Bool(bool v) {
+    impl_->Attach(Json(v));
+}
+void Writer::String(std::string_view v) {
+    impl_->Attach(Json(std::string(v)));
+}
 
 void Writer::Float(float v) {
     // The shortest decimal of the float, held as the double nearest to it, prints as that decimal
@@ -321,15 +362,21 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
     return JsonDocument(std::move(impl));
 }
 
-Node JsonDocument::Root() const { return Node(&impl_->root); }
+Node JsonDocument::Root() const {
+    return Node(&impl_->root);
+}
 
-bool JsonDocument::Has(std::string_view key) const { return !Root().Member(key).IsMissing(); }
+bool JsonDocument::Has(std::string_view key) const {
+    return !Root().Member(key).IsMissing();
+}
 
 std::string JsonDocument::GetString(std::string_view key, std::string_view def) const {
     std::string out, error;
     return Root().Member(key).AsString(out, error) ? out : std::string(def);
 }
 
-size_t JsonDocument::ArraySize(std::string_view key) const { return Root().Member(key).Size(); }
+size_t JsonDocument::ArraySize(std::string_view key) const {
+    return Root().Member(key).Size();
+}
 
 }  // namespace engine::json

@@ -47,7 +47,7 @@ struct ReadOptions {
 // Read-only view of one value inside a parsed document (transient: valid while the document or
 // text it came from lives). A default Node is "missing".
 class Node {
-public:
+  public:
     enum class Kind { Missing, Null, Bool, Integer, Float, String, Array, Object };
     Node() = default;
 
@@ -70,13 +70,13 @@ public:
 
     explicit Node(const void* impl) : p_(impl) {}
 
-private:
+  private:
     const void* p_ = nullptr;
 };
 
 // Builds a JSON text value by value (used by Write; objects keep insertion order).
 class Writer {
-public:
+  public:
     Writer();
     ~Writer();
     Writer(const Writer&) = delete;
@@ -95,7 +95,7 @@ public:
     // The finished text; indent < 0 gives the compact form ({"a":1}), otherwise pretty-printed.
     std::string Finish(int indent) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -104,7 +104,7 @@ namespace detail {
 
 // Error bookkeeping and member path of one Read call.
 class ReadContext {
-public:
+  public:
     explicit ReadContext(const ReadOptions& opts) : opts_(opts) {}
     void Push(std::string_view name);
     void PushIndex(size_t index);
@@ -113,7 +113,7 @@ public:
     void Error(std::string_view message);
     bool Failed() const { return failed_; }
 
-private:
+  private:
     const ReadOptions& opts_;
     std::vector<size_t> marks_;
     std::string path_;
@@ -134,7 +134,9 @@ struct ProbeVisitor {
     void operator()(const char*, M&, IntRange) {}
 };
 template <class T>
-concept Record = requires(T& t, ProbeVisitor& v) { t.Visit(v); };
+concept Record = requires(T& t, ProbeVisitor& v) {
+    t.Visit(v);
+};
 
 template <class T>
 void WriteValue(Writer& w, const T& value);
@@ -304,7 +306,8 @@ std::string Write(const T& record, int indent = -1) {
 // be partly filled: callers that need all-or-nothing read into a copy.
 template <class T>
 bool ReadNode(Node node, T& record, const ReadOptions& opts = {}) {
-    if (!node.IsObject()) return detail::Fail(opts, node.IsMissing() ? "no such object" : "not a JSON object");
+    if (!node.IsObject())
+        return detail::Fail(opts, node.IsMissing() ? "no such object" : "not a JSON object");
     detail::ReadContext ctx(opts);
     detail::ReadValue(node, record, ctx);
     return !ctx.Failed();
@@ -320,7 +323,7 @@ bool Read(std::string_view text, T& record, const ReadOptions& opts = {});
 // A parsed JSON text, e.g. a sheet file:
 //   {"SheetName":"UNIT","WorksheetName":"UNIT","dataArray":[{...},{...}]}
 class JsonDocument {
-public:
+  public:
     // nullopt (and the parser's message in *error, when given) for text that is not JSON.
     static std::optional<JsonDocument> Parse(std::string_view text, std::string* error = nullptr);
 
@@ -341,7 +344,7 @@ public:
         return ReadNode(element, record, opts);
     }
 
-private:
+  private:
     struct Impl;
     explicit JsonDocument(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -1,9 +1,6 @@
 // Device: id kept in the settings, version from the build, URL opener via fork/exec.
 #include "engine/services/Device.h"
 
-#include "engine/core/Debug.h"
-#include "engine/store/PlayerPrefs.h"
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +9,9 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace engine {
 namespace {
@@ -80,21 +80,27 @@ std::string Device::DeviceUniqueIdentifier() {
     return processId;
 }
 
-std::string Device::AppVersion() { return LEGION_VERSION; }
+std::string Device::AppVersion() {
+    return LEGION_VERSION;
+}
 
 bool Device::IsOpenableURL(std::string_view url) {
     if (url.size() > 2048) return false;
     std::string lower;
     for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t start;
-    if (lower.rfind("https://", 0) == 0) start = 8;
-    else if (lower.rfind("http://", 0) == 0) start = 7;
-    else return false;
+    if (lower.rfind("https://", 0) == 0)
+        start = 8;
+    else if (lower.rfind("http://", 0) == 0)
+        start = 7;
+    else
+        return false;
     for (char c : url) {
         if (c <= ' ' || c > '~') return false;  // control, space, DEL, non-ASCII
     }
     size_t hostEnd = url.find_first_of("/?#", start);
-    std::string_view host = url.substr(start, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - start);
+    std::string_view host =
+        url.substr(start, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - start);
     return !host.empty() && host[0] != '-' && host[0] != '@' && host[0] != ':';
 }
 
@@ -104,7 +110,8 @@ bool Device::OpenURL(const std::string& url) {
         return false;
     }
     if (!HasDesktop()) {
-        Debug::LogWarning("Device.OpenURL: no desktop (DISPLAY / WAYLAND_DISPLAY unset); not opening {}", url);
+        Debug::LogWarning("Device.OpenURL: no desktop (DISPLAY / WAYLAND_DISPLAY unset); not opening {}",
+                          url);
         return false;
     }
     std::string opener = FindOnPath("xdg-open");

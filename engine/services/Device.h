@@ -7,7 +7,7 @@
 namespace engine {
 
 class Device {
-public:
+  public:
     static constexpr const char* kDeviceIdKey = "device_unique_id";
 
     // 32 lower-case hex digits, generated once from std::random_device and kept in PlayerPrefs under

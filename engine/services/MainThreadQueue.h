@@ -21,7 +21,7 @@ using RequestId = uint64_t;  // 0 is never a valid id
 // fires after a Complete. Nothing is delivered inside Begin, Complete or Post: callbacks run in a
 // later Pump, on the thread that calls Pump.
 class MainThreadQueue {
-public:
+  public:
     static constexpr double kNoTimeout = std::numeric_limits<double>::infinity();
 
     static MainThreadQueue& Main();
@@ -47,7 +47,7 @@ public:
     // Drops every posted callback and pending request (tests, shutdown).
     void Clear();
 
-private:
+  private:
     struct Request {
         double timeout = 0;
         double deadline = 0;

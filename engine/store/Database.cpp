@@ -1,13 +1,13 @@
 // Database: opening, validation, moving unreadable files aside, and the per-path registry.
 #include "engine/store/Database.h"
 
-#include "engine/core/DateTime.h"
-#include "engine/core/Debug.h"
-#include "engine/store/detail/Connection.h"
-
 #include <filesystem>
 #include <map>
 #include <mutex>
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Debug.h"
+#include "engine/store/detail/Connection.h"
 
 namespace engine::store {
 namespace fs = std::filesystem;
@@ -19,15 +19,24 @@ namespace {
 Value Column(sqlite3_stmt* st, int i) {
     Value v;
     switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: v.kind = Value::Kind::Integer; v.i = sqlite3_column_int64(st, i); break;
-        case SQLITE_FLOAT: v.kind = Value::Kind::Real; v.d = sqlite3_column_double(st, i); break;
+        case SQLITE_INTEGER:
+            v.kind = Value::Kind::Integer;
+            v.i = sqlite3_column_int64(st, i);
+            break;
+        case SQLITE_FLOAT:
+            v.kind = Value::Kind::Real;
+            v.d = sqlite3_column_double(st, i);
+            break;
         case SQLITE_TEXT:
             v.kind = Value::Kind::Text;
             v.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                        static_cast<size_t>(sqlite3_column_bytes(st, i)));
             break;
-        case SQLITE_BLOB: v.kind = Value::Kind::Blob; break;
-        default: break;
+        case SQLITE_BLOB:
+            v.kind = Value::Kind::Blob;
+            break;
+        default:
+            break;
     }
     return v;
 }
@@ -39,7 +48,9 @@ bool IsUnreadable(int code) {
 
 }  // namespace
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 void Connection::Close() {
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
@@ -84,8 +95,10 @@ bool Connection::Bind(sqlite3_stmt* st, std::initializer_list<Param> params) {
     int i = 1;
     for (const Param& p : params) {
         int rc = SQLITE_OK;
-        if (auto* n = std::get_if<int64_t>(&p)) rc = sqlite3_bind_int64(st, i, *n);
-        else if (auto* d = std::get_if<double>(&p)) rc = sqlite3_bind_double(st, i, *d);
+        if (auto* n = std::get_if<int64_t>(&p))
+            rc = sqlite3_bind_int64(st, i, *n);
+        else if (auto* d = std::get_if<double>(&p))
+            rc = sqlite3_bind_double(st, i, *d);
         else {
             auto s = std::get<std::string_view>(p);
             rc = sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -178,7 +191,8 @@ void Connection::Rollback() {
 
 Connection::OpenResult Connection::Open(const std::string& path, std::string& reason) {
     Close();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
         Close();
         return OpenResult::Failed;
@@ -273,8 +287,8 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
     if (result == detail::Connection::OpenResult::Unreadable) {
         std::string target;
         if (!MoveAside(path, target)) return nullptr;
-        Debug::LogError("store: {} cannot be read ({}); moved aside to {} and starting a fresh database", path,
-                        reason, target);
+        Debug::LogError("store: {} cannot be read ({}); moved aside to {} and starting a fresh database",
+                        path, reason, target);
         result = connection->Open(path, reason);
     }
     if (result != detail::Connection::OpenResult::Ok) {
@@ -286,10 +300,20 @@ std::shared_ptr<Database> Database::Open(const std::string& path) {
     return db;
 }
 
-bool Database::Begin() { return connection_->Begin(); }
-bool Database::Commit() { return connection_->Commit(); }
-void Database::Rollback() { connection_->Rollback(); }
-bool Database::InTransaction() const { return connection_->InTransaction(); }
-void Database::Checkpoint() { connection_->QueryRow("PRAGMA wal_checkpoint(PASSIVE)", {}); }
+bool Database::Begin() {
+    return connection_->Begin();
+}
+bool Database::Commit() {
+    return connection_->Commit();
+}
+void Database::Rollback() {
+    connection_->Rollback();
+}
+bool Database::InTransaction() const {
+    return connection_->InTransaction();
+}
+void Database::Checkpoint() {
+    connection_->QueryRow("PRAGMA wal_checkpoint(PASSIVE)", {});
+}
 
 }  // namespace engine::store

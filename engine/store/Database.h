@@ -22,7 +22,7 @@ class Connection;
 // "<path>.corrupt-<yyyyMMddHHmmss>" (with an error log line) and a fresh database is created;
 // an existing file is never overwritten. Used from the main thread only.
 class Database {
-public:
+  public:
     // The shared database at `path`, opening (and creating) it when needed; nullptr when it cannot be
     // opened at all (the reason is logged).
     static std::shared_ptr<Database> Open(const std::string& path);
@@ -45,7 +45,7 @@ public:
 
     detail::Connection& connection() { return *connection_; }
 
-private:
+  private:
     Database(std::string path, std::unique_ptr<detail::Connection> connection);
     std::string path_;
     std::unique_ptr<detail::Connection> connection_;

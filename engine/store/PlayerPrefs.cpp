@@ -40,9 +40,13 @@ bool PlayerPrefs::Open(const std::string& path) {
     return Db() != nullptr;
 }
 
-void PlayerPrefs::Close() { Db().reset(); }
+void PlayerPrefs::Close() {
+    Db().reset();
+}
 
-bool PlayerPrefs::IsOpen() { return Db() != nullptr; }
+bool PlayerPrefs::IsOpen() {
+    return Db() != nullptr;
+}
 
 int PlayerPrefs::GetInt(std::string_view key, int def) {
     auto v = Fetch(key);
@@ -50,7 +54,9 @@ int PlayerPrefs::GetInt(std::string_view key, int def) {
     return static_cast<int>(v->i);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, static_cast<int64_t>(value)); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Put(key, static_cast<int64_t>(value));
+}
 
 float PlayerPrefs::GetFloat(std::string_view key, float def) {
     auto v = Fetch(key);
@@ -58,7 +64,9 @@ float PlayerPrefs::GetFloat(std::string_view key, float def) {
     return static_cast<float>(v->d);
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Put(key, static_cast<double>(value)); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Put(key, static_cast<double>(value));
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
     auto v = Fetch(key);
@@ -66,9 +74,13 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
     return v->s;
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Put(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Put(key, value);
+}
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Fetch(key).has_value(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Fetch(key).has_value();
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     if (Db()) Db()->connection().Run("DELETE FROM prefs WHERE key = ?", {key});

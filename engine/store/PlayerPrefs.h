@@ -11,7 +11,7 @@ namespace engine {
 // the same database); Save() only checkpoints the log. Before Open, gets return defaults and sets are
 // dropped with an error log line. Main thread only.
 class PlayerPrefs {
-public:
+  public:
     // Opens the database at `path` (shared with a SaveStore opened at the same path).
     static bool Open(const std::string& path);
     static void Close();

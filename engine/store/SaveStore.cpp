@@ -1,12 +1,12 @@
 // SaveStore: typed rows of table save, validated on load.
 #include "engine/store/SaveStore.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Debug.h"
 #include "engine/store/Database.h"
 #include "engine/store/detail/Connection.h"
-
-#include <cmath>
-#include <limits>
 
 namespace engine {
 namespace {
@@ -18,11 +18,16 @@ constexpr const char* kUpsert = "INSERT OR REPLACE INTO save(key, type, value) V
 
 const char* KindName(Value::Kind k) {
     switch (k) {
-        case Value::Kind::Integer: return "integer";
-        case Value::Kind::Real: return "real";
-        case Value::Kind::Text: return "text";
-        case Value::Kind::Blob: return "blob";
-        default: return "null";
+        case Value::Kind::Integer:
+            return "integer";
+        case Value::Kind::Real:
+            return "real";
+        case Value::Kind::Text:
+            return "text";
+        case Value::Kind::Blob:
+            return "blob";
+        default:
+            return "null";
     }
 }
 
@@ -44,7 +49,8 @@ void SaveStore::Close() {
     db_.reset();
 }
 
-bool SaveStore::Put(std::string_view key, const char* type, int64_t i, const double* d, const std::string_view* s) {
+bool SaveStore::Put(std::string_view key, const char* type, int64_t i, const double* d,
+                    const std::string_view* s) {
     if (!db_) {
         Debug::LogError("SaveStore: save of '{}' while closed", key);
         return false;
@@ -55,8 +61,12 @@ bool SaveStore::Put(std::string_view key, const char* type, int64_t i, const dou
     return db_->connection().Run(kUpsert, {key, std::string_view(type), value});
 }
 
-bool SaveStore::SaveInt(std::string_view key, int32_t value) { return Put(key, "int", value, nullptr, nullptr); }
-bool SaveStore::SaveBool(std::string_view key, bool value) { return Put(key, "bool", value ? 1 : 0, nullptr, nullptr); }
+bool SaveStore::SaveInt(std::string_view key, int32_t value) {
+    return Put(key, "int", value, nullptr, nullptr);
+}
+bool SaveStore::SaveBool(std::string_view key, bool value) {
+    return Put(key, "bool", value ? 1 : 0, nullptr, nullptr);
+}
 bool SaveStore::SaveFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         Debug::LogError("SaveStore: refusing to save NaN under '{}'", key);
@@ -75,7 +85,8 @@ bool SaveStore::SaveDateTime(std::string_view key, DateTime value) {
 namespace {
 
 // The stored value of `key` when it has `type`; logs and returns nullopt for a foreign type.
-std::optional<Value> Fetch(const std::shared_ptr<store::Database>& db, std::string_view key, const char* type) {
+std::optional<Value> Fetch(const std::shared_ptr<store::Database>& db, std::string_view key,
+                           const char* type) {
     if (!db) return std::nullopt;
     auto row = db->connection().QueryRow(kSelect, {key});
     if (!row) return std::nullopt;
@@ -87,7 +98,8 @@ std::optional<Value> Fetch(const std::shared_ptr<store::Database>& db, std::stri
 }
 
 void Malformed(std::string_view key, const char* type, const Value& v) {
-    Debug::LogWarning("SaveStore: '{}' ({}) holds a malformed {} value; default used", key, type, KindName(v.kind));
+    Debug::LogWarning("SaveStore: '{}' ({}) holds a malformed {} value; default used", key, type,
+                      KindName(v.kind));
 }
 
 }  // namespace
@@ -159,7 +171,9 @@ bool SaveStore::Begin() {
     return db_->Begin();
 }
 
-bool SaveStore::Commit() { return db_ && db_->Commit(); }
+bool SaveStore::Commit() {
+    return db_ && db_->Commit();
+}
 
 void SaveStore::Rollback() {
     if (db_) db_->Rollback();

@@ -1,12 +1,12 @@
 // SaveStore: typed values by key (int32, bool, float, string, DateTime) in the save database.
 #pragma once
 
-#include "engine/core/DateTime.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/core/DateTime.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ class Database;
 // when the key is absent, and also when it holds another type or a malformed value (logged).
 // A closed store loads defaults and refuses saves (logged). Main thread only.
 class SaveStore {
-public:
+  public:
     SaveStore();
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
@@ -57,19 +57,19 @@ public:
 
     // Scoped transaction: commits on Commit(); a Batch destroyed without Commit rolls back (logged).
     class Batch {
-    public:
+      public:
         explicit Batch(SaveStore& store);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
         bool Commit();
 
-    private:
+      private:
         SaveStore& store_;
         bool open_ = false;
     };
 
-private:
+  private:
     bool Put(std::string_view key, const char* type, int64_t i, const double* d, const std::string_view* s);
     std::shared_ptr<store::Database> db_;
 };

@@ -1,9 +1,6 @@
 // Localization: the term table, CSV loading and language change notification.
 #include "engine/text/Localization.h"
 
-#include "engine/core/Debug.h"
-#include "engine/text/Csv.h"
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -12,6 +9,9 @@
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/text/Csv.h"
 
 namespace engine {
 namespace {
@@ -62,14 +62,16 @@ std::optional<Language> Localization::ParseLanguage(std::string_view name) {
 }
 
 std::string_view Localization::LanguageName(Language language) {
-    static constexpr std::string_view kNames[] = {"English", "Korean", "Japanese", "Chinese(CN)", "Chinese(TW)"};
+    static constexpr std::string_view kNames[] = {"English", "Korean", "Japanese", "Chinese(CN)",
+                                                  "Chinese(TW)"};
     return kNames[static_cast<size_t>(language)];
 }
 
 bool Localization::LoadCsvText(std::string_view text, std::string_view source) {
     std::vector<CsvError> errors;
     std::vector<CsvRow> rows = ParseCsv(text, &errors);
-    for (const CsvError& e : errors) Debug::LogError("text: {} line {}: {}; row skipped", source, e.line, e.message);
+    for (const CsvError& e : errors)
+        Debug::LogError("text: {} line {}: {}; row skipped", source, e.line, e.message);
     if (rows.empty()) {
         Debug::LogError("text: {}: no header row", source);
         return false;
@@ -81,8 +83,10 @@ bool Localization::LoadCsvText(std::string_view text, std::string_view source) {
     const auto& header = rows[0].fields;
     for (size_t c = 0; c < header.size(); ++c) {
         std::string_view name = Trim(header[c]);
-        if (name == "Key") keyCol = static_cast<int>(c);
-        else if (auto lang = ParseLanguage(name)) langCol[static_cast<size_t>(*lang)] = static_cast<int>(c);
+        if (name == "Key")
+            keyCol = static_cast<int>(c);
+        else if (auto lang = ParseLanguage(name))
+            langCol[static_cast<size_t>(*lang)] = static_cast<int>(c);
     }
     if (keyCol < 0 || langCol[0] < 0) {
         Debug::LogError("text: {}: header needs the columns Key and English", source);
@@ -103,7 +107,8 @@ bool Localization::LoadCsvText(std::string_view text, std::string_view source) {
         for (size_t l = 0; l < kLanguages; ++l) texts[l] = field(langCol[l]);
         auto [it, inserted] = s.terms.try_emplace(key, texts);
         if (!inserted) {
-            Debug::LogWarning("text: {} line {}: term '{}' loaded again; the later text is kept", source, row.line, key);
+            Debug::LogWarning("text: {} line {}: term '{}' loaded again; the later text is kept", source,
+                              row.line, key);
             it->second = std::move(texts);
         }
     }
@@ -138,7 +143,9 @@ int Localization::LoadDirectory(const std::string& dir) {
     return loaded;
 }
 
-Language Localization::CurrentLanguage() { return S().current; }
+Language Localization::CurrentLanguage() {
+    return S().current;
+}
 
 void Localization::SetLanguage(Language language) {
     State& s = S();
@@ -184,9 +191,13 @@ std::string Localization::Get(std::string_view term) {
     return std::string(term);
 }
 
-bool Localization::HasTerm(std::string_view term) { return S().terms.find(term) != S().terms.end(); }
+bool Localization::HasTerm(std::string_view term) {
+    return S().terms.find(term) != S().terms.end();
+}
 
-size_t Localization::TermCount() { return S().terms.size(); }
+size_t Localization::TermCount() {
+    return S().terms.size();
+}
 
 int Localization::AddLanguageListener(std::function<void()> listener) {
     State& s = S();

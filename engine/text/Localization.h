@@ -15,7 +15,7 @@ enum class Language { English, Korean, Japanese, ChineseCN, ChineseTW };
 // English are required). Rows without a key are logged with file and line and skipped; a term loaded
 // twice keeps the later text (logged). An empty translation falls back to the English text.
 class Localization {
-public:
+  public:
     // Loads one file; false (logged) when it cannot be read or its header lacks Key or English.
     static bool LoadCsv(const std::string& path);
     // Loads every *.csv file of a directory in name order; returns how many loaded.

@@ -1,8 +1,6 @@
 // TempDirTest: a temporary directory per test and capture of warning and error log lines.
 #pragma once
 
-#include "engine/core/Debug.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
+
 namespace engine::testing {
 
 // A fresh directory per test, removed afterwards; collects error and warning lines.
 class TempDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/legion-store-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -25,7 +25,7 @@ struct Value {
 using Param = std::variant<int64_t, double, std::string_view>;
 
 class Connection {
-public:
+  public:
     enum class OpenResult { Ok, Unreadable, Failed };
 
     ~Connection();
@@ -46,7 +46,7 @@ public:
     void Rollback();
     bool InTransaction() const { return depth_ > 0; }
 
-private:
+  private:
     sqlite3_stmt* Prepare(const char* sql);
     bool Bind(sqlite3_stmt* st, std::initializer_list<Param> params);
     bool Exec(const char* sql);

@@ -1,7 +1,7 @@
 // Tests of DateTime: tick origin, calendar round trips, compact format, differences.
-#include "engine/core/DateTime.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/DateTime.h"
 
 namespace engine {
 namespace {
@@ -21,8 +21,9 @@ TEST(DateTimeTest, TicksMatchTheDotNetOrigin) {
 }
 
 TEST(DateTimeTest, CompactFormatRoundTrips) {
-    for (DateTime t : {DateTime(2026, 12, 25, 20, 53, 3), DateTime(2024, 2, 29, 23, 59, 59), DateTime(1, 1, 1),
-                       DateTime(9999, 12, 31, 23, 59, 59), DateTime(1900, 3, 1, 0, 0, 1)}) {
+    for (DateTime t :
+         {DateTime(2026, 12, 25, 20, 53, 3), DateTime(2024, 2, 29, 23, 59, 59), DateTime(1, 1, 1),
+          DateTime(9999, 12, 31, 23, 59, 59), DateTime(1900, 3, 1, 0, 0, 1)}) {
         std::string s = t.ToString("yyyyMMddHHmmss");
         auto back = DateTime::ParseCompact(s);
         ASSERT_TRUE(back.has_value()) << s;

@@ -1,10 +1,10 @@
 // Tests of Dictionary: enumeration order with slot reuse, lookups, duplicate adds.
-#include "engine/core/Dictionary.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/Dictionary.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 // Tests of Format: the number formats, composite patterns and hex colours.
-#include "engine/core/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Format.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,7 @@ TEST(FormatTest, FixedAndGroupedTable) {
         {0.125, 2, "0.13", "0.13"},
         {1.005, 2, "1.00", "1.00"},  // stored as 1.00499999999999989...
         {2.675, 2, "2.67", "2.67"},
-        {0.05, 1, "0.1", "0.1"},     // stored as 0.05000000000000000277
+        {0.05, 1, "0.1", "0.1"},  // stored as 0.05000000000000000277
         {1234.5, 1, "1234.5", "1,234.5"},
         {-1234.5, 1, "-1234.5", "-1,234.5"},
         {999.95, 1, "1000.0", "1,000.0"},  // stored above .95: carries into a new digit
@@ -50,10 +50,22 @@ TEST(FormatTest, FloatGeneralTable) {
         const char* text;
     };
     const Case cases[] = {
-        {0.15f * 100, "15"},      {12.5f, "12.5"},      {1e-5f, "1E-05"},       {0.0001f, "0.0001"},
-        {1234567.0f, "1234567"},  {12345678.0f, "1.234568E+07"}, {0.1f, "0.1"}, {-3.75f, "-3.75"},
-        {0.0f, "0"},              {-0.0f, "0"},         {1.0f / 3, "0.3333333"}, {100.0f, "100"},
-        {9999999.0f, "9999999"},  {1e7f, "1E+07"},      {1.5e-7f, "1.5E-07"},   {2.0f / 3, "0.6666667"},
+        {0.15f * 100, "15"},
+        {12.5f, "12.5"},
+        {1e-5f, "1E-05"},
+        {0.0001f, "0.0001"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568E+07"},
+        {0.1f, "0.1"},
+        {-3.75f, "-3.75"},
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {1.0f / 3, "0.3333333"},
+        {100.0f, "100"},
+        {9999999.0f, "9999999"},
+        {1e7f, "1E+07"},
+        {1.5e-7f, "1.5E-07"},
+        {2.0f / 3, "0.6666667"},
         {1234568.5f, "1234569"},  // exact tie: half away from zero, not to even
     };
     for (const Case& c : cases) EXPECT_EQ(Format::General(c.value), c.text) << c.value;

@@ -1,16 +1,16 @@
 // Tests of Random: range ends, seeding, the injected source.
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace engine {
 namespace {
 
 // Feeds a fixed raw value to every draw.
 class FixedSourceTest : public ::testing::Test {
-protected:
+  protected:
     void Feed(uint32_t raw) {
         Random::SetSource([raw] { return raw; });
     }
@@ -18,8 +18,11 @@ protected:
 };
 
 TEST_F(FixedSourceTest, FloatRangeIncludesBothEnds) {
-    struct Case { float a, b; };
-    for (Case c : {Case{0.0f, 1.0f}, Case{-3.5f, 7.25f}, Case{0.1f, 0.3f}, Case{100.0f, 1e6f}, Case{5.0f, -5.0f}}) {
+    struct Case {
+        float a, b;
+    };
+    for (Case c :
+         {Case{0.0f, 1.0f}, Case{-3.5f, 7.25f}, Case{0.1f, 0.3f}, Case{100.0f, 1e6f}, Case{5.0f, -5.0f}}) {
         Feed(0);
         EXPECT_EQ(Random::Range(c.a, c.b), c.a);
         Feed(UINT32_MAX);
@@ -28,7 +31,9 @@ TEST_F(FixedSourceTest, FloatRangeIncludesBothEnds) {
 }
 
 TEST_F(FixedSourceTest, IntRangeExcludesUpperEnd) {
-    struct Case { int a, b; };
+    struct Case {
+        int a, b;
+    };
     for (Case c : {Case{0, 1}, Case{0, 10}, Case{-5, 5}, Case{INT32_MIN, INT32_MAX}, Case{7, 8}}) {
         Feed(0);
         EXPECT_EQ(Random::Range(c.a, c.b), c.a);

@@ -1,9 +1,9 @@
 // Tests of the JSON record helpers: order, tolerance of missing and wrong members, the list wrapper.
-#include "engine/json/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "engine/json/Json.h"
 
 namespace engine::json {
 namespace {
@@ -47,19 +47,25 @@ struct Party {
 struct A {
     int a = 1;
     template <class V>
-    void Visit(V& v) { v("a", a); }
+    void Visit(V& v) {
+        v("a", a);
+    }
 };
 
 struct OneFloat {
     float v = 0.1f;
     template <class V>
-    void Visit(V& vis) { vis("v", v); }
+    void Visit(V& vis) {
+        vis("v", v);
+    }
 };
 
 struct OneInt {
     int v = 0;
     template <class V>
-    void Visit(V& vis) { vis("v", v); }
+    void Visit(V& vis) {
+        vis("v", v);
+    }
 };
 
 ReadOptions Strict(std::vector<ReadError>* errors = nullptr) {
@@ -160,7 +166,8 @@ TEST(JsonReadTest, NumbersConvertWhereExact) {
 
 TEST(JsonReadTest, NestedRecordsAndBadElementsSkipped) {
     Party p;
-    const char* text = R"({"heroes":[{"unitKey":"a","unitLv":2,"list":[1,2]},7,{"unitKey":"b","unitLv":"x"}]})";
+    const char* text =
+        R"({"heroes":[{"unitKey":"a","unitLv":2,"list":[1,2]},7,{"unitKey":"b","unitLv":"x"}]})";
     std::vector<ReadError> errors;
     ReadOptions opts;
     opts.errors = &errors;

@@ -1,16 +1,15 @@
 // Tests of Device: a stable device id kept in the settings, version, URL checks.
-#include "engine/services/Device.h"
+#include <cstdlib>
 
+#include "engine/services/Device.h"
 #include "engine/store/PlayerPrefs.h"
 #include "tests/engine/TempDirTest.h"
-
-#include <cstdlib>
 
 namespace engine {
 namespace {
 
 class DeviceTest : public testing::TempDirTest {
-protected:
+  protected:
     void TearDown() override {
         PlayerPrefs::Close();
         TempDirTest::TearDown();
@@ -45,7 +44,9 @@ TEST_F(DeviceTest, DifferentDatabasesGetDifferentIds) {
     EXPECT_NE(Device::DeviceUniqueIdentifier(), a);
 }
 
-TEST(DeviceInfoTest, VersionComesFromTheBuild) { EXPECT_EQ(Device::AppVersion(), LEGION_VERSION); }
+TEST(DeviceInfoTest, VersionComesFromTheBuild) {
+    EXPECT_EQ(Device::AppVersion(), LEGION_VERSION);
+}
 
 TEST(DeviceInfoTest, OnlyPlainWebUrlsAreOpenable) {
     for (const char* ok : {"https://example.org", "http://example.org/a?b=c#d", "HTTPS://Example.org/x"}) {

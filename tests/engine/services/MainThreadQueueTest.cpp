@@ -1,18 +1,18 @@
 // Tests of MainThreadQueue: ordering, no delivery inside calls, exactly one answer per request.
-#include "engine/services/MainThreadQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/services/MainThreadQueue.h"
+
 namespace engine {
 namespace {
 
 // A private queue and a log of what ran.
 class QueueTest : public ::testing::Test {
-protected:
+  protected:
     std::function<void()> Note(std::string what) {
         return [this, what] { log_.push_back(what); };
     }
@@ -89,7 +89,8 @@ TEST_F(QueueTest, CompletionsFromWorkerThreadsAreEachDeliveredOnce) {
     queue_.Pump(0.0);
     constexpr int kRequests = 200;
     std::vector<RequestId> ids;
-    for (int i = 0; i < kRequests; ++i) ids.push_back(queue_.Begin(MainThreadQueue::kNoTimeout, Note("timeout")));
+    for (int i = 0; i < kRequests; ++i)
+        ids.push_back(queue_.Begin(MainThreadQueue::kNoTimeout, Note("timeout")));
     int delivered = 0;
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w) {

@@ -1,13 +1,12 @@
 // Tests of PlayerPrefs: defaults, types, deletion, use before Open.
 #include "engine/store/PlayerPrefs.h"
-
 #include "tests/engine/TempDirTest.h"
 
 namespace engine {
 namespace {
 
 class PlayerPrefsTest : public testing::TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         ASSERT_TRUE(PlayerPrefs::Open(Path("save.db")));

@@ -1,9 +1,4 @@
 // Tests of SaveStore: defaults, typed values, foreign types, batches, a killed writer, corrupt files.
-#include "engine/store/SaveStore.h"
-
-#include "engine/store/PlayerPrefs.h"
-#include "tests/engine/TempDirTest.h"
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,11 +8,15 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SaveStore.h"
+#include "tests/engine/TempDirTest.h"
+
 namespace engine {
 namespace {
 
 class SaveStoreTest : public testing::TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         path_ = Path("save.db");

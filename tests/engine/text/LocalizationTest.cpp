@@ -1,17 +1,19 @@
 // Tests of the CSV reader and Localization: quoting, CJK texts, fallback, languages, listeners.
-#include "engine/text/Localization.h"
+#include <fstream>
 
 #include "engine/text/Csv.h"
+#include "engine/text/Localization.h"
 #include "tests/engine/TempDirTest.h"
-
-#include <fstream>
 
 namespace engine {
 namespace {
 
 TEST(CsvTest, QuotedFieldsAndLineEndings) {
     std::vector<CsvError> errors;
-    auto rows = ParseCsv("\xEF\xBB\xBF" "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\r\n\"multi\nline\",,x\nlast", &errors);
+    auto rows = ParseCsv(
+        "\xEF\xBB\xBF"
+        "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\r\n\"multi\nline\",,x\nlast",
+        &errors);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].fields, (std::vector<std::string>{"a", "b,c", "say \"hi\""}));
     EXPECT_EQ(rows[1].fields, (std::vector<std::string>{"multi\nline", "", "x"}));
@@ -33,7 +35,7 @@ TEST(CsvTest, BadRowsAreReportedAndSkipped) {
 }
 
 class LocalizationTest : public testing::TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         Localization::Clear();
