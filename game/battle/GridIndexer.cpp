@@ -156,7 +156,8 @@ int GridIndexer::RemoveCurRocateHero(int heroKey) {
     if (!squad) return -1;
     int cell = -1;
     if (engine::GameObject* root = squad->get()) {
-        if (auto* set = root->GetComponent<UnitSet>()) cell = set->centerGrid ? set->centerGrid->idx : -1;
+        // A squad whose cell object is gone still leaves the formation, by the index it was made on.
+        if (auto* set = root->GetComponent<UnitSet>()) cell = set->centerGrid ? set->centerGrid->idx : set->cur.gridIdx;
         engine::Destroy(root);
     }
     if (cell >= 0 && SaveManager::instance) SaveManager::instance->RemoveCurRocateIdx(cell);
