@@ -1,0 +1,64 @@
+// Painter: drawing primitives over one SDL_Renderer (window or software surface), in pixels with the
+// origin at the lower left; it flips to SDL's top-left rows itself. Internal to render/.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/visual/Texture.h"
+
+namespace render::detail {
+
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, int width, int height);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void SetSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
+
+    void Clear(engine::Color c);
+    // Clip rectangle in pixels (lower-left origin); none clears it.
+    void SetClip(const engine::Rect* clip);
+    // A convex polygon (any winding) of one colour.
+    void FillPolygon(const std::vector<engine::Vec2>& pts, engine::Color c);
+    void FillRect(engine::Rect r, engine::Color c);
+    void FillEllipse(engine::Vec2 centre, engine::Vec2 radii, engine::Color c, int segments = 32);
+    // Textured quad: corners lower-left, upper-left, upper-right, lower-right; uv as (u0, v0 from
+    // the top, width, height) fractions of the texture; tint multiplies.
+    void DrawTexture(const std::shared_ptr<engine::Texture>& tex, const engine::Vec2 corners[4], engine::Rect uv,
+                     engine::Color tint);
+    // A ready SDL texture at a pixel position (lower-left corner of the image), axis-aligned.
+    void DrawSdlTexture(SDL_Texture* tex, engine::Vec2 lowerLeft, int w, int h, engine::Color tint);
+
+    // Cached SDL copy of an engine texture (refreshed when its version changes).
+    SDL_Texture* TextureFor(const std::shared_ptr<engine::Texture>& tex);
+    // Drops copies of textures that no longer exist.
+    void CollectGarbage();
+
+private:
+    float FlipY(float y) const { return static_cast<float>(height_) - y; }
+    struct CachedTexture {
+        std::weak_ptr<engine::Texture> source;
+        uint64_t version = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    SDL_Renderer* renderer_;
+    int width_, height_;
+    std::map<const engine::Texture*, CachedTexture> textures_;
+};
+
+SDL_Color ToSdl(engine::Color c);
+
+}  // namespace render::detail

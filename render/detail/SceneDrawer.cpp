@@ -1,0 +1,340 @@
+// SceneDrawer: projection of world renderables through cameras and drawing of the UI draw list.
+#include "render/detail/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/RenderTexture.h"
+#include "engine/visual/ShapeRenderer.h"
+#include "engine/visual/Sprite.h"
+
+namespace render::detail {
+
+using engine::Camera;
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+struct WorldItem {
+    int group;  // 0 ground, 1 shadows, 2 bodies
+    float depth;
+    int order;
+    const engine::ShapeRenderer* shape = nullptr;
+    const engine::SpriteRenderer* sprite = nullptr;
+};
+
+bool Visible(const engine::Component* c, const Camera& cam) {
+    const engine::GameObject* g = c->gameObject();
+    return c->enabled() && g->activeInHierarchy() && (cam.cullingMask & engine::LayerMask::Bit(g->layer));
+}
+
+Vec2 Xy(Vec3 v) { return {v.x, v.y}; }
+
+// Projects world points; false when any lies behind the near plane.
+bool ProjectAll(const Camera& cam, const std::vector<Vec3>& world, std::vector<Vec2>& out) {
+    out.clear();
+    for (Vec3 w : world) {
+        Vec3 s = cam.WorldToScreenPoint(w);
+        if (s.z < cam.nearClipPlane) return false;
+        out.push_back(Xy(s));
+    }
+    return true;
+}
+
+// A prism (box with 4 sides, cylinder with more) standing on `base`, faces shaded by direction.
+void DrawPrism(Painter& p, const Camera& cam, const engine::Transform& t, Vec3 base, Vec3 size, int sides, Color c) {
+    engine::Quat rot = t.rotation();
+    float hx = size.x * 0.5f, hz = size.z * 0.5f;
+    std::vector<Vec3> ring;
+    for (int i = 0; i < sides; ++i) {
+        float a = sides == 4 ? engine::kPi * (0.25f + 0.5f * static_cast<float>(i))
+                             : 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(sides);
+        float k = sides == 4 ? std::sqrt(2.0f) : 1.0f;
+        ring.push_back(rot * Vec3{std::cos(a) * hx * k, 0, std::sin(a) * hz * k});
+    }
+    Vec3 up = rot * Vec3{0, size.y, 0};
+    Vec3 camPos = cam.transform()->position();
+    Vec3 camFwd = cam.transform()->forward();
+    auto facing = [&](Vec3 normal, Vec3 centre) {
+        Vec3 view = cam.orthographic ? -camFwd : (camPos - centre);
+        return Vec3::Dot(normal, view) > 0;
+    };
+    std::vector<Vec2> pts;
+    // Sides, then the top (drawn last: it is never hidden by a side of the same prism).
+    for (int i = 0; i < sides; ++i) {
+        Vec3 a = base + ring[static_cast<size_t>(i)], b = base + ring[static_cast<size_t>((i + 1) % sides)];
+        Vec3 centre = (a + b) * 0.5f + up * 0.5f;
+        Vec3 normal = Vec3::Cross(up, b - a).Normalized() * -1.0f;
+        if (Vec3::Dot(normal, centre - base - up * 0.5f) < 0) normal = normal * -1.0f;
+        if (!facing(normal, centre)) continue;
+        if (!ProjectAll(cam, {a, a + up, b + up, b}, pts)) continue;
+        float light = 0.62f + 0.25f * std::fabs(normal.x) + 0.1f * std::max(0.0f, -normal.z);
+        p.FillPolygon(pts, Shade(c, light));
+    }
+    std::vector<Vec3> top;
+    for (Vec3 r : ring) top.push_back(base + up + r);
+    if (facing(rot * Vec3::up(), base + up) && ProjectAll(cam, top, pts)) p.FillPolygon(pts, c);
+}
+
+// A flat shape on the ground plane at height y (cells, discs, shadows).
+void DrawGround(Painter& p, const Camera& cam, const engine::Transform& t, Vec3 centre, Vec3 size, bool round, Color c) {
+    engine::Quat rot = t.rotation();
+    std::vector<Vec3> world;
+    int n = round ? 24 : 4;
+    for (int i = 0; i < n; ++i) {
+        float a = round ? 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(n) : engine::kPi * (0.25f + 0.5f * static_cast<float>(i));
+        float k = round ? 0.5f : 0.5f * std::sqrt(2.0f);
+        world.push_back(centre + rot * Vec3{std::cos(a) * size.x * k, 0, std::sin(a) * size.z * k});
+    }
+    std::vector<Vec2> pts;
+    if (ProjectAll(cam, world, pts)) p.FillPolygon(pts, c);
+}
+
+void DrawShape(Painter& p, TextRenderer& text, const Camera& cam, const engine::ShapeRenderer& s, int group) {
+    const engine::Transform& t = *s.transform();
+    Vec3 scale = t.lossyScale();
+    Vec3 size = Vec3::Scale(s.size, scale);
+    Vec3 pos = t.position();
+    Vec3 base = pos + Vec3{0, s.heightAboveGround, 0};
+    if (group == 1) {
+        DrawGround(p, cam, t, pos + Vec3{0, 0.01f, 0}, {size.x * 0.9f, 0, std::max(size.z, size.x) * 0.9f}, true, {0, 0, 0, 0.35f});
+        return;
+    }
+    Vec3 glyphAt = base + Vec3{0, size.y * 0.5f, 0};
+    float glyphWorld = std::min(size.x, size.y) * 0.55f;
+    switch (s.kind) {
+        case engine::ShapeKind::Quad:
+        case engine::ShapeKind::Disc:
+            DrawGround(p, cam, t, base + Vec3{0, 0.005f, 0}, size, s.kind == engine::ShapeKind::Disc, s.color);
+            glyphAt = base;
+            glyphWorld = std::min(size.x, size.z) * 0.5f;
+            break;
+        case engine::ShapeKind::Box:
+            DrawPrism(p, cam, t, base, size, 4, s.color);
+            glyphAt = base + Vec3{0, size.y, 0};
+            break;
+        case engine::ShapeKind::Cylinder:
+            DrawPrism(p, cam, t, base, size, 16, s.color);
+            glyphAt = base + Vec3{0, size.y, 0};
+            break;
+        case engine::ShapeKind::Sphere:
+        case engine::ShapeKind::Capsule:
+        case engine::ShapeKind::Diamond: {
+            Vec3 centre = cam.WorldToScreenPoint(base + Vec3{0, size.y * 0.5f, 0});
+            if (centre.z < cam.nearClipPlane) return;
+            float ppu = 1.0f / std::max(1e-6f, cam.WorldUnitsPerPixel(centre.z));
+            float w = size.x * ppu, h = size.y * ppu;
+            Vec2 c = Xy(centre);
+            if (s.kind == engine::ShapeKind::Sphere) {
+                p.FillEllipse(c, {w * 0.5f, h * 0.5f}, Shade(s.color, 0.8f));
+                p.FillEllipse({c.x - w * 0.12f, c.y + h * 0.12f}, {w * 0.3f, h * 0.3f}, s.color);
+            } else if (s.kind == engine::ShapeKind::Diamond) {
+                p.FillPolygon({{c.x, c.y - h * 0.5f}, {c.x - w * 0.5f, c.y}, {c.x, c.y + h * 0.5f}, {c.x + w * 0.5f, c.y}}, s.color);
+            } else {
+                float r = w * 0.5f;
+                float body = std::max(0.0f, h - 2 * r);
+                p.FillRect({c.x - r, c.y - body * 0.5f, w, body}, Shade(s.color, 0.9f));
+                p.FillEllipse({c.x, c.y + body * 0.5f}, {r, r}, s.color);
+                p.FillEllipse({c.x, c.y - body * 0.5f}, {r, r}, Shade(s.color, 0.9f));
+            }
+            break;
+        }
+    }
+    if (!s.glyph.empty()) {
+        Vec3 g = cam.WorldToScreenPoint(glyphAt);
+        if (g.z >= cam.nearClipPlane) {
+            float ppu = 1.0f / std::max(1e-6f, cam.WorldUnitsPerPixel(g.z));
+            text.DrawCentred(p, s.glyph, Xy(g), static_cast<int>(glyphWorld * ppu), s.glyphColor);
+        }
+    }
+}
+
+void DrawSprite(Painter& p, TextRenderer& text, const Camera& cam, const engine::SpriteRenderer& s) {
+    if (!s.sprite || s.sprite->missing()) return;
+    const engine::Transform& t = *s.transform();
+    Vec3 scale = t.lossyScale();
+    Vec2 size{s.size.x * scale.x, s.size.y * scale.y};
+    Vec3 centre = cam.WorldToScreenPoint(t.position() + Vec3{0, s.heightAboveGround + size.y * 0.5f, 0});
+    if (centre.z < cam.nearClipPlane) return;
+    float ppu = 1.0f / std::max(1e-6f, cam.WorldUnitsPerPixel(centre.z));
+    float w = size.x * ppu * 0.5f, h = size.y * ppu * 0.5f;
+    Vec2 c = Xy(centre);
+    Vec2 corners[4] = {{c.x - w, c.y - h}, {c.x - w, c.y + h}, {c.x + w, c.y + h}, {c.x + w, c.y - h}};
+    if (s.flipX) {
+        std::swap(corners[0], corners[3]);
+        std::swap(corners[1], corners[2]);
+    }
+    const engine::Sprite& sp = *s.sprite;
+    float tw = static_cast<float>(sp.texture->width()), th = static_cast<float>(sp.texture->height());
+    engine::Rect uv{sp.rect.x / tw, sp.rect.y / th, sp.rect.width / tw, sp.rect.height / th};
+    p.DrawTexture(sp.texture, corners, uv, s.color);
+    if (!sp.glyph.empty()) text.DrawCentred(p, sp.glyph, c, static_cast<int>(h * 1.1f), sp.glyphColor);
+}
+
+}  // namespace
+
+void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam) {
+    engine::Rect view = cam.pixelRect();
+    p.SetClip(&view);
+    if (cam.clearFlags == engine::CameraClearFlags::SolidColor) p.FillRect(view, cam.backgroundColor.WithAlpha(1));
+
+    std::vector<WorldItem> items;
+    for (engine::ShapeRenderer* s : engine::FindObjectsOfType<engine::ShapeRenderer>()) {
+        if (!s->visible || !Visible(s, cam)) continue;
+        float depth = cam.WorldToCameraPoint(s->transform()->position()).z;
+        bool flat = s->kind == engine::ShapeKind::Quad || s->kind == engine::ShapeKind::Disc;
+        items.push_back({flat && s->heightAboveGround <= 0 ? 0 : 2, depth, s->sortingOrder, s, nullptr});
+        if (s->shadow && s->heightAboveGround > 0) items.push_back({1, depth, s->sortingOrder, s, nullptr});
+    }
+    for (engine::SpriteRenderer* s : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
+        if (!s->visible || !Visible(s, cam)) continue;
+        items.push_back({2, cam.WorldToCameraPoint(s->transform()->position()).z, s->sortingOrder, nullptr, s});
+    }
+    // Far to near within each group; ground, then shadows, then bodies.
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.group != b.group) return a.group < b.group;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
+    });
+    for (const WorldItem& it : items) {
+        if (it.depth < cam.nearClipPlane || it.depth > cam.farClipPlane) continue;
+        if (it.shape) DrawShape(p, text, cam, *it.shape, it.group);
+        if (it.sprite) DrawSprite(p, text, cam, *it.sprite);
+    }
+    p.SetClip(nullptr);
+}
+
+namespace {
+
+void Corners(const engine::Affine2& m, engine::Rect r, Vec2 out[4]) {
+    out[0] = m.Apply({r.x, r.y});
+    out[1] = m.Apply({r.x, r.y + r.height});
+    out[2] = m.Apply({r.x + r.width, r.y + r.height});
+    out[3] = m.Apply({r.x + r.width, r.y});
+}
+
+void DrawImage(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, const engine::Image& img) {
+    Color c = img.color;
+    c.a *= item.alpha;
+    if (c.a <= 0) return;
+    engine::Rect local = img.DrawRect(img.rectTransform()->rect());
+    if (local.width <= 0 || local.height <= 0) return;
+    Vec2 q[4];
+    Corners(item.toScreen, local, q);
+    if (!img.sprite) {
+        p.FillPolygon({q[0], q[1], q[2], q[3]}, c);
+        return;
+    }
+    const engine::Sprite& sp = *img.sprite;
+    if (sp.missing()) return;
+    float tw = static_cast<float>(sp.texture->width()), th = static_cast<float>(sp.texture->height());
+    engine::Rect f = img.SpriteUv();
+    engine::Rect uv{(sp.rect.x + f.x * sp.rect.width) / tw, (sp.rect.y + f.y * sp.rect.height) / th,
+                    f.width * sp.rect.width / tw, f.height * sp.rect.height / th};
+    p.DrawTexture(sp.texture, q, uv, c);
+    if (!sp.glyph.empty()) {
+        engine::Rect full = img.rectTransform()->rect();
+        Vec2 centre = item.toScreen.Apply({full.x + full.width * 0.5f, full.y + full.height * 0.5f});
+        float hPx = full.height * item.toScreen.AxisScale().y;
+        Color gc = sp.glyphColor;
+        gc.a *= c.a;
+        text.DrawCentred(p, sp.glyph, centre, static_cast<int>(hPx * 0.55f), gc);
+    }
+}
+
+void DrawRaw(Painter& p, const engine::UiDrawItem& item, const engine::RawImage& raw) {
+    Color c = raw.color;
+    c.a *= item.alpha;
+    if (c.a <= 0) return;
+    Vec2 q[4];
+    Corners(item.toScreen, raw.rectTransform()->rect(), q);
+    if (!raw.texture) {
+        p.FillPolygon({q[0], q[1], q[2], q[3]}, c);
+        return;
+    }
+    // uvRect counts v from the bottom; textures store rows from the top.
+    engine::Rect uv{raw.uvRect.x, 1 - raw.uvRect.y - raw.uvRect.height, raw.uvRect.width, raw.uvRect.height};
+    p.DrawTexture(raw.texture, q, uv, c);
+}
+
+void DrawText(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, const engine::Text& t) {
+    float alpha = item.alpha;
+    if (t.color.a * alpha <= 0) return;
+    engine::Rect local = t.rectTransform()->rect();
+    Vec2 q[4];
+    Corners(item.toScreen, local, q);
+    // Text is drawn upright in the bounds of its rect (rotation of labels is not drawn).
+    float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+    float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+    text.DrawLabel(p, t, {x0, y0, x1 - x0, y1 - y0}, item.toScreen.AxisScale().y, alpha);
+}
+
+}  // namespace
+
+void DrawUi(Painter& p, TextRenderer& text) {
+    for (const engine::UiDrawItem& item : engine::Canvas::CollectDrawList()) {
+        p.SetClip(item.clipped ? &item.clip : nullptr);
+        if (auto* t = dynamic_cast<const engine::Text*>(item.graphic)) {
+            DrawText(p, text, item, *t);
+        } else if (auto* img = dynamic_cast<const engine::Image*>(item.graphic)) {
+            DrawImage(p, text, item, *img);
+        } else if (auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic)) {
+            DrawRaw(p, item, *raw);
+        }
+    }
+    p.SetClip(nullptr);
+}
+
+namespace {
+// Renders a camera into its texture through a software renderer on a surface of that size.
+void DrawIntoTexture(TextRenderer& text, const Camera& cam) {
+    engine::RenderTexture& rt = *cam.targetTexture;
+    if (rt.width() <= 0 || rt.height() <= 0) return;
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, rt.width(), rt.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surf) return;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    if (r) {
+        {
+            Painter painter(r, rt.width(), rt.height());
+            painter.Clear(engine::Color::clear());
+            DrawWorld(painter, text, cam);
+            SDL_RenderPresent(r);
+        }
+        auto& px = rt.mutablePixels();
+        const auto* src = static_cast<const uint8_t*>(surf->pixels);
+        for (int y = 0; y < rt.height(); ++y) {
+            std::copy_n(src + static_cast<size_t>(y) * surf->pitch, static_cast<size_t>(rt.width()) * 4,
+                        px.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * rt.width() * 4));
+        }
+        SDL_DestroyRenderer(r);
+    }
+    SDL_FreeSurface(surf);
+}
+}  // namespace
+
+void DrawFrame(Painter& p, TextRenderer& text) {
+    p.Clear(engine::Color::black());
+    std::vector<Camera*> cams = Camera::allCameras();
+    for (Camera* c : cams) {
+        if (c->targetTexture) DrawIntoTexture(text, *c);
+    }
+    for (Camera* c : cams) {
+        if (!c->targetTexture) DrawWorld(p, text, *c);
+    }
+    DrawUi(p, text);
+    text.EndFrame();
+    p.CollectGarbage();
+}
+
+}  // namespace render::detail

@@ -1,0 +1,143 @@
+// Offscreen rendering: world shapes through the main camera, shadows of flyers, UI on top,
+// render-texture cameras, screenshots as PNG files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/camera/Camera.h"
+#include "engine/visual/RenderTexture.h"
+#include "engine/visual/ShapeRenderer.h"
+#include "engine/visual/Sprite.h"
+#include "fixtures/UiFixture.h"
+#include "render/Frontend.h"
+
+using namespace engine;
+
+namespace enginetest {
+namespace {
+
+// Near: the colours of a pixel are within 0.05 of the expected ones.
+::testing::AssertionResult Near(Color got, Color want, float tol = 0.05f) {
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                         << ", " << want.g << ", " << want.b << ")";
+}
+
+class OffscreenTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition({0, 10, -10});
+        go->transform()->SetEulerAngles({45, 0, 0});
+        cam = go->AddComponent<Camera>();
+        cam->backgroundColor = kSky;
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        Sprites::Clear();
+    }
+    ShapeRenderer* AddShape(const char* name, ShapeKind kind, Vec3 pos, Vec3 size, Color c) {
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetPosition(pos);
+        auto* s = g->AddComponent<ShapeRenderer>();
+        s->kind = kind;
+        s->size = size;
+        s->color = c;
+        return s;
+    }
+    static constexpr Color kSky{0.2f, 0.4f, 0.8f, 1};
+    Camera* cam = nullptr;
+};
+
+TEST_F(OffscreenTest, WorldShapesAndTheShadowOfAFlyer) {
+    AddShape("Cell", ShapeKind::Quad, {0, 0, 0}, {4, 0, 4}, Color::red());
+    ShapeRenderer* block = AddShape("Block", ShapeKind::Box, {6, 0, 0}, {1, 2, 1}, Color::green());
+    render::FrameImage img = render::RenderOffscreen(640, 360);
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 360);
+    EXPECT_TRUE(Near(img.At(320, 180), Color::red()));
+    EXPECT_TRUE(Near(img.At(5, 355), kSky));
+    // The block's top face is drawn where its top centre projects.
+    Screen::SetSize(640, 360);
+    Vec3 top = cam->WorldToScreenPoint({6, 2, 0});
+    Color atTop = img.At(static_cast<int>(top.x), static_cast<int>(top.y) - 2);
+    EXPECT_GT(atTop.g, 0.5f);
+    EXPECT_LT(atTop.r, 0.2f);
+    // A flyer above the cell throws a shadow onto it, and is drawn higher up on the screen.
+    ShapeRenderer* bird = AddShape("Bird", ShapeKind::Sphere, {0, 0, 0}, {1, 1, 1}, Color::white());
+    bird->heightAboveGround = 4;
+    block->visible = false;
+    img = render::RenderOffscreen(640, 360);
+    Color shadow = img.At(320, 180);
+    EXPECT_TRUE(Near(shadow, {0.65f, 0, 0}, 0.08f));
+    Screen::SetSize(640, 360);
+    Vec3 body = cam->WorldToScreenPoint({0, 4.5f, 0});
+    Color bodyPx = img.At(static_cast<int>(body.x), static_cast<int>(body.y));
+    EXPECT_GT(bodyPx.g, 0.7f);
+    // A block that is not visible is not drawn.
+    EXPECT_FALSE(Near(img.At(static_cast<int>(top.x), static_cast<int>(top.y) - 2), Color::green(), 0.2f));
+}
+
+TEST_F(OffscreenTest, UiDrawsOnTopWithGroupsAndFills) {
+    AddShape("Cell", ShapeKind::Quad, {0, 0, 0}, {20, 0, 20}, Color::red());
+    // 640 wide: one canvas unit is a third of a pixel.
+    canvas->Child("Corner").Anchor({0, 0}).Pivot({0, 0}).Size({300, 300}).Image(Color::green());
+    canvas->Child("Faded").Anchor({1, 0}).Pivot({1, 0}).Size({300, 300}).Image(Color::white()).Group(0.5f);
+    canvas->Child("Bar").Anchor({0, 1}).Pivot({0, 1}).Size({600, 60}).FilledImage(Color::black(), 0.5f);
+    canvas->Child("Hidden").Size({300, 300}).Image(Color::black()).Active(false);
+    render::FrameImage img = render::RenderOffscreen(640, 360);
+    EXPECT_TRUE(Near(img.At(50, 50), Color::green()));
+    EXPECT_TRUE(Near(img.At(590, 50), {1, 0.5f, 0.5f}));  // half white over red
+    EXPECT_TRUE(Near(img.At(50, 350), Color::black()));   // the filled half of the bar
+    EXPECT_FALSE(Near(img.At(150, 350), Color::black()));  // the empty half
+    EXPECT_TRUE(Near(img.At(320, 180), Color::red()));     // the hidden image is not drawn
+}
+
+TEST_F(OffscreenTest, SpritesMissingAndGenerated) {
+    canvas->Child("Gem").Anchor({0, 0}).Pivot({0, 0}).Size({300, 300}).Image(Color::white(),
+        Sprites::Generate("TestGem", SpriteShape::Square, Color{1, 1, 0, 1}, "G"));
+    canvas->Child("Missing").Anchor({1, 0}).Pivot({1, 0}).Size({300, 300}).Image(Color::white(), Sprites::Get("NoSuchSprite"));
+    EXPECT_TRUE(Sprites::Get("NoSuchSprite")->missing());
+    render::FrameImage img = render::RenderOffscreen(640, 360);
+    Color gem = img.At(10, 10);
+    EXPECT_GT(gem.r, 0.8f);
+    EXPECT_GT(gem.g, 0.8f);
+    EXPECT_LT(gem.b, 0.2f);
+    EXPECT_TRUE(Near(img.At(630, 10), kSky));  // a missing sprite draws nothing
+}
+
+TEST_F(OffscreenTest, CameraIntoRenderTextureShownByRawImage) {
+    GameObject* pc = GameObject::Create("PortraitCamera");
+    pc->transform()->SetPosition({100, 1, -5});
+    auto* portrait = pc->AddComponent<Camera>();
+    portrait->backgroundColor = {1, 0.5f, 0, 1};
+    portrait->targetTexture = std::make_shared<RenderTexture>(64, 64);
+    canvas->Child("Portrait").Anchor({0, 0}).Pivot({0, 0}).Size({300, 300}).RawImage(portrait->targetTexture);
+    render::FrameImage img = render::RenderOffscreen(640, 360);
+    EXPECT_TRUE(Near(img.At(50, 50), {1, 0.5f, 0}));
+    EXPECT_TRUE(Near(portrait->targetTexture->GetPixel(10, 10), {1, 0.5f, 0}));
+}
+
+TEST_F(OffscreenTest, ScreenshotIsAReadablePng) {
+    canvas->Child("Corner").Anchor({0, 0}).Pivot({0, 0}).Size({300, 300}).Image(Color::green());
+    auto dir = std::filesystem::temp_directory_path() / ("legion_shot_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "shot.png").string();
+    ASSERT_TRUE(render::SaveScreenshot(path, 320, 180));
+    auto tex = Sprites::LoadPng(path);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 320);
+    EXPECT_EQ(tex->height(), 180);
+    EXPECT_TRUE(Near(tex->GetPixel(5, 175), Color::green()));  // rows from the top
+    EXPECT_TRUE(Near(tex->GetPixel(5, 5), kSky));
+    EXPECT_FALSE(render::SaveScreenshot((dir / "no_such_dir" / "x.png").string(), 32, 32));
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(Screen::width(), 1920);  // the offscreen size does not stay
+}
+
+}  // namespace
+}  // namespace enginetest
