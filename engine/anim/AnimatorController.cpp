@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -227,6 +228,35 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
     std::ostringstream text;
     text << in.rdbuf();
     return FromJson(text.str(), path);
+}
+
+namespace {
+struct AssetCache {
+    std::string directory = std::string(LEGION_ASSETS_DIR) + "/anim";
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> loaded;  // failures as null
+};
+AssetCache& Cache() {
+    static AssetCache c;
+    return c;
+}
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::FromAssets(std::string_view name) {
+    auto& cache = Cache();
+    if (auto it = cache.loaded.find(name); it != cache.loaded.end()) return it->second;
+    std::shared_ptr<const AnimatorController> c;
+    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") {
+        Debug::LogError("animator controller name \"{}\" is not a plain file name", name);
+    } else {
+        c = LoadFile(cache.directory + "/" + std::string(name) + ".json");
+    }
+    cache.loaded.emplace(std::string(name), c);
+    return c;
+}
+
+void AnimatorController::SetAssetDirectory(std::string directory) {
+    Cache().directory = std::move(directory);
+    Cache().loaded.clear();
 }
 
 bool AnimatorController::Validate(std::string_view source) {

@@ -112,6 +112,11 @@ public:
     // Parses the JSON form above; nullptr (logged, naming `source`) when it is unusable.
     static std::shared_ptr<AnimatorController> FromJson(std::string_view text, std::string_view source = "<text>");
     static std::shared_ptr<AnimatorController> LoadFile(const std::string& path);
+    // The controller in <asset directory>/<name>.json, loaded once and shared by every caller;
+    // nullptr (logged once) when it is missing or unusable, or the name is not a plain file name.
+    static std::shared_ptr<const AnimatorController> FromAssets(std::string_view name);
+    // Folder FromAssets reads (default: the assets' "anim" folder); clears the cache.
+    static void SetAssetDirectory(std::string directory);
 
     // Sorts events, turns the walk shorthand and defaultState into rules and drops invalid entries
     // with a log line naming `source`; false when no usable default state remains. Controllers built

@@ -115,10 +115,18 @@ TEST_F(AnimatorTest, LoadsFromAFile) {
     auto path = (dir / "knight.json").string();
     std::ofstream(path) << kKnight;
     auto c = AnimatorController::LoadFile(path);
-    std::filesystem::remove_all(dir);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->name, "Knight");
     EXPECT_EQ(c->states.size(), 5u);
+
+    AnimatorController::SetAssetDirectory(dir.string());
+    auto shared = AnimatorController::FromAssets("knight");
+    EXPECT_TRUE(shared);
+    EXPECT_EQ(AnimatorController::FromAssets("knight"), shared);  // loaded once
+    EXPECT_FALSE(AnimatorController::FromAssets("missing"));
+    EXPECT_FALSE(AnimatorController::FromAssets("../knight"));
+    AnimatorController::SetAssetDirectory(std::string(LEGION_ASSETS_DIR) + "/anim");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AnimatorTest, EventsFireOnceWhenPlaybackPassesThemThenTheClipReturns) {
