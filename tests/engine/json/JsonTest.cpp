@@ -144,7 +144,12 @@ TEST(JsonReadTest, WrongTypesLenientKeepDefaultStrictFails) {
         EXPECT_TRUE(Read(c.text, lenient, opts)) << c.text;
         ASSERT_EQ(errors.size(), 1u) << c.text;
         EXPECT_EQ(errors[0].member, c.member);
-        EXPECT_EQ(Write(lenient).substr(0, 60), Write(Party{}).substr(0, 60)) << c.text;
+        // Only the faulty member (or element) fell back: everything else is the default record,
+        // apart from the container that held the bad value.
+        Party expected;
+        if (std::string(c.member) == "heroes[0].unitKey") expected.heroes.resize(1);
+        if (std::string(c.member) == "grid[0][1]") expected.grid = {{1}};
+        EXPECT_EQ(Write(lenient), Write(expected)) << c.text;
 
         Party strict;
         EXPECT_FALSE(Read(c.text, strict, Strict())) << c.text;
