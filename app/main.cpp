@@ -13,6 +13,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Application.h"
+#include "engine/input/Input.h"
+#ifdef LEGION_HAVE_RENDER
+#include "render/Frontend.h"
+#endif
 
 namespace {
 
@@ -21,6 +26,7 @@ struct Options {
     int frames = -1;
     long long seed = -1;
     std::string dataDir;
+    std::string screenshot;
 };
 
 std::string DefaultDataDir() {
@@ -42,16 +48,69 @@ bool PrepareDataDir(const std::string& dir) {
     return true;
 }
 
-int RunHeadless(const Options& opt) {
-    engine::Engine eng;
+// The scenes the game boots into (the content layer replaces this with the real scenes).
+void BootScenes() {
     engine::SceneManager::RegisterScene("Empty", [](engine::Scene&) {});
     engine::SceneManager::LoadScene("Empty");
-    int frames = opt.frames < 0 ? 600 : opt.frames;
-    for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Tick();
+}
+
+void PrintSummary() {
     std::printf("legion %s: ran %d frames, %.2f s of game time, %lld physics steps\n", LEGION_VERSION,
                 engine::Time::frameCount(), engine::Time::timeAsDouble(), engine::Time::fixedStepCount());
-    return 0;
 }
+
+// One offscreen frame of the final state, when asked for; false when it could not be written.
+bool WriteScreenshot(const Options& opt) {
+    if (opt.screenshot.empty()) return true;
+#ifdef LEGION_HAVE_RENDER
+    if (!render::SaveScreenshot(opt.screenshot)) {
+        std::fprintf(stderr, "legion: cannot write the screenshot '%s'\n", opt.screenshot.c_str());
+        return false;
+    }
+    std::printf("legion: screenshot written to %s\n", opt.screenshot.c_str());
+    return true;
+#else
+    std::fprintf(stderr, "legion: screenshots need the render layer, which this build lacks\n");
+    return false;
+#endif
+}
+
+int RunHeadless(const Options& opt) {
+    engine::Engine eng;
+    BootScenes();
+    int frames = opt.frames < 0 ? 600 : opt.frames;
+    for (int i = 0; i < frames && !eng.quitRequested(); ++i) {
+        engine::Input::BeginFrame();
+        eng.Tick();
+    }
+    PrintSummary();
+    return WriteScreenshot(opt) ? 0 : 1;
+}
+
+bool HaveDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* v = std::getenv(var); v && *v) return true;
+    }
+    return false;
+}
+
+#ifdef LEGION_HAVE_RENDER
+// The window: real time until it is closed (or --frames frames have run).
+int RunWindow(const Options& opt) {
+    engine::Engine eng;
+    render::Frontend frontend;
+    if (!frontend.OpenWindow(1600, 900, "legion")) {
+        std::fprintf(stderr, "legion: cannot open a window; running headless\n");
+        return -1;
+    }
+    BootScenes();
+    frontend.Run(eng, opt.frames);
+    engine::Application::NotifyQuit();
+    PrintSummary();
+    frontend.Close();
+    return WriteScreenshot(opt) ? 0 : 1;
+}
+#endif
 
 }  // namespace
 
@@ -63,6 +122,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", opt.seed, "Seed of the shared random generator")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir, "Where the save and the log are kept");
+    app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (drawn offscreen) after the run");
     app.add_flag("--version", version, "Print the version and exit");
     try {
         app.parse(argc, argv);
@@ -80,7 +140,16 @@ int main(int argc, char** argv) {
     if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
     if (!PrepareDataDir(opt.dataDir)) return 1;
     if (!opt.headless) {
+#ifdef LEGION_HAVE_RENDER
+        if (HaveDisplay()) {
+            int rc = RunWindow(opt);
+            if (rc >= 0) return rc;
+        } else {
+            std::fprintf(stderr, "legion: no display (DISPLAY or WAYLAND_DISPLAY); running headless\n");
+        }
+#else
         std::fprintf(stderr, "legion: the window is not available in this build; running headless\n");
+#endif
     }
     return RunHeadless(opt);
 }
