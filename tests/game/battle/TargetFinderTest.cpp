@@ -1,0 +1,160 @@
+// Target search: the GROUND bias, nearest and farthest, the filters and the random opponent.
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "game/battle/MathManager.h"
+#include "game/battle/TargetFinder.h"
+
+namespace battletest {
+namespace {
+
+using MoveType = HeroMoveControl::HeroMoveType;
+
+TEST(MathManagerTest, GroundPlaneOnly) {
+    EXPECT_FLOAT_EQ(MathManager::Distance2D(Vec3{0, 5, 0}, Vec3{3, -2, 4}), 5);
+    EXPECT_FLOAT_EQ(MathManager::Dot2D(Vec3{1, 9, 2}, Vec3{3, 9, 4}), 11);
+}
+
+TEST(DetectInfoTest, DefaultsAndArguments) {
+    DetectInfo d;
+    EXPECT_FLOAT_EQ(d.detectRange, 1);
+    EXPECT_TRUE(d.isAir);
+    EXPECT_EQ(d.findFirst, FINDFIRST::GROUND);
+    EXPECT_FALSE(d.isDetectFarUnit || d.isUnitOnly || d.isTransporting || d.isWall);
+    DetectInfo e(7, true, true, true, false, true, FINDFIRST::NONE);
+    EXPECT_FLOAT_EQ(e.detectRange, 7);
+    EXPECT_TRUE(e.isDetectFarUnit && e.isUnitOnly && e.isTransporting && e.isWall);
+    EXPECT_FALSE(e.isAir);
+    EXPECT_EQ(e.findFirst, FINDFIRST::NONE);
+}
+
+// A searcher of the player's side at the origin and opposing candidates placed by hand.
+class SearchTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        seeker = Body("Seeker", Vec3{}, true, MoveType::HERO_MOVE_TYPE_NORMAL);
+    }
+    GameObject* Body(const std::string& name, Vec3 at, bool isPlayer, MoveType move) {
+        GameObject* go = GameObject::Create(name);
+        go->layer = isPlayer ? engine::layers::kPlayer : engine::layers::kEnemy;
+        go->transform()->SetPosition(at);
+        go->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+        go->AddComponent<HeroStateControl>()->isPlayer = isPlayer;
+        go->AddComponent<HeroMoveControl>()->heroMoveType = move;
+        return go;
+    }
+    GameObject* Enemy(const std::string& name, float z, MoveType move = MoveType::HERO_MOVE_TYPE_NORMAL) {
+        return Body(name, Vec3{0, 0, z}, false, move);
+    }
+    GameObject* Block(const std::string& name, float z) {
+        GameObject* go = GameObject::Create(name);
+        go->layer = engine::layers::kEnemyCasle;
+        go->transform()->SetPosition(Vec3{0, 0, z});
+        go->AddComponent<engine::BoxCollider>();
+        return go;
+    }
+    GameObject* Find(DetectInfo info) { return TargetFinder::DetectTarget(info, seeker, true); }
+    static DetectInfo Info(float range, bool far = false, FINDFIRST first = FINDFIRST::GROUND) {
+        return DetectInfo(range, far, false, false, true, false, first);
+    }
+    GameObject* seeker = nullptr;
+};
+
+TEST_F(SearchTest, GroundBiasPrefersWalkingUnits) {
+    GameObject* walker = Enemy("Walker", 5.5f);
+    Enemy("Flyer", 3, MoveType::HERO_MOVE_TYPE_FLY);
+    Block("Block", 3.2f);
+    EXPECT_EQ(Find(Info(10)), walker);
+    // Without the preference the nearest is the flyer.
+    EXPECT_EQ(Find(Info(10, false, FINDFIRST::NONE))->name, "Flyer");
+    // CASTLE and AIR preferences behave as NONE.
+    EXPECT_EQ(Find(Info(10, false, FINDFIRST::AIR))->name, "Flyer");
+}
+
+TEST_F(SearchTest, FarthestSearchAlsoFavoursWalkingUnits) {
+    GameObject* walker = Enemy("Walker", 5.5f);
+    Block("Block", 8);
+    EXPECT_EQ(Find(Info(10, true)), walker);
+    EXPECT_EQ(Find(Info(10, true, FINDFIRST::NONE))->name, "Block");
+}
+
+TEST_F(SearchTest, EqualKeysGoToTheFirstFound) {
+    GameObject* first = Body("First", Vec3{3, 0, 0}, false, MoveType::HERO_MOVE_TYPE_NORMAL);
+    Body("Second", Vec3{-3, 0, 0}, false, MoveType::HERO_MOVE_TYPE_NORMAL);
+    EXPECT_EQ(Find(Info(10)), first);
+    EXPECT_EQ(Find(Info(10, true)), first);
+}
+
+TEST_F(SearchTest, FiltersForCastleDyingCarriedAndFlying) {
+    Block("Block", 2);
+    DetectInfo unitOnly(10, false, true, false, true, false, FINDFIRST::GROUND);
+    EXPECT_EQ(Find(unitOnly), nullptr);
+
+    GameObject* dying = Enemy("Dying", 1);
+    dying->GetComponent<HeroStateControl>()->isDying = true;
+    EXPECT_EQ(Find(Info(10))->name, "Block");
+    EXPECT_EQ(Find(Info(10, true))->name, "Block");
+
+    GameObject* carried = Enemy("Carried", 1.5f);
+    carried->GetComponent<HeroStateControl>()->isTransporting = true;
+    EXPECT_EQ(Find(Info(10))->name, "Block");
+    DetectInfo withCarried(10, false, false, true, true, false, FINDFIRST::GROUND);
+    EXPECT_EQ(Find(withCarried), carried);
+
+    GameObject* flyer = Enemy("Flyer", 0.5f, MoveType::HERO_MOVE_TYPE_FLY);
+    GameObject* holder = Enemy("Holder", 0.7f, MoveType::HERO_MOVE_TYPE_HOLD);
+    DetectInfo noAir(10, false, false, false, false, false, FINDFIRST::NONE);
+    EXPECT_EQ(Find(noAir), holder);
+    EXPECT_EQ(Find(Info(10, false, FINDFIRST::NONE)), flyer);
+}
+
+TEST_F(SearchTest, OwnSideAndObjectsWithoutCombatStateAreNoCandidates) {
+    Body("Friend", Vec3{0, 0, 1}, true, MoveType::HERO_MOVE_TYPE_NORMAL);
+    GameObject* prop = GameObject::Create("Prop");
+    prop->layer = engine::layers::kEnemy;
+    prop->AddComponent<engine::SphereCollider>();
+    EXPECT_EQ(Find(Info(10)), nullptr);
+    // The enemy side searches the player's layers.
+    GameObject* foe = Enemy("Foe", 2);
+    EXPECT_EQ(TargetFinder::DetectTarget(Info(10), foe, false)->name, "Friend");
+}
+
+TEST_F(SearchTest, KeysBeyondTheStartValuesAreNeverChosen) {
+    Block("Far", 201);
+    EXPECT_EQ(Find(Info(300)), nullptr);
+    // A walking unit 203 away has the key 200 under GROUND: still too far.
+    Enemy("Walker", 203);
+    EXPECT_EQ(Find(Info(300)), nullptr);
+    EXPECT_EQ(TargetFinder::FindOrder(FINDFIRST::GROUND, 1, seeker, false), -2);
+    EXPECT_EQ(TargetFinder::FindOrder(FINDFIRST::GROUND, 1, nullptr, true), 1);
+}
+
+TEST_F(SearchTest, OutOfRangeFindsNone) {
+    Enemy("Walker", 5);
+    EXPECT_EQ(Find(Info(3)), nullptr);
+}
+
+// ---- The random opponent -----------------------------------------------------------------------
+
+TEST_F(BoardTest, RandomTargetDrawsALivingBodyOfPlacedSquads) {
+    EXPECT_EQ(TargetFinder::FindRandomTarget(false), nullptr);  // nothing placed
+    GameObject* tmpl = Template("Spear", HeroInfo::GroupType::GroupTypeNormal);
+    GameObject* root = tmpl->GetComponent<HeroInfo>()->GenerateUnits(Spawn(8), *tmpl, false);
+    board->curRocateHeroEnemy[0] = root;
+    auto bodies = Bodies(root);
+    for (int i = 0; i < 20; ++i) {
+        GameObject* got = TargetFinder::FindRandomTarget(false);
+        ASSERT_NE(got, nullptr);
+        EXPECT_NE(std::find(bodies.begin(), bodies.end(), got), bodies.end());
+    }
+    bodies[0]->GetComponent<HeroStateControl>()->isDying = true;
+    bodies[1]->GetComponent<HeroStateControl>()->isDying = true;
+    EXPECT_EQ(TargetFinder::FindRandomTarget(false), bodies[2]);
+    bodies[2]->GetComponent<HeroStateControl>()->isDying = true;
+    EXPECT_EQ(TargetFinder::FindRandomTarget(false), nullptr);
+    EXPECT_EQ(TargetFinder::FindRandomTarget(true), nullptr);
+}
+
+}  // namespace
+}  // namespace battletest
