@@ -11,6 +11,7 @@
 #include "engine/core/detail/EngineAccess.h"
 #include "engine/core/detail/EngineImpl.h"
 #include "engine/routine/Routine.h"
+#include "engine/services/MainThreadQueue.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ Engine* g_current = nullptr;
 Engine::Engine() : impl_(std::make_unique<Impl>()), scheduler_(std::make_unique<Scheduler>()) {
     if (g_current) Debug::LogWarning("a second Engine replaces the current one");
     g_current = this;
+    // Outside services answer through the main-thread queue, delivered at the start of a frame.
+    AddSystem(SystemPhase::FrameStart, -1000, [] { MainThreadQueue::Main().Pump(Time::unscaledTimeAsDouble()); });
 }
 
 Engine::~Engine() {
@@ -32,6 +35,7 @@ Engine::~Engine() {
     scheduler_->Clear();
     impl_->active.reset();
     impl_->persistent.reset();
+    MainThreadQueue::Main().Clear();
     g_current = nullptr;
 }
 

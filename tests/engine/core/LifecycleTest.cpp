@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/routine/Routine.h"
+#include "engine/services/MainThreadQueue.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -213,6 +214,16 @@ TEST_F(LifecycleTest, FindsReturnActiveObjectsInCreationOrder) {
     for (auto* g : {a, b, c}) g->SetTag("EnemyHero");
     b->SetActive(false);
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("EnemyHero"), (std::vector<GameObject*>{a, c}));
+}
+
+TEST_F(LifecycleTest, ServiceAnswersArriveFromTheLoopNotInsideTheCall) {
+    int delivered = 0;
+    MainThreadQueue::Main().Post([&] { delivered++; });
+    EXPECT_EQ(delivered, 0);
+    Step();
+    EXPECT_EQ(delivered, 1);
+    Step();
+    EXPECT_EQ(delivered, 1);
 }
 
 }  // namespace
