@@ -24,7 +24,9 @@ void BM_TweenFrame(benchmark::State& state) {
             ->SetEase(static_cast<Ease>(i % 16))
             ->SetLoops(-1, LoopType::Yoyo);
         float* v = &values[static_cast<size_t>(i)];
-        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.3f)->SetLoops(-1)->SetUpdate(i % 2 == 0);
+        Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.3f)
+            ->SetLoops(-1)
+            ->SetUpdate(i % 2 == 0);
     }
     for (auto _ : state) eng.Tick(1.0 / 60.0);
     state.counters["tweens"] = Tweens::ActiveCount();
@@ -48,7 +50,7 @@ constexpr const char* kController = R"({
 })";
 
 class Counter : public Behaviour, public IAnimationEvents {
-public:
+  public:
     long long events = 0;
     bool OnAnimationEvent(std::string_view, int) override {
         ++events;
@@ -58,7 +60,7 @@ public:
 
 // Re-attacks on a timer so clips restart and fire events all the time.
 class Attacker : public Behaviour {
-public:
+  public:
     Animator* anim = nullptr;
     int phase = 0;
     void Update() override {

@@ -123,10 +123,13 @@ void Animator::FollowParameters() {
     const DefaultStateRule* r = ChosenRule();
     if (!r || r->state == state_->name) return;
     // Default states follow their parameters at once; triggered states only yield to interrupts.
-    if (controller_->IsDefaultState(state_->name) || r->interrupt) Start(controller_->FindState(r->state), 0.0f);
+    if (controller_->IsDefaultState(state_->name) || r->interrupt)
+        Start(controller_->FindState(r->state), 0.0f);
 }
 
-void Animator::StartDefault() { Start(DefaultState(), 0.0f); }
+void Animator::StartDefault() {
+    Start(DefaultState(), 0.0f);
+}
 
 void Animator::Start(const AnimatorState* state, float normalizedTime) {
     ++serial_;  // drops the pending events of the clip that was playing
@@ -137,7 +140,8 @@ void Animator::Start(const AnimatorState* state, float normalizedTime) {
     time_ = clip_ ? std::clamp(static_cast<double>(normalizedTime), 0.0, 1.0) * clip_->length : 0.0;
     nextEvent_ = 0;
     if (clip_ && time_ > 0) {
-        while (nextEvent_ < clip_->events.size() && clip_->events[nextEvent_].time + kEpsilon < time_) ++nextEvent_;
+        while (nextEvent_ < clip_->events.size() && clip_->events[nextEvent_].time + kEpsilon < time_)
+            ++nextEvent_;
     }
 }
 
@@ -160,7 +164,9 @@ void Animator::SetTrigger(std::string_view name) {
     }
 }
 
-void Animator::ResetTrigger(std::string_view name) { std::erase(pendingTriggers_, name); }
+void Animator::ResetTrigger(std::string_view name) {
+    std::erase(pendingTriggers_, name);
+}
 
 void Animator::SetBool(std::string_view name, bool value) {
     auto it = bools_.find(name);
@@ -216,7 +222,9 @@ float Animator::normalizedTime() const {
     return static_cast<float>(loops_ + time_ / clip_->length);
 }
 
-float Animator::currentClipLength() const { return clip_ ? clip_->length : 0.0f; }
+float Animator::currentClipLength() const {
+    return clip_ ? clip_->length : 0.0f;
+}
 
 float Animator::GetClipLength(std::string_view clipName) const {
     if (!controller_) {
@@ -245,7 +253,9 @@ void Animator::Advance(float gameSeconds) {
     if (step > 0) AdvanceClip(step);
 }
 
-bool Animator::StillPlaying(uint64_t serial) const { return serial == serial_ && IsAlive() && isActiveAndEnabled(); }
+bool Animator::StillPlaying(uint64_t serial) const {
+    return serial == serial_ && IsAlive() && isActiveAndEnabled();
+}
 
 void Animator::AdvanceClip(double seconds) {
     if (!clip_ || ended_) return;
@@ -280,7 +290,8 @@ void Animator::AdvanceClip(double seconds) {
             ended_ = true;
             return;
         }
-        const AnimatorState* next = state_->next.empty() ? DefaultState() : controller_->FindState(state_->next);
+        const AnimatorState* next =
+            state_->next.empty() ? DefaultState() : controller_->FindState(state_->next);
         Start(next, 0.0f);
         return;
     }
@@ -297,8 +308,8 @@ void Animator::Fire(const AnimationEvent& e) {
         static std::set<std::string> reported;
         std::string key = controller_->name + "/" + e.functionName;
         if (reported.insert(key).second) {
-            Debug::LogWarning("animation event \"{}\" of controller \"{}\" on \"{}\" has no receiver", e.functionName,
-                              controller_->name, gameObject()->name);
+            Debug::LogWarning("animation event \"{}\" of controller \"{}\" on \"{}\" has no receiver",
+                              e.functionName, controller_->name, gameObject()->name);
         }
     }
 }

@@ -25,13 +25,13 @@ namespace engine {
 // Every receiver on the object (in component order) gets every event; return true when the name
 // was one of yours. An event no receiver takes is logged once per controller and name.
 class IAnimationEvents {
-public:
+  public:
     virtual ~IAnimationEvents() = default;
     virtual bool OnAnimationEvent(std::string_view functionName, int intParameter) = 0;
 };
 
 class Animator : public Behaviour {
-public:
+  public:
     Animator();
     Animator(const Animator& o);
     ~Animator() override;
@@ -74,10 +74,10 @@ public:
     // Advances playback by `gameSeconds` (before speed); run by the animator system.
     void Advance(float gameSeconds);
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     void Start(const AnimatorState* state, float normalizedTime);
     void StartDefault();
     const DefaultStateRule* ChosenRule() const;

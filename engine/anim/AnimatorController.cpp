@@ -84,7 +84,8 @@ bool ParseEvent(const json& e, AnimationEvent& out, std::string_view where) {
         Debug::LogWarning("{}: an event must be an object", where);
         return false;
     }
-    return ReadFloat(e, "time", out.time, where) && ReadString(e, "function", out.functionName, true, where) &&
+    return ReadFloat(e, "time", out.time, where) &&
+           ReadString(e, "function", out.functionName, true, where) &&
            ReadInt(e, "int", out.intParameter, where);
 }
 
@@ -116,9 +117,10 @@ bool ParseState(const json& s, AnimatorState& out, std::string_view source, size
         return false;
     }
     return ReadString(s, "name", out.name, true, where) && ReadString(s, "clip", out.clip, true, where) &&
-           ReadFloat(s, "speed", out.speed, where) && ReadString(s, "speedParameter", out.speedParameter, false, where) &&
-           ReadString(s, "trigger", out.trigger, false, where) && ReadBool(s, "holdAtEnd", out.holdAtEnd, where) &&
-           ReadString(s, "next", out.next, false, where);
+           ReadFloat(s, "speed", out.speed, where) &&
+           ReadString(s, "speedParameter", out.speedParameter, false, where) &&
+           ReadString(s, "trigger", out.trigger, false, where) &&
+           ReadBool(s, "holdAtEnd", out.holdAtEnd, where) && ReadString(s, "next", out.next, false, where);
 }
 
 bool ParseParameter(const json& p, AnimatorParameter& out, std::string_view source, size_t index) {
@@ -128,7 +130,8 @@ bool ParseParameter(const json& p, AnimatorParameter& out, std::string_view sour
         return false;
     }
     std::string type = "float";
-    if (!ReadString(p, "name", out.name, true, where) || !ReadString(p, "type", type, false, where)) return false;
+    if (!ReadString(p, "name", out.name, true, where) || !ReadString(p, "type", type, false, where))
+        return false;
     if (type == "float") {
         out.type = AnimatorParameterType::Float;
         return ReadFloat(p, "default", out.defaultFloat, where);
@@ -197,7 +200,8 @@ void ParseList(const json& root, const char* key, std::vector<T>& out, std::stri
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_view text, std::string_view source) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_view text,
+                                                                 std::string_view source) {
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded() || !root.is_object()) {
         Debug::LogError("{}: not a JSON object; animator controller not loaded", source);
@@ -264,19 +268,22 @@ bool AnimatorController::Validate(std::string_view source) {
     std::vector<AnimationClip> clips;
     for (auto& clip : animationClips) {
         if (clip.name.empty() || !(clip.length >= 0) ||
-            std::any_of(clips.begin(), clips.end(), [&](const AnimationClip& c) { return c.name == clip.name; })) {
-            Debug::LogWarning("{}: clip \"{}\" skipped (empty or repeated name, or negative length)", source, clip.name);
+            std::any_of(clips.begin(), clips.end(),
+                        [&](const AnimationClip& c) { return c.name == clip.name; })) {
+            Debug::LogWarning("{}: clip \"{}\" skipped (empty or repeated name, or negative length)", source,
+                              clip.name);
             continue;
         }
         if (clip.loop && clip.length <= 0) {
-            Debug::LogWarning("{}: clip \"{}\" has no length and cannot loop; it plays once", source, clip.name);
+            Debug::LogWarning("{}: clip \"{}\" has no length and cannot loop; it plays once", source,
+                              clip.name);
             clip.loop = false;
         }
         std::erase_if(clip.events, [&](const AnimationEvent& e) {
             bool bad = !(e.time >= 0 && e.time <= clip.length) || e.functionName.empty();
             if (bad) {
-                Debug::LogWarning("{}: clip \"{}\": event \"{}\" at {} lies outside the clip; skipped", source,
-                                  clip.name, e.functionName, e.time);
+                Debug::LogWarning("{}: clip \"{}\": event \"{}\" at {} lies outside the clip; skipped",
+                                  source, clip.name, e.functionName, e.time);
             }
             return bad;
         });
@@ -289,10 +296,12 @@ bool AnimatorController::Validate(std::string_view source) {
     // States: unique names, a known clip, a usable speed.
     std::vector<AnimatorState> kept;
     for (auto& s : states) {
-        bool repeated = std::any_of(kept.begin(), kept.end(), [&](const AnimatorState& k) { return k.name == s.name; });
+        bool repeated =
+            std::any_of(kept.begin(), kept.end(), [&](const AnimatorState& k) { return k.name == s.name; });
         if (s.name.empty() || repeated || !FindClip(s.clip) || !(s.speed >= 0)) {
-            Debug::LogWarning("{}: state \"{}\" skipped (empty or repeated name, unknown clip \"{}\", or bad speed)",
-                              source, s.name, s.clip);
+            Debug::LogWarning(
+                "{}: state \"{}\" skipped (empty or repeated name, unknown clip \"{}\", or bad speed)",
+                source, s.name, s.clip);
             continue;
         }
         kept.push_back(std::move(s));
@@ -300,8 +309,8 @@ bool AnimatorController::Validate(std::string_view source) {
     states = std::move(kept);
     for (auto& s : states) {
         if (!s.next.empty() && !FindState(s.next)) {
-            Debug::LogWarning("{}: state \"{}\": unknown next state \"{}\"; it returns to the default", source, s.name,
-                              s.next);
+            Debug::LogWarning("{}: state \"{}\": unknown next state \"{}\"; it returns to the default",
+                              source, s.name, s.next);
             s.next.clear();
         }
     }
@@ -314,19 +323,21 @@ bool AnimatorController::Validate(std::string_view source) {
                 defaultStates.insert(defaultStates.begin(), DefaultStateRule{walkState, {walking}, false});
             }
         } else {
-            Debug::LogWarning("{}: walk state \"{}\" needs a known state and a walkBool; ignored", source, walkState);
+            Debug::LogWarning("{}: walk state \"{}\" needs a known state and a walkBool; ignored", source,
+                              walkState);
             walkState.clear();
         }
     }
     std::erase_if(defaultStates, [&](const DefaultStateRule& r) {
         bool bad = !FindState(r.state);
-        if (bad) Debug::LogWarning("{}: default state rule names unknown state \"{}\"; skipped", source, r.state);
+        if (bad)
+            Debug::LogWarning("{}: default state rule names unknown state \"{}\"; skipped", source, r.state);
         return bad;
     });
     if (!defaultState.empty()) {
         if (!FindState(defaultState)) {
-            Debug::LogError("{}: default state \"{}\" is not a usable state; animator controller not loaded", source,
-                            defaultState);
+            Debug::LogError("{}: default state \"{}\" is not a usable state; animator controller not loaded",
+                            source, defaultState);
             return false;
         }
         const bool present = !defaultStates.empty() && defaultStates.back().state == defaultState &&

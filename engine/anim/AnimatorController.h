@@ -79,8 +79,8 @@ enum class AnimatorParameterType { Float, Bool };
 struct AnimatorCondition {
     std::string parameter;
     AnimatorParameterType type = AnimatorParameterType::Bool;
-    bool is = true;          // bool conditions
-    bool above = true;       // float conditions: value > threshold, else value < threshold
+    bool is = true;     // bool conditions
+    bool above = true;  // float conditions: value > threshold, else value < threshold
     float threshold = 0;
 };
 
@@ -99,7 +99,7 @@ struct AnimatorParameter {
 };
 
 class AnimatorController {
-public:
+  public:
     std::string name;
     std::vector<AnimationClip> animationClips;
     std::vector<AnimatorState> states;
@@ -110,7 +110,8 @@ public:
     std::string walkBool;
 
     // Parses the JSON form above; nullptr (logged, naming `source`) when it is unusable.
-    static std::shared_ptr<AnimatorController> FromJson(std::string_view text, std::string_view source = "<text>");
+    static std::shared_ptr<AnimatorController> FromJson(std::string_view text,
+                                                        std::string_view source = "<text>");
     static std::shared_ptr<AnimatorController> LoadFile(const std::string& path);
     // The controller in <asset directory>/<name>.json, loaded once and shared by every caller;
     // nullptr (logged once) when it is missing or unusable, or the name is not a plain file name.

@@ -17,7 +17,8 @@ AudioClip::AudioClip(std::string name, int frequency, std::vector<float> samples
     for (float& s : data_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int frequency, const std::vector<int16_t>& pcm) {
+std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int frequency,
+                                                const std::vector<int16_t>& pcm) {
     std::vector<float> f(pcm.size());
     for (size_t i = 0; i < pcm.size(); ++i) f[i] = static_cast<float>(pcm[i]) / 32768.0f;
     return std::make_shared<AudioClip>(std::move(name), frequency, std::move(f));

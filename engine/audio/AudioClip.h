@@ -9,10 +9,11 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     // frequency: samples per second (at least 1). Samples outside [-1, 1] are clamped.
     AudioClip(std::string name, int frequency, std::vector<float> samples);
-    static std::shared_ptr<AudioClip> FromInt16(std::string name, int frequency, const std::vector<int16_t>& pcm);
+    static std::shared_ptr<AudioClip> FromInt16(std::string name, int frequency,
+                                                const std::vector<int16_t>& pcm);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }
@@ -23,7 +24,7 @@ public:
     const std::vector<float>& data() const { return data_; }
     std::vector<int16_t> ToInt16() const;
 
-private:
+  private:
     std::string name_;
     int frequency_;
     std::vector<float> data_;

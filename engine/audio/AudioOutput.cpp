@@ -17,9 +17,13 @@ std::shared_ptr<AudioSink>& Current() {
 std::atomic<float> g_listenerVolume{1.0f};
 }  // namespace
 
-void AudioOutput::SetSink(std::shared_ptr<AudioSink> sink) { Current() = std::move(sink); }
+void AudioOutput::SetSink(std::shared_ptr<AudioSink> sink) {
+    Current() = std::move(sink);
+}
 
-AudioSink* AudioOutput::sink() { return Current().get(); }
+AudioSink* AudioOutput::sink() {
+    return Current().get();
+}
 
 int AudioOutput::Play(const AudioPlayRequest& request) {
     if (!request.clip) {
@@ -34,7 +38,9 @@ void AudioOutput::Stop(int voice) {
     if (AudioSink* s = sink(); s && voice > 0) s->Stop(voice);
 }
 
-float AudioListener::volume() { return g_listenerVolume.load(std::memory_order_relaxed); }
+float AudioListener::volume() {
+    return g_listenerVolume.load(std::memory_order_relaxed);
+}
 
 void AudioListener::SetVolume(float value) {
     if (!std::isfinite(value)) {

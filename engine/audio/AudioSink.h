@@ -18,7 +18,7 @@ struct AudioPlayRequest {
 // Implementations receive requests on the main thread; a sink that mixes on another thread does
 // its own locking. Voice ids are positive and unique per sink.
 class AudioSink {
-public:
+  public:
     virtual ~AudioSink() = default;
     // Starts a voice; returns its id, or 0 when the sound cannot play.
     virtual int Play(const AudioPlayRequest& request) = 0;
@@ -28,7 +28,7 @@ public:
 
 // The process-wide output. Without a sink, sounds are dropped silently.
 class AudioOutput {
-public:
+  public:
     static void SetSink(std::shared_ptr<AudioSink> sink);
     static AudioSink* sink();
     // Forwards to the sink; 0 without one. A request without a clip is refused (logged).
@@ -38,7 +38,7 @@ public:
 
 // Global volume applied on top of every source (the listener's volume), 0-1.
 class AudioListener {
-public:
+  public:
     static float volume();
     static void SetVolume(float value);  // clamped to 0-1
 };

@@ -12,12 +12,7 @@
 namespace engine {
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o),
-      clip(o.clip),
-      volume(o.volume),
-      loop(o.loop),
-      mute(o.mute),
-      playOnAwake(o.playOnAwake) {}
+    : Behaviour(o), clip(o.clip), volume(o.volume), loop(o.loop), mute(o.mute), playOnAwake(o.playOnAwake) {}
 
 AudioSource::~AudioSource() = default;
 
@@ -25,9 +20,13 @@ void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 int AudioSource::Start(const AudioClipPtr& c, float vol, bool looping) {
     AudioPlayRequest r;
@@ -40,11 +39,13 @@ int AudioSource::Start(const AudioClipPtr& c, float vol, bool looping) {
 
 void AudioSource::Play() {
     if (!clip) {
-        Debug::LogWarning("AudioSource on \"{}\": Play without a clip", gameObject() ? gameObject()->name : "?");
+        Debug::LogWarning("AudioSource on \"{}\": Play without a clip",
+                          gameObject() ? gameObject()->name : "?");
         return;
     }
     if (!isActiveAndEnabled()) {
-        Debug::LogWarning("AudioSource on \"{}\": cannot play while inactive", gameObject() ? gameObject()->name : "?");
+        Debug::LogWarning("AudioSource on \"{}\": cannot play while inactive",
+                          gameObject() ? gameObject()->name : "?");
         return;
     }
     if (mainPlaying_) AudioOutput::Stop(mainVoice_);
@@ -59,11 +60,13 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
     if (!oneShot) {
-        Debug::LogWarning("AudioSource on \"{}\": PlayOneShot without a clip", gameObject() ? gameObject()->name : "?");
+        Debug::LogWarning("AudioSource on \"{}\": PlayOneShot without a clip",
+                          gameObject() ? gameObject()->name : "?");
         return;
     }
     if (!isActiveAndEnabled()) {
-        Debug::LogWarning("AudioSource on \"{}\": cannot play while inactive", gameObject() ? gameObject()->name : "?");
+        Debug::LogWarning("AudioSource on \"{}\": cannot play while inactive",
+                          gameObject() ? gameObject()->name : "?");
         return;
     }
     double now = Time::unscaledTimeAsDouble();
@@ -96,7 +99,8 @@ bool AudioSource::isPlaying() const {
 float AudioSource::time() const {
     if (!mainPlaying_) return 0;
     double t = Time::unscaledTimeAsDouble() - mainStart_;
-    if (mainLoop_ && mainLength_ > 0) return static_cast<float>(std::fmod(t, static_cast<double>(mainLength_)));
+    if (mainLoop_ && mainLength_ > 0)
+        return static_cast<float>(std::fmod(t, static_cast<double>(mainLength_)));
     return t < mainLength_ ? static_cast<float>(t) : 0.0f;
 }
 

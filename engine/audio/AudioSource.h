@@ -14,7 +14,7 @@
 namespace engine {
 
 class AudioSource : public Behaviour {
-public:
+  public:
     AudioSource() = default;
     // A copy plays nothing until told to.
     AudioSource(const AudioSource& o);
@@ -38,12 +38,12 @@ public:
     // Real seconds since Play started (0 when not playing); loops wrap at the clip's length.
     float time() const;
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Voice {
         int id = 0;
         double end = 0;  // real time at which it is over

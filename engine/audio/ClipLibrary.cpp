@@ -52,9 +52,13 @@ void ClipLibrary::SetDirectory(std::string directory) {
     Lib().clips.clear();
 }
 
-const std::string& ClipLibrary::directory() { return Lib().directory; }
+const std::string& ClipLibrary::directory() {
+    return Lib().directory;
+}
 
-void ClipLibrary::Clear() { Lib().clips.clear(); }
+void ClipLibrary::Clear() {
+    Lib().clips.clear();
+}
 
 AudioClipPtr ClipLibrary::Get(std::string_view name) {
     if (name.empty()) {
@@ -80,10 +84,10 @@ std::shared_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name, int sa
     if (sampleRate < 1000) sampleRate = kSynthRate;
     const uint64_t h = NameHash(name);
     // Shape, pitch, sweep and length each come from their own bits of the hash.
-    const int kind = static_cast<int>(h & 3);                                   // 0 sine, 1 square, 2 noise, 3 thump
-    const double pitch = 180.0 + static_cast<double>((h >> 8) % 900);           // Hz
+    const int kind = static_cast<int>(h & 3);                          // 0 sine, 1 square, 2 noise, 3 thump
+    const double pitch = 180.0 + static_cast<double>((h >> 8) % 900);  // Hz
     const double sweep = static_cast<double>(static_cast<int>((h >> 20) % 201) - 100) / 100.0;  // -1..1
-    const double length = 0.05 + static_cast<double>((h >> 32) % 1000) / 1000.0 * 0.55;       // s
+    const double length = 0.05 + static_cast<double>((h >> 32) % 1000) / 1000.0 * 0.55;         // s
     const int count = std::max(1, static_cast<int>(length * sampleRate));
     const double attack = 0.005, release = 0.005;
     const double decay = 4.6 / length;  // about -40 dB at the end
@@ -98,10 +102,18 @@ std::shared_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name, int sa
         double tone = std::sin(phase);
         double v = 0;
         switch (kind) {
-            case 0: v = tone; break;
-            case 1: v = std::tanh(3.0 * tone) * 0.7; break;  // soft square
-            case 2: v = noise.Next(); break;
-            default: v = 0.6 * tone + 0.4 * noise.Next(); break;
+            case 0:
+                v = tone;
+                break;
+            case 1:
+                v = std::tanh(3.0 * tone) * 0.7;
+                break;  // soft square
+            case 2:
+                v = noise.Next();
+                break;
+            default:
+                v = 0.6 * tone + 0.4 * noise.Next();
+                break;
         }
         double env = std::exp(-decay * t);
         if (t < attack) env *= t / attack;

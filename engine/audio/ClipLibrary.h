@@ -14,7 +14,7 @@
 namespace engine {
 
 class ClipLibrary {
-public:
+  public:
     // Folder searched for "<name>.wav" (default: the assets' "audio" folder). Clears the cache.
     static void SetDirectory(std::string directory);
     static const std::string& directory();

@@ -9,7 +9,7 @@
 namespace engine {
 
 class RecordingSink : public AudioSink {
-public:
+  public:
     struct Entry {
         int voice = 0;
         std::string clip;          // the clip's name
@@ -31,7 +31,7 @@ public:
     int CountOf(const std::string& clipName) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     int nextVoice_ = 1;
 };

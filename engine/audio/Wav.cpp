@@ -17,10 +17,12 @@ constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
@@ -53,17 +55,20 @@ float Sample(const uint8_t* p, const Format& f) {
         return static_cast<float>(d);
     }
     switch (f.bits) {
-        case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;  // 8-bit WAV is unsigned
-        case 16: return static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
+        case 8:
+            return (static_cast<float>(p[0]) - 128.0f) / 128.0f;  // 8-bit WAV is unsigned
+        case 16:
+            return static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
         case 24: {
             // Three bytes, sign-extended through the top of a 32-bit word.
             int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                      static_cast<uint32_t>(p[2]) << 16)
-                                     << 8) >>
-                8;
+                                              static_cast<uint32_t>(p[2]) << 16)
+                                             << 8) >>
+                        8;
             return static_cast<float>(v) / 8388608.0f;
         }
-        default: return static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
+        default:
+            return static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
     }
 }
 
@@ -76,7 +81,8 @@ bool Supported(const Format& f) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> Wav::Parse(const std::vector<uint8_t>& b, std::string name, std::string_view source) {
+std::shared_ptr<AudioClip> Wav::Parse(const std::vector<uint8_t>& b, std::string name,
+                                      std::string_view source) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         Debug::LogWarning("{}: not a WAV file", source);
         return nullptr;
@@ -118,8 +124,8 @@ std::shared_ptr<AudioClip> Wav::Parse(const std::vector<uint8_t>& b, std::string
         return nullptr;
     }
     if (!Supported(fmt)) {
-        Debug::LogWarning("{}: unsupported WAV encoding (format {}, {} bits, {} channels, {} Hz)", source, fmt.tag,
-                          fmt.bits, fmt.channels, fmt.rate);
+        Debug::LogWarning("{}: unsupported WAV encoding (format {}, {} bits, {} channels, {} Hz)", source,
+                          fmt.tag, fmt.bits, fmt.channels, fmt.rate);
         return nullptr;
     }
     const size_t bytesPerSample = fmt.bits / 8;
@@ -128,7 +134,8 @@ std::shared_ptr<AudioClip> Wav::Parse(const std::vector<uint8_t>& b, std::string
     std::vector<float> mono(frames);
     for (size_t i = 0; i < frames; ++i) {
         float sum = 0;
-        for (size_t c = 0; c < fmt.channels; ++c) sum += Sample(data + i * frameBytes + c * bytesPerSample, fmt);
+        for (size_t c = 0; c < fmt.channels; ++c)
+            sum += Sample(data + i * frameBytes + c * bytesPerSample, fmt);
         mono[i] = sum / static_cast<float>(fmt.channels);
     }
     return std::make_shared<AudioClip>(std::move(name), static_cast<int>(fmt.rate), std::move(mono));

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Wav {
-public:
+  public:
     // Decodes a WAV image; several channels are mixed down to one. nullptr (logged, naming
     // `source`) for anything that is not a readable WAV. A truncated data chunk keeps what is there.
     static std::shared_ptr<AudioClip> Parse(const std::vector<uint8_t>& bytes, std::string name,

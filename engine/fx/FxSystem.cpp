@@ -67,11 +67,15 @@ void Register(ParticleEffect* p) {
     Reg().particles.push_back(p);
     EnsureSystem();
 }
-void Unregister(ParticleEffect* p) { Remove(Reg().particles, p); }
+void Unregister(ParticleEffect* p) {
+    Remove(Reg().particles, p);
+}
 void Register(TrailEffect* t) {
     Reg().trails.push_back(t);
     EnsureSystem();
 }
-void Unregister(TrailEffect* t) { Remove(Reg().trails, t); }
+void Unregister(TrailEffect* t) {
+    Remove(Reg().trails, t);
+}
 
 }  // namespace engine::fxdetail

@@ -9,7 +9,7 @@
 namespace engine {
 
 class LineRenderer : public Component {
-public:
+  public:
     float startWidth = 0.1f, endWidth = 0.1f;
     float widthMultiplier = 1.0f;
     Color startColor = Color::white(), endColor = Color::white();
@@ -29,7 +29,7 @@ public:
     // Width along the line, t from 0 (first point) to 1 (last), multiplier included.
     float WidthAt(float t) const { return mathf::Lerp(startWidth, endWidth, t) * widthMultiplier; }
 
-private:
+  private:
     std::vector<Vec3> positions_;
 };
 

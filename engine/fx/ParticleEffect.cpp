@@ -9,7 +9,9 @@
 
 namespace engine {
 
-ParticleEffect::ParticleEffect() { fxdetail::Register(this); }
+ParticleEffect::ParticleEffect() {
+    fxdetail::Register(this);
+}
 
 ParticleEffect::ParticleEffect(const ParticleEffect& o)
     : Behaviour(o),
@@ -32,7 +34,9 @@ ParticleEffect::ParticleEffect(const ParticleEffect& o)
     fxdetail::Register(this);
 }
 
-ParticleEffect::~ParticleEffect() { fxdetail::Unregister(this); }
+ParticleEffect::~ParticleEffect() {
+    fxdetail::Unregister(this);
+}
 
 template <class Fn>
 void ParticleEffect::ForTree(bool withChildren, Fn fn) {
@@ -136,9 +140,14 @@ void ParticleEffect::Simulate(float seconds) {
 void ParticleEffect::Finish() {
     time_ = 0;  // the stop action runs once per play
     switch (stopAction) {
-        case ParticleStopAction::None: break;
-        case ParticleStopAction::Disable: gameObject()->SetActive(false); break;
-        case ParticleStopAction::Destroy: Destroy(gameObject()); break;
+        case ParticleStopAction::None:
+            break;
+        case ParticleStopAction::Disable:
+            gameObject()->SetActive(false);
+            break;
+        case ParticleStopAction::Destroy:
+            Destroy(gameObject());
+            break;
     }
 }
 

@@ -29,7 +29,7 @@ struct Particle {
 };
 
 class ParticleEffect : public Behaviour {
-public:
+  public:
     ParticleEffect();
     // A copy has the settings and none of the running state.
     ParticleEffect(const ParticleEffect& o);
@@ -47,9 +47,9 @@ public:
     int burstCount = 0;          // particles emitted at once when emission starts
     int maxParticles = 200;
     float startLifetime = 0.6f;
-    float startSpeed = 1.0f;     // initial speed, in a random direction of the upper hemisphere
-    float shapeRadius = 0.0f;    // particles start within this distance of the object
-    float gravity = 0.0f;        // downward acceleration in world units per second squared
+    float startSpeed = 1.0f;   // initial speed, in a random direction of the upper hemisphere
+    float shapeRadius = 0.0f;  // particles start within this distance of the object
+    float gravity = 0.0f;      // downward acceleration in world units per second squared
     float startSize = 0.3f, endSize = 0.0f;
     Color startColor = Color::white(), endColor = Color::white().WithAlpha(0.0f);
 
@@ -72,11 +72,11 @@ public:
     // Advances by game seconds; run by the effect system.
     void Simulate(float seconds);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     template <class Fn>
     void ForTree(bool withChildren, Fn fn);
     void Emit(int count);

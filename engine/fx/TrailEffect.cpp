@@ -9,7 +9,9 @@
 
 namespace engine {
 
-TrailEffect::TrailEffect() { fxdetail::Register(this); }
+TrailEffect::TrailEffect() {
+    fxdetail::Register(this);
+}
 
 TrailEffect::TrailEffect(const TrailEffect& o)
     : Behaviour(o),
@@ -24,7 +26,9 @@ TrailEffect::TrailEffect(const TrailEffect& o)
     fxdetail::Register(this);
 }
 
-TrailEffect::~TrailEffect() { fxdetail::Unregister(this); }
+TrailEffect::~TrailEffect() {
+    fxdetail::Unregister(this);
+}
 
 float TrailEffect::WidthAt(float ageFraction) const {
     return mathf::Lerp(startWidth, endWidth, ageFraction) * widthMultiplier;

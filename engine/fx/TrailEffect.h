@@ -9,12 +9,12 @@
 namespace engine {
 
 struct TrailPoint {
-    Vec3 position;  // world space
+    Vec3 position;   // world space
     float born = 0;  // game time the point was recorded
 };
 
 class TrailEffect : public Behaviour {
-public:
+  public:
     TrailEffect();
     TrailEffect(const TrailEffect& o);
     ~TrailEffect() override;
@@ -39,10 +39,10 @@ public:
     // Records the object's position and drops old points; run by the effect system.
     void Tick();
 
-protected:
+  protected:
     void OnEnable() override { Clear(); }
 
-private:
+  private:
     std::vector<TrailPoint> points_;
 };
 

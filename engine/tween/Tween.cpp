@@ -58,13 +58,17 @@ TweenPtr Tween::SetTarget(const void* key) {
     return shared_from_this();
 }
 
-void Tween::Guard(const Object* object) { guardLife_ = object ? object->life() : nullptr; }
+void Tween::Guard(const Object* object) {
+    guardLife_ = object ? object->life() : nullptr;
+}
 
 bool Tween::Guarded() const {
     return (!targetLife_ || targetLife_->alive) && (!guardLife_ || guardLife_->alive);
 }
 
-bool Tween::IsActive() const { return !killed_ && !completed_ && Guarded(); }
+bool Tween::IsActive() const {
+    return !killed_ && !completed_ && Guarded();
+}
 
 void Tween::Kill(bool complete) {
     if (!IsActive()) return;

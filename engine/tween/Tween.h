@@ -25,7 +25,7 @@ class Tween;
 using TweenPtr = std::shared_ptr<Tween>;
 
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     // begin captures the start value (called once, when the delay is over); apply sets the value
     // for an eased progress (0 = start, 1 = end, may overshoot) and also gets the linear progress
     // (0-1, run backward on yoyo loops) for motions that follow time itself. Built by the helpers.
@@ -75,7 +75,7 @@ public:
     // Advances by `seconds` on the tween's clock; false once the tween has ended. Run by the system.
     bool Advance(double seconds);
 
-private:
+  private:
     void Begin();
     void ApplyRaw(float raw);
     void Finish();

@@ -66,8 +66,8 @@ TweenPtr Dead(const char* what) {
 }
 
 template <class V, class Lerp>
-TweenPtr Value(const Object* target, std::function<V()> get, std::function<void(V)> set, V end, float duration,
-               Lerp lerp) {
+TweenPtr Value(const Object* target, std::function<V()> get, std::function<void(V)> set, V end,
+               float duration, Lerp lerp) {
     auto start = std::make_shared<V>();
     auto t = std::make_shared<Tween>(
         duration, [start, get] { *start = get ? get() : V{}; },
@@ -77,8 +77,12 @@ TweenPtr Value(const Object* target, std::function<V()> get, std::function<void(
     return Add(std::move(t), target);
 }
 
-float LerpF(float a, float b, float e) { return a + (b - a) * e; }
-Vec3 LerpV(Vec3 a, Vec3 b, float e) { return Vec3::LerpUnclamped(a, b, e); }
+float LerpF(float a, float b, float e) {
+    return a + (b - a) * e;
+}
+Vec3 LerpV(Vec3 a, Vec3 b, float e) {
+    return Vec3::LerpUnclamped(a, b, e);
+}
 Color LerpC(Color a, Color b, float e) {
     return {a.r + (b.r - a.r) * e, a.g + (b.g - a.g) * e, a.b + (b.b - a.b) * e, a.a + (b.a - a.a) * e};
 }
@@ -145,8 +149,8 @@ TweenPtr Tweens::LocalMoveZ(Transform* t, float end, float d) {
 
 namespace {
 
-TweenPtr JumpOf(Transform* t, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3), Vec3 end, float height,
-                int jumps, float duration) {
+TweenPtr JumpOf(Transform* t, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3), Vec3 end,
+                float height, int jumps, float duration) {
     if (jumps < 1) jumps = 1;
     auto start = std::make_shared<Vec3>();
     auto tw = std::make_shared<Tween>(
@@ -199,12 +203,16 @@ TweenPtr RotateOf(Transform* t, bool local, Vec3 endEuler, float duration, Rotat
         [t, local, st, endEuler, mode](float e, float) {
             Quat q;
             switch (mode) {
-                case RotateMode::Fast: q = Quat::Slerp(st->startQ, Quat::Euler(endEuler), e); break;
+                case RotateMode::Fast:
+                    q = Quat::Slerp(st->startQ, Quat::Euler(endEuler), e);
+                    break;
                 case RotateMode::FastBeyond360:
                     // Turns through the stored angles, so whole extra turns survive.
                     q = Quat::Euler(Vec3::LerpUnclamped(st->startE, endEuler, e));
                     break;
-                case RotateMode::LocalAxisAdd: q = st->startQ * Quat::Euler(endEuler * e); break;
+                case RotateMode::LocalAxisAdd:
+                    q = st->startQ * Quat::Euler(endEuler * e);
+                    break;
             }
             if (local) {
                 t->SetLocalRotation(q);
@@ -263,19 +271,21 @@ TweenPtr Tweens::To(std::function<Vec3()> get, std::function<void(Vec3)> set, Ve
 TweenPtr Tweens::To(std::function<Color()> get, std::function<void(Color)> set, Color end, float d) {
     return Value<Color>(nullptr, std::move(get), std::move(set), end, d, LerpC);
 }
-TweenPtr Tweens::ToFloat(const Object* target, std::function<float()> get, std::function<void(float)> set, float end,
-                         float d) {
+TweenPtr Tweens::ToFloat(const Object* target, std::function<float()> get, std::function<void(float)> set,
+                         float end, float d) {
     return Value<float>(target, std::move(get), std::move(set), end, d, LerpF);
 }
-TweenPtr Tweens::ToVec3(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
-                        float d) {
+TweenPtr Tweens::ToVec3(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set,
+                        Vec3 end, float d) {
     return Value<Vec3>(target, std::move(get), std::move(set), end, d, LerpV);
 }
 TweenPtr Tweens::ToColor(const Object* target, std::function<Color()> get, std::function<void(Color)> set,
                          Color end, float d) {
     return Value<Color>(target, std::move(get), std::move(set), end, d, LerpC);
 }
-TweenPtr Tweens::Delay(float d) { return Add(std::make_shared<Tween>(d, nullptr, nullptr), nullptr); }
+TweenPtr Tweens::Delay(float d) {
+    return Add(std::make_shared<Tween>(d, nullptr, nullptr), nullptr);
+}
 
 int Tweens::Kill(const void* target, bool complete) {
     TweenSystem* s = System();

@@ -24,7 +24,7 @@ enum class RotateMode {
 };
 
 class Tweens {
-public:
+  public:
     // Position: world, local, one world or local axis.
     static TweenPtr Move(Transform* t, Vec3 end, float duration);
     static TweenPtr LocalMove(Transform* t, Vec3 end, float duration);
@@ -40,29 +40,36 @@ public:
     static TweenPtr LocalJump(Transform* t, Vec3 end, float jumpHeight, int numJumps, float duration);
     // Rotation to Euler angles in degrees, world or local.
     static TweenPtr Rotate(Transform* t, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
-    static TweenPtr LocalRotate(Transform* t, Vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+    static TweenPtr LocalRotate(Transform* t, Vec3 endEuler, float duration,
+                                RotateMode mode = RotateMode::Fast);
     static TweenPtr RotateQuaternion(Transform* t, Quat end, float duration);
     // Local scale.
     static TweenPtr Scale(Transform* t, Vec3 end, float duration);
-    static TweenPtr Scale(Transform* t, float end, float duration) { return Scale(t, Vec3{end, end, end}, duration); }
+    static TweenPtr Scale(Transform* t, float end, float duration) {
+        return Scale(t, Vec3{end, end, end}, duration);
+    }
     // Shakes the local scale by up to `punch` and returns exactly to the start scale. vibrato is the
     // number of swings over the duration; elasticity (0-1) how far swings go back past the start.
-    static TweenPtr PunchScale(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    static TweenPtr PunchScale(Transform* t, Vec3 punch, float duration, int vibrato = 10,
+                               float elasticity = 1.0f);
     static TweenPtr PunchPosition(Transform* t, Vec3 punch, float duration, int vibrato = 10,
                                   float elasticity = 1.0f);
 
     // Any value through a getter and a setter. The getter is read once, when the tween starts. The
     // functions may capture raw pointers only when a target keeps the tween from outliving them.
-    static TweenPtr To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    static TweenPtr To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float duration);
-    static TweenPtr To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+    static TweenPtr To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                       float duration);
+    static TweenPtr To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
+                       float duration);
+    static TweenPtr To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                       float duration);
     // The same with a target: killed by Kill(target) and stopped silently once the target is destroyed.
-    static TweenPtr ToFloat(const Object* target, std::function<float()> getter, std::function<void(float)> setter,
-                            float end, float duration);
-    static TweenPtr ToVec3(const Object* target, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
-                           Vec3 end, float duration);
-    static TweenPtr ToColor(const Object* target, std::function<Color()> getter, std::function<void(Color)> setter,
-                            Color end, float duration);
+    static TweenPtr ToFloat(const Object* target, std::function<float()> getter,
+                            std::function<void(float)> setter, float end, float duration);
+    static TweenPtr ToVec3(const Object* target, std::function<Vec3()> getter,
+                           std::function<void(Vec3)> setter, Vec3 end, float duration);
+    static TweenPtr ToColor(const Object* target, std::function<Color()> getter,
+                            std::function<void(Color)> setter, Color end, float duration);
     // A timer: no value, only the delay-free duration and OnComplete (a tween-clock wait).
     static TweenPtr Delay(float duration);
 

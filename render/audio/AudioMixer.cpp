@@ -61,7 +61,9 @@ void AudioMixer::Mix(float* out, int frames) {
             v.position += v.step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->samples()); });
+    std::erase_if(voices_, [](const Voice& v) {
+        return !v.loop && v.position >= static_cast<double>(v.clip->samples());
+    });
     // Several loud voices can sum past full scale: clip rather than wrap.
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }

@@ -11,7 +11,7 @@
 namespace render {
 
 class AudioMixer {
-public:
+  public:
     explicit AudioMixer(int outputRate);
 
     // Starts a voice; returns its id (> 0), or 0 for a request without samples.
@@ -27,7 +27,7 @@ public:
     // Voices beyond this many are refused (logged), so a burst of sounds cannot stall the mixer.
     static constexpr int kMaxVoices = 64;
 
-private:
+  private:
     struct Voice {
         int id;
         engine::AudioClipPtr clip;

@@ -66,13 +66,21 @@ void SdlAudioSink::Callback(void* user, unsigned char* stream, int bytes) {
     self->mixer_->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
-int SdlAudioSink::Play(const engine::AudioPlayRequest& request) { return mixer_->Add(request); }
+int SdlAudioSink::Play(const engine::AudioPlayRequest& request) {
+    return mixer_->Add(request);
+}
 
-void SdlAudioSink::Stop(int voice) { mixer_->Stop(voice); }
+void SdlAudioSink::Stop(int voice) {
+    mixer_->Stop(voice);
+}
 
-int SdlAudioSink::activeVoices() const { return mixer_->activeVoices(); }
+int SdlAudioSink::activeVoices() const {
+    return mixer_->activeVoices();
+}
 
-int SdlAudioSink::sampleRate() const { return mixer_->outputRate(); }
+int SdlAudioSink::sampleRate() const {
+    return mixer_->outputRate();
+}
 
 bool SdlAudioSink::Install(int sampleRate) {
     auto sink = Open(sampleRate);

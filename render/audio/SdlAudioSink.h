@@ -11,7 +11,7 @@ namespace render {
 class AudioMixer;
 
 class SdlAudioSink : public engine::AudioSink {
-public:
+  public:
     // Opens the default output device (mono float at `sampleRate`); `driver` picks an SDL audio
     // driver by name (empty: SDL's choice, or SDL_AUDIODRIVER). nullptr, logged, when SDL audio
     // cannot start or no device opens — the caller then stays silent.
@@ -28,7 +28,7 @@ public:
     // Opens a sink and makes it the engine's audio output; false (silence kept) when none opens.
     static bool Install(int sampleRate = 44100);
 
-private:
+  private:
     SdlAudioSink() = default;
     static void Callback(void* user, unsigned char* stream, int bytes);
 

@@ -1,9 +1,9 @@
 // Animator: controller loading, event timing with speed and pause, triggers, idle/walk, loops.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -46,11 +46,12 @@ constexpr const char* kKnight = R"({
 
 // Records "<name>:<arg>@<frame>" for every event it receives.
 class EventLog : public Behaviour, public IAnimationEvents {
-public:
+  public:
     std::vector<std::string> events;
     std::function<void(std::string_view)> onEvent;
     bool OnAnimationEvent(std::string_view name, int arg) override {
-        events.push_back(std::string(name) + ":" + std::to_string(arg) + "@" + std::to_string(Time::frameCount()));
+        events.push_back(std::string(name) + ":" + std::to_string(arg) + "@" +
+                         std::to_string(Time::frameCount()));
         if (onEvent) onEvent(name);
         return true;
     }
@@ -62,7 +63,7 @@ public:
 };
 
 class AnimatorTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         controller = AnimatorController::FromJson(kKnight, "knight.json");
@@ -105,7 +106,8 @@ TEST_F(AnimatorTest, BadEntriesAreSkippedAndUnusableControllersRefused) {
     EXPECT_FLOAT_EQ(c->GetClipLength("A"), 1.0f);
 
     EXPECT_FALSE(AnimatorController::FromJson("{not json", "broken.json"));
-    EXPECT_FALSE(AnimatorController::FromJson(R"({"clips": [], "states": [], "defaultState": "Idle"})", "empty.json"));
+    EXPECT_FALSE(
+        AnimatorController::FromJson(R"({"clips": [], "states": [], "defaultState": "Idle"})", "empty.json"));
     EXPECT_FALSE(AnimatorController::LoadFile("/nonexistent/dir/none.json"));
 }
 
@@ -136,8 +138,8 @@ TEST_F(AnimatorTest, EventsFireOnceWhenPlaybackPassesThemThenTheClipReturns) {
     Seconds(1.0f);
     // 0.45 s is passed in the 27th frame; the end (0.9 s) in the 54th, which also returns to idle.
     EXPECT_EQ(receiver->events, (std::vector<std::string>{"Swing:0@" + std::to_string(start + 1),
-                                                           "Hit:7@" + std::to_string(start + 27),
-                                                           "AttackEnd:0@" + std::to_string(start + 54)}));
+                                                          "Hit:7@" + std::to_string(start + 27),
+                                                          "AttackEnd:0@" + std::to_string(start + 54)}));
     EXPECT_EQ(anim->currentStateName(), "Idle");
 }
 
@@ -148,12 +150,8 @@ TEST_F(AnimatorTest, PlaybackFollowsSpeedParameterAnimatorSpeedAndGameTime) {
         int hitFrame;  // frame of the Hit event after the trigger; 0 = none within a second
     };
     const Case cases[] = {
-        {"normal", 1, 1, 1, 27},
-        {"speed parameter 2", 2, 1, 1, 14},
-        {"animator speed 0.5", 1, 0.5f, 1, 54},
-        {"frozen", 1, 0, 1, 0},
-        {"game time doubled", 1, 1, 2, 14},
-        {"game time stopped", 1, 1, 0, 0},
+        {"normal", 1, 1, 1, 27}, {"speed parameter 2", 2, 1, 1, 14}, {"animator speed 0.5", 1, 0.5f, 1, 54},
+        {"frozen", 1, 0, 1, 0},  {"game time doubled", 1, 1, 2, 14}, {"game time stopped", 1, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,8 +211,8 @@ TEST_F(AnimatorTest, LoopingClipsFireAgainEachLoopAndFollowTheWalkBool) {
     anim->SetBool("isWalk", true);
     EXPECT_EQ(anim->currentStateName(), "Walk");
     Seconds(2.0f);  // steps at 0.2, 0.6, 1.0, 1.4, 1.8
-    EXPECT_EQ(receiver->Names(),
-              (std::vector<std::string>{"FootStep:0", "FootStep:1", "FootStep:0", "FootStep:1", "FootStep:0"}));
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"FootStep:0", "FootStep:1", "FootStep:0",
+                                                           "FootStep:1", "FootStep:0"}));
     EXPECT_NEAR(anim->normalizedTime(), 2.5f, 0.01f);
 
     anim->SetTrigger("Attack");

@@ -19,7 +19,7 @@ namespace {
 
 // A recording sink installed as the output, and a temporary folder for files.
 class AudioTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         sink = std::make_shared<RecordingSink>();
@@ -36,7 +36,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
     static AudioClipPtr Silence(const char* name, float seconds) {
-        return std::make_shared<AudioClip>(name, 1000, std::vector<float>(static_cast<size_t>(seconds * 1000)));
+        return std::make_shared<AudioClip>(name, 1000,
+                                           std::vector<float>(static_cast<size_t>(seconds * 1000)));
     }
     void RealSeconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 100 + 0.5); ++i) Step(0.01);
@@ -122,9 +123,10 @@ TEST_F(AudioTest, WavRoundTripKeepsRateAndSamples) {
 
 TEST_F(AudioTest, WavReaderMixesChannelsAndRejectsBadFiles) {
     // 8-bit stereo, 2 frames: (255, 1) -> ~0, (192, 192) -> 0.5; then a truncated third frame.
-    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1, 0, 2, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 8, 0,
-                              'd', 'a', 't', 'a', 6, 0, 0, 0, 255, 1, 192, 192, 7};
+    std::vector<uint8_t> b = {'R', 'I', 'F',  'F',  0, 0,   0, 0,   'W', 'A', 'V', 'E',  'f',
+                              'm', 't', ' ',  16,   0, 0,   0, 1,   0,   2,   0,   0x40, 0x1F,
+                              0,   0,   0x80, 0x3E, 0, 0,   2, 0,   8,   0,   'd', 'a',  't',
+                              'a', 6,   0,    0,    0, 255, 1, 192, 192, 7};
     auto clip = Wav::Parse(b, "mix");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->frequency(), 8000);

@@ -13,7 +13,7 @@ using enginetest::EngineTest;
 namespace {
 
 class EffectsTest : public EngineTest {
-protected:
+  protected:
     // An effect object; its effect plays on activation (as spawned templates do).
     ParticleEffect* Effect(float duration, bool loop, float lifetime) {
         auto* g = GameObject::Create("fx");

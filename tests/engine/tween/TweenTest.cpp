@@ -20,7 +20,7 @@ void ExpectNear(Vec3 a, Vec3 b) {
 }
 
 class TweenTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         obj = GameObject::Create("mover");
@@ -40,26 +40,53 @@ TEST_F(TweenTest, TransformTweensReachTheirEndValues) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {"Move", [](Transform* t) { return Tweens::Move(t, {1, 2, 3}, 0.5f); },
-         [](Transform* t) { return t->position(); }, {1, 2, 3}},
-        {"LocalMove", [](Transform* t) { return Tweens::LocalMove(t, {-1, 0, 4}, 0.5f); },
-         [](Transform* t) { return t->localPosition(); }, {-1, 0, 4}},
-        {"MoveY keeps x and z", [](Transform* t) {
+        {"Move",
+         [](Transform* t) {
+             return Tweens::Move(t, {1, 2, 3}, 0.5f);
+         },
+         [](Transform* t) { return t->position(); },
+         {1, 2, 3}},
+        {"LocalMove",
+         [](Transform* t) {
+             return Tweens::LocalMove(t, {-1, 0, 4}, 0.5f);
+         },
+         [](Transform* t) { return t->localPosition(); },
+         {-1, 0, 4}},
+        {"MoveY keeps x and z",
+         [](Transform* t) {
              t->SetPosition({5, 0, 7});
              return Tweens::MoveY(t, 3, 0.5f);
-         }, [](Transform* t) { return t->position(); }, {5, 3, 7}},
-        {"Scale", [](Transform* t) { return Tweens::Scale(t, 2.0f, 0.5f); },
-         [](Transform* t) { return t->localScale(); }, {2, 2, 2}},
-        {"Jump", [](Transform* t) { return Tweens::Jump(t, {4, 0, 0}, 2.0f, 3, 0.5f); },
-         [](Transform* t) { return t->position(); }, {4, 0, 0}},
-        {"Rotate", [](Transform* t) { return Tweens::Rotate(t, {0, 90, 0}, 0.5f); },
-         [](Transform* t) { return t->rotation() * Vec3::forward(); }, {1, 0, 0}},
-        {"Rotate twice round", [](Transform* t) {
+         },
+         [](Transform* t) { return t->position(); },
+         {5, 3, 7}},
+        {"Scale",
+         [](Transform* t) { return Tweens::Scale(t, 2.0f, 0.5f); },
+         [](Transform* t) { return t->localScale(); },
+         {2, 2, 2}},
+        {"Jump",
+         [](Transform* t) {
+             return Tweens::Jump(t, {4, 0, 0}, 2.0f, 3, 0.5f);
+         },
+         [](Transform* t) { return t->position(); },
+         {4, 0, 0}},
+        {"Rotate",
+         [](Transform* t) {
+             return Tweens::Rotate(t, {0, 90, 0}, 0.5f);
+         },
+         [](Transform* t) { return t->rotation() * Vec3::forward(); },
+         {1, 0, 0}},
+        {"Rotate twice round",
+         [](Transform* t) {
              return Tweens::LocalRotate(t, {0, 720, 0}, 0.5f, RotateMode::FastBeyond360);
-         }, [](Transform* t) { return t->localRotation() * Vec3::forward(); }, {0, 0, 1}},
-        {"PunchScale returns to the start", [](Transform* t) {
+         },
+         [](Transform* t) { return t->localRotation() * Vec3::forward(); },
+         {0, 0, 1}},
+        {"PunchScale returns to the start",
+         [](Transform* t) {
              return Tweens::PunchScale(t, {0.5f, 0.5f, 0.5f}, 0.5f, 6, 0.5f);
-         }, [](Transform* t) { return t->localScale(); }, {1, 1, 1}},
+         },
+         [](Transform* t) { return t->localScale(); },
+         {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +173,9 @@ TEST_F(TweenTest, YoyoLoopsRunBackAndEndWhereTheLastLoopEnds) {
     float v = 0;
     int completions = 0;
     Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
-        ->SetEase(Ease::Linear)->SetLoops(2, LoopType::Yoyo)->OnComplete([&] { ++completions; });
+        ->SetEase(Ease::Linear)
+        ->SetLoops(2, LoopType::Yoyo)
+        ->OnComplete([&] { ++completions; });
     Seconds(0.5f);
     EXPECT_NEAR(v, 1.0f, 0.02f);
     Seconds(0.25f);
@@ -196,7 +225,8 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
     Tweens::Move(tf, {0, 5, 0}, 0.5f)->OnComplete([&] { ++completions; });
     auto* image = obj->AddComponent<Behaviour>();
     float alpha = 1;
-    Tweens::ToFloat(image, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.5f)
+    Tweens::ToFloat(
+        image, [&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.5f)
         ->OnComplete([&] { ++completions; });
     Step();
     Destroy(obj);
@@ -224,7 +254,8 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweens) {
 TEST_F(TweenTest, ColorTweenByTargetKey) {
     Color c = Color::white();
     auto* owner = obj->AddComponent<Behaviour>();
-    Tweens::ToColor(owner, [&] { return c; }, [&](Color x) { c = x; }, Color::white().WithAlpha(0.0f), 0.25f)
+    Tweens::ToColor(
+        owner, [&] { return c; }, [&](Color x) { c = x; }, Color::white().WithAlpha(0.0f), 0.25f)
         ->SetUpdate(true);
     EXPECT_TRUE(Tweens::IsTweening(owner));
     Seconds(0.25f);
@@ -238,14 +269,15 @@ struct Listener {
     int heard = 0;
 };
 class Fader : public Listener, public Behaviour {
-public:
+  public:
     float alpha = 1;
 };
 
 TEST_F(TweenTest, KillFindsTweensByAnyPointerToTheTarget) {
     auto* f = obj->AddComponent<Fader>();
     ASSERT_NE(static_cast<const void*>(f), static_cast<const void*>(static_cast<Object*>(f)));
-    Tweens::ToFloat(f, [f] { return f->alpha; }, [f](float a) { f->alpha = a; }, 0.0f, 1.0f);
+    Tweens::ToFloat(
+        f, [f] { return f->alpha; }, [f](float a) { f->alpha = a; }, 0.0f, 1.0f);
     EXPECT_TRUE(Tweens::IsTweening(f));
     EXPECT_EQ(Tweens::Kill(f), 1);
     Seconds(1.0f);

@@ -22,7 +22,7 @@ AudioPlayRequest Request(int rate, std::vector<float> samples, float volume, boo
 }
 
 class MixerTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { AudioListener::SetVolume(1.0f); }
     std::vector<float> Mix(AudioMixer& m, int frames) {
         std::vector<float> out(static_cast<size_t>(frames), 9.0f);
