@@ -7,6 +7,10 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/fx/TrailEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +36,7 @@ struct WorldItem {
     int order;
     const engine::ShapeRenderer* shape = nullptr;
     const engine::SpriteRenderer* sprite = nullptr;
+    const engine::Component* effect = nullptr;  // particles, trail or line
 };
 
 bool Visible(const engine::Component* c, const Camera& cam) {
@@ -182,6 +187,59 @@ void DrawSprite(Painter& p, TextRenderer& text, const Camera& cam, const engine:
     if (!sp.glyph.empty()) text.DrawCentred(p, sp.glyph, c, static_cast<int>(h * 1.1f), sp.glyphColor);
 }
 
+// A ribbon through world points; width (world units) and colour per point.
+void DrawRibbon(Painter& p, const Camera& cam, const std::vector<Vec3>& pts, const std::vector<float>& widths,
+                const std::vector<Color>& colors) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        Vec3 a = cam.WorldToScreenPoint(pts[i]), b = cam.WorldToScreenPoint(pts[i + 1]);
+        if (a.z < cam.nearClipPlane || b.z < cam.nearClipPlane) continue;
+        Vec2 d = Xy(b) - Xy(a);
+        float len = d.Length();
+        if (len < 1e-3f) continue;
+        Vec2 n{-d.y / len, d.x / len};
+        float wa = widths[i] * 0.5f / std::max(1e-6f, cam.WorldUnitsPerPixel(a.z));
+        float wb = widths[i + 1] * 0.5f / std::max(1e-6f, cam.WorldUnitsPerPixel(b.z));
+        wa = std::max(wa, 0.5f);
+        wb = std::max(wb, 0.5f);
+        Color c = Color::Lerp(colors[i], colors[i + 1], 0.5f);
+        p.FillPolygon({Xy(a) + n * wa, Xy(b) + n * wb, Xy(b) - n * wb, Xy(a) - n * wa}, c);
+    }
+}
+
+void DrawEffect(Painter& p, const Camera& cam, const engine::Component* fx) {
+    if (auto* ps = dynamic_cast<const engine::ParticleEffect*>(fx)) {
+        for (const engine::Particle& pt : ps->particles()) {
+            Vec3 s = cam.WorldToScreenPoint(pt.position);
+            if (s.z < cam.nearClipPlane || pt.color.a <= 0) continue;
+            float r = pt.size * 0.5f / std::max(1e-6f, cam.WorldUnitsPerPixel(s.z));
+            if (r < 0.5f) continue;
+            p.FillEllipse(Xy(s), {r, r}, pt.color, r > 6 ? 16 : 8);
+        }
+    } else if (auto* tr = dynamic_cast<const engine::TrailEffect*>(fx)) {
+        std::vector<Vec3> pts;
+        std::vector<float> widths;
+        std::vector<Color> colors;
+        float now = engine::Time::time();
+        for (const engine::TrailPoint& tp : tr->points()) {
+            float age = tr->time > 0 ? engine::mathf::Clamp01((now - tp.born) / tr->time) : 1.0f;
+            pts.push_back(tp.position);
+            widths.push_back(tr->WidthAt(age));
+            colors.push_back(Color::Lerp(tr->startColor, tr->endColor, age));
+        }
+        DrawRibbon(p, cam, pts, widths, colors);
+    } else if (auto* line = dynamic_cast<const engine::LineRenderer*>(fx)) {
+        std::vector<Vec3> pts = line->WorldPositions();
+        std::vector<float> widths;
+        std::vector<Color> colors;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            float t = pts.size() > 1 ? static_cast<float>(i) / static_cast<float>(pts.size() - 1) : 0;
+            widths.push_back(line->WidthAt(t));
+            colors.push_back(Color::Lerp(line->startColor, line->endColor, t));
+        }
+        DrawRibbon(p, cam, pts, widths, colors);
+    }
+}
+
 }  // namespace
 
 void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam) {
@@ -194,13 +252,20 @@ void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam) {
         if (!s->visible || !Visible(s, cam)) continue;
         float depth = cam.WorldToCameraPoint(s->transform()->position()).z;
         bool flat = s->kind == engine::ShapeKind::Quad || s->kind == engine::ShapeKind::Disc;
-        items.push_back({flat && s->heightAboveGround <= 0 ? 0 : 2, depth, s->sortingOrder, s, nullptr});
-        if (s->shadow && s->heightAboveGround > 0) items.push_back({1, depth, s->sortingOrder, s, nullptr});
+        items.push_back({flat && s->heightAboveGround <= 0 ? 0 : 2, depth, s->sortingOrder, s, nullptr, nullptr});
+        if (s->shadow && s->heightAboveGround > 0) items.push_back({1, depth, s->sortingOrder, s, nullptr, nullptr});
     }
     for (engine::SpriteRenderer* s : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
         if (!s->visible || !Visible(s, cam)) continue;
-        items.push_back({2, cam.WorldToCameraPoint(s->transform()->position()).z, s->sortingOrder, nullptr, s});
+        items.push_back({2, cam.WorldToCameraPoint(s->transform()->position()).z, s->sortingOrder, nullptr, s, nullptr});
     }
+    auto addEffect = [&](const engine::Component* fx) {
+        if (!Visible(fx, cam)) return;
+        items.push_back({2, cam.WorldToCameraPoint(fx->transform()->position()).z, 0, nullptr, nullptr, fx});
+    };
+    for (auto* fx : engine::FindObjectsOfType<engine::ParticleEffect>()) addEffect(fx);
+    for (auto* fx : engine::FindObjectsOfType<engine::TrailEffect>()) addEffect(fx);
+    for (auto* fx : engine::FindObjectsOfType<engine::LineRenderer>()) addEffect(fx);
     // Far to near within each group; ground, then shadows, then bodies.
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.group != b.group) return a.group < b.group;
@@ -208,9 +273,11 @@ void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam) {
         return a.order < b.order;
     });
     for (const WorldItem& it : items) {
-        if (it.depth < cam.nearClipPlane || it.depth > cam.farClipPlane) continue;
+        // Lines and trails span space: their object's own depth does not decide whether they show.
+        if (!it.effect && (it.depth < cam.nearClipPlane || it.depth > cam.farClipPlane)) continue;
         if (it.shape) DrawShape(p, text, cam, *it.shape, it.group);
         if (it.sprite) DrawSprite(p, text, cam, *it.sprite);
+        if (it.effect) DrawEffect(p, cam, it.effect);
     }
     p.SetClip(nullptr);
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/camera/Camera.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleEffect.h"
 #include "engine/visual/RenderTexture.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "engine/visual/Sprite.h"
@@ -120,6 +122,32 @@ TEST_F(OffscreenTest, CameraIntoRenderTextureShownByRawImage) {
     render::FrameImage img = render::RenderOffscreen(640, 360);
     EXPECT_TRUE(Near(img.At(50, 50), {1, 0.5f, 0}));
     EXPECT_TRUE(Near(portrait->targetTexture->GetPixel(10, 10), {1, 0.5f, 0}));
+}
+
+TEST_F(OffscreenTest, EffectsAreDrawn) {
+    auto* line = GameObject::Create("Beam")->AddComponent<LineRenderer>();
+    line->SetPositions({{-20, 0, 0}, {20, 0, 0}});
+    line->startWidth = line->endWidth = 1;
+    line->startColor = line->endColor = Color::yellow();
+    GameObject* sparkObj = GameObject::Create("Spark");
+    sparkObj->transform()->SetPosition({0, 0, 5});
+    sparkObj->SetActive(false);
+    auto* spark = sparkObj->AddComponent<ParticleEffect>();
+    spark->burstCount = 1;
+    spark->emissionRate = 0;
+    spark->startSpeed = 0;
+    spark->startLifetime = 10;
+    spark->duration = 10;
+    spark->startSize = spark->endSize = 2;
+    spark->startColor = spark->endColor = Color{1, 0, 1, 1};
+    sparkObj->SetActive(true);
+    Frames(2);
+    ASSERT_EQ(spark->particleCount(), 1);
+    render::FrameImage img = render::RenderOffscreen(640, 360);
+    EXPECT_TRUE(Near(img.At(320, 180), Color::yellow()));
+    Screen::SetSize(640, 360);
+    Vec3 s = cam->WorldToScreenPoint(spark->particles()[0].position);
+    EXPECT_TRUE(Near(img.At(static_cast<int>(s.x), static_cast<int>(s.y)), {1, 0, 1}));
 }
 
 TEST_F(OffscreenTest, ScreenshotIsAReadablePng) {
