@@ -259,6 +259,8 @@ bool Animator::StillPlaying(uint64_t serial) const {
 
 void Animator::AdvanceClip(double seconds) {
     if (!clip_ || ended_) return;
+    // Handlers may replace the controller; this copy keeps the clip being read alive.
+    const std::shared_ptr<const AnimatorController> keep = controller_;
     const uint64_t serial = serial_;
     const AnimationClip& clip = *clip_;
     double t = time_ + seconds;
@@ -298,6 +300,7 @@ void Animator::AdvanceClip(double seconds) {
 }
 
 void Animator::Fire(const AnimationEvent& e) {
+    const std::shared_ptr<const AnimatorController> controller = controller_;  // handlers may replace it
     bool taken = false;
     for (IAnimationEvents* r : gameObject()->GetComponents<IAnimationEvents>()) {
         auto* c = dynamic_cast<Component*>(r);
@@ -306,10 +309,10 @@ void Animator::Fire(const AnimationEvent& e) {
     }
     if (!taken) {
         static std::set<std::string> reported;
-        std::string key = controller_->name + "/" + e.functionName;
+        std::string key = controller->name + "/" + e.functionName;
         if (reported.insert(key).second) {
             Debug::LogWarning("animation event \"{}\" of controller \"{}\" on \"{}\" has no receiver",
-                              e.functionName, controller_->name, gameObject()->name);
+                              e.functionName, controller->name, gameObject()->name);
         }
     }
 }

@@ -255,6 +255,19 @@ TEST_F(AnimatorTest, HandlerThatDestroysTheObjectStopsFurtherEvents) {
     Frames(3);
 }
 
+TEST_F(AnimatorTest, HandlerThatReplacesTheControllerEndsTheOldClipsEvents) {
+    std::weak_ptr<AnimatorController> old = controller;
+    receiver->onEvent = [&](std::string_view n) {
+        if (n == "Shot") anim->SetController(nullptr);
+    };
+    controller.reset();  // the animator holds the only reference
+    anim->SetTrigger("Skill");
+    Step(0.2);
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Shot:1"}));
+    EXPECT_TRUE(old.expired());
+    EXPECT_EQ(anim->currentStateName(), "");
+}
+
 TEST_F(AnimatorTest, ClonedAnimatorPlaysOnItsOwn) {
     GameObject* copy = Instantiate(*obj);
     auto* copyAnim = copy->GetComponent<Animator>();
