@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -42,34 +42,24 @@ void Button::OnPointerExit(PointerEventData&) {
     StartFeedback(1.0f);
 }
 
+// Feedback is a scale tween on real time, so the game speed does not change it; it replaces the
+// transform's running tweens without completing them.
 void Button::StartFeedback(float to) {
     if (pressScale == 1.0f) return;
-    fromScale_ = transform()->localScale().x;
-    toScale_ = to;
-    elapsed_ = 0;
-    animating_ = true;
+    Transform* t = transform();
+    Tweens::Kill(t);
     if (feedbackSeconds <= 0) {
-        transform()->SetLocalScale({to, to, to});
-        animating_ = false;
+        t->SetLocalScale({to, to, to});
+        return;
     }
-}
-
-// Feedback runs on real time, so the game speed does not change it.
-void Button::Update() {
-    if (!animating_) return;
-    elapsed_ += Time::unscaledDeltaTime();
-    float t = mathf::Clamp01(elapsed_ / feedbackSeconds);
-    float eased = 1 - (1 - t) * (1 - t) * (1 - t);  // out-cubic
-    float s = mathf::LerpUnclamped(fromScale_, toScale_, eased);
-    transform()->SetLocalScale({s, s, s});
-    if (t >= 1) animating_ = false;
+    Tweens::Scale(t, to, feedbackSeconds)->SetEase(Ease::OutCubic)->SetUpdate(true);
 }
 
 void Button::OnDisable() {
-    if (pressedFeedback_ || animating_) {
-        pressedFeedback_ = animating_ = false;
-        if (pressScale != 1.0f) transform()->SetLocalScale({1, 1, 1});
-    }
+    if (!pressedFeedback_) return;
+    pressedFeedback_ = false;
+    Tweens::Kill(transform());
+    transform()->SetLocalScale({1, 1, 1});
 }
 
 // ---- Toggle ----

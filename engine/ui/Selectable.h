@@ -32,8 +32,8 @@ public:
     UiEvent<> onClick;
 
     // Press feedback: while pressed the button's transform is scaled to pressScale and springs back
-    // on release or exit, over feedbackSeconds of real time (1 turns it off). Subclasses that give
-    // their own feedback override the pointer handlers.
+    // on release or exit, tweened over feedbackSeconds of real time (pressScale 1 turns it off).
+    // Subclasses that give their own feedback override the pointer handlers.
     float pressScale = 0.95f;
     float feedbackSeconds = 0.1f;
 
@@ -41,7 +41,6 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
-    void Update() override;
     void OnDisable() override;
 
     // Invokes the click listeners as a tap would (does nothing when not interactable).
@@ -53,8 +52,6 @@ protected:
 
 private:
     bool pressedFeedback_ = false;
-    bool animating_ = false;
-    float fromScale_ = 1, toScale_ = 1, elapsed_ = 0;
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {
