@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/visual/Sprite.h"
 
 namespace engine {
@@ -109,6 +110,9 @@ void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& ou
             item.clipped = st.clipped;
             item.clip = st.clip;
             item.blocksRaycasts = st.blocks;
+            for (Selectable* sel : go->GetComponents<Selectable>()) {
+                if (sel->targetGraphic.get() == gr && !sel->IsInteractable()) item.tint = sel->disabledColor;
+            }
             out.push_back(item);
         }
         if (EnabledComponent<RectMask2D>(go)) {

@@ -22,6 +22,7 @@ struct UiDrawItem {
     bool clipped = false;        // inside a RectMask2D
     Rect clip;                   // screen pixels
     bool blocksRaycasts = true;  // no canvas group above turns raycasts off
+    Color tint = Color::white(); // multiplies the colour (a non-interactable widget's target is dimmed)
 };
 
 class Canvas : public Behaviour {

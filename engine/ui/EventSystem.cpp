@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -215,6 +216,28 @@ void EventSystem::InjectClick(Vec2 px) {
     InjectPointerMove(px);
     InjectPointerDown(px);
     InjectPointerUp(px);
+}
+
+bool EventSystem::InjectClickOn(const GameObject* element) {
+    if (!element || !element->IsAlive() || !element->activeInHierarchy()) {
+        Debug::LogWarning("EventSystem: cannot tap '{}': not active", element ? element->name : "none");
+        return false;
+    }
+    auto* rt = element->GetComponent<RectTransform>();
+    if (!rt) {
+        Debug::LogWarning("EventSystem: cannot tap '{}': not a UI element", element->name);
+        return false;
+    }
+    Canvas::ForceUpdateCanvases();
+    Rect r = rt->ScreenRect();
+    Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    GameObject* hit = RaycastTop(centre);
+    if (!hit || !(hit == element || hit->transform()->IsChildOf(element->transform()))) {
+        Debug::LogWarning("EventSystem: cannot tap '{}': covered by '{}'", element->name, hit ? hit->name : "nothing");
+        return false;
+    }
+    InjectClick(centre);
+    return true;
 }
 
 void EventSystem::InjectDrag(Vec2 from, Vec2 to, int steps) {

@@ -30,6 +30,9 @@ public:
     void InjectPointerUp(Vec2 px);
     // Move, down and up at one point: a tap.
     void InjectClick(Vec2 px);
+    // A tap at the centre of an element, as a player would press it. False (logged, nothing sent)
+    // when the element has no rect, is inactive, or something else lies on top at that point.
+    bool InjectClickOn(const GameObject* element);
     // A press at `from`, moves in `steps` to `to`, release: a drag gesture.
     void InjectDrag(Vec2 from, Vec2 to, int steps = 5);
     void InjectScroll(Vec2 px, Vec2 steps);

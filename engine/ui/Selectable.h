@@ -16,7 +16,9 @@ class Transform;
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
+    // Drawn with its colour times disabledColor while the widget is not interactable.
     Ref<Graphic> targetGraphic;
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     // interactable, active and enabled, and every canvas group above allows interaction.
     bool IsInteractable() const;

@@ -132,6 +132,13 @@ UiBuilder& UiBuilder::Label(std::string text, int fontSize, Color color, TextAnc
 UiBuilder& UiBuilder::Button(std::function<void()> onClick) {
     auto* b = go_->AddComponent<engine::Button>();
     b->targetGraphic = go_->GetComponent<engine::Image>();
+    if (!b->targetGraphic) {
+        // A bare label that is a button takes the taps itself.
+        if (Text* t = go_->GetComponent<Text>()) {
+            t->raycastTarget = true;
+            b->targetGraphic = t;
+        }
+    }
     if (onClick) b->onClick.AddListener(std::move(onClick));
     return *this;
 }

@@ -6,7 +6,7 @@
 //       .Child("PanelHero", [](UiBuilder& p) {
 //           p.Stretch().Image(Color{0, 0, 0, 0.6f});
 //           p.Child("Title", [](UiBuilder& t) { t.AnchorTop(80).Label("Heroes", 48); });
-//           p.Child("Btn", [](UiBuilder& b) { b.At({0, -300}).Size({320, 96}).Button().Image(blue); });
+//           p.Child("Btn", [](UiBuilder& b) { b.At({0, -300}).Size({320, 96}).Image(blue).Button(onHeroes); });
 //       });
 #pragma once
 
@@ -63,7 +63,8 @@ public:
     UiBuilder& RawImage(std::shared_ptr<Texture> texture);
     UiBuilder& Label(std::string text, int fontSize = 32, Color color = Color::white(),
                      TextAnchor alignment = TextAnchor::MiddleCenter);
-    // A Button; its target graphic is the element's Image when there is one.
+    // A Button; its target graphic is the element's Image (or, without one, its Text, which then
+    // takes taps). Add the Image first.
     UiBuilder& Button(std::function<void()> onClick = {});
     // A toggle with a "Checkmark" child image.
     UiBuilder& Toggle(bool isOn, Color checkColor = Color::white());

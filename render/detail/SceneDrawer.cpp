@@ -292,7 +292,7 @@ void Corners(const engine::Affine2& m, engine::Rect r, Vec2 out[4]) {
 }
 
 void DrawImage(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, const engine::Image& img) {
-    Color c = img.color;
+    Color c = img.color * item.tint;
     c.a *= item.alpha;
     if (c.a <= 0) return;
     engine::Rect local = img.DrawRect(img.rectTransform()->rect());
@@ -321,7 +321,7 @@ void DrawImage(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, c
 }
 
 void DrawRaw(Painter& p, const engine::UiDrawItem& item, const engine::RawImage& raw) {
-    Color c = raw.color;
+    Color c = raw.color * item.tint;
     c.a *= item.alpha;
     if (c.a <= 0) return;
     Vec2 q[4];

@@ -196,7 +196,7 @@ void TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, 
         float x = r.x + (r.width - line.width) * hAlign;
         float baseY = top - lh * static_cast<float>(i + 1);
         for (const TextPiece& piece : line.pieces) {
-            SDL_Texture* tex = Piece(p, piece, px, bold || false);
+            SDL_Texture* tex = Piece(p, piece, px, bold);
             if (tex) {
                 int w, h;
                 SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);

@@ -100,6 +100,33 @@ TEST_F(UiTest, NonInteractableButtonDoesNotFireButStillBlocks) {
     EXPECT_EQ(over, 1);
 }
 
+TEST_F(UiTest, TapOnAnElementNeedsItToBeOnTop) {
+    int clicks = 0;
+    UiBuilder b = AddButton("Play", {0, 0}, {100, 100}, &clicks);
+    EXPECT_TRUE(events->InjectClickOn(b.go()));
+    EXPECT_EQ(clicks, 1);
+    UiBuilder popup = canvas->Child("Popup").Stretch().Image(Color::black());
+    EXPECT_FALSE(events->InjectClickOn(b.go()));
+    popup.go()->SetActive(false);
+    b.go()->SetActive(false);
+    EXPECT_FALSE(events->InjectClickOn(b.go()));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, NonInteractableButtonIsDrawnDimmed) {
+    int clicks = 0;
+    UiBuilder b = AddButton("Buy", {0, 0}, {100, 100}, &clicks);
+    auto tintOf = [&] {
+        for (const UiDrawItem& it : Canvas::CollectDrawList()) {
+            if (it.graphic->gameObject() == b.go()) return it.tint;
+        }
+        return Color::clear();
+    };
+    EXPECT_EQ(tintOf(), Color::white());
+    b.Get<Button>()->interactable = false;
+    EXPECT_EQ(tintOf(), b.Get<Button>()->disabledColor);
+}
+
 TEST_F(UiTest, ClickListenersRunInOrderAndCanBeRemoved) {
     std::vector<int> order;
     UiBuilder b = canvas->Child("B").Size({100, 100}).Image().Button();
