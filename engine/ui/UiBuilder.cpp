@@ -7,6 +7,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/visual/Sprite.h"
 
 namespace engine {
 
@@ -100,6 +101,7 @@ UiBuilder& UiBuilder::Image(Color color, std::shared_ptr<Sprite> sprite) {
     auto* img = go_->GetComponent<engine::Image>();
     if (!img) img = go_->AddComponent<engine::Image>();
     img->color = color;
+    if (sprite && sprite->hasBorder()) img->type = ImageType::Sliced;
     img->sprite = std::move(sprite);
     return *this;
 }

@@ -57,7 +57,8 @@ public:
     UiBuilder& Scale(float s);
     UiBuilder& Active(bool active);
 
-    // Components (each returns the builder; get the component with Get<T>()).
+    // Components (each returns the builder; get the component with Get<T>()). An image whose sprite
+    // has nine-slice borders is drawn sliced.
     UiBuilder& Image(Color color = Color::white(), std::shared_ptr<Sprite> sprite = nullptr);
     UiBuilder& FilledImage(Color color, float fillAmount);
     UiBuilder& RawImage(std::shared_ptr<Texture> texture);

@@ -75,7 +75,7 @@ std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
     }
     if (!sprite) {
         if (lib.reportedMissing.insert(std::string(name)).second) {
-            Debug::LogWarning("Sprite '{}' not found (no registered sprite, no {})", name, path);
+            Debug::LogWarning("Sprite '{}' not available (not registered; {} missing or unreadable)", name, path);
         }
         sprite = std::make_shared<Sprite>();
         sprite->name = std::string(name);
@@ -119,6 +119,10 @@ std::shared_ptr<Sprite> Sprites::Generate(std::string name, SpriteShape shape, C
         }
     }
     auto sprite = Sprite::FromTexture(std::move(tex), name);
+    if (shape == SpriteShape::RoundedRect) {
+        float b = std::ceil(static_cast<float>(size) * 0.25f);
+        sprite->borderLeft = sprite->borderBottom = sprite->borderRight = sprite->borderTop = b;
+    }
     sprite->glyph = std::move(glyph);
     float lum = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
     sprite->glyphColor = lum > 0.6f ? Color::black() : Color::white();

@@ -17,6 +17,10 @@ public:
     std::shared_ptr<Texture> texture;  // none: a missing sprite, which draws nothing
     Rect rect;                         // pixels of the texture, origin at its top left
     Vec2 pivot{0.5f, 0.5f};
+    // Nine-slice borders in texture pixels (left, bottom, right, top): sliced images keep the corners
+    // at this size (one pixel = one canvas unit) and stretch the middle.
+    float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    bool hasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
     // Generated sprites carry a glyph (letter or short text) that the renderer draws over the shape.
     std::string glyph;
     Color glyphColor = Color::white();
@@ -39,7 +43,8 @@ public:
     // True when Get(name) would find art or a registered sprite.
     static bool Has(std::string_view name);
     static void Register(std::string name, std::shared_ptr<Sprite> sprite);
-    // A generated sprite: a shape of `color` with an optional glyph, size in pixels.
+    // A generated sprite: a shape of `color` with an optional glyph, size in pixels. Rounded
+    // rectangles get nine-slice borders so that they stretch into buttons and panels.
     static std::shared_ptr<Sprite> Generate(std::string name, SpriteShape shape, Color color,
                                             std::string glyph = {}, int size = 64);
     // Loads a PNG file; nullptr (logged) when it cannot be read.

@@ -291,6 +291,28 @@ void Corners(const engine::Affine2& m, engine::Rect r, Vec2 out[4]) {
     out[3] = m.Apply({r.x + r.width, r.y});
 }
 
+// Nine quads: corners keep their size (shrunk together when the rect is smaller), edges stretch.
+void DrawSliced(Painter& p, const engine::UiDrawItem& item, const engine::Sprite& sp, engine::Rect r, Color c) {
+    float tw = static_cast<float>(sp.texture->width()), th = static_cast<float>(sp.texture->height());
+    float l = sp.borderLeft, rt = sp.borderRight, b = sp.borderBottom, t = sp.borderTop;
+    float kx = l + rt > r.width && l + rt > 0 ? r.width / (l + rt) : 1.0f;
+    float ky = b + t > r.height && b + t > 0 ? r.height / (b + t) : 1.0f;
+    float xs[4] = {r.x, r.x + l * kx, r.x + r.width - rt * kx, r.x + r.width};
+    float ys[4] = {r.y, r.y + b * ky, r.y + r.height - t * ky, r.y + r.height};
+    // Texture coordinates: u from the left, v from the top of the texture.
+    float us[4] = {sp.rect.x / tw, (sp.rect.x + l) / tw, (sp.rect.x + sp.rect.width - rt) / tw, (sp.rect.x + sp.rect.width) / tw};
+    float vs[4] = {(sp.rect.y + sp.rect.height) / th, (sp.rect.y + sp.rect.height - b) / th, (sp.rect.y + t) / th, sp.rect.y / th};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            Vec2 q[4] = {item.toScreen.Apply({xs[i], ys[j]}), item.toScreen.Apply({xs[i], ys[j + 1]}),
+                         item.toScreen.Apply({xs[i + 1], ys[j + 1]}), item.toScreen.Apply({xs[i + 1], ys[j]})};
+            engine::Rect uv{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
+            p.DrawTexture(sp.texture, q, uv, c);
+        }
+    }
+}
+
 void DrawImage(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, const engine::Image& img) {
     Color c = img.color * item.tint;
     c.a *= item.alpha;
@@ -306,6 +328,10 @@ void DrawImage(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, c
     const engine::Sprite& sp = *img.sprite;
     if (sp.missing()) return;
     float tw = static_cast<float>(sp.texture->width()), th = static_cast<float>(sp.texture->height());
+    if (img.type == engine::ImageType::Sliced && sp.hasBorder()) {
+        DrawSliced(p, item, sp, local, c);
+        return;
+    }
     engine::Rect f = img.SpriteUv();
     engine::Rect uv{(sp.rect.x + f.x * sp.rect.width) / tw, (sp.rect.y + f.y * sp.rect.height) / th,
                     f.width * sp.rect.width / tw, f.height * sp.rect.height / th};

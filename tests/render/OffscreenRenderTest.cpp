@@ -112,6 +112,17 @@ TEST_F(OffscreenTest, SpritesMissingAndGenerated) {
     EXPECT_TRUE(Near(img.At(630, 10), kSky));  // a missing sprite draws nothing
 }
 
+TEST_F(OffscreenTest, SlicedSpritesKeepTheirCorners) {
+    // At 1920 wide one canvas unit is one pixel. A wide button from a 64-pixel rounded sprite keeps
+    // its 16-pixel corners instead of stretching them across the width.
+    canvas->Child("Btn").Anchor({0, 0}).Pivot({0, 0}).At({100, 100}).Size({600, 100})
+        .Image(Color::white(), Sprites::Generate("TestRound", SpriteShape::RoundedRect, Color::green()));
+    render::FrameImage img = render::RenderOffscreen(1920, 1080);
+    EXPECT_TRUE(Near(img.At(101, 101), kSky));               // the rounded corner itself
+    EXPECT_TRUE(Near(img.At(125, 101), Color::green(), 0.1f));  // just past it: the stretched edge
+    EXPECT_TRUE(Near(img.At(400, 150), Color::green(), 0.1f));
+}
+
 TEST_F(OffscreenTest, CameraIntoRenderTextureShownByRawImage) {
     GameObject* pc = GameObject::Create("PortraitCamera");
     pc->transform()->SetPosition({100, 1, -5});
