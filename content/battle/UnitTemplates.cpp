@@ -1,0 +1,267 @@
+// UnitTemplates: reading the unit table and building the unit and squad-root templates.
+#include "content/battle/UnitTemplates.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Layers.h"
+#include "engine/json/Json.h"
+#include "engine/physics/Collider.h"
+#include "engine/visual/ShapeRenderer.h"
+#include "game/battle/BattleTypes.h"
+#include "game/battle/HeroAbillity.h"
+#include "game/battle/HeroBuffAbillity.h"
+#include "game/battle/HeroInfo.h"
+#include "game/battle/HeroItem.h"
+#include "game/battle/HeroMoveControl.h"
+#include "game/battle/HeroStateControl.h"
+#include "game/battle/HeroSynergy.h"
+#include "game/battle/UnitSet.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+// ---- Table lookups ------------------------------------------------------------------------------
+
+const LayoutDef* UnitTable::Layout(const std::string& group) const {
+    for (const auto& l : layouts) {
+        if (l.group == group) return &l;
+    }
+    return nullptr;
+}
+
+const AnimSetDef* UnitTable::AnimSet(const std::string& name) const {
+    for (const auto& a : animSets) {
+        if (a.name == name) return &a;
+    }
+    return nullptr;
+}
+
+const UnitTemplateDef* UnitTable::Unit(const std::string& key) const {
+    for (const auto& u : units) {
+        if (u.key == key) return &u;
+    }
+    return nullptr;
+}
+
+std::vector<float> UnitTable::TribeColor(const std::string& tribe) const {
+    for (const auto& t : tribeColors) {
+        if (t.tribe == tribe && t.color.size() >= 3) return t.color;
+    }
+    return {0.6f, 0.6f, 0.6f};
+}
+
+// ---- Names of the table's enumerations ----------------------------------------------------------
+
+namespace {
+
+template <class E>
+using NameTable = std::map<std::string, E, std::less<>>;
+
+const NameTable<HeroInfo::GroupType>& Groups() {
+    static const NameTable<HeroInfo::GroupType> t{{"Alone", HeroInfo::GroupType::GroupTypeAlone},
+                                                  {"Normal", HeroInfo::GroupType::GroupTypeNormal},
+                                                  {"Third", HeroInfo::GroupType::GroupTypeThird}};
+    return t;
+}
+
+const NameTable<HeroMoveControl::HeroMoveType>& Moves() {
+    using M = HeroMoveControl::HeroMoveType;
+    static const NameTable<M> t{
+        {"Normal", M::HERO_MOVE_TYPE_NORMAL}, {"Fly", M::HERO_MOVE_TYPE_FLY}, {"Hold", M::HERO_MOVE_TYPE_HOLD}};
+    return t;
+}
+
+const NameTable<FINDFIRST>& Preferences() {
+    static const NameTable<FINDFIRST> t{{"NONE", FINDFIRST::NONE},
+                                        {"GROUND", FINDFIRST::GROUND},
+                                        {"AIR", FINDFIRST::AIR},
+                                        {"WALL", FINDFIRST::WALL},
+                                        {"CASTLE", FINDFIRST::CASTLE}};
+    return t;
+}
+
+const NameTable<UNIYTYPE>& UnitTypes() {
+    static const NameTable<UNIYTYPE> t{{"KEEPER", UNIYTYPE::KEEPER}, {"GIANT", UNIYTYPE::GIANT},
+                                       {"AIR", UNIYTYPE::AIR},       {"RIDER", UNIYTYPE::RIDER},
+                                       {"ASSASIN", UNIYTYPE::ASSASIN}, {"MAGIC", UNIYTYPE::MAGIC},
+                                       {"DEALER", UNIYTYPE::DEALER}, {"TANK", UNIYTYPE::TANK}};
+    return t;
+}
+
+const NameTable<engine::ShapeKind>& Shapes() {
+    using S = engine::ShapeKind;
+    static const NameTable<S> t{{"Box", S::Box},           {"Sphere", S::Sphere}, {"Disc", S::Disc},
+                                {"Capsule", S::Capsule},   {"Cylinder", S::Cylinder}, {"Quad", S::Quad},
+                                {"Diamond", S::Diamond}};
+    return t;
+}
+
+template <class E>
+bool Known(const NameTable<E>& t, const std::string& name) {
+    return t.find(name) != t.end();
+}
+
+Vec3 ToVec3(const std::vector<float>& v, Vec3 fallback) {
+    return v.size() >= 3 ? Vec3{v[0], v[1], v[2]} : fallback;
+}
+
+// The problem of one entry, or "" when it is usable.
+std::string Problem(const UnitTemplateDef& u, const UnitTable& table) {
+    if (u.key.empty()) return "no key";
+    if (!Known(Groups(), u.group)) return "unknown group '" + u.group + "'";
+    if (!Known(Moves(), u.move)) return "unknown move type '" + u.move + "'";
+    if (!Known(Preferences(), u.findFirst)) return "unknown preference '" + u.findFirst + "'";
+    if (!Known(UnitTypes(), u.unitType)) return "unknown unit type '" + u.unitType + "'";
+    if (!Known(Shapes(), u.visual.shape)) return "unknown shape '" + u.visual.shape + "'";
+    const LayoutDef* layout = table.Layout(u.group);
+    int most = HeroInfo::UnitCount(Groups().find(u.group)->second, 99);
+    if (!layout || static_cast<int>(layout->places.size()) < most) return "no layout with " + std::to_string(most) + " places";
+    for (const auto& p : layout->places) {
+        if (p.size() < 2) return "a layout place without x and z";
+    }
+    return {};
+}
+
+struct LoadedTable {
+    std::string path;
+    UnitTable table;
+};
+LoadedTable& Loaded() {
+    static LoadedTable t;
+    return t;
+}
+
+}  // namespace
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Debug::LogError("Unit table {}: cannot be read", path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    UnitTable raw;
+    engine::json::ReadOptions opts;
+    opts.context = path;
+    if (!engine::json::Read(text.str(), raw, opts)) {
+        engine::Debug::LogError("Unit table {}: not a unit table", path);
+        return false;
+    }
+    out = UnitTable{raw.layouts, raw.tribeColors, raw.animSets, {}};
+    std::set<std::string> seen;
+    for (size_t i = 0; i < raw.units.size(); ++i) {
+        UnitTemplateDef u = raw.units[i];
+        std::string problem = Problem(u, out);
+        if (problem.empty() && !seen.insert(u.key).second) problem = "duplicate key";
+        if (!problem.empty()) {
+            engine::Debug::LogWarning("Unit table {} entry {} '{}': {}; skipped", path, i, u.key, problem);
+            continue;
+        }
+        if (u.stateList.size() != static_cast<size_t>(kStateCount)) {
+            engine::Debug::LogWarning("Unit table {} '{}': stat list of {} entries; eight zeros used", path, u.key,
+                                      u.stateList.size());
+            u.stateList.assign(kStateCount, 0);
+        }
+        if (!u.anim.empty() && !out.AnimSet(u.anim)) {
+            engine::Debug::LogWarning("Unit table {} '{}': unknown animation set '{}'", path, u.key, u.anim);
+        }
+        out.units.push_back(std::move(u));
+    }
+    return true;
+}
+
+const UnitTable& UnitTemplates::Table() { return Loaded().table; }
+
+std::vector<std::string> UnitTemplates::RegisterAll(const std::string& path) {
+    LoadedTable& loaded = Loaded();
+    if (loaded.path != path) {
+        UnitTable table;
+        if (!Load(table, path)) return {};
+        loaded.table = std::move(table);
+        loaded.path = path;
+    }
+    engine::Prefabs::Register(kSquadRootName, [](GameObject& root) {
+        root.SetTag("UnitSet");
+        root.layer = engine::layers::kUnitSet;
+        root.AddComponent<UnitSet>();
+        root.AddComponent<engine::BoxCollider>()->center = Vec3{0, 1, 0};
+    });
+    std::vector<std::string> keys;
+    // Prefab factories outlive this call: they share the loaded table.
+    auto table = std::make_shared<const UnitTable>(loaded.table);
+    for (const auto& def : table->units) {
+        const UnitTemplateDef* d = &def;
+        engine::Prefabs::Register(def.key, [table, d](GameObject& root) { BuildTemplate(root, *d, *table); });
+        keys.push_back(def.key);
+    }
+    return keys;
+}
+
+// ---- Building one template ----------------------------------------------------------------------
+
+void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, const UnitTable& table) {
+    // Templates are copied, never placed: inactive, so that no copy step claims a cell.
+    root.SetActive(false);
+    root.name = def.key;
+    root.layer = engine::layers::kPlayer;
+
+    auto* info = root.AddComponent<HeroInfo>();
+    info->unitKey = def.key;
+    info->type = Groups().find(def.group)->second;
+    info->unitGroup = engine::Prefabs::Get(kSquadRootName);
+
+    auto* abil = root.AddComponent<HeroAbillity>();
+    abil->unitType = UnitTypes().find(def.unitType)->second;
+    abil->cool = def.cool;
+    abil->magicBasicDmg = def.magicBasicDmg;
+    abil->aoeFactor = def.aoeFactor;
+    abil->passive = def.passive;
+    abil->passiveValue = def.passiveValue;
+    abil->unitSize = def.unitSize;
+    abil->state = def.stateList;
+
+    root.AddComponent<HeroItem>();
+    root.AddComponent<HeroBuffAbillity>();
+    auto* state = root.AddComponent<HeroStateControl>();
+    state->findFirst = Preferences().find(def.findFirst)->second;
+    state->isBig = def.isBig;
+    state->isDetectFar = def.isDetectFar;
+    state->heroOffset = ToVec3(def.heroOffset, Vec3{});
+    auto* move = root.AddComponent<HeroMoveControl>();
+    move->heroMoveType = Moves().find(def.move)->second;
+    root.AddComponent<HeroSynergy>();
+
+    // The body's collider, found by target search and picking.
+    auto* body = root.AddComponent<engine::SphereCollider>();
+    Vec3 size = ToVec3(def.visual.size, Vec3{0.6f, 1.2f, 0.6f});
+    body->radius = std::max(size.x, size.z) * 0.5f;
+    body->center = Vec3{0, size.y * 0.5f, 0};
+
+    GameObject* places = GameObject::Create("UnitPos", root.transform());
+    if (const LayoutDef* layout = table.Layout(def.group)) {
+        for (size_t i = 0; i < layout->places.size(); ++i) {
+            const auto& p = layout->places[i];
+            GameObject* place = GameObject::Create("Pos" + std::to_string(i), places->transform());
+            place->transform()->SetLocalPosition(Vec3{p[0], 0, p[1]});
+        }
+    }
+    info->unitPosTemplate = places;
+
+    GameObject* model = GameObject::Create("Model", root.transform());
+    auto* shape = model->AddComponent<engine::ShapeRenderer>();
+    shape->kind = Shapes().find(def.visual.shape)->second;
+    std::vector<float> c = table.TribeColor(def.visual.tribe);
+    shape->color = engine::Color{c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f};
+    shape->size = size;
+    shape->glyph = def.visual.glyph;
+    shape->heightAboveGround = def.visual.flyHeight;
+}

@@ -1,0 +1,164 @@
+// The shipped board and unit templates: every unit kind has a template, the enemy army cells fit the field.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "content/battle/BoardBuilder.h"
+#include "content/battle/UnitTemplates.h"
+#include "content/data/SheetLibrary.h"
+#include "engine/core/Random.h"
+#include "engine/visual/ShapeRenderer.h"
+#include "fixtures/EngineFixture.h"
+#include "game/battle/GridIndexer.h"
+#include "game/battle/HeroAbillity.h"
+#include "game/battle/HeroInfo.h"
+#include "game/battle/HeroMoveControl.h"
+#include "game/battle/HeroStateControl.h"
+#include "game/battle/MathManager.h"
+#include "game/battle/UnitSet.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+TEST(UnitTableContent, EverySheetRowHasOneValidTemplateEntry) {
+    UnitTable table;
+    ASSERT_TRUE(UnitTemplates::Load(table));
+    const auto& rows = SheetLibrary::Instance().Sheets().unit->dataArray;
+    ASSERT_FALSE(rows.empty());
+    std::set<std::string> sheetKeys;
+    for (const auto& row : rows) {
+        sheetKeys.insert(row.key);
+        const UnitTemplateDef* def = table.Unit(row.key);
+        ASSERT_NE(def, nullptr) << row.key;
+        EXPECT_NE(table.AnimSet(def->anim), nullptr) << row.key;
+        EXPECT_FALSE(def->attackTriggers.empty()) << row.key;
+        // Flyers by the sheet fly by the table, with a lift for the renderer.
+        if (row.slottype == ToInt(SLOTTYPE::AIR)) {
+            EXPECT_EQ(def->move, "Fly") << row.key;
+            EXPECT_GT(def->visual.flyHeight, 0) << row.key;
+        }
+    }
+    EXPECT_EQ(table.units.size(), rows.size());
+    for (const auto& u : table.units) EXPECT_TRUE(sheetKeys.count(u.key)) << u.key << " has no sheet row";
+    // Every attack event the combat code listens for is within its clip.
+    for (const auto& set : table.animSets) {
+        for (const auto& clip : set.clips) {
+            for (const auto& e : clip.events) EXPECT_LE(e.time, clip.length) << set.name << "/" << clip.name;
+        }
+    }
+}
+
+class ShippedBoardTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Random::InitState(5);
+        keys = UnitTemplates::RegisterAll();
+        objs = BoardBuilder::Build();
+        Step();  // cells build their rings
+        objs.indexer->AddGridSlot();
+    }
+    GameObject* MakeTemplate(const std::string& key) {
+        const engine::Prefab* p = engine::Prefabs::Get(key);
+        return p ? engine::Instantiate(*p) : nullptr;
+    }
+    std::vector<std::string> keys;
+    BoardObjects objs;
+};
+
+TEST_F(ShippedBoardTest, TemplatesCarryTheirComponentsAndStayInactive) {
+    ASSERT_EQ(keys.size(), SheetLibrary::Instance().Sheets().unit->dataArray.size());
+    for (const auto& key : keys) {
+        GameObject* t = MakeTemplate(key);
+        ASSERT_NE(t, nullptr) << key;
+        EXPECT_FALSE(t->activeSelf()) << key;
+        auto* info = t->GetComponent<HeroInfo>();
+        ASSERT_NE(info, nullptr) << key;
+        EXPECT_EQ(info->unitKey, key);
+        EXPECT_NE(info->unitGroup, nullptr);
+        ASSERT_TRUE(info->unitPosTemplate) << key;
+        EXPECT_GE(info->unitPosTemplate->transform()->childCount(), HeroInfo::UnitCount(info->type, 99)) << key;
+        EXPECT_EQ(t->GetComponent<HeroAbillity>()->state.size(), 8u);
+        EXPECT_NE(t->GetComponent<HeroStateControl>(), nullptr);
+        EXPECT_NE(t->GetComponent<HeroMoveControl>(), nullptr);
+        auto* shape = t->GetComponentInChildren<engine::ShapeRenderer>(true);
+        ASSERT_NE(shape, nullptr) << key;
+        EXPECT_FALSE(shape->glyph.empty()) << key;
+    }
+}
+
+TEST_F(ShippedBoardTest, FieldsHaveTwentyOneColumnsByFourteenLines) {
+    const int cells = BoardBuilder::kColumns * BoardBuilder::kLines;
+    ASSERT_EQ(objs.indexer->gridListPlayer.size(), size_t(cells));
+    ASSERT_EQ(objs.indexer->gridListEnemy.size(), size_t(cells));
+    for (int i = 0; i < cells; ++i) {
+        int line = i / BoardBuilder::kColumns, col = i % BoardBuilder::kColumns;
+        EXPECT_EQ(objs.indexer->gridListPlayer[size_t(i)]->pos, BoardBuilder::FieldCellPosition(true, line, col));
+        EXPECT_EQ(objs.indexer->gridListEnemy[size_t(i)]->pos, BoardBuilder::FieldCellPosition(false, line, col));
+    }
+    // 7 + 6 + 7 + 6 + 7 squad cells, the same indices on both sides.
+    EXPECT_EQ(objs.indexer->canRocateGridList.size(), 33u);
+}
+
+// The fixed enemy cells of the stage armies: five board rows of squad centres.
+TEST_F(ShippedBoardTest, EnemyArmyCellsAreSquadCentresWithRoomForTheSquad) {
+    const int rows[5][2] = {{22, 40}, {86, 101}, {148, 166}, {212, 227}, {274, 292}};
+    std::set<int> placeable(objs.indexer->canRocateGridList.begin(), objs.indexer->canRocateGridList.end());
+    for (int r = 0; r < 5; ++r) {
+        for (int idx = rows[r][0]; idx <= rows[r][1]; idx += 3) {
+            EXPECT_TRUE(placeable.count(idx)) << idx;
+            GridSlot* c = objs.indexer->gridListEnemy[size_t(idx)].get();
+            EXPECT_EQ(idx / BoardBuilder::kColumns, 3 * r + 1) << idx;
+            // Radius 1 reaches the squad's whole 3 x 3 block (clipped at the field's back line).
+            EXPECT_GE(c->nearGridArray.size(), r == 4 ? 6u : 9u) << idx;
+        }
+    }
+    EXPECT_EQ(placeable.size(), 33u);
+}
+
+TEST_F(ShippedBoardTest, RingsOfAnOpenCell) {
+    // Line 2, column 10 of the player's field lies between two board rows.
+    GridSlot* c = objs.indexer->gridListPlayer[size_t(2 * BoardBuilder::kColumns + 10)].get();
+    EXPECT_GE(c->nearGridArray.size(), 9u);
+    EXPECT_GT(c->nearGridArray2.size(), c->nearGridArray.size());
+    for (auto& n : c->nearGridArray) EXPECT_LE(MathManager::Distance2D(n->pos, c->pos), 2.5f);
+}
+
+TEST_F(ShippedBoardTest, CastlesNumberTheirSquadCellsFrom1000) {
+    for (size_t i = 0; i < objs.castles.size(); ++i) {
+        objs.castles[i]->SetActive(true);
+        Step();
+        objs.indexer->UpdateCastleGrid(objs.castles[i]);
+        auto& slots = objs.indexer->canRocateGridListCastle;
+        ASSERT_EQ(int(slots.size()), BoardBuilder::kCastleSlots[i]) << BoardBuilder::kCastleKeys[i];
+        for (size_t k = 0; k < slots.size(); ++k) {
+            EXPECT_EQ(slots[k]->idx, 1000 + int(k));
+            EXPECT_TRUE(slots[k]->isCastle);
+            // Behind the player's field.
+            EXPECT_GT(slots[k]->pos.z, BoardBuilder::kFrontZ + BoardBuilder::kLines);
+        }
+        objs.castles[i]->SetActive(false);
+    }
+}
+
+TEST_F(ShippedBoardTest, SquadsOfRealTemplatesSpreadOverTheirBlock) {
+    GameObject* t = MakeTemplate(keys.front());
+    auto* info = t->GetComponent<HeroInfo>();
+    Unit u;
+    u.unitKey = info->unitKey;
+    u.gridIdx = 86;
+    u.grade = 5;
+    GameObject* root = info->GenerateUnits(u, *t, false);
+    ASSERT_NE(root, nullptr);
+    std::set<GridSlot*> taken;
+    for (auto* child : root->transform()->children()) {
+        GridSlot* cell = child->gameObject()->GetComponent<HeroMoveControl>()->curGridSlot.get();
+        ASSERT_NE(cell, nullptr);
+        taken.insert(cell);
+    }
+    EXPECT_EQ(taken.size(), root->transform()->children().size());
+}
+
+}  // namespace
