@@ -13,6 +13,7 @@
 #include "engine/fx/TrailEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/RenderTexture.h"
@@ -370,7 +371,17 @@ void DrawText(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, co
     // Text is drawn upright in the bounds of its rect (rotation of labels is not drawn).
     float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
     float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-    text.DrawLabel(p, t, {x0, y0, x1 - x0, y1 - y0}, item.toScreen.AxisScale().y, alpha);
+    engine::Vec3 caret = text.DrawLabel(p, t, {x0, y0, x1 - x0, y1 - y0}, item.toScreen.AxisScale().y, alpha);
+    // The caret of a focused input field blinks after the text, on real time.
+    engine::Transform* parent = t.transform()->parent();
+    auto* field = parent ? parent->GetComponent<engine::InputField>() : nullptr;
+    if (field && field->isFocused() && field->textComponent.get() == &t &&
+        std::fmod(engine::Time::unscaledTime(), 1.0f) < 0.5f) {
+        float w = std::max(1.0f, caret.z * 0.06f);
+        Color c = t.color;
+        c.a *= alpha;
+        p.FillRect({caret.x + 1, caret.y + caret.z * 0.1f, w, caret.z * 0.8f}, c);
+    }
 }
 
 }  // namespace

@@ -174,9 +174,14 @@ SDL_Texture* TextRenderer::Piece(Painter& p, const TextPiece& piece, int px, boo
     return it->second.texture;
 }
 
-void TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, float scale, float alpha) {
-    if (!ok_ || t.text.empty()) return;
+engine::Vec3 TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, float scale, float alpha) {
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)));
+    int a = static_cast<int>(t.alignment);
+    float hAlign = static_cast<float>(a % 3) * 0.5f, vAlign = static_cast<float>(a / 3) * 0.5f;
+    if (!ok_ || t.text.empty()) {
+        float lh = ok_ ? LineHeight(px, t.lineSpacing) : static_cast<float>(px);
+        return {r.x + r.width * hAlign, r.y + (r.height - lh) * (1 - vAlign), lh};
+    }
     bool wrap = t.horizontalOverflow == engine::HorizontalWrapMode::Wrap;
     auto lines = Layout(t.Runs(), t.color, px, wrap ? r.width : 0, UsesCjkFont(t.font));
     float lh = LineHeight(px, t.lineSpacing);
@@ -186,11 +191,10 @@ void TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, 
         size_t fit = static_cast<size_t>(std::floor((r.height + 0.5f) / lh));
         count = std::max<size_t>(1, std::min(count, fit));
     }
-    int a = static_cast<int>(t.alignment);
-    float hAlign = static_cast<float>(a % 3) * 0.5f, vAlign = static_cast<float>(a / 3) * 0.5f;
     float blockH = lh * static_cast<float>(count);
     float top = r.y + r.height - (r.height - blockH) * vAlign;
     bool bold = t.fontStyle == engine::FontStyle::Bold;
+    engine::Vec3 caret{r.x, top - lh, lh};
     for (size_t i = 0; i < count; ++i) {
         const TextLine& line = lines[i];
         float x = r.x + (r.width - line.width) * hAlign;
@@ -206,7 +210,9 @@ void TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, 
             }
             x += piece.width;
         }
+        caret = {x, baseY, lh};
     }
+    return caret;
 }
 
 void TextRenderer::DrawCentred(Painter& p, const std::string& s, Vec2 centre, int px, Color c) {

@@ -44,8 +44,9 @@ public:
     std::vector<TextLine> Layout(const std::vector<engine::TextRun>& runs, engine::Color base, int px, float maxWidth,
                                  bool cjk);
     float LineHeight(int px, float spacing);
-    // Draws a label into a screen rect (pixels, lower-left origin).
-    void DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, float scale, float alpha);
+    // Draws a label into a screen rect (pixels, lower-left origin). Returns where a caret after the
+    // last character goes: x, bottom y, and the line height in z.
+    engine::Vec3 DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, float scale, float alpha);
     // Draws one centred line (glyphs on generated sprites and shapes).
     void DrawCentred(Painter& p, const std::string& s, engine::Vec2 centre, int px, engine::Color c);
     // Size a label needs in canvas units (installed as the Text measurer).

@@ -1,6 +1,7 @@
 // Text drawing: Latin, Korean and Japanese glyphs through the fonts (not empty boxes), colour runs.
 #include <gtest/gtest.h>
 
+#include "engine/ui/InputField.h"
 #include "fixtures/UiFixture.h"
 #include "render/Frontend.h"
 
@@ -73,6 +74,23 @@ TEST_F(TextRenderTest, ColourTagsColourTheirRun) {
     }
     EXPECT_GT(red, 100);
     EXPECT_GT(blue, 100);
+}
+
+TEST_F(TextRenderTest, FocusedInputFieldShowsACaret) {
+    UiBuilder f = canvas->Child("Name").Size({600, 100}).Image(Color::white()).InputField("Name", 40);
+    f.Get<Image>()->color = Color::white();
+    auto darkPixels = [&] {
+        render::FrameImage img = render::RenderOffscreen(1920, 1080);
+        int n = 0;
+        for (int y = 490; y < 590; ++y) {
+            for (int x = 660; x < 1260; ++x) n += img.At(x, y).r < 0.2f ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(darkPixels(), 0);  // only the grey placeholder
+    events->InjectClick(Px({0, 0}));
+    ASSERT_TRUE(f.Get<InputField>()->isFocused());
+    EXPECT_GT(darkPixels(), 20);
 }
 
 TEST_F(TextRenderTest, MeasurerUsesTheFontsWhileAFrontendIsOpen) {
