@@ -90,12 +90,26 @@ void ScrollRect::Clamp() {
     }
 }
 
-void ScrollRect::OnBeginDrag(PointerEventData&) { dragging_ = true; }
+void ScrollRect::OnBeginDrag(PointerEventData& e) {
+    if (!content.get()) return;
+    dragging_ = true;
+    contentStart_ = content->anchoredPosition();
+    pointerStart_ = e.pressPosition;
+}
 
+// The content follows the pointer from where the press began (so the drag threshold is not lost),
+// clamped to the view.
 void ScrollRect::OnDrag(PointerEventData& e) {
-    Canvas* c = content.get() ? content->rootCanvas() : nullptr;
-    float s = c ? c->scaleFactor() : 1.0f;
-    ScrollBy(e.delta / (s > 0 ? s : 1.0f));
+    if (!dragging_ || !content.get()) return;
+    Canvas* c = content->rootCanvas();
+    float s = c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
+    Vec2 offset = (e.position - pointerStart_) / s;
+    if (!horizontal) offset.x = 0;
+    if (!vertical) offset.y = 0;
+    Vec2 before = content->anchoredPosition();
+    content->SetAnchoredPosition(contentStart_ + offset);
+    Clamp();
+    if (!(content->anchoredPosition() == before)) onValueChanged.Invoke(normalizedPosition());
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {

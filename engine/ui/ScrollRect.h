@@ -50,6 +50,7 @@ private:
     // Content and view bounds in the view's parent canvas space.
     void Bounds(Rect& view, Rect& contentBounds) const;
     bool dragging_ = false;
+    Vec2 contentStart_, pointerStart_;
 };
 
 }  // namespace engine

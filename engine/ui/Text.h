@@ -25,6 +25,8 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
+// Labels take no raycasts by default, so a label never swallows a tap meant for what lies below it
+// (a button's own label passes the tap to the button either way, as events go to the parents).
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }

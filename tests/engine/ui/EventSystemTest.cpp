@@ -202,6 +202,12 @@ TEST_F(UiTest, DragOnAListCancelsTheClickOfAnItem) {
     events->InjectDrag(Px({0, 0}), Px({0, 200}), 4);
     EXPECT_EQ(clicks, 0);
     EXPECT_NEAR(content.rect()->anchoredPosition().y, 200, 0.01);
+    // Small moves past the threshold carry the content the whole way from the press.
+    events->InjectPointerDown(Px({0, 0}));
+    events->InjectPointerMove(Px({0, 4}));
+    events->InjectPointerMove(Px({0, 16}));
+    events->InjectPointerUp(Px({0, 16}));
+    EXPECT_NEAR(content.rect()->anchoredPosition().y, 216, 0.01);
     // Dragging far past the end is clamped.
     events->InjectDrag(Px({0, 0}), Px({0, 5000}), 4);
     EXPECT_NEAR(sr->normalizedPosition().y, 0.0f, 1e-4);
