@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/battle/BoardBuilder.h"
+#include "content/battle/FullBoard.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
 #include "engine/core/Random.h"
@@ -15,6 +16,7 @@
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/MathManager.h"
+#include "game/battle/TargetFinder.h"
 #include "game/battle/UnitSet.h"
 
 namespace {
@@ -159,6 +161,37 @@ TEST_F(ShippedBoardTest, SquadsOfRealTemplatesSpreadOverTheirBlock) {
         taken.insert(cell);
     }
     EXPECT_EQ(taken.size(), root->transform()->children().size());
+}
+
+}  // namespace
+
+namespace {
+
+// The positions of every body's target, in body order, on a freshly built full board.
+std::vector<engine::Vec3> TargetsOfAFullBoard(uint32_t seed) {
+    engine::Engine eng;
+    FullBoard full = FullBoard::Build(eng, seed);
+    std::vector<engine::Vec3> out;
+    for (auto* body : full.playerBodies) {
+        auto* t = TargetFinder::DetectTarget(DetectInfo(50, false, false, false, true, false, FINDFIRST::GROUND), body, true);
+        out.push_back(t ? t->transform()->position() : engine::Vec3{999, 999, 999});
+    }
+    // One random draw per enemy body, as the side-wide skills do.
+    for (size_t i = 0; i < full.enemyBodies.size(); ++i) {
+        GameObject* t = TargetFinder::FindRandomTarget(true);
+        out.push_back(t ? t->transform()->position() : engine::Vec3{999, 999, 999});
+    }
+    engine::Prefabs::Clear();
+    return out;
+}
+
+TEST(FullBoardScenario, SameSeedSameTargets) {
+    auto a = TargetsOfAFullBoard(9);
+    auto b = TargetsOfAFullBoard(9);
+    ASSERT_GT(a.size(), 100u);
+    EXPECT_EQ(a, b);
+    // Every search on the full board finds something.
+    for (const auto& p : a) EXPECT_NE(p, (engine::Vec3{999, 999, 999}));
 }
 
 }  // namespace
