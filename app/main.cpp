@@ -1,6 +1,5 @@
 // legion: the game executable. Parses the options, prepares the data dir and runs the loop.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +30,8 @@ struct Options {
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/legion";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/legion";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/legion";
     return ".legion";
 }
 
@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", opt.seed, "Seed of the shared random generator")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir, "Where the save and the log are kept");
-    app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame (drawn offscreen) after the run");
+    app.add_option("--screenshot", opt.screenshot,
+                   "Write a PNG of the last frame (drawn offscreen) after the run");
     app.add_flag("--version", version, "Print the version and exit");
     try {
         app.parse(argc, argv);

@@ -54,7 +54,8 @@ struct Frontend::Impl {
 
     void InstallMeasurer() {
         detail::TextRenderer* t = text.get();
-        engine::Text::SetMeasurer([t](const engine::Text& label, float maxWidth) { return t->Measure(label, maxWidth); });
+        engine::Text::SetMeasurer(
+            [t](const engine::Text& label, float maxWidth) { return t->Measure(label, maxWidth); });
     }
     void SyncSize() {
         int w = 0, h = 0;
@@ -70,7 +71,8 @@ struct Frontend::Impl {
         if (window) SDL_GetWindowSize(window, &ww, &wh);
         float sx = static_cast<float>(painter->width()) / static_cast<float>(std::max(ww, 1));
         float sy = static_cast<float>(painter->height()) / static_cast<float>(std::max(wh, 1));
-        return {static_cast<float>(x) * sx, static_cast<float>(painter->height()) - static_cast<float>(y) * sy};
+        return {static_cast<float>(x) * sx,
+                static_cast<float>(painter->height()) - static_cast<float>(y) * sy};
     }
     void UpdateTextInput() {
         engine::EventSystem* es = engine::EventSystem::current.get();
@@ -86,9 +88,13 @@ struct Frontend::Impl {
 
 Frontend::Frontend() : impl_(std::make_unique<Impl>()) {}
 
-Frontend::~Frontend() { Close(); }
+Frontend::~Frontend() {
+    Close();
+}
 
-Frontend* Frontend::Current() { return g_current; }
+Frontend* Frontend::Current() {
+    return g_current;
+}
 
 void Frontend::MakeCurrent() {
     if (!impl_->renderer) return;
@@ -99,8 +105,8 @@ void Frontend::MakeCurrent() {
 bool Frontend::OpenWindow(int width, int height, const std::string& title) {
     Close();
     if (!InitSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return false;
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
         engine::Debug::LogError("render: cannot open a window: {}", SDL_GetError());
         return false;
@@ -158,25 +164,43 @@ void Frontend::Close() {
     impl_->window = nullptr;
 }
 
-bool Frontend::isOpen() const { return impl_->renderer != nullptr; }
-bool Frontend::isWindow() const { return impl_->window != nullptr; }
-int Frontend::width() const { return impl_->painter ? impl_->painter->width() : 0; }
-int Frontend::height() const { return impl_->painter ? impl_->painter->height() : 0; }
+bool Frontend::isOpen() const {
+    return impl_->renderer != nullptr;
+}
+bool Frontend::isWindow() const {
+    return impl_->window != nullptr;
+}
+int Frontend::width() const {
+    return impl_->painter ? impl_->painter->width() : 0;
+}
+int Frontend::height() const {
+    return impl_->painter ? impl_->painter->height() : 0;
+}
 
 namespace {
 engine::KeyCode MapKey(SDL_Keycode k) {
     switch (k) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return engine::KeyCode::Return;
-        case SDLK_ESCAPE: return engine::KeyCode::Escape;
-        case SDLK_BACKSPACE: return engine::KeyCode::Backspace;
-        case SDLK_DELETE: return engine::KeyCode::Delete;
-        case SDLK_LEFT: return engine::KeyCode::Left;
-        case SDLK_RIGHT: return engine::KeyCode::Right;
-        case SDLK_HOME: return engine::KeyCode::Home;
-        case SDLK_END: return engine::KeyCode::End;
-        case SDLK_TAB: return engine::KeyCode::Tab;
-        default: return engine::KeyCode::None;
+        case SDLK_KP_ENTER:
+            return engine::KeyCode::Return;
+        case SDLK_ESCAPE:
+            return engine::KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return engine::KeyCode::Backspace;
+        case SDLK_DELETE:
+            return engine::KeyCode::Delete;
+        case SDLK_LEFT:
+            return engine::KeyCode::Left;
+        case SDLK_RIGHT:
+            return engine::KeyCode::Right;
+        case SDLK_HOME:
+            return engine::KeyCode::Home;
+        case SDLK_END:
+            return engine::KeyCode::End;
+        case SDLK_TAB:
+            return engine::KeyCode::Tab;
+        default:
+            return engine::KeyCode::None;
     }
 }
 }  // namespace
@@ -201,7 +225,9 @@ void Frontend::PumpEvents() {
             case SDL_MOUSEBUTTONUP: {
                 Vec2 p = impl_->ToScreen(ev.button.x, ev.button.y);
                 bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-                int button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                int button = ev.button.button == SDL_BUTTON_LEFT    ? 0
+                             : ev.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                    : 2;
                 if (button == 0 && es) {
                     down ? es->InjectPointerDown(p) : es->InjectPointerUp(p);
                 } else {
@@ -213,7 +239,8 @@ void Frontend::PumpEvents() {
             case SDL_MOUSEWHEEL: {
                 Vec2 steps{static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)};
                 if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = steps * -1.0f;
-                es ? es->InjectScroll(engine::Input::mousePosition(), steps) : engine::Input::AddScroll(steps);
+                es ? es->InjectScroll(engine::Input::mousePosition(), steps)
+                   : engine::Input::AddScroll(steps);
                 break;
             }
             case SDL_TEXTINPUT:
@@ -226,17 +253,33 @@ void Frontend::PumpEvents() {
             }
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine::Application::NotifyFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: engine::Application::NotifyFocus(false); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: engine::Application::NotifyPause(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: engine::Application::NotifyPause(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->SyncSize(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine::Application::NotifyFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine::Application::NotifyFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        engine::Application::NotifyPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        engine::Application::NotifyPause(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        impl_->SyncSize();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: engine::Application::NotifyPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: engine::Application::NotifyPause(false); break;
-            default: break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine::Application::NotifyPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine::Application::NotifyPause(false);
+                break;
+            default:
+                break;
         }
     }
     impl_->UpdateTextInput();
@@ -246,7 +289,9 @@ void Frontend::PostSystemEvent(SystemEvent kind, int x, int y) {
     if (!impl_->window) return;
     SDL_Event ev{};
     switch (kind) {
-        case SystemEvent::Quit: ev.type = SDL_QUIT; break;
+        case SystemEvent::Quit:
+            ev.type = SDL_QUIT;
+            break;
         case SystemEvent::MouseMove:
             ev.type = SDL_MOUSEMOTION;
             ev.motion.x = x;
@@ -267,8 +312,10 @@ void Frontend::PostSystemEvent(SystemEvent kind, int x, int y) {
 
 void Frontend::RenderFrame() {
     if (!impl_->renderer) return;
-    if (impl_->window) impl_->SyncSize();
-    else engine::Screen::SetSize(impl_->painter->width(), impl_->painter->height());
+    if (impl_->window)
+        impl_->SyncSize();
+    else
+        engine::Screen::SetSize(impl_->painter->width(), impl_->painter->height());
     detail::DrawFrame(*impl_->painter, *impl_->text);
     SDL_RenderPresent(impl_->renderer);
 }
@@ -282,10 +329,12 @@ FrameImage Frontend::ReadPixels() const {
     if (impl_->surface) {
         const auto* src = static_cast<const uint8_t*>(impl_->surface->pixels);
         for (int y = 0; y < img.height; ++y) {
-            std::copy_n(src + static_cast<size_t>(y) * impl_->surface->pitch, static_cast<size_t>(img.width) * 4,
-                        img.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * img.width * 4));
+            std::copy_n(
+                src + static_cast<size_t>(y) * impl_->surface->pitch, static_cast<size_t>(img.width) * 4,
+                img.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * img.width * 4));
         }
-    } else if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0) {
+    } else if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                                    img.width * 4) != 0) {
         engine::Debug::LogError("render: cannot read the frame: {}", SDL_GetError());
         img = {};
     }
@@ -328,7 +377,8 @@ FrameImage RenderOffscreen(int width, int height) {
 }
 
 bool WritePng(const std::string& path, const FrameImage& image) {
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         engine::Debug::LogError("render: no image to write to '{}'", path);
         return false;
     }

@@ -26,7 +26,7 @@ struct FrameImage {
 };
 
 class Frontend {
-public:
+  public:
     Frontend();
     ~Frontend();
     Frontend(const Frontend&) = delete;
@@ -64,7 +64,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -15,8 +15,12 @@ int g_screenWidth = 1920;
 int g_screenHeight = 1080;
 }  // namespace
 
-int Screen::width() { return g_screenWidth; }
-int Screen::height() { return g_screenHeight; }
+int Screen::width() {
+    return g_screenWidth;
+}
+int Screen::height() {
+    return g_screenHeight;
+}
 void Screen::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     g_screenWidth = width;
@@ -39,8 +43,12 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-int Camera::targetWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::targetHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+int Camera::targetWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::targetHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
 
 Rect Camera::pixelRect() const {
     float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
@@ -95,8 +103,12 @@ Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
     return {r.width > 0 ? (s.x - r.x) / r.width : 0, r.height > 0 ? (s.y - r.y) / r.height : 0, s.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vec3 v) const {
     Vec3 nearP = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
@@ -104,12 +116,15 @@ Ray Camera::ViewportPointToRay(Vec3 v) const {
     return {nearP, (farP - nearP).Normalized()};
 }
 
-Ray Camera::ScreenPointToRay(Vec3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 float Camera::WorldUnitsPerPixel(float distance) const {
     float h = pixelHeight();
     if (h <= 0) return 0;
-    float viewH = orthographic ? 2 * orthographicSize : 2 * distance * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float viewH =
+        orthographic ? 2 * orthographicSize : 2 * distance * std::tan(fieldOfView * 0.5f * kDeg2Rad);
     return viewH / h;
 }
 

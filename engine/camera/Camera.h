@@ -17,7 +17,7 @@ class RenderTexture;
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 class Camera : public Behaviour {
-public:
+  public:
     bool orthographic = false;
     float fieldOfView = 60.0f;      // vertical, degrees (perspective)
     float orthographicSize = 5.0f;  // half the view height in world units (orthographic)

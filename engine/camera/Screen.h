@@ -4,7 +4,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     // Pixels; 1920x1080 until the front end sets the real size (headless runs keep the default).
     static int width();
     static int height();

@@ -64,9 +64,15 @@ void Raise(Kind kind, bool value) {
 }
 }  // namespace
 
-int Application::AddPauseListener(BoolListener fn, const Object* owner) { return Add(Kind::Pause, std::move(fn), {}, owner); }
-int Application::AddFocusListener(BoolListener fn, const Object* owner) { return Add(Kind::Focus, std::move(fn), {}, owner); }
-int Application::AddQuitListener(Listener fn, const Object* owner) { return Add(Kind::Quit, {}, std::move(fn), owner); }
+int Application::AddPauseListener(BoolListener fn, const Object* owner) {
+    return Add(Kind::Pause, std::move(fn), {}, owner);
+}
+int Application::AddFocusListener(BoolListener fn, const Object* owner) {
+    return Add(Kind::Focus, std::move(fn), {}, owner);
+}
+int Application::AddQuitListener(Listener fn, const Object* owner) {
+    return Add(Kind::Quit, {}, std::move(fn), owner);
+}
 
 void Application::RemoveListener(int id) {
     std::erase_if(g.entries, [id](const Entry& e) { return e.id == id; });
@@ -93,9 +99,17 @@ void Application::Quit() {
     if (Engine* e = Engine::Current()) e->RequestQuit();
 }
 
-bool Application::isFocused() { return g.focused; }
-bool Application::isPaused() { return g.paused; }
-bool Application::isQuitting() { return g.quitting; }
-void Application::Reset() { g = State{}; }
+bool Application::isFocused() {
+    return g.focused;
+}
+bool Application::isPaused() {
+    return g.paused;
+}
+bool Application::isQuitting() {
+    return g.quitting;
+}
+void Application::Reset() {
+    g = State{};
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 class Object;
 
 class Application {
-public:
+  public:
     using BoolListener = std::function<void(bool)>;
     using Listener = std::function<void()>;
 

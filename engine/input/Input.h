@@ -11,7 +11,7 @@ namespace engine {
 enum class KeyCode { None, Return, Escape, Backspace, Delete, Left, Right, Home, End, Tab };
 
 class Input {
-public:
+  public:
     // Pointer (mouse button 0 or the first finger).
     static bool GetMouseButtonDown(int button = 0);  // pressed this frame
     static bool GetMouseButtonUp(int button = 0);    // released this frame

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-bool IsCjkLanguage(Language l) { return l != Language::English; }
+bool IsCjkLanguage(Language l) {
+    return l != Language::English;
+}
 }  // namespace
 
 void Localize::SetTerm(std::string term) {
@@ -30,7 +32,8 @@ void Localize::OnLocalize() {
     if (!secondaryTerm_.empty()) {
         std::string font = Localization::GetTranslation(secondaryTerm_).value_or(secondaryTerm_);
         // The font names of the term table are content; the CJK marker makes the choice certain.
-        if (IsCjkLanguage(Localization::CurrentLanguage()) && font.find("cjk") == std::string::npos) font += "|cjk";
+        if (IsCjkLanguage(Localization::CurrentLanguage()) && font.find("cjk") == std::string::npos)
+            font += "|cjk";
         text->font = font;
     }
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Localize : public Behaviour {
-public:
+  public:
     Localize() = default;
     explicit Localize(std::string term, std::string secondaryTerm = {})
         : term_(std::move(term)), secondaryTerm_(std::move(secondaryTerm)) {}
@@ -27,7 +27,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::string term_, secondaryTerm_;
     int listener_ = 0;
 };

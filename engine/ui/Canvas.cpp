@@ -46,7 +46,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     for (Canvas* c : FindObjectsOfType<Canvas>()) {
         if (c->enabled() && c->isRootCanvas()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -183,14 +184,18 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
 
 // ---- Graphic, Image ----
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 Canvas* Graphic::canvas() const {
     RectTransform* rt = rectTransform();
     return rt ? rt->rootCanvas() : GetComponentInParent<Canvas>();
 }
 
-float Graphic::EffectiveAlpha() const { return color.a * CanvasGroup::EffectiveAlpha(gameObject()); }
+float Graphic::EffectiveAlpha() const {
+    return color.a * CanvasGroup::EffectiveAlpha(gameObject());
+}
 
 Rect Image::DrawRect(Rect r) const {
     if (preserveAspect && sprite && !sprite->missing() && sprite->width() > 0 && sprite->height() > 0) {

@@ -16,17 +16,17 @@ class Graphic;
 
 // One element to draw (or hit test), in canvas order: back to front.
 struct UiDrawItem {
-    Graphic* graphic = nullptr;  // transient: this frame only
-    Affine2 toScreen;            // the graphic's local rect space to screen pixels (lower-left origin)
-    float alpha = 1;             // product of the canvas groups above
-    bool clipped = false;        // inside a RectMask2D
-    Rect clip;                   // screen pixels
-    bool blocksRaycasts = true;  // no canvas group above turns raycasts off
-    Color tint = Color::white(); // multiplies the colour (a non-interactable widget's target is dimmed)
+    Graphic* graphic = nullptr;   // transient: this frame only
+    Affine2 toScreen;             // the graphic's local rect space to screen pixels (lower-left origin)
+    float alpha = 1;              // product of the canvas groups above
+    bool clipped = false;         // inside a RectMask2D
+    Rect clip;                    // screen pixels
+    bool blocksRaycasts = true;   // no canvas group above turns raycasts off
+    Color tint = Color::white();  // multiplies the colour (a non-interactable widget's target is dimmed)
 };
 
 class Canvas : public Behaviour {
-public:
+  public:
     int sortingOrder = 0;  // root canvases draw in ascending order (ties: creation order)
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0;  // 0 width .. 1 height

@@ -8,7 +8,7 @@ namespace engine {
 class GameObject;
 
 class CanvasGroup : public Behaviour {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -72,7 +72,9 @@ bool Inside(const UiDrawItem& item, Vec2 px) {
 
 }  // namespace
 
-void EventSystem::OnEnable() { current = this; }
+void EventSystem::OnEnable() {
+    current = this;
+}
 
 void EventSystem::OnDisable() {
     if (current.get() == this) current = nullptr;
@@ -88,7 +90,9 @@ GameObject* EventSystem::RaycastTop(Vec2 px) const {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverGameObject() const { return RaycastTop(Input::mousePosition()) != nullptr; }
+bool EventSystem::IsPointerOverGameObject() const {
+    return RaycastTop(Input::mousePosition()) != nullptr;
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (selected_.get() == go) return;
@@ -110,11 +114,13 @@ void EventSystem::UpdateHover(GameObject* hit) {
     }
     data_.pointerEnter = hit;
     for (Transform* t = old ? old->transform() : nullptr; t && t != common; t = t->parent()) {
-        Execute<IPointerExitHandler>(t->gameObject(), [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+        Execute<IPointerExitHandler>(t->gameObject(),
+                                     [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
     }
     hover_ = hit;
     std::vector<GameObject*> chain;
-    for (Transform* t = hit ? hit->transform() : nullptr; t && t != common; t = t->parent()) chain.push_back(t->gameObject());
+    for (Transform* t = hit ? hit->transform() : nullptr; t && t != common; t = t->parent())
+        chain.push_back(t->gameObject());
     for (GameObject* g : chain) {
         Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
     }
@@ -165,7 +171,8 @@ void EventSystem::InjectPointerDown(Vec2 px) {
     UpdateHover(hit);
     pressed_ = true;
 
-    GameObject* pressTarget = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    GameObject* pressTarget =
+        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
     if (!pressTarget) pressTarget = HandlerInHierarchy<IPointerClickHandler>(hit);
     press_ = pressTarget;
     rawPress_ = hit;
@@ -179,7 +186,8 @@ void EventSystem::InjectPointerDown(Vec2 px) {
     drag_ = HandlerInHierarchy<IDragHandler>(hit);
     data_.pointerDrag = drag_.get();
     if (drag_.get()) {
-        Execute<IInitializePotentialDragHandler>(drag_.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
+        Execute<IInitializePotentialDragHandler>(
+            drag_.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
     }
 }
 
@@ -233,7 +241,8 @@ bool EventSystem::InjectClickOn(const GameObject* element) {
     Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     GameObject* hit = RaycastTop(centre);
     if (!hit || !(hit == element || hit->transform()->IsChildOf(element->transform()))) {
-        Debug::LogWarning("EventSystem: cannot tap '{}': covered by '{}'", element->name, hit ? hit->name : "nothing");
+        Debug::LogWarning("EventSystem: cannot tap '{}': covered by '{}'", element->name,
+                          hit ? hit->name : "nothing");
         return false;
     }
     InjectClick(centre);

@@ -14,7 +14,7 @@ namespace engine {
 class GameObject;
 
 class EventSystem : public Behaviour {
-public:
+  public:
     // The enabled event system (the last one enabled), or none.
     static Ref<EventSystem> current;
 
@@ -49,7 +49,7 @@ public:
     void SetSelectedGameObject(GameObject* go);
     bool isPointerPressed() const { return pressed_; }
 
-private:
+  private:
     void UpdateHover(GameObject* hit);
     void ProcessDrag();
     void ClearPress();

@@ -15,7 +15,7 @@ class Sprite;
 class Texture;
 
 class Graphic : public Behaviour {
-public:
+  public:
     Color color = Color::white();
     bool raycastTarget = true;
 
@@ -29,7 +29,7 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;  // none: a plain rectangle of `color`
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -45,7 +45,7 @@ public:
 };
 
 class RawImage : public Graphic {
-public:
+  public:
     std::shared_ptr<Texture> texture;  // a texture or a RenderTexture; none draws a rectangle
     Rect uvRect{0, 0, 1, 1};
 };

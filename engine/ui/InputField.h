@@ -15,8 +15,8 @@ class InputField : public Selectable,
                    public ISelectHandler,
                    public IDeselectHandler,
                    public ITextInputHandler {
-public:
-    Ref<Text> textComponent;  // shows the text
+  public:
+    Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // shown while the text is empty
     int characterLimit = 0;    // code points; 0 is no limit
     UiEvent<const std::string&> onValueChanged;
@@ -38,7 +38,7 @@ public:
     void OnEnable() override { UpdateLabel(); }
     void OnDisable() override;
 
-private:
+  private:
     void UpdateLabel();
     std::string text_;
     bool focused_ = false;

@@ -66,7 +66,8 @@ Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     if (kids.size() > 1) along += spacing * static_cast<float>(kids.size() - 1);
     float padAlong = vertical_ ? padding.top + padding.bottom : padding.left + padding.right;
     float padAcross = vertical_ ? padding.left + padding.right : padding.top + padding.bottom;
-    return vertical_ ? Vec2{across + padAcross, along + padAlong} : Vec2{along + padAlong, across + padAcross};
+    return vertical_ ? Vec2{across + padAcross, along + padAlong}
+                     : Vec2{along + padAlong, across + padAcross};
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
@@ -133,7 +134,9 @@ void GridLayoutGroup::GridShape(int n, int& cols, int& rows) const {
     } else {
         auto* self = GetComponent<RectTransform>();
         float w = self ? self->size().x - padding.left - padding.right : 0;
-        int fit = cellSize.x + spacing.x > 0 ? static_cast<int>(std::floor((w + spacing.x + 0.001f) / (cellSize.x + spacing.x))) : n;
+        int fit = cellSize.x + spacing.x > 0
+                      ? static_cast<int>(std::floor((w + spacing.x + 0.001f) / (cellSize.x + spacing.x)))
+                      : n;
         cols = std::clamp(fit, 1, n);
         rows = (n + cols - 1) / cols;
     }
@@ -164,7 +167,8 @@ void GridLayoutGroup::SetLayout() {
     for (int i = 0; i < n; ++i) {
         int col = startAxis == Axis::Horizontal ? i % cols : i / rows;
         int row = startAxis == Axis::Horizontal ? i / cols : i % rows;
-        Place(kids[static_cast<size_t>(i)], x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y), cellSize);
+        Place(kids[static_cast<size_t>(i)], x0 + col * (cellSize.x + spacing.x),
+              y0 + row * (cellSize.y + spacing.y), cellSize);
     }
 }
 

@@ -15,14 +15,14 @@ struct RectOffset {
 };
 
 class LayoutElement : public Behaviour {
-public:
+  public:
     bool ignoreLayout = false;
     float preferredWidth = -1;  // -1: the child's current size
     float preferredHeight = -1;
 };
 
 class LayoutGroup : public Behaviour {
-public:
+  public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -31,7 +31,7 @@ public:
     // Size the children need, padding included.
     virtual Vec2 PreferredSize() const = 0;
 
-protected:
+  protected:
     // Active children with a RectTransform that do not ignore layout, in sibling order.
     std::vector<RectTransform*> LayoutChildren() const;
     // Puts a child's top-left corner at (x, y) below this rect's top-left corner with size s.
@@ -39,7 +39,7 @@ protected:
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     bool childControlWidth = false;
     bool childControlHeight = false;
@@ -50,26 +50,26 @@ public:
     void SetLayout() override;
     Vec2 PreferredSize() const override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     Vec2 ChildSize(RectTransform* c) const;
     bool vertical_;
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
@@ -86,7 +86,7 @@ public:
 };
 
 class ContentSizeFitter : public Behaviour {
-public:
+  public:
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

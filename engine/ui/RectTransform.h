@@ -14,7 +14,7 @@ namespace engine {
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     // Anchors are fractions of the parent rect (0,0 lower left .. 1,1 upper right); the pivot a
     // fraction of this rect. Units are canvas units (reference pixels).
     Vec2 anchorMin{0.5f, 0.5f};
@@ -54,7 +54,7 @@ public:
     // The parent's RectTransform, or nullptr.
     RectTransform* parentRect() const;
 
-private:
+  private:
     Vec2 AnchorReference() const;
     void Sync() const;
 

@@ -72,14 +72,18 @@ void ScrollRect::Clamp() {
     Bounds(v, c);
     Vec2 move{};
     if (c.width > v.width) {
-        if (c.x > v.x) move.x = v.x - c.x;
-        else if (c.x + c.width < v.x + v.width) move.x = (v.x + v.width) - (c.x + c.width);
+        if (c.x > v.x)
+            move.x = v.x - c.x;
+        else if (c.x + c.width < v.x + v.width)
+            move.x = (v.x + v.width) - (c.x + c.width);
     } else {
         move.x = v.x - c.x;
     }
     if (c.height > v.height) {
-        if (c.y > v.y) move.y = v.y - c.y;
-        else if (c.y + c.height < v.y + v.height) move.y = (v.y + v.height) - (c.y + c.height);
+        if (c.y > v.y)
+            move.y = v.y - c.y;
+        else if (c.y + c.height < v.y + v.height)
+            move.y = (v.y + v.height) - (c.y + c.height);
     } else {
         move.y = (v.y + v.height) - (c.y + c.height);
     }

@@ -17,7 +17,7 @@ class ScrollRect : public Behaviour,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // none: this element's own rect
     bool horizontal = false;
@@ -45,7 +45,7 @@ public:
     void ScrollBy(Vec2 delta);
     void Clamp();
 
-private:
+  private:
     RectTransform* View() const;
     // Content and view bounds in the view's parent canvas space.
     void Bounds(Rect& view, Rect& contentBounds) const;

@@ -22,7 +22,9 @@ void Button::Press() {
     onClick.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
@@ -102,8 +104,12 @@ void Slider::SetWholeNumbers(bool v) {
     Set(value_, true);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     float lo = std::min(min_, max_), hi = std::max(min_, max_);
@@ -121,7 +127,9 @@ float Slider::normalizedValue() const {
     return mathf::InverseLerp(min_, max_, value_);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(mathf::LerpUnclamped(min_, max_, mathf::Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(mathf::LerpUnclamped(min_, max_, mathf::Clamp01(t)));
+}
 
 void Slider::UpdateVisuals() {
     float t = normalizedValue();
@@ -159,12 +167,17 @@ void Slider::SetFromPointer(Vec2 px) {
     if (!area || !area->ScreenToLocalPoint(px, local)) return;
     Rect r = area->rect();
     bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    float t = horizontal ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
+    float t = horizontal ? (r.width > 0 ? (local.x - r.x) / r.width : 0)
+                         : (r.height > 0 ? (local.y - r.y) / r.height : 0);
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1 - t;
     SetNormalizedValue(t);
 }
 
-void Slider::OnPointerDown(PointerEventData& e) { SetFromPointer(e.position); }
-void Slider::OnDrag(PointerEventData& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDown(PointerEventData& e) {
+    SetFromPointer(e.position);
+}
+void Slider::OnDrag(PointerEventData& e) {
+    SetFromPointer(e.position);
+}
 
 }  // namespace engine

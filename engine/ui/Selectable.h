@@ -14,7 +14,7 @@ class Graphic;
 class Transform;
 
 class Selectable : public Behaviour {
-public:
+  public:
     bool interactable = true;
     // Drawn with its colour times disabledColor while the widget is not interactable.
     Ref<Graphic> targetGraphic;
@@ -30,7 +30,7 @@ class Button : public Selectable,
                public IPointerDownHandler,
                public IPointerUpHandler,
                public IPointerExitHandler {
-public:
+  public:
     UiEvent<> onClick;
 
     // Press feedback: while pressed the button's transform is scaled to pressScale and springs back
@@ -49,15 +49,15 @@ public:
     void Press();
     bool isPressed() const { return pressedFeedback_; }
 
-protected:
+  protected:
     void StartFeedback(float toScale);
 
-private:
+  private:
     bool pressedFeedback_ = false;
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     UiEvent<bool> onValueChanged;
     Ref<Graphic> graphic;  // shown while on (the check mark)
 
@@ -68,7 +68,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnEnable() override { UpdateGraphic(); }
 
-private:
+  private:
     void UpdateGraphic();
     bool isOn_ = true;
 };
@@ -77,8 +77,11 @@ class RectTransform;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable, public IPointerDownHandler, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+class Slider : public Selectable,
+               public IPointerDownHandler,
+               public IDragHandler,
+               public IInitializePotentialDragHandler {
+  public:
     UiEvent<float> onValueChanged;
     Ref<RectTransform> fillRect;    // stretched from the start to the value
     Ref<RectTransform> handleRect;  // placed at the value
@@ -104,7 +107,7 @@ public:
     void OnInitializePotentialDrag(PointerEventData&) override {}
     void OnEnable() override { UpdateVisuals(); }
 
-private:
+  private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void SetFromPointer(Vec2 px);

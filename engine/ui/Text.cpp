@@ -64,7 +64,8 @@ size_t ApplyTag(std::string_view s, RunBuilder& b) {
     std::string_view tag = s.substr(1, close - 1);
     if (StartsWithI(tag, "color=")) {
         std::string_view v = tag.substr(6);
-        if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
+        if (!v.empty() && (v.front() == '"' || v.front() == '\''))
+            v = v.substr(1, v.size() >= 2 ? v.size() - 2 : 0);
         Color c;
         if (!ParseHexColor(v, c)) return 0;
         b.colors.push_back(c);
@@ -106,9 +107,7 @@ bool ParseHexColor(std::string_view hex, Color& out) {
 std::vector<TextRun> ParseRichText(std::string_view s, bool richText) {
     RunBuilder b;
     size_t start = 0, i = 0;
-    auto flush = [&](size_t end) {
-        b.Add(s.substr(start, end - start));
-    };
+    auto flush = [&](size_t end) { b.Add(s.substr(start, end - start)); };
     while (i < s.size()) {
         char c = s[i];
         if (c == '\r' || c == '\n') {
@@ -145,9 +144,13 @@ std::string StripRichText(std::string_view s) {
     return out;
 }
 
-std::vector<TextRun> Text::Runs() const { return ParseRichText(text, richText); }
+std::vector<TextRun> Text::Runs() const {
+    return ParseRichText(text, richText);
+}
 
-void Text::SetMeasurer(Measurer m) { MeasurerSlot() = std::move(m); }
+void Text::SetMeasurer(Measurer m) {
+    MeasurerSlot() = std::move(m);
+}
 
 namespace {
 // Without real fonts: about 0.55 em per Latin character, 1 em per wide character.
@@ -164,7 +167,8 @@ Vec2 Estimate(const Text& t, float maxWidth) {
             unsigned char c = static_cast<unsigned char>(r.text[i]);
             int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
             float w = (len >= 3 ? 1.0f : 0.55f) * static_cast<float>(t.fontSize);
-            if (maxWidth > 0 && t.horizontalOverflow == HorizontalWrapMode::Wrap && lineW + w > maxWidth && lineW > 0) {
+            if (maxWidth > 0 && t.horizontalOverflow == HorizontalWrapMode::Wrap && lineW + w > maxWidth &&
+                lineW > 0) {
                 widest = std::max(widest, lineW);
                 lineW = 0;
                 ++lines;

@@ -171,8 +171,12 @@ UiBuilder& UiBuilder::Slider(float min, float max, float value, Color fill, Colo
 
 UiBuilder& UiBuilder::InputField(std::string placeholder, int fontSize, int characterLimit) {
     if (!go_->GetComponent<engine::Image>()) Image({1, 1, 1, 0.9f});
-    UiBuilder ph = Child("Placeholder").Stretch(12, 4, 12, 4).Label(std::move(placeholder), fontSize, {0.5f, 0.5f, 0.5f, 1}, TextAnchor::MiddleLeft);
-    UiBuilder tx = Child("Text").Stretch(12, 4, 12, 4).Label("", fontSize, Color::black(), TextAnchor::MiddleLeft);
+    UiBuilder ph =
+        Child("Placeholder")
+            .Stretch(12, 4, 12, 4)
+            .Label(std::move(placeholder), fontSize, {0.5f, 0.5f, 0.5f, 1}, TextAnchor::MiddleLeft);
+    UiBuilder tx =
+        Child("Text").Stretch(12, 4, 12, 4).Label("", fontSize, Color::black(), TextAnchor::MiddleLeft);
     auto* f = go_->AddComponent<engine::InputField>();
     f->textComponent = tx.Get<Text>();
     f->placeholder = ph.Get<Text>();
@@ -244,8 +248,10 @@ UiBuilder& UiBuilder::Group(float alpha, bool interactable, bool blocksRaycasts)
 
 UiBuilder& UiBuilder::FitContent(bool horizontal, bool vertical) {
     auto* f = go_->AddComponent<ContentSizeFitter>();
-    f->horizontalFit = horizontal ? ContentSizeFitter::FitMode::PreferredSize : ContentSizeFitter::FitMode::Unconstrained;
-    f->verticalFit = vertical ? ContentSizeFitter::FitMode::PreferredSize : ContentSizeFitter::FitMode::Unconstrained;
+    f->horizontalFit =
+        horizontal ? ContentSizeFitter::FitMode::PreferredSize : ContentSizeFitter::FitMode::Unconstrained;
+    f->verticalFit =
+        vertical ? ContentSizeFitter::FitMode::PreferredSize : ContentSizeFitter::FitMode::Unconstrained;
     return *this;
 }
 

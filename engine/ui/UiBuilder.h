@@ -6,7 +6,8 @@
 //       .Child("PanelHero", [](UiBuilder& p) {
 //           p.Stretch().Image(Color{0, 0, 0, 0.6f});
 //           p.Child("Title", [](UiBuilder& t) { t.AnchorTop(80).Label("Heroes", 48); });
-//           p.Child("Btn", [](UiBuilder& b) { b.At({0, -300}).Size({320, 96}).Image(blue).Button(onHeroes); });
+//           p.Child("Btn", [](UiBuilder& b) { b.At({0, -300}).Size({320, 96}).Image(blue).Button(onHeroes);
+//           });
 //       });
 #pragma once
 
@@ -31,7 +32,7 @@ class InputField;
 class ScrollRect;
 
 class UiBuilder {
-public:
+  public:
     explicit UiBuilder(GameObject* go);
 
     // A root object with a Canvas (reference 1920x1080, match width) and a RectTransform.
@@ -70,14 +71,17 @@ public:
     // A toggle with a "Checkmark" child image.
     UiBuilder& Toggle(bool isOn, Color checkColor = Color::white());
     // A slider with "Background", "Fill Area"/"Fill" and no handle.
-    UiBuilder& Slider(float min, float max, float value, Color fill = Color::green(), Color background = {0.2f, 0.2f, 0.2f, 1});
+    UiBuilder& Slider(float min, float max, float value, Color fill = Color::green(),
+                      Color background = {0.2f, 0.2f, 0.2f, 1});
     // An input field with "Text" and "Placeholder" children.
     UiBuilder& InputField(std::string placeholder, int fontSize = 32, int characterLimit = 0);
     // A scroll view: "Viewport" (clipping) with "Content" (top-anchored, sized to its children by a
     // vertical or horizontal layout). Build the list items under Content().
     UiBuilder& ScrollView(bool vertical = true, float spacing = 0);
-    UiBuilder& VerticalLayout(float spacing = 0, RectOffset padding = {}, TextAnchor align = TextAnchor::UpperLeft);
-    UiBuilder& HorizontalLayout(float spacing = 0, RectOffset padding = {}, TextAnchor align = TextAnchor::UpperLeft);
+    UiBuilder& VerticalLayout(float spacing = 0, RectOffset padding = {},
+                              TextAnchor align = TextAnchor::UpperLeft);
+    UiBuilder& HorizontalLayout(float spacing = 0, RectOffset padding = {},
+                                TextAnchor align = TextAnchor::UpperLeft);
     UiBuilder& Grid(Vec2 cellSize, Vec2 spacing = {}, int columns = 0);
     UiBuilder& Group(float alpha = 1, bool interactable = true, bool blocksRaycasts = true);
     UiBuilder& FitContent(bool horizontal, bool vertical);
@@ -87,12 +91,14 @@ public:
     GameObject* go() const { return go_; }
     RectTransform* rect() const { return rect_; }
     template <class T>
-    T* Get() const { return go_->GetComponent<T>(); }
+    T* Get() const {
+        return go_->GetComponent<T>();
+    }
     UiBuilder Find(std::string_view path) const;
     // The content element of a ScrollView.
     UiBuilder Content() const { return Find("Viewport/Content"); }
 
-private:
+  private:
     GameObject* go_;
     RectTransform* rect_;
 };

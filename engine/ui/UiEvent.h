@@ -9,7 +9,7 @@ namespace engine {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     // Listeners run in the order added. Returns an id for RemoveListener.
@@ -32,7 +32,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Fn fn;

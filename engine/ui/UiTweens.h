@@ -14,7 +14,7 @@ class Graphic;
 class RectTransform;
 
 class UiTweens {
-public:
+  public:
     // Alpha of a graphic's colour (Image, RawImage, Text) or of a canvas group.
     static TweenPtr Fade(Graphic* g, float endAlpha, float duration);
     static TweenPtr Fade(CanvasGroup* g, float endAlpha, float duration);

@@ -23,11 +23,11 @@ enum class ShapeKind {
 
 // A coloured primitive at the object's world position. Data only.
 class ShapeRenderer : public Component {
-public:
+  public:
     ShapeKind kind = ShapeKind::Box;
     Color color = Color::white();
-    Vec3 size{1, 1, 1};          // world units (x width, y height, z depth), times the world scale
-    std::string glyph;           // a letter or short text drawn on the shape
+    Vec3 size{1, 1, 1};  // world units (x width, y height, z depth), times the world scale
+    std::string glyph;   // a letter or short text drawn on the shape
     Color glyphColor = Color::white();
     float heightAboveGround = 0;  // lifts the body; flyers get a shadow on the ground below
     bool shadow = true;           // shadow drawn when the body is lifted
@@ -37,7 +37,7 @@ public:
 
 // A world-space sprite that always faces the camera. Data only.
 class SpriteRenderer : public Component {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     Vec2 size{1, 1};  // world units

@@ -25,9 +25,13 @@ Library& Lib() {
     return lib;
 }
 
-std::string PathFor(std::string_view name) { return Lib().searchDir + "/" + std::string(name) + ".png"; }
+std::string PathFor(std::string_view name) {
+    return Lib().searchDir + "/" + std::string(name) + ".png";
+}
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 
 // Coverage of a pixel centre (px, py in 0..1 of the image) by a shape, antialiased over ~1 pixel.
 float Coverage(SpriteShape shape, float px, float py, float pixel) {
@@ -75,7 +79,8 @@ std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
     }
     if (!sprite) {
         if (lib.reportedMissing.insert(std::string(name)).second) {
-            Debug::LogWarning("Sprite '{}' not available (not registered; {} missing or unreadable)", name, path);
+            Debug::LogWarning("Sprite '{}' not available (not registered; {} missing or unreadable)", name,
+                              path);
         }
         sprite = std::make_shared<Sprite>();
         sprite->name = std::string(name);
@@ -154,6 +159,8 @@ void Sprites::Clear() {
     Lib().reportedMissing.clear();
 }
 
-void Sprites::SetSearchDir(std::string dir) { Lib().searchDir = std::move(dir); }
+void Sprites::SetSearchDir(std::string dir) {
+    Lib().searchDir = std::move(dir);
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Sprite {
-public:
+  public:
     std::string name;
     std::shared_ptr<Texture> texture;  // none: a missing sprite, which draws nothing
     Rect rect;                         // pixels of the texture, origin at its top left
@@ -36,7 +36,7 @@ public:
 enum class SpriteShape { RoundedRect, Circle, Diamond, Square };
 
 class Sprites {
-public:
+  public:
     // A named sprite: registered ones first, then assets/sprites/<name>.png. An unknown name logs once
     // and gives a missing sprite (never nullptr), so callers can assign it without checks.
     static std::shared_ptr<Sprite> Get(std::string_view name);

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(mathf::Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(mathf::Clamp01(v) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name) : name_(std::move(name)) {
@@ -21,7 +23,8 @@ Texture::Texture(int width, int height, std::string name) : name_(std::move(name
 
 bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
-        Debug::LogError("Texture '{}': {} bytes do not make a {}x{} RGBA image", name_, rgba.size(), width, height);
+        Debug::LogError("Texture '{}': {} bytes do not make a {}x{} RGBA image", name_, rgba.size(), width,
+                        height);
         return false;
     }
     width_ = width;

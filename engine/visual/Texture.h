@@ -10,7 +10,7 @@
 namespace engine {
 
 class Texture {
-public:
+  public:
     Texture() = default;
     Texture(int width, int height, std::string name = {});
     virtual ~Texture() = default;
@@ -32,7 +32,7 @@ public:
     Color GetPixel(int x, int yFromTop) const;
     void Fill(Color c);
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::string name_;
     std::vector<uint8_t> pixels_;
@@ -41,7 +41,7 @@ private:
 
 // A texture that a camera renders into (render/ writes the pixels each frame the camera draws).
 class RenderTexture : public Texture {
-public:
+  public:
     RenderTexture(int width, int height, std::string name = {}) : Texture(width, height, std::move(name)) {}
 };
 

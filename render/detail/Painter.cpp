@@ -15,7 +15,8 @@ SDL_Color ToSdl(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-Painter::Painter(SDL_Renderer* renderer, int width, int height) : renderer_(renderer), width_(width), height_(height) {
+Painter::Painter(SDL_Renderer* renderer, int width, int height)
+    : renderer_(renderer), width_(width), height_(height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -35,7 +36,8 @@ void Painter::SetClip(const engine::Rect* clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(FlipY(clip->y + clip->height))),
+    SDL_Rect r{static_cast<int>(std::floor(clip->x)),
+               static_cast<int>(std::floor(FlipY(clip->y + clip->height))),
                static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
     if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, &r);
@@ -53,11 +55,13 @@ void Painter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
         idx.push_back(static_cast<int>(i));
         idx.push_back(static_cast<int>(i + 1));
     }
-    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 void Painter::FillRect(engine::Rect r, Color c) {
-    FillPolygon({{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}}, c);
+    FillPolygon({{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}},
+                c);
 }
 
 void Painter::FillEllipse(Vec2 centre, Vec2 radii, Color c, int segments) {
@@ -79,9 +83,11 @@ SDL_Texture* Painter::TextureFor(const std::shared_ptr<engine::Texture>& tex) {
     if (e.texture) SDL_QueryTexture(e.texture, nullptr, nullptr, &w, &h);
     if (!e.texture || !sameSource || w != tex->width() || h != tex->height()) {
         if (e.texture) SDL_DestroyTexture(e.texture);
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height());
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      tex->width(), tex->height());
         if (!e.texture) {
-            engine::Debug::LogError("render: cannot create a {}x{} texture: {}", tex->width(), tex->height(), SDL_GetError());
+            engine::Debug::LogError("render: cannot create a {}x{} texture: {}", tex->width(), tex->height(),
+                                    SDL_GetError());
             textures_.erase(tex.get());
             return nullptr;
         }
@@ -104,7 +110,8 @@ void Painter::CollectGarbage() {
     }
 }
 
-void Painter::DrawTexture(const std::shared_ptr<engine::Texture>& tex, const Vec2 corners[4], engine::Rect uv, Color tint) {
+void Painter::DrawTexture(const std::shared_ptr<engine::Texture>& tex, const Vec2 corners[4], engine::Rect uv,
+                          Color tint) {
     SDL_Texture* t = TextureFor(tex);
     if (!t || tint.a <= 0) return;
     SDL_Color col = ToSdl(tint);
@@ -124,7 +131,8 @@ void Painter::DrawSdlTexture(SDL_Texture* tex, Vec2 lowerLeft, int w, int h, Col
     SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_FRect dst{lowerLeft.x, FlipY(lowerLeft.y + static_cast<float>(h)), static_cast<float>(w), static_cast<float>(h)};
+    SDL_FRect dst{lowerLeft.x, FlipY(lowerLeft.y + static_cast<float>(h)), static_cast<float>(w),
+                  static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 

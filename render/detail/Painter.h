@@ -14,7 +14,7 @@
 namespace render::detail {
 
 class Painter {
-public:
+  public:
     Painter(SDL_Renderer* renderer, int width, int height);
     ~Painter();
     Painter(const Painter&) = delete;
@@ -37,8 +37,8 @@ public:
     void FillEllipse(engine::Vec2 centre, engine::Vec2 radii, engine::Color c, int segments = 32);
     // Textured quad: corners lower-left, upper-left, upper-right, lower-right; uv as (u0, v0 from
     // the top, width, height) fractions of the texture; tint multiplies.
-    void DrawTexture(const std::shared_ptr<engine::Texture>& tex, const engine::Vec2 corners[4], engine::Rect uv,
-                     engine::Color tint);
+    void DrawTexture(const std::shared_ptr<engine::Texture>& tex, const engine::Vec2 corners[4],
+                     engine::Rect uv, engine::Color tint);
     // A ready SDL texture at a pixel position (lower-left corner of the image), axis-aligned.
     void DrawSdlTexture(SDL_Texture* tex, engine::Vec2 lowerLeft, int w, int h, engine::Color tint);
 
@@ -47,7 +47,7 @@ public:
     // Drops copies of textures that no longer exist.
     void CollectGarbage();
 
-private:
+  private:
     float FlipY(float y) const { return static_cast<float>(height_) - y; }
     struct CachedTexture {
         std::weak_ptr<engine::Texture> source;

@@ -29,7 +29,9 @@ using engine::Vec3;
 
 namespace {
 
-Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Shade(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 struct WorldItem {
     int group;  // 0 ground, 1 shadows, 2 bodies
@@ -45,7 +47,9 @@ bool Visible(const engine::Component* c, const Camera& cam) {
     return c->enabled() && g->activeInHierarchy() && (cam.cullingMask & engine::LayerMask::Bit(g->layer));
 }
 
-Vec2 Xy(Vec3 v) { return {v.x, v.y}; }
+Vec2 Xy(Vec3 v) {
+    return {v.x, v.y};
+}
 
 // Projects world points; false when any lies behind the near plane.
 bool ProjectAll(const Camera& cam, const std::vector<Vec3>& world, std::vector<Vec2>& out) {
@@ -59,7 +63,8 @@ bool ProjectAll(const Camera& cam, const std::vector<Vec3>& world, std::vector<V
 }
 
 // A prism (box with 4 sides, cylinder with more) standing on `base`, faces shaded by direction.
-void DrawPrism(Painter& p, const Camera& cam, const engine::Transform& t, Vec3 base, Vec3 size, int sides, Color c) {
+void DrawPrism(Painter& p, const Camera& cam, const engine::Transform& t, Vec3 base, Vec3 size, int sides,
+               Color c) {
     engine::Quat rot = t.rotation();
     float hx = size.x * 0.5f, hz = size.z * 0.5f;
     std::vector<Vec3> ring;
@@ -94,12 +99,14 @@ void DrawPrism(Painter& p, const Camera& cam, const engine::Transform& t, Vec3 b
 }
 
 // A flat shape on the ground plane at height y (cells, discs, shadows).
-void DrawGround(Painter& p, const Camera& cam, const engine::Transform& t, Vec3 centre, Vec3 size, bool round, Color c) {
+void DrawGround(Painter& p, const Camera& cam, const engine::Transform& t, Vec3 centre, Vec3 size, bool round,
+                Color c) {
     engine::Quat rot = t.rotation();
     std::vector<Vec3> world;
     int n = round ? 24 : 4;
     for (int i = 0; i < n; ++i) {
-        float a = round ? 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(n) : engine::kPi * (0.25f + 0.5f * static_cast<float>(i));
+        float a = round ? 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(n)
+                        : engine::kPi * (0.25f + 0.5f * static_cast<float>(i));
         float k = round ? 0.5f : 0.5f * std::sqrt(2.0f);
         world.push_back(centre + rot * Vec3{std::cos(a) * size.x * k, 0, std::sin(a) * size.z * k});
     }
@@ -114,7 +121,8 @@ void DrawShape(Painter& p, TextRenderer& text, const Camera& cam, const engine::
     Vec3 pos = t.position();
     Vec3 base = pos + Vec3{0, s.heightAboveGround, 0};
     if (group == 1) {
-        DrawGround(p, cam, t, pos + Vec3{0, 0.01f, 0}, {size.x * 0.9f, 0, std::max(size.z, size.x) * 0.9f}, true, {0, 0, 0, 0.35f});
+        DrawGround(p, cam, t, pos + Vec3{0, 0.01f, 0}, {size.x * 0.9f, 0, std::max(size.z, size.x) * 0.9f},
+                   true, {0, 0, 0, 0.35f});
         return;
     }
     Vec3 glyphAt = base + Vec3{0, size.y * 0.5f, 0};
@@ -122,7 +130,8 @@ void DrawShape(Painter& p, TextRenderer& text, const Camera& cam, const engine::
     switch (s.kind) {
         case engine::ShapeKind::Quad:
         case engine::ShapeKind::Disc:
-            DrawGround(p, cam, t, base + Vec3{0, 0.005f, 0}, size, s.kind == engine::ShapeKind::Disc, s.color);
+            DrawGround(p, cam, t, base + Vec3{0, 0.005f, 0}, size, s.kind == engine::ShapeKind::Disc,
+                       s.color);
             glyphAt = base;
             glyphWorld = std::min(size.x, size.z) * 0.5f;
             break;
@@ -146,7 +155,11 @@ void DrawShape(Painter& p, TextRenderer& text, const Camera& cam, const engine::
                 p.FillEllipse(c, {w * 0.5f, h * 0.5f}, Shade(s.color, 0.8f));
                 p.FillEllipse({c.x - w * 0.12f, c.y + h * 0.12f}, {w * 0.3f, h * 0.3f}, s.color);
             } else if (s.kind == engine::ShapeKind::Diamond) {
-                p.FillPolygon({{c.x, c.y - h * 0.5f}, {c.x - w * 0.5f, c.y}, {c.x, c.y + h * 0.5f}, {c.x + w * 0.5f, c.y}}, s.color);
+                p.FillPolygon({{c.x, c.y - h * 0.5f},
+                               {c.x - w * 0.5f, c.y},
+                               {c.x, c.y + h * 0.5f},
+                               {c.x + w * 0.5f, c.y}},
+                              s.color);
             } else {
                 float r = w * 0.5f;
                 float body = std::max(0.0f, h - 2 * r);
@@ -246,19 +259,23 @@ void DrawEffect(Painter& p, const Camera& cam, const engine::Component* fx) {
 void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam) {
     engine::Rect view = cam.pixelRect();
     p.SetClip(&view);
-    if (cam.clearFlags == engine::CameraClearFlags::SolidColor) p.FillRect(view, cam.backgroundColor.WithAlpha(1));
+    if (cam.clearFlags == engine::CameraClearFlags::SolidColor)
+        p.FillRect(view, cam.backgroundColor.WithAlpha(1));
 
     std::vector<WorldItem> items;
     for (engine::ShapeRenderer* s : engine::FindObjectsOfType<engine::ShapeRenderer>()) {
         if (!s->visible || !Visible(s, cam)) continue;
         float depth = cam.WorldToCameraPoint(s->transform()->position()).z;
         bool flat = s->kind == engine::ShapeKind::Quad || s->kind == engine::ShapeKind::Disc;
-        items.push_back({flat && s->heightAboveGround <= 0 ? 0 : 2, depth, s->sortingOrder, s, nullptr, nullptr});
-        if (s->shadow && s->heightAboveGround > 0) items.push_back({1, depth, s->sortingOrder, s, nullptr, nullptr});
+        items.push_back(
+            {flat && s->heightAboveGround <= 0 ? 0 : 2, depth, s->sortingOrder, s, nullptr, nullptr});
+        if (s->shadow && s->heightAboveGround > 0)
+            items.push_back({1, depth, s->sortingOrder, s, nullptr, nullptr});
     }
     for (engine::SpriteRenderer* s : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
         if (!s->visible || !Visible(s, cam)) continue;
-        items.push_back({2, cam.WorldToCameraPoint(s->transform()->position()).z, s->sortingOrder, nullptr, s, nullptr});
+        items.push_back(
+            {2, cam.WorldToCameraPoint(s->transform()->position()).z, s->sortingOrder, nullptr, s, nullptr});
     }
     auto addEffect = [&](const engine::Component* fx) {
         if (!Visible(fx, cam)) return;
@@ -293,7 +310,8 @@ void Corners(const engine::Affine2& m, engine::Rect r, Vec2 out[4]) {
 }
 
 // Nine quads: corners keep their size (shrunk together when the rect is smaller), edges stretch.
-void DrawSliced(Painter& p, const engine::UiDrawItem& item, const engine::Sprite& sp, engine::Rect r, Color c) {
+void DrawSliced(Painter& p, const engine::UiDrawItem& item, const engine::Sprite& sp, engine::Rect r,
+                Color c) {
     float tw = static_cast<float>(sp.texture->width()), th = static_cast<float>(sp.texture->height());
     float l = sp.borderLeft, rt = sp.borderRight, b = sp.borderBottom, t = sp.borderTop;
     float kx = l + rt > r.width && l + rt > 0 ? r.width / (l + rt) : 1.0f;
@@ -301,13 +319,16 @@ void DrawSliced(Painter& p, const engine::UiDrawItem& item, const engine::Sprite
     float xs[4] = {r.x, r.x + l * kx, r.x + r.width - rt * kx, r.x + r.width};
     float ys[4] = {r.y, r.y + b * ky, r.y + r.height - t * ky, r.y + r.height};
     // Texture coordinates: u from the left, v from the top of the texture.
-    float us[4] = {sp.rect.x / tw, (sp.rect.x + l) / tw, (sp.rect.x + sp.rect.width - rt) / tw, (sp.rect.x + sp.rect.width) / tw};
-    float vs[4] = {(sp.rect.y + sp.rect.height) / th, (sp.rect.y + sp.rect.height - b) / th, (sp.rect.y + t) / th, sp.rect.y / th};
+    float us[4] = {sp.rect.x / tw, (sp.rect.x + l) / tw, (sp.rect.x + sp.rect.width - rt) / tw,
+                   (sp.rect.x + sp.rect.width) / tw};
+    float vs[4] = {(sp.rect.y + sp.rect.height) / th, (sp.rect.y + sp.rect.height - b) / th,
+                   (sp.rect.y + t) / th, sp.rect.y / th};
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             Vec2 q[4] = {item.toScreen.Apply({xs[i], ys[j]}), item.toScreen.Apply({xs[i], ys[j + 1]}),
-                         item.toScreen.Apply({xs[i + 1], ys[j + 1]}), item.toScreen.Apply({xs[i + 1], ys[j]})};
+                         item.toScreen.Apply({xs[i + 1], ys[j + 1]}),
+                         item.toScreen.Apply({xs[i + 1], ys[j]})};
             engine::Rect uv{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
             p.DrawTexture(sp.texture, q, uv, c);
         }
@@ -405,7 +426,8 @@ namespace {
 void DrawIntoTexture(TextRenderer& text, const Camera& cam) {
     engine::RenderTexture& rt = *cam.targetTexture;
     if (rt.width() <= 0 || rt.height() <= 0) return;
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, rt.width(), rt.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormat(0, rt.width(), rt.height(), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surf) return;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
     if (r) {

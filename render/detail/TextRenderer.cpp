@@ -26,7 +26,8 @@ uint32_t NextCodePoint(const std::string& s, size_t& i) {
         return 0xFFFD;
     }
     uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+    for (int k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
     i += static_cast<size_t>(len);
     return cp;
 }
@@ -38,8 +39,9 @@ std::string Lower(std::string s) {
 }  // namespace
 
 bool TextRenderer::IsCjk(uint32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xA960 && cp <= 0xA97F) ||
-           (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) ||
+           (cp >= 0xA960 && cp <= 0xA97F) || (cp >= 0xAC00 && cp <= 0xD7FF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FA1F);
 }
 
@@ -72,13 +74,16 @@ TTF_Font* TextRenderer::Font(FontFace face, int px) {
     TTF_Font* f = TTF_OpenFontIndex(kFontFiles[static_cast<int>(face)], px, 0);
     if (!f && face == FontFace::Cjk) {
         static bool reported = false;
-        if (!reported) engine::Debug::LogError("render: CJK font missing ({}); using the Latin font", kFontFiles[1]);
+        if (!reported)
+            engine::Debug::LogError("render: CJK font missing ({}); using the Latin font", kFontFiles[1]);
         reported = true;
         f = Font(FontFace::Latin, px);
         fonts_[key] = f;
         return f;
     }
-    if (!f) engine::Debug::LogError("render: cannot open font {}: {}", kFontFiles[static_cast<int>(face)], TTF_GetError());
+    if (!f)
+        engine::Debug::LogError("render: cannot open font {}: {}", kFontFiles[static_cast<int>(face)],
+                                TTF_GetError());
     fonts_[key] = f;
     return f;
 }
@@ -174,7 +179,8 @@ SDL_Texture* TextRenderer::Piece(Painter& p, const TextPiece& piece, int px, boo
     return it->second.texture;
 }
 
-engine::Vec3 TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, float scale, float alpha) {
+engine::Vec3 TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::Rect r, float scale,
+                                     float alpha) {
     int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale)));
     int a = static_cast<int>(t.alignment);
     float hAlign = static_cast<float>(a % 3) * 0.5f, vAlign = static_cast<float>(a / 3) * 0.5f;
@@ -206,7 +212,8 @@ engine::Vec3 TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::
                 SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
                 Color c = piece.color;
                 c.a *= alpha;
-                p.DrawSdlTexture(tex, {std::round(x), std::round(baseY + (lh - static_cast<float>(h)) * 0.5f)}, w, h, c);
+                p.DrawSdlTexture(
+                    tex, {std::round(x), std::round(baseY + (lh - static_cast<float>(h)) * 0.5f)}, w, h, c);
             }
             x += piece.width;
         }
@@ -226,7 +233,8 @@ void TextRenderer::DrawCentred(Painter& p, const std::string& s, Vec2 centre, in
         if (SDL_Texture* tex = Piece(p, piece, px, true)) {
             int w, h;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-            p.DrawSdlTexture(tex, {std::round(x), std::round(centre.y - static_cast<float>(h) * 0.5f)}, w, h, c);
+            p.DrawSdlTexture(tex, {std::round(x), std::round(centre.y - static_cast<float>(h) * 0.5f)}, w, h,
+                             c);
         }
         x += piece.width;
     }

@@ -32,7 +32,7 @@ struct TextLine {
 };
 
 class TextRenderer {
-public:
+  public:
     TextRenderer();
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -41,8 +41,8 @@ public:
     bool ok() const { return ok_; }
 
     // Lays out runs at a pixel size; maxWidth <= 0 does not wrap. Face forced when `cjk`.
-    std::vector<TextLine> Layout(const std::vector<engine::TextRun>& runs, engine::Color base, int px, float maxWidth,
-                                 bool cjk);
+    std::vector<TextLine> Layout(const std::vector<engine::TextRun>& runs, engine::Color base, int px,
+                                 float maxWidth, bool cjk);
     float LineHeight(int px, float spacing);
     // Draws a label into a screen rect (pixels, lower-left origin). Returns where a caret after the
     // last character goes: x, bottom y, and the line height in z.
@@ -57,7 +57,7 @@ public:
     static bool UsesCjkFont(const std::string& fontName);
     static bool IsCjk(uint32_t cp);
 
-private:
+  private:
     TTF_Font* Font(FontFace face, int px);
     SDL_Texture* Piece(Painter& p, const TextPiece& piece, int px, bool bold);
 

@@ -20,15 +20,16 @@ namespace {
 
 // Near: the colours of a pixel are within 0.05 of the expected ones.
 ::testing::AssertionResult Near(Color got, Color want, float tol = 0.05f) {
-    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol) {
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&
+        std::fabs(got.b - want.b) <= tol) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
 class OffscreenTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         GameObject* go = GameObject::Create("Main Camera");
@@ -93,16 +94,23 @@ TEST_F(OffscreenTest, UiDrawsOnTopWithGroupsAndFills) {
     canvas->Child("Hidden").Size({300, 300}).Image(Color::black()).Active(false);
     render::FrameImage img = render::RenderOffscreen(640, 360);
     EXPECT_TRUE(Near(img.At(50, 50), Color::green()));
-    EXPECT_TRUE(Near(img.At(590, 50), {1, 0.5f, 0.5f}));  // half white over red
-    EXPECT_TRUE(Near(img.At(50, 350), Color::black()));   // the filled half of the bar
+    EXPECT_TRUE(Near(img.At(590, 50), {1, 0.5f, 0.5f}));   // half white over red
+    EXPECT_TRUE(Near(img.At(50, 350), Color::black()));    // the filled half of the bar
     EXPECT_FALSE(Near(img.At(150, 350), Color::black()));  // the empty half
     EXPECT_TRUE(Near(img.At(320, 180), Color::red()));     // the hidden image is not drawn
 }
 
 TEST_F(OffscreenTest, SpritesMissingAndGenerated) {
-    canvas->Child("Gem").Anchor({0, 0}).Pivot({0, 0}).Size({300, 300}).Image(Color::white(),
-        Sprites::Generate("TestGem", SpriteShape::Square, Color{1, 1, 0, 1}, "G"));
-    canvas->Child("Missing").Anchor({1, 0}).Pivot({1, 0}).Size({300, 300}).Image(Color::white(), Sprites::Get("NoSuchSprite"));
+    canvas->Child("Gem")
+        .Anchor({0, 0})
+        .Pivot({0, 0})
+        .Size({300, 300})
+        .Image(Color::white(), Sprites::Generate("TestGem", SpriteShape::Square, Color{1, 1, 0, 1}, "G"));
+    canvas->Child("Missing")
+        .Anchor({1, 0})
+        .Pivot({1, 0})
+        .Size({300, 300})
+        .Image(Color::white(), Sprites::Get("NoSuchSprite"));
     EXPECT_TRUE(Sprites::Get("NoSuchSprite")->missing());
     render::FrameImage img = render::RenderOffscreen(640, 360);
     Color gem = img.At(10, 10);
@@ -115,10 +123,14 @@ TEST_F(OffscreenTest, SpritesMissingAndGenerated) {
 TEST_F(OffscreenTest, SlicedSpritesKeepTheirCorners) {
     // At 1920 wide one canvas unit is one pixel. A wide button from a 64-pixel rounded sprite keeps
     // its 16-pixel corners instead of stretching them across the width.
-    canvas->Child("Btn").Anchor({0, 0}).Pivot({0, 0}).At({100, 100}).Size({600, 100})
+    canvas->Child("Btn")
+        .Anchor({0, 0})
+        .Pivot({0, 0})
+        .At({100, 100})
+        .Size({600, 100})
         .Image(Color::white(), Sprites::Generate("TestRound", SpriteShape::RoundedRect, Color::green()));
     render::FrameImage img = render::RenderOffscreen(1920, 1080);
-    EXPECT_TRUE(Near(img.At(101, 101), kSky));               // the rounded corner itself
+    EXPECT_TRUE(Near(img.At(101, 101), kSky));                  // the rounded corner itself
     EXPECT_TRUE(Near(img.At(125, 101), Color::green(), 0.1f));  // just past it: the stretched edge
     EXPECT_TRUE(Near(img.At(400, 150), Color::green(), 0.1f));
 }

@@ -11,11 +11,12 @@ namespace enginetest {
 namespace {
 
 class TextRenderTest : public UiTest {
-protected:
+  protected:
     // Renders one black label on white and returns the frame.
     render::FrameImage Render(const std::string& s, const std::string& font = "") {
         UiBuilder bg = canvas->Child("Bg").Stretch().Image(Color::white());
-        UiBuilder label = canvas->Child("Label").Stretch().Label(s, 200, Color::black(), TextAnchor::MiddleCenter);
+        UiBuilder label =
+            canvas->Child("Label").Stretch().Label(s, 200, Color::black(), TextAnchor::MiddleCenter);
         label.Get<Text>()->font = font;
         render::FrameImage img = render::RenderOffscreen(480, 270);
         Destroy(bg.go());

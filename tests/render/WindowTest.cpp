@@ -37,8 +37,8 @@ std::string FindXvfbRun() {
 // Runs this test program again under xvfb-run (no shell), for this test only; returns its exit code.
 int RerunUnderXvfb(const std::string& xvfb) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {xvfb, "-a", "-s", "-screen 0 1280x1024x24", self,
-                                     "--gtest_filter=WindowTest.*"};
+    std::vector<std::string> args = {
+        xvfb, "-a", "-s", "-screen 0 1280x1024x24", self, "--gtest_filter=WindowTest.*"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -13,7 +13,7 @@ namespace enginetest {
 namespace {
 
 class CameraTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::SetSize(1280, 720);

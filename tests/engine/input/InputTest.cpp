@@ -11,7 +11,7 @@ namespace enginetest {
 namespace {
 
 class InputTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Input::Reset();

@@ -11,15 +11,15 @@ namespace enginetest {
 namespace {
 
 class LocalizeTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         Localization::Clear();
-        ASSERT_TRUE(Localization::LoadCsvText(
-            "Key,English,Korean,Japanese,Chinese(CN),Chinese(TW)\n"
-            "Start,Start,시작,スタート,开始,開始\n"
-            "Mat_eng,Mat_eng,Mat_kor,Mat_jpn,Mat_chn,Mat_chn\n",
-            "test"));
+        ASSERT_TRUE(
+            Localization::LoadCsvText("Key,English,Korean,Japanese,Chinese(CN),Chinese(TW)\n"
+                                      "Start,Start,시작,スタート,开始,開始\n"
+                                      "Mat_eng,Mat_eng,Mat_kor,Mat_jpn,Mat_chn,Mat_chn\n",
+                                      "test"));
         label = canvas->Child("Label").Label("placeholder").Get<Text>();
     }
     void TearDown() override {

@@ -11,8 +11,11 @@ using namespace engine;
 namespace enginetest {
 namespace {
 
-class Recorder2 : public Behaviour, public IPointerEnterHandler, public IPointerExitHandler, public IPointerDownHandler {
-public:
+class Recorder2 : public Behaviour,
+                  public IPointerEnterHandler,
+                  public IPointerExitHandler,
+                  public IPointerDownHandler {
+  public:
     std::vector<std::string>* log = nullptr;
     void OnPointerEnter(PointerEventData&) override { log->push_back(name() + ".enter"); }
     void OnPointerExit(PointerEventData&) override { log->push_back(name() + ".exit"); }

@@ -148,7 +148,8 @@ TEST_F(UiTest, VerticalLayoutStacksChildrenFromTheTop) {
 TEST_F(UiTest, HorizontalLayoutCentresAndGridFillsRows) {
     UiBuilder row = canvas->Child("Row").Size({1000, 100}).HorizontalLayout(20, {}, TextAnchor::MiddleCenter);
     for (int i = 0; i < 2; ++i) row.Child("R" + std::to_string(i)).Size({100, 60});
-    UiBuilder grid = canvas->Child("Grid").Anchor({0, 1}).Pivot({0, 1}).Size({330, 400}).Grid({100, 100}, {10, 10});
+    UiBuilder grid =
+        canvas->Child("Grid").Anchor({0, 1}).Pivot({0, 1}).Size({330, 400}).Grid({100, 100}, {10, 10});
     for (int i = 0; i < 5; ++i) grid.Child("G" + std::to_string(i)).Size({10, 10});
     Canvas::ForceUpdateCanvases();
     Rect r0 = row.Find("R0").rect()->ScreenRect(), r1 = row.Find("R1").rect()->ScreenRect();

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class SpriteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("legion_sprites_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
