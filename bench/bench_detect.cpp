@@ -20,7 +20,8 @@ void BM_DetectTargetFullBoard(benchmark::State& state) {
     for (auto _ : state) {
         for (engine::GameObject* b : bodies) {
             const auto* s = b->GetComponent<HeroStateControl>();
-            DetectInfo info(b->GetComponent<HeroAbillity>()->detectRange, far, false, false, true, false, s->findFirst);
+            DetectInfo info(b->GetComponent<HeroAbillity>()->detectRange, far, false, false, true, false,
+                            s->findFirst);
             found += TargetFinder::DetectTarget(info, b, s->isPlayer) != nullptr;
         }
     }
@@ -37,7 +38,9 @@ void BM_DetectTargetArcherRange(benchmark::State& state) {
     long long found = 0;
     for (auto _ : state) {
         for (engine::GameObject* b : full.playerBodies) {
-            found += TargetFinder::DetectTarget(DetectInfo(7, false, false, false, true, false, FINDFIRST::GROUND), b, true) != nullptr;
+            found +=
+                TargetFinder::DetectTarget(DetectInfo(7, false, false, false, true, false, FINDFIRST::GROUND),
+                                           b, true) != nullptr;
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(full.playerBodies.size()));

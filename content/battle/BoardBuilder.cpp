@@ -70,7 +70,8 @@ void BuildWall(engine::Transform* parent, int width, bool isPlayer) {
     int count = (width + 2) / 3;
     float left = -1.5f * float(count - 1);
     for (int i = 0; i < count; ++i) {
-        MakeBlock(blocks->transform(), Vec3{left + 3.0f * float(i), 0, 1.5f}, Vec3{2.9f, 2.0f, 1.0f}, isPlayer);
+        MakeBlock(blocks->transform(), Vec3{left + 3.0f * float(i), 0, 1.5f}, Vec3{2.9f, 2.0f, 1.0f},
+                  isPlayer);
     }
     MakeBlock(blocks->transform(), Vec3{0, 0, -4.0f}, Vec3{5.0f, 4.0f, 2.5f}, isPlayer);
 }
@@ -120,10 +121,10 @@ BoardObjects BoardBuilder::Build(engine::Transform* parent) {
     for (int line = 0; line < kLines; ++line) {
         for (int col = 0; col < kColumns; ++col) {
             bool place = IsSquadCell(line, col);
-            MakeCell(out.gridPlayerHead->transform(), FieldCellPosition(true, line, col), place, GRIDTYPE::PLAYER,
-                     kPlayerCell);
-            MakeCell(out.gridEnemyHead->transform(), FieldCellPosition(false, line, col), place, GRIDTYPE::ENEMY,
-                     kEnemyCell);
+            MakeCell(out.gridPlayerHead->transform(), FieldCellPosition(true, line, col), place,
+                     GRIDTYPE::PLAYER, kPlayerCell);
+            MakeCell(out.gridEnemyHead->transform(), FieldCellPosition(false, line, col), place,
+                     GRIDTYPE::ENEMY, kEnemyCell);
         }
     }
     out.indexer->GridPlayerHead = out.gridPlayerHead;
@@ -141,8 +142,7 @@ BoardObjects BoardBuilder::Build(engine::Transform* parent) {
         BuildCastle(*castle, kCastleSlots[i], true);
         out.castles[i] = castle;
     }
-    out.enemyCastle = engine::Prefabs::Register(kEnemyCastleName, [](GameObject& root) {
-        BuildWall(root.transform(), kColumns, false);
-    });
+    out.enemyCastle = engine::Prefabs::Register(
+        kEnemyCastleName, [](GameObject& root) { BuildWall(root.transform(), kColumns, false); });
     return out;
 }

@@ -16,7 +16,8 @@ struct BoardObjects {
     GridIndexer* indexer = nullptr;
     engine::GameObject* gridPlayerHead = nullptr;
     engine::GameObject* gridEnemyHead = nullptr;
-    engine::GameObject* playerCastleRoot = nullptr;       // anchor of the player's castle, turned to face the enemy
+    engine::GameObject* playerCastleRoot =
+        nullptr;  // anchor of the player's castle, turned to face the enemy
     engine::GameObject* playerCastleRootEnemy = nullptr;  // anchor of the enemy's castle
     // The race castles in sheet order (CastleHuman, CastleOrc, CastleElf, CastleUndead), inactive
     // under the player's anchor; the castle manager shows one.
@@ -30,13 +31,14 @@ struct BoardObjects {
 // centres with a 3 x 3 block of cells around them. The player's field lies at positive z (its bodies
 // face -z), the enemy's mirrored at negative z.
 class BoardBuilder {
-public:
+  public:
     static constexpr int kColumns = 21;
     static constexpr int kLines = 14;
-    static constexpr float kFrontZ = 3;     // z of the player's line 0; the enemy's line 0 lies at -kFrontZ
-    static constexpr float kCastleZ = 19;   // distance of the castle anchors from the middle
+    static constexpr float kFrontZ = 3;    // z of the player's line 0; the enemy's line 0 lies at -kFrontZ
+    static constexpr float kCastleZ = 19;  // distance of the castle anchors from the middle
     static constexpr const char* kEnemyCastleName = "EnemyCastle";
-    static constexpr std::array<const char*, 4> kCastleKeys{"CastleHuman", "CastleOrc", "CastleElf", "CastleUndead"};
+    static constexpr std::array<const char*, 4> kCastleKeys{"CastleHuman", "CastleOrc", "CastleElf",
+                                                            "CastleUndead"};
     // Placeable cells of each race castle, in the order of kCastleKeys.
     static constexpr std::array<int, 4> kCastleSlots{5, 4, 6, 5};
 

@@ -32,8 +32,10 @@ FullBoard FullBoard::Build(engine::Engine& eng, uint32_t seed, int squadsPerSide
         if (!prefab) continue;
         GameObject* t = engine::Instantiate(*prefab, holder->transform());
         t->GetComponent<HeroAbillity>()->ReadUnitRow(row);
-        if (row.tribe < ToInt(TRIBE::Enemy)) heroes.push_back(t);
-        else if (row.tribe == ToInt(TRIBE::Enemy) && row.unitgradetype == 0) soldiers.push_back(t);
+        if (row.tribe < ToInt(TRIBE::Enemy))
+            heroes.push_back(t);
+        else if (row.tribe == ToInt(TRIBE::Enemy) && row.unitgradetype == 0)
+            soldiers.push_back(t);
     }
     if (heroes.empty() || soldiers.empty()) {
         engine::Debug::LogError("FullBoard: no unit templates");
@@ -45,7 +47,8 @@ FullBoard FullBoard::Build(engine::Engine& eng, uint32_t seed, int squadsPerSide
         auto& placed = isPlayer ? board->curRocateHeroPlayer : board->curRocateHeroEnemy;
         int count = std::min(n, static_cast<int>(board->canRocateGridList.size()));
         for (int i = 0; i < count; ++i) {
-            GameObject* t = kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))];
+            GameObject* t =
+                kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))];
             Unit u;
             u.unitKey = t->GetComponent<HeroInfo>()->unitKey;
             u.grade = engine::Random::Range(1, 6);

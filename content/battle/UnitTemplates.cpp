@@ -72,8 +72,9 @@ const NameTable<HeroInfo::GroupType>& Groups() {
 
 const NameTable<HeroMoveControl::HeroMoveType>& Moves() {
     using M = HeroMoveControl::HeroMoveType;
-    static const NameTable<M> t{
-        {"Normal", M::HERO_MOVE_TYPE_NORMAL}, {"Fly", M::HERO_MOVE_TYPE_FLY}, {"Hold", M::HERO_MOVE_TYPE_HOLD}};
+    static const NameTable<M> t{{"Normal", M::HERO_MOVE_TYPE_NORMAL},
+                                {"Fly", M::HERO_MOVE_TYPE_FLY},
+                                {"Hold", M::HERO_MOVE_TYPE_HOLD}};
     return t;
 }
 
@@ -87,17 +88,17 @@ const NameTable<FINDFIRST>& Preferences() {
 }
 
 const NameTable<UNIYTYPE>& UnitTypes() {
-    static const NameTable<UNIYTYPE> t{{"KEEPER", UNIYTYPE::KEEPER}, {"GIANT", UNIYTYPE::GIANT},
-                                       {"AIR", UNIYTYPE::AIR},       {"RIDER", UNIYTYPE::RIDER},
+    static const NameTable<UNIYTYPE> t{{"KEEPER", UNIYTYPE::KEEPER},   {"GIANT", UNIYTYPE::GIANT},
+                                       {"AIR", UNIYTYPE::AIR},         {"RIDER", UNIYTYPE::RIDER},
                                        {"ASSASIN", UNIYTYPE::ASSASIN}, {"MAGIC", UNIYTYPE::MAGIC},
-                                       {"DEALER", UNIYTYPE::DEALER}, {"TANK", UNIYTYPE::TANK}};
+                                       {"DEALER", UNIYTYPE::DEALER},   {"TANK", UNIYTYPE::TANK}};
     return t;
 }
 
 const NameTable<engine::ShapeKind>& Shapes() {
     using S = engine::ShapeKind;
-    static const NameTable<S> t{{"Box", S::Box},           {"Sphere", S::Sphere}, {"Disc", S::Disc},
-                                {"Capsule", S::Capsule},   {"Cylinder", S::Cylinder}, {"Quad", S::Quad},
+    static const NameTable<S> t{{"Box", S::Box},         {"Sphere", S::Sphere},     {"Disc", S::Disc},
+                                {"Capsule", S::Capsule}, {"Cylinder", S::Cylinder}, {"Quad", S::Quad},
                                 {"Diamond", S::Diamond}};
     return t;
 }
@@ -121,7 +122,8 @@ std::string Problem(const UnitTemplateDef& u, const UnitTable& table) {
     if (!Known(Shapes(), u.visual.shape)) return "unknown shape '" + u.visual.shape + "'";
     const LayoutDef* layout = table.Layout(u.group);
     int most = HeroInfo::UnitCount(Groups().find(u.group)->second, 99);
-    if (!layout || static_cast<int>(layout->places.size()) < most) return "no layout with " + std::to_string(most) + " places";
+    if (!layout || static_cast<int>(layout->places.size()) < most)
+        return "no layout with " + std::to_string(most) + " places";
     for (const auto& p : layout->places) {
         if (p.size() < 2) return "a layout place without x and z";
     }
@@ -167,8 +169,8 @@ bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
             continue;
         }
         if (u.stateList.size() != static_cast<size_t>(kStateCount)) {
-            engine::Debug::LogWarning("Unit table {} '{}': stat list of {} entries; eight zeros used", path, u.key,
-                                      u.stateList.size());
+            engine::Debug::LogWarning("Unit table {} '{}': stat list of {} entries; eight zeros used", path,
+                                      u.key, u.stateList.size());
             u.stateList.assign(kStateCount, 0);
         }
         if (!u.anim.empty() && !out.AnimSet(u.anim)) {
@@ -179,7 +181,9 @@ bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
     return true;
 }
 
-const UnitTable& UnitTemplates::Table() { return Loaded().table; }
+const UnitTable& UnitTemplates::Table() {
+    return Loaded().table;
+}
 
 std::vector<std::string> UnitTemplates::RegisterAll(const std::string& path) {
     LoadedTable& loaded = Loaded();

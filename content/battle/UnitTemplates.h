@@ -13,7 +13,7 @@
 // collider, a position template child "UnitPos" and a "Model" child with the body's ShapeRenderer.
 // The stat block's sheet values are filled later from the unit sheet (HeroAbillity::ReadUnitRow).
 class UnitTemplates {
-public:
+  public:
     static constexpr const char* kDefaultPath = LEGION_ASSETS_DIR "/units.json";
     static constexpr const char* kSquadRootName = "UnitGroup";
 

@@ -11,7 +11,7 @@
 // Every modifier is 0 until a race subclass sets it in its Init. The stat model adds these terms only
 // while a component is attached (HeroAbillity::castleObj set).
 class CastleObj : public engine::Behaviour {
-public:
+  public:
     bool isPlayer = false;
     engine::Ref<HeroAbillity> heroAbillity;
     engine::Ref<HeroStateControl> heroStateControl;
@@ -64,6 +64,6 @@ public:
     virtual void AfterKill(GridSlot* grid) { (void)grid; }
     virtual void AfterDie(GridSlot* grid) { (void)grid; }
 
-private:
+  private:
     void ResetModifiers();
 };

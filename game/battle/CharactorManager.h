@@ -10,7 +10,7 @@
 // Entries are never removed during a battle: a body that died stays as a dying, later destroyed
 // (null) entry, and every reader skips such entries.
 class CharactorManager : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<CharactorManager> instance;
 
     std::vector<engine::Ref<engine::GameObject>> playerHeroList;

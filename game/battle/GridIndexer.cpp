@@ -60,7 +60,8 @@ void GridIndexer::AddGridSlot() {
     canRocateGridList.clear();
     canRocateGridListSlot.clear();
     if (GridPlayerHead) {
-        for (GridSlot* s : GridPlayerHead->GetComponentsInChildren<GridSlot>(true)) gridListPlayer.emplace_back(s);
+        for (GridSlot* s : GridPlayerHead->GetComponentsInChildren<GridSlot>(true))
+            gridListPlayer.emplace_back(s);
     } else {
         engine::Debug::LogWarning("GridIndexer.AddGridSlot: no player field head");
     }
@@ -74,7 +75,8 @@ void GridIndexer::AddGridSlot() {
         }
     }
     if (GridEnemyHead) {
-        for (GridSlot* s : GridEnemyHead->GetComponentsInChildren<GridSlot>(true)) gridListEnemy.emplace_back(s);
+        for (GridSlot* s : GridEnemyHead->GetComponentsInChildren<GridSlot>(true))
+            gridListEnemy.emplace_back(s);
     } else {
         engine::Debug::LogWarning("GridIndexer.AddGridSlot: no enemy field head");
     }
@@ -118,7 +120,8 @@ void GridIndexer::UpdateCastleGrid(engine::GameObject* castle) {
     }
 }
 
-void GridIndexer::UpdateEnemyCastleGrid(engine::GameObject* castle, const std::vector<int>&, const std::vector<int>&) {
+void GridIndexer::UpdateEnemyCastleGrid(engine::GameObject* castle, const std::vector<int>&,
+                                        const std::vector<int>&) {
     int count = RebuildCastleCells(castle, gridListEnemyCastle, canRocateGridListCastleEnemy, false);
     for (auto& cell : gridListEnemyCastle) {
         if (!cell->canRocate) cell->idx = castleStartIdx + count++;
@@ -144,8 +147,9 @@ void GridIndexer::PruneFormation(int placeableCount) {
 
 GridSlot* GridIndexer::ResolveCell(int gridIdx, bool isPlayer) const {
     if (gridIdx < 0) return nullptr;
-    const auto& list = gridIdx >= castleStartIdx ? (isPlayer ? canRocateGridListCastle : canRocateGridListCastleEnemy)
-                                                 : (isPlayer ? gridListPlayer : gridListEnemy);
+    const auto& list = gridIdx >= castleStartIdx
+                           ? (isPlayer ? canRocateGridListCastle : canRocateGridListCastleEnemy)
+                           : (isPlayer ? gridListPlayer : gridListEnemy);
     size_t pos = static_cast<size_t>(gridIdx >= castleStartIdx ? gridIdx - castleStartIdx : gridIdx);
     if (pos >= list.size()) return nullptr;
     return list[pos].get();
@@ -157,7 +161,8 @@ int GridIndexer::RemoveCurRocateHero(int heroKey) {
     int cell = -1;
     if (engine::GameObject* root = squad->get()) {
         // A squad whose cell object is gone still leaves the formation, by the index it was made on.
-        if (auto* set = root->GetComponent<UnitSet>()) cell = set->centerGrid ? set->centerGrid->idx : set->cur.gridIdx;
+        if (auto* set = root->GetComponent<UnitSet>())
+            cell = set->centerGrid ? set->centerGrid->idx : set->cur.gridIdx;
         engine::Destroy(root);
     }
     if (cell >= 0 && SaveManager::instance) SaveManager::instance->RemoveCurRocateIdx(cell);

@@ -12,17 +12,17 @@
 // Besides its own cell lists the board holds the roster's placement lists (which cells take squads)
 // and the placed squads of both sides, so that the roster and the battle code share one copy.
 class GridIndexer : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<GridIndexer> instance;
     static constexpr int kMaxPlacedSquads = 10;
 
-    std::vector<engine::Ref<GridSlot>> gridListPlayer;       // sorted, index = position
-    std::vector<engine::Ref<GridSlot>> gridListEnemy;        // sorted in reverse, index = position
-    std::vector<engine::Ref<GridSlot>> gridListNone;         // never filled
-    std::vector<engine::Ref<GridSlot>> gridListPlayerCastle; // all cells of the player's castle, sorted
-    std::vector<engine::Ref<GridSlot>> gridListEnemyCastle;  // all cells of the opponent's castle, sorted
-    engine::Ref<engine::GameObject> GridPlayerHead;          // scene value: parent of the player's field
-    engine::Ref<engine::GameObject> GridEnemyHead;           // scene value: parent of the enemy's field
+    std::vector<engine::Ref<GridSlot>> gridListPlayer;        // sorted, index = position
+    std::vector<engine::Ref<GridSlot>> gridListEnemy;         // sorted in reverse, index = position
+    std::vector<engine::Ref<GridSlot>> gridListNone;          // never filled
+    std::vector<engine::Ref<GridSlot>> gridListPlayerCastle;  // all cells of the player's castle, sorted
+    std::vector<engine::Ref<GridSlot>> gridListEnemyCastle;   // all cells of the opponent's castle, sorted
+    engine::Ref<engine::GameObject> GridPlayerHead;           // scene value: parent of the player's field
+    engine::Ref<engine::GameObject> GridEnemyHead;            // scene value: parent of the enemy's field
     int castleStartIdx = 1000;
 
     // The roster's placement lists: indices of the player's placeable field cells (the enemy side uses
@@ -64,7 +64,7 @@ public:
     // is well defined even for cells off the lattice; reverse gives descending rows and x.
     static void SortCells(std::vector<engine::Ref<GridSlot>>& cells, bool reverse);
 
-private:
+  private:
     int RebuildCastleCells(engine::GameObject* castle, std::vector<engine::Ref<GridSlot>>& all,
                            std::vector<engine::Ref<GridSlot>>& placeable, bool isPlayer);
     void PruneFormation(int placeableCount);

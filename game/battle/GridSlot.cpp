@@ -10,9 +10,13 @@
 
 using engine::Vec3;
 
-void GridSlot::Awake() { pos = transform()->position(); }
+void GridSlot::Awake() {
+    pos = transform()->position();
+}
 
-void GridSlot::Start() { InitGrid(); }
+void GridSlot::Start() {
+    InitGrid();
+}
 
 namespace {
 void CollectRing(std::vector<engine::Ref<GridSlot>>& ring, Vec3 center, float radius, Vec3 pos) {
@@ -74,15 +78,20 @@ GridSlot* GridSlot::FindNext(Vec3 dir, bool air) const {
     return best;
 }
 
-GridSlot* GridSlot::FindNextGrid(Vec3 dir) const { return FindNext(dir, false); }
+GridSlot* GridSlot::FindNextGrid(Vec3 dir) const {
+    return FindNext(dir, false);
+}
 
-GridSlot* GridSlot::FindNextGridAir(Vec3 dir) const { return FindNext(dir, true); }
+GridSlot* GridSlot::FindNextGridAir(Vec3 dir) const {
+    return FindNext(dir, true);
+}
 
 GridSlot* GridSlot::FindNuckBackGrid(Vec3 dir, float nuckBackDist) {
     GridSlot* best = nullptr;
     float bestDist = 0;
     Vec3 d = dir.Normalized();
-    for (engine::Collider* col : engine::Physics::OverlapSphere(transform()->position(), nuckBackDist, kGridMask)) {
+    for (engine::Collider* col :
+         engine::Physics::OverlapSphere(transform()->position(), nuckBackDist, kGridMask)) {
         GridSlot* c = col->gameObject()->GetComponent<GridSlot>();
         if (!c) continue;
         Vec3 u = (c->pos - pos).Normalized();

@@ -11,16 +11,16 @@
 #include "game/battle/BattleTypes.h"
 
 class GridSlot : public engine::Behaviour {
-public:
+  public:
     // Every grid query uses the "Grid" layer alone.
     static constexpr int kGridMask = engine::LayerMask::Bit(engine::layers::kGrid);
 
     std::vector<engine::Ref<GridSlot>> nearGridArray;   // inner ring (radius 1) and the cell itself
     std::vector<engine::Ref<GridSlot>> nearGridArray2;  // outer ring (radius 2) and the cell itself
-    engine::Vec3 pos{};                                  // position taken when the rings were built
-    engine::Ref<engine::GameObject> curUnit;             // ground occupant
-    engine::Ref<engine::GameObject> curUnitAir;          // air occupant
-    bool canRocate = false;                              // scene value: squads may be placed here
+    engine::Vec3 pos{};                                 // position taken when the rings were built
+    engine::Ref<engine::GameObject> curUnit;            // ground occupant
+    engine::Ref<engine::GameObject> curUnitAir;         // air occupant
+    bool canRocate = false;                             // scene value: squads may be placed here
     int idx = 0;
     bool isPlayer = false;
     GRIDTYPE gridType = GRIDTYPE::NONE;
@@ -45,7 +45,7 @@ public:
     // The farthest free cell ahead in dir within nuckBackDist (ground plane); this cell when none.
     GridSlot* FindNuckBackGrid(engine::Vec3 dir, float nuckBackDist);
 
-private:
+  private:
     GridSlot* FindNext(engine::Vec3 dir, bool air) const;
 };
 

@@ -107,7 +107,9 @@ bool HeroAbillity::IsPlayerSide() const {
     return s && s->isPlayer;
 }
 
-bool HeroAbillity::LowHP() const { return maxHP > 0 && curHP / maxHP < 0.3f; }
+bool HeroAbillity::LowHP() const {
+    return maxHP > 0 && curHP / maxHP < 0.3f;
+}
 
 float HeroAbillity::Syn(TRIBE t) const {
     const HeroSynergy* s = heroSynergy.get();
@@ -132,9 +134,15 @@ float HeroAbillity::GetCountDmgValue() const {
     int g = info->heroEnhGrade;
     float k = 3;
     switch (info->type) {
-        case HeroInfo::GroupType::GroupTypeAlone: k = 3; break;
-        case HeroInfo::GroupType::GroupTypeNormal: k = g < 3 ? 4.0f : (g < 5 ? 4.5f : 5.0f); break;
-        case HeroInfo::GroupType::GroupTypeThird: k = g < 5 ? 3.5f : 4.0f; break;
+        case HeroInfo::GroupType::GroupTypeAlone:
+            k = 3;
+            break;
+        case HeroInfo::GroupType::GroupTypeNormal:
+            k = g < 3 ? 4.0f : (g < 5 ? 4.5f : 5.0f);
+            break;
+        case HeroInfo::GroupType::GroupTypeThird:
+            k = g < 5 ? 3.5f : 4.0f;
+            break;
     }
     return GetCountValue() * k / 6.0f;
 }
@@ -150,9 +158,11 @@ float HeroAbillity::GetUnitGradeValue() const {
 }
 
 float HeroAbillity::GetState(int stateIdx) const {
-    if (state.empty() || stateIdx < 0 || stateIdx >= kStateCount || stateIdx >= static_cast<int>(state.size()))
+    if (state.empty() || stateIdx < 0 || stateIdx >= kStateCount ||
+        stateIdx >= static_cast<int>(state.size()))
         return 0;
-    return static_cast<float>(state[static_cast<size_t>(stateIdx)]) * stateValueList[static_cast<size_t>(stateIdx)];
+    return static_cast<float>(state[static_cast<size_t>(stateIdx)]) *
+           stateValueList[static_cast<size_t>(stateIdx)];
 }
 
 float HeroAbillity::GetHealthFactor() const {
@@ -190,8 +200,9 @@ void HeroAbillity::InitHealth() {
     // 9. Attack damage; GetArmor already sees the new hit points.
     float strength = GetState(StateSTR);
     float collStrength = Coll("Strength");
-    damage = (Syn(TRIBE::Shield) * GetArmor() * kPercent + originDmg + item.damage + strength + collStrength) *
-             gradeAttackFactor;
+    damage =
+        (Syn(TRIBE::Shield) * GetArmor() * kPercent + originDmg + item.damage + strength + collStrength) *
+        gradeAttackFactor;
 
     // 10. Ability power.
     aPower = (originAP + item.aPower + GetState(StateINT) + Coll("Intelligent")) * gradeAttackFactor;
@@ -234,7 +245,8 @@ float HeroAbillity::GetAbilPower() const {
     const HeroItem& item = Item();
     const CastleObj* castle = castleObj.get();
     float ap = aPower + (castle ? castle->addAP : 0.0f);
-    float v = lvFactor * ap * (1.0f + (HeroSynergy::synergyValueHuman + item.apMul + Coll("SkillPower")) * kPercent);
+    float v = lvFactor * ap *
+              (1.0f + (HeroSynergy::synergyValueHuman + item.apMul + Coll("SkillPower")) * kPercent);
     if (castle && LowHP()) v *= 1.0f + (castle->lowHPDamageSelf + item.LowHPIncADAP) * kPercent;
     return v + Buff().addAp;
 }
@@ -245,7 +257,8 @@ float HeroAbillity::GetFixMagicDamage() const {
 
 float HeroAbillity::GetAttackSpeed() const {
     const HeroItem& item = Item();
-    float pct = item.attackSpeed + GetState(StateASP) + Coll("AttackSpeed") + Syn(TRIBE::Archer) + item.LowHPIncAS;
+    float pct =
+        item.attackSpeed + GetState(StateASP) + Coll("AttackSpeed") + Syn(TRIBE::Archer) + item.LowHPIncAS;
     if (castleObj) pct += castleObj->attackSpeed;
     return attackSpeed / (1.0f + Buff().attackSpeed + pct * kPercent);
 }
@@ -279,7 +292,8 @@ float HeroAbillity::CriticalDamage() const {
     }
     float mul = (unitType == UNIYTYPE::DEALER ? 2.5f : 2.0f) + machine * kPercent;
     if (const CastleObj* castle = castleObj.get()) {
-        mul += (castle->startCriticalDmg + Item().criDamage + Coll("CriticalDamage") + tempCriticalDamage) * kPercent;
+        mul += (castle->startCriticalDmg + Item().criDamage + Coll("CriticalDamage") + tempCriticalDamage) *
+               kPercent;
     }
     return mul;
 }
@@ -341,8 +355,12 @@ float HeroAbillity::GetPanetReg() const {
     return v;
 }
 
-float HeroAbillity::GetPenetPer() const { return Item().DecAM; }
-float HeroAbillity::GetPanetRegPer() const { return Item().DecRG; }
+float HeroAbillity::GetPenetPer() const {
+    return Item().DecAM;
+}
+float HeroAbillity::GetPanetRegPer() const {
+    return Item().DecRG;
+}
 
 float HeroAbillity::GetBlood() const {
     float side = IsPlayerSide() ? HeroSynergy::ogerSynergyValue : HeroSynergy::ogerSynergyValueEnemy;
@@ -361,7 +379,9 @@ float HeroAbillity::GetReduceCC() const {
     return v;
 }
 
-float HeroAbillity::GetBarrior() const { return Item().barrior + (castleObj ? castleObj->addShield : 0.0f); }
+float HeroAbillity::GetBarrior() const {
+    return Item().barrior + (castleObj ? castleObj->addShield : 0.0f);
+}
 
 float HeroAbillity::GetShieldInc() const {
     return 1.0f + (Item().barriorInc + (castleObj ? castleObj->shieldInc : 0.0f)) * kPercent;
@@ -381,7 +401,9 @@ float HeroAbillity::GetDamageReducePer() const {
     return r;
 }
 
-float HeroAbillity::GetBarriorReduce() const { return castleObj ? castleObj->reduceDmgAtShield : 0.0f; }
+float HeroAbillity::GetBarriorReduce() const {
+    return castleObj ? castleObj->reduceDmgAtShield : 0.0f;
+}
 
 float HeroAbillity::GetOnThreeHitDamage() const {
     if (!castleObj) return 0;
@@ -398,12 +420,30 @@ float HeroAbillity::GetHealBan() const {
     return v * kPercent;
 }
 
-float HeroAbillity::GetOnHitStunPer() const { return castleObj ? castleObj->hitStunPer : 0.0f; }
-float HeroAbillity::GetOnHitStopPer() const { return castleObj ? castleObj->hitStopPer : 0.0f; }
-float HeroAbillity::GetShieldBreak() const { return Item().PerBreakShield; }
-float HeroAbillity::GetShieldTimeInc() const { return Item().ShieldTimeInc; }
-float HeroAbillity::GetMeleeReduce() const { return Item().MeleeReduce; }
-float HeroAbillity::GetRangeReduce() const { return Item().RangeReduce; }
-float HeroAbillity::GetAOEDamageReducePer() const { return Item().aoeReduce; }
-float HeroAbillity::GetIncPhiDamage() const { return Item().incPhiDmg; }
-float HeroAbillity::GetIncMagicDamage() const { return Item().incMagicDmg; }
+float HeroAbillity::GetOnHitStunPer() const {
+    return castleObj ? castleObj->hitStunPer : 0.0f;
+}
+float HeroAbillity::GetOnHitStopPer() const {
+    return castleObj ? castleObj->hitStopPer : 0.0f;
+}
+float HeroAbillity::GetShieldBreak() const {
+    return Item().PerBreakShield;
+}
+float HeroAbillity::GetShieldTimeInc() const {
+    return Item().ShieldTimeInc;
+}
+float HeroAbillity::GetMeleeReduce() const {
+    return Item().MeleeReduce;
+}
+float HeroAbillity::GetRangeReduce() const {
+    return Item().RangeReduce;
+}
+float HeroAbillity::GetAOEDamageReducePer() const {
+    return Item().aoeReduce;
+}
+float HeroAbillity::GetIncPhiDamage() const {
+    return Item().incPhiDmg;
+}
+float HeroAbillity::GetIncMagicDamage() const {
+    return Item().incMagicDmg;
+}

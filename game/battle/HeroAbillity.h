@@ -35,7 +35,7 @@ constexpr int kStateCount = 8;
 // No getter caches: each call recomputes from the current buffs, HP and shield. Terms of the castle
 // race effect count only while `castleObj` is set.
 class HeroAbillity : public engine::Behaviour {
-public:
+  public:
     UnitGradeType heroTypeGrade = UnitGradeType::Normal;
     std::vector<int> state = std::vector<int>(kStateCount, 0);
     float damage = 0;
@@ -69,8 +69,8 @@ public:
     float detectRange = 0;
     ATKTYPE atkType = ATKTYPE::P;
     ARMOR armorType = ARMOR::B;
-    float aoeFactor = 0;  // template value
-    std::string passive;  // template value
+    float aoeFactor = 0;     // template value
+    std::string passive;     // template value
     float passiveValue = 0;  // template value
     float skillValue = 0;
     float skillCooldown = 0;
@@ -163,7 +163,7 @@ public:
     float GetIncPhiDamage() const;
     float GetIncMagicDamage() const;
 
-private:
+  private:
     void LinkComponents();
     bool IsPlayerSide() const;
     bool LowHP() const;

@@ -16,14 +16,14 @@ struct DEBUFFLIST {
 
 // All values neutral (0 / false) until skills, synergies and castle effects write them.
 class HeroBuffAbillity : public engine::Behaviour {
-public:
+  public:
     BUFFLIST buff;
     DEBUFFLIST debuff;
     float attackSpeed = 0;  // a fraction added to 1 in the attack-interval divisor
     float mulDamage = 0;    // percent points
     float fixMagicDmg = 0;
     float moveSpeed = 0;
-    float baseDmg = 0;      // scaled by the grade attack factor
+    float baseDmg = 0;  // scaled by the grade attack factor
     float addDamage = 0;
     float addAp = 0;
 };

@@ -20,9 +20,12 @@ using engine::Vec3;
 
 int HeroInfo::UnitCount(GroupType type, int grade) {
     switch (type) {
-        case GroupType::GroupTypeAlone: return 1;
-        case GroupType::GroupTypeNormal: return grade < 3 ? 3 : (grade < 5 ? 4 : 5);
-        case GroupType::GroupTypeThird: return grade < 5 ? 2 : 3;
+        case GroupType::GroupTypeAlone:
+            return 1;
+        case GroupType::GroupTypeNormal:
+            return grade < 3 ? 3 : (grade < 5 ? 4 : 5);
+        case GroupType::GroupTypeThird:
+            return grade < 5 ? 2 : 3;
     }
     return 1;
 }
@@ -31,7 +34,8 @@ void HeroInfo::SetSide(GameObject& body, bool isPlayer) {
     body.SetTag(isPlayer ? "PlayerHero" : "EnemyHero");
     body.layer = engine::LayerMask::NameToLayer(isPlayer ? "player" : "enemy");
     // The player's bodies turn half a circle about the vertical axis to face the enemy.
-    body.transform()->SetLocalRotation(isPlayer ? engine::Quat::AngleAxis(180.0f, Vec3::up()) : engine::Quat::identity());
+    body.transform()->SetLocalRotation(isPlayer ? engine::Quat::AngleAxis(180.0f, Vec3::up())
+                                                : engine::Quat::identity());
 }
 
 std::vector<Vec3> HeroInfo::BodyOffsets(int count) const {
@@ -40,7 +44,8 @@ std::vector<Vec3> HeroInfo::BodyOffsets(int count) const {
     GameObject* tmpl = unitPosTemplate.get();
     int children = tmpl ? tmpl->transform()->childCount() : 0;
     if (children < count) {
-        engine::Debug::LogWarning("HeroInfo '{}': position template has {} of {} body places", unitKey, children, count);
+        engine::Debug::LogWarning("HeroInfo '{}': position template has {} of {} body places", unitKey,
+                                  children, count);
     }
     for (int i = 0; i < count && i < children; ++i) {
         offsets[static_cast<size_t>(i)] = tmpl->transform()->GetChild(i)->position();
@@ -62,8 +67,8 @@ GameObject* HeroInfo::GenerateUnits(const Unit& cur, GameObject& prefeb, bool is
     }
     // 2. An index outside the side's lists leaves nothing behind.
     if (!cell) {
-        engine::Debug::LogWarning("HeroInfo.GenerateUnits '{}': no cell {} on the {} side", cur.unitKey, cur.gridIdx,
-                                  isPlayer ? "player" : "enemy");
+        engine::Debug::LogWarning("HeroInfo.GenerateUnits '{}': no cell {} on the {} side", cur.unitKey,
+                                  cur.gridIdx, isPlayer ? "player" : "enemy");
         return nullptr;
     }
     GameObject* root = engine::Instantiate(*unitGroup, cell->pos, engine::Quat::identity());

@@ -16,7 +16,7 @@ class Sprite;
 class GridSlot;
 
 class HeroInfo : public engine::Behaviour {
-public:
+  public:
     enum class GroupType : int { GroupTypeAlone = 0, GroupTypeNormal = 1, GroupTypeThird = 2 };
 
     std::string unitKey;  // template value
@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::GameObject> unitPosTemplate;
     GroupType type = GroupType::GroupTypeAlone;
     const engine::Prefab* unitGroup = nullptr;  // the squad-root template
-    engine::Ref<engine::GameObject> empty;       // the root made by the last GenerateUnits
+    engine::Ref<engine::GameObject> empty;      // the root made by the last GenerateUnits
 
     // Squad size by group type and grade.
     static int UnitCount(GroupType type, int grade);
@@ -41,7 +41,8 @@ public:
     // and returns its root, or nullptr (logged, nothing left behind) when the cell does not resolve.
     // stateList, when given, becomes every body's stat points.
     engine::GameObject* GenerateUnits(const Unit& cur, engine::GameObject& prefeb, bool isPlayer,
-                                      const std::vector<int>* stateList = nullptr, GridSlot* fixSlot = nullptr);
+                                      const std::vector<int>* stateList = nullptr,
+                                      GridSlot* fixSlot = nullptr);
 
     // The body tag and layer of a side, and the facing of the player's bodies toward the enemy.
     static void SetSide(engine::GameObject& body, bool isPlayer);

@@ -6,7 +6,7 @@
 // The sums are 0 until the equipment code fills them from the equipped items; every field here is
 // read by a stat getter or the damage intake. Slots hold item numbers, -1 when empty.
 class HeroItem : public engine::Behaviour {
-public:
+  public:
     float damage = 0;
     float maxHP = 0;
     float moveSpeed = 0;

@@ -39,9 +39,12 @@ GridSlot* HeroMoveControl::FindNextGrid(engine::Vec3 dir) const {
     GridSlot* cell = curGridSlot.get();
     if (!cell) return nullptr;
     switch (heroMoveType) {
-        case HeroMoveType::HERO_MOVE_TYPE_FLY: return cell->FindNextGridAir(dir);
-        case HeroMoveType::HERO_MOVE_TYPE_NORMAL: return cell->FindNextGrid(dir);
-        case HeroMoveType::HERO_MOVE_TYPE_HOLD: return nullptr;
+        case HeroMoveType::HERO_MOVE_TYPE_FLY:
+            return cell->FindNextGridAir(dir);
+        case HeroMoveType::HERO_MOVE_TYPE_NORMAL:
+            return cell->FindNextGrid(dir);
+        case HeroMoveType::HERO_MOVE_TYPE_HOLD:
+            return nullptr;
     }
     return nullptr;
 }

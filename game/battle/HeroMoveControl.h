@@ -7,8 +7,12 @@
 #include "game/battle/GridSlot.h"
 
 class HeroMoveControl : public engine::Behaviour {
-public:
-    enum class HeroMoveType : int { HERO_MOVE_TYPE_NORMAL = 0, HERO_MOVE_TYPE_FLY = 1, HERO_MOVE_TYPE_HOLD = 2 };
+  public:
+    enum class HeroMoveType : int {
+        HERO_MOVE_TYPE_NORMAL = 0,
+        HERO_MOVE_TYPE_FLY = 1,
+        HERO_MOVE_TYPE_HOLD = 2
+    };
 
     engine::Ref<GridSlot> curGridSlot;
     engine::Vec3 startFlyPos{};

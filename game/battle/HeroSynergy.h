@@ -10,7 +10,7 @@
 
 // Values stay 0 until the synergy engine pushes them; the tribe effects come with that engine.
 class HeroSynergy : public engine::Behaviour {
-public:
+  public:
     engine::Ref<HeroAbillity> heroAbil;
     std::array<TRIBE, 3> listTribe{TRIBE::None, TRIBE::None, TRIBE::None};
     std::array<float, 3> listTribeValue{};

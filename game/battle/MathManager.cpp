@@ -5,7 +5,9 @@
 
 engine::Ref<MathManager> MathManager::instance;
 
-void MathManager::Awake() { instance = this; }
+void MathManager::Awake() {
+    instance = this;
+}
 
 float MathManager::Distance2D(engine::Vec3 a, engine::Vec3 b) {
     float dx = a.x - b.x;
@@ -13,4 +15,6 @@ float MathManager::Distance2D(engine::Vec3 a, engine::Vec3 b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-float MathManager::Dot2D(engine::Vec3 a, engine::Vec3 b) { return a.x * b.x + a.z * b.z; }
+float MathManager::Dot2D(engine::Vec3 a, engine::Vec3 b) {
+    return a.x * b.x + a.z * b.z;
+}

@@ -8,7 +8,7 @@
 // Board distances are measured in x and z only. The functions are static so that callers never
 // depend on the singleton being present; `instance` is still published for code that looks it up.
 class MathManager : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<MathManager> instance;
 
     // Becomes the instance, replacing an earlier one (last wins).

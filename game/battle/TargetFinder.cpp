@@ -17,7 +17,9 @@ using engine::GameObject;
 
 engine::Ref<TargetFinder> TargetFinder::instance;
 
-void TargetFinder::Awake() { instance = this; }
+void TargetFinder::Awake() {
+    instance = this;
+}
 
 void TargetFinder::OnDestroy() {
     if (instance.get() == this) instance.reset();
@@ -43,7 +45,8 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
     if (!engine::IsAlive(curUnit)) return nullptr;
     engine::Vec3 here = curUnit->transform()->position();
     int castleLayer = engine::LayerMask::NameToLayer(isPlayer ? "enemyCasle" : "playerCasle");
-    auto hits = engine::Physics::OverlapSphere(here, info.detectRange, isPlayer ? kPlayerSearchMask : kEnemySearchMask);
+    auto hits = engine::Physics::OverlapSphere(here, info.detectRange,
+                                               isPlayer ? kPlayerSearchMask : kEnemySearchMask);
     if (hits.empty()) return nullptr;
 
     GameObject* nearest = nullptr;
@@ -100,7 +103,8 @@ GameObject* TargetFinder::FindRandomTarget(bool isPlayer) {
         }
     }
     if (bodies.empty()) {
-        engine::Debug::Log("TargetFinder.FindRandomTarget: no living body on the {} side", isPlayer ? "player" : "enemy");
+        engine::Debug::Log("TargetFinder.FindRandomTarget: no living body on the {} side",
+                           isPlayer ? "player" : "enemy");
         return nullptr;
     }
     return bodies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bodies.size())))];

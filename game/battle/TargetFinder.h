@@ -18,8 +18,8 @@ struct DetectInfo {
     bool isWall = false;           // carried for the callers; no search reads it
 
     DetectInfo() = default;
-    DetectInfo(float range, bool _isDetectFarUnit, bool _isUnitOnly, bool _isTransporting, bool _isAir, bool _isWall,
-               FINDFIRST _findFirst)
+    DetectInfo(float range, bool _isDetectFarUnit, bool _isUnitOnly, bool _isTransporting, bool _isAir,
+               bool _isWall, FINDFIRST _findFirst)
         : findFirst(_findFirst),
           detectRange(range),
           isDetectFarUnit(_isDetectFarUnit),
@@ -31,14 +31,14 @@ struct DetectInfo {
 
 // The operations are static (they keep no state); `instance` is published for code that looks it up.
 class TargetFinder : public engine::Behaviour {
-public:
+  public:
     static engine::Ref<TargetFinder> instance;
 
     // Layers searched for each side: the opposing units and castle blocks.
     static constexpr int kPlayerSearchMask =
         engine::LayerMask::Bit(engine::layers::kEnemy) | engine::LayerMask::Bit(engine::layers::kEnemyCasle);
-    static constexpr int kEnemySearchMask =
-        engine::LayerMask::Bit(engine::layers::kPlayer) | engine::LayerMask::Bit(engine::layers::kPlayerCasle);
+    static constexpr int kEnemySearchMask = engine::LayerMask::Bit(engine::layers::kPlayer) |
+                                            engine::LayerMask::Bit(engine::layers::kPlayerCasle);
 
     // Becomes the instance, replacing an earlier one (last wins).
     void Awake() override;
@@ -46,7 +46,8 @@ public:
 
     // The chosen opposing body or castle-block object for a unit of side isPlayer, or nullptr.
     // Walks the physics query once; among equal keys the collider found first wins.
-    static engine::GameObject* DetectTarget(const DetectInfo& info, const engine::GameObject* curUnit, bool isPlayer);
+    static engine::GameObject* DetectTarget(const DetectInfo& info, const engine::GameObject* curUnit,
+                                            bool isPlayer);
     // Sort key of one candidate: walking ground units count 3 nearer (or farther when isFar) under GROUND.
     static float FindOrder(FINDFIRST findfirst, float dist, const engine::GameObject* target, bool isFar);
     // A uniformly drawn living body of the squads placed for side isPlayer; nullptr (logged) when none.

@@ -26,8 +26,10 @@ void UnitSet::Repostion(GridSlot* curGrid) {
 
     // 1. The old cell leaves the formation.
     if (save && centerGrid) {
-        if (arena) save->RemoveCurRocateIdxArena(centerGrid->idx);
-        else save->RemoveCurRocateIdx(centerGrid->idx);
+        if (arena)
+            save->RemoveCurRocateIdxArena(centerGrid->idx);
+        else
+            save->RemoveCurRocateIdx(centerGrid->idx);
     }
     // 2-3. Old bodies go, last child first; the root moves.
     engine::Transform* root = transform();

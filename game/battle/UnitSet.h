@@ -4,22 +4,22 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/battle/Unit.h"
 #include "game/battle/GridSlot.h"
 #include "game/battle/HeroInfo.h"
+#include "game/battle/Unit.h"
 #include "game/data/GameTypes.h"
 
 class UnitSet : public engine::Behaviour {
-public:
-    engine::Ref<GridSlot> centerGrid;           // the cell the squad stands on
-    Unit cur;                                   // copy of the spawn description
-    engine::Ref<engine::GameObject> prefeb;     // the body template the squad was made from
+  public:
+    engine::Ref<GridSlot> centerGrid;        // the cell the squad stands on
+    Unit cur;                                // copy of the spawn description
+    engine::Ref<engine::GameObject> prefeb;  // the body template the squad was made from
     bool isPlayer = false;
-    engine::Ref<HeroInfo> curHeroInfo;          // the HeroInfo whose GenerateUnits made the squad
-    int unitIdx = 0;                            // the caller's key for the squad
+    engine::Ref<HeroInfo> curHeroInfo;  // the HeroInfo whose GenerateUnits made the squad
+    int unitIdx = 0;                    // the caller's key for the squad
     SLOTTYPE slotType = SLOTTYPE::ALL;
-    bool isPrev = false;                        // the drag preview
-    bool isSpawn = false;                       // summoned during a battle
+    bool isPrev = false;   // the drag preview
+    bool isSpawn = false;  // summoned during a battle
 
     // Rebuilds the squad's bodies on curGrid (outside battles, for squad dragging) and records the
     // new cell in the saved formation.

@@ -28,7 +28,8 @@ using engine::GameObject;
 using engine::Vec3;
 
 // A cell object with a GridSlot and a thin box collider on the grid layer.
-inline GridSlot* MakeCell(engine::Transform* parent, Vec3 pos, bool canRocate, const std::string& name = "Cell") {
+inline GridSlot* MakeCell(engine::Transform* parent, Vec3 pos, bool canRocate,
+                          const std::string& name = "Cell") {
     GameObject* go = GameObject::Create(name, parent);
     go->layer = engine::layers::kGrid;
     go->transform()->SetPosition(pos);
@@ -58,7 +59,9 @@ inline GameObject* MakeUnitTemplate(const std::string& key, HeroInfo::GroupType 
     go->AddComponent<engine::SphereCollider>()->radius = 0.4f;
     GameObject* places = GameObject::Create("UnitPos", go->transform());
     for (size_t i = 0; i < offsets.size(); ++i) {
-        GameObject::Create("Pos" + std::to_string(i), places->transform())->transform()->SetLocalPosition(offsets[i]);
+        GameObject::Create("Pos" + std::to_string(i), places->transform())
+            ->transform()
+            ->SetLocalPosition(offsets[i]);
     }
     info->unitPosTemplate = places;
     return go;
@@ -68,7 +71,7 @@ inline GameObject* MakeUnitTemplate(const std::string& key, HeroInfo::GroupType 
 // nearest the enemy), the enemy's mirrored at negative z. Placeable cells lie on line 1, every third
 // column from 1. A castle object holds 4 placeable and 2 other cells behind the player's field.
 class BoardTest : public enginetest::EngineTest {
-protected:
+  protected:
     static constexpr int kCols = 7;
     static constexpr int kLines = 4;
 
@@ -108,8 +111,9 @@ protected:
     }
 
     GameObject* Template(const std::string& key, HeroInfo::GroupType type) {
-        return MakeUnitTemplate(key, type, squadRoot,
-                                {Vec3{0, 0, 0}, Vec3{-1, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}});
+        return MakeUnitTemplate(
+            key, type, squadRoot,
+            {Vec3{0, 0, 0}, Vec3{-1, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}});
     }
 
     static Unit Spawn(int gridIdx, int grade = 1, int lv = 1) {

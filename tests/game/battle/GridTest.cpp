@@ -50,7 +50,8 @@ TEST_F(BoardTest, JitteredCellsSortIntoRowsDeterministically) {
     for (int line = 2; line >= 0; --line) {
         for (int col = 5; col >= 0; --col) {
             float dz = jitter[(col + line) % 6];
-            cells.emplace_back(MakeCell(holder->transform(), Vec3{float(col), 0, 100.0f + 2 * line + dz}, false));
+            cells.emplace_back(
+                MakeCell(holder->transform(), Vec3{float(col), 0, 100.0f + 2 * line + dz}, false));
         }
     }
     std::vector<Ref<GridSlot>> sorted = cells;
@@ -155,7 +156,7 @@ TEST_F(BoardTest, CastleRebuildDoesNotDuplicateRingEntries) {
 // ---- Searches -----------------------------------------------------------------------------------
 
 class CellSearchTest : public BoardTest {
-protected:
+  protected:
     // An open 5 x 5 lattice far from the board, centre at (300, 0, 0).
     void SetUp() override {
         BoardTest::SetUp();
@@ -214,7 +215,7 @@ TEST_F(CellSearchTest, AirSearchTestsTheAirPlace) {
 // A straight lane of cells at x = 400 (z = 0 .. 4) and, at x = 500, a cell with two cells ahead at
 // equal distance.
 class KnockBackTest : public BoardTest {
-protected:
+  protected:
     void SetUp() override {
         BoardTest::SetUp();
         GameObject* holder = GameObject::Create("Lane");

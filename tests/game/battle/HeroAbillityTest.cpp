@@ -22,9 +22,11 @@ struct ArmorCase {
 
 TEST(UnitDatabase, ArmorAndResistByClassAndKind) {
     const ArmorCase cases[] = {
-        {ARMOR::L, UNIYTYPE::KEEPER, 0, 20}, {ARMOR::L, UNIYTYPE::TANK, 20, 20}, {ARMOR::L, UNIYTYPE::RIDER, 0, 40},
-        {ARMOR::H, UNIYTYPE::DEALER, 20, 0}, {ARMOR::H, UNIYTYPE::TANK, 40, 0},  {ARMOR::H, UNIYTYPE::RIDER, 20, 20},
-        {ARMOR::B, UNIYTYPE::MAGIC, 10, 10}, {ARMOR::B, UNIYTYPE::TANK, 30, 10}, {ARMOR::B, UNIYTYPE::RIDER, 10, 30},
+        {ARMOR::L, UNIYTYPE::KEEPER, 0, 20}, {ARMOR::L, UNIYTYPE::TANK, 20, 20},
+        {ARMOR::L, UNIYTYPE::RIDER, 0, 40},  {ARMOR::H, UNIYTYPE::DEALER, 20, 0},
+        {ARMOR::H, UNIYTYPE::TANK, 40, 0},   {ARMOR::H, UNIYTYPE::RIDER, 20, 20},
+        {ARMOR::B, UNIYTYPE::MAGIC, 10, 10}, {ARMOR::B, UNIYTYPE::TANK, 30, 10},
+        {ARMOR::B, UNIYTYPE::RIDER, 10, 30},
     };
     for (const auto& c : cases) {
         auto ar = HeroAbillity::BaseArmorResist(c.armor, c.kind);
@@ -35,7 +37,7 @@ TEST(UnitDatabase, ArmorAndResistByClassAndKind) {
 
 // A stat block on a plain object with every companion component.
 class StatTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Random::InitState(7);
@@ -124,7 +126,7 @@ struct ScaleCase {
 
 TEST_F(StatTest, ScaleTableByGroupTypeAndGrade) {
     const ScaleCase cases[] = {
-        {GT::GroupTypeAlone, 1, 3, 1.5f},        {GT::GroupTypeNormal, 2, 1, 0.6666667f},
+        {GT::GroupTypeAlone, 1, 3, 1.5f},         {GT::GroupTypeNormal, 2, 1, 0.6666667f},
         {GT::GroupTypeNormal, 4, 0.75f, 0.5625f}, {GT::GroupTypeNormal, 5, 0.6f, 0.5f},
         {GT::GroupTypeThird, 4, 1.5f, 0.875f},    {GT::GroupTypeThird, 5, 1, 0.6666667f},
     };

@@ -32,7 +32,7 @@ TEST(SquadSize, ByGroupTypeAndGrade) {
 }
 
 class SquadTest : public BoardTest {
-protected:
+  protected:
     void SetUp() override {
         BoardTest::SetUp();
         GameObject* mgr = GameObject::Create("Managers");
@@ -142,11 +142,11 @@ TEST_F(SquadTest, CellIndicesResolveOnFieldAndCastle) {
     EXPECT_EQ(root->GetComponent<UnitSet>()->centerGrid->idx, 1003);
 
     int before = int(engine::FindObjectsOfType<UnitSet>().size());
-    EXPECT_EQ(info->GenerateUnits(Spawn(1004), *tmpl, true), nullptr);        // beyond the placeable cells
-    EXPECT_EQ(info->GenerateUnits(Spawn(1000), *tmpl, false), nullptr);       // no opponent castle loaded
+    EXPECT_EQ(info->GenerateUnits(Spawn(1004), *tmpl, true), nullptr);   // beyond the placeable cells
+    EXPECT_EQ(info->GenerateUnits(Spawn(1000), *tmpl, false), nullptr);  // no opponent castle loaded
     EXPECT_EQ(info->GenerateUnits(Spawn(kCols * kLines), *tmpl, true), nullptr);
     EXPECT_EQ(info->GenerateUnits(Spawn(-1), *tmpl, false), nullptr);
-    EXPECT_EQ(int(engine::FindObjectsOfType<UnitSet>().size()), before);   // nothing left behind
+    EXPECT_EQ(int(engine::FindObjectsOfType<UnitSet>().size()), before);  // nothing left behind
 }
 
 TEST_F(SquadTest, FixedCellReplacesTheIndex) {
@@ -162,7 +162,8 @@ TEST_F(SquadTest, FlyerHoldsBothPlacesAndPreviewTakesNone) {
     GameObject* root = flyer->GetComponent<HeroInfo>()->GenerateUnits(Spawn(8), *flyer, true);
     GameObject* body = Bodies(root)[0];
     GridSlot* cell = board->gridListPlayer[8].get();
-    EXPECT_EQ(body->GetComponent<HeroMoveControl>()->heroMoveType, HeroMoveControl::HeroMoveType::HERO_MOVE_TYPE_FLY);
+    EXPECT_EQ(body->GetComponent<HeroMoveControl>()->heroMoveType,
+              HeroMoveControl::HeroMoveType::HERO_MOVE_TYPE_FLY);
     EXPECT_EQ(cell->curUnit.get(), body);
     EXPECT_EQ(cell->curUnitAir.get(), body);
     EXPECT_EQ(root->GetComponent<UnitSet>()->slotType, SLOTTYPE::AIR);

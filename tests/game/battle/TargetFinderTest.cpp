@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "engine/core/Debug.h"
 #include "game/battle/MathManager.h"
 #include "game/battle/TargetFinder.h"
 
@@ -30,7 +31,7 @@ TEST(DetectInfoTest, DefaultsAndArguments) {
 
 // A searcher of the player's side at the origin and opposing candidates placed by hand.
 class SearchTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         seeker = Body("Seeker", Vec3{}, true, MoveType::HERO_MOVE_TYPE_NORMAL);
@@ -138,7 +139,13 @@ TEST_F(SearchTest, OutOfRangeFindsNone) {
 // ---- The random opponent -----------------------------------------------------------------------
 
 TEST_F(BoardTest, RandomTargetDrawsALivingBodyOfPlacedSquads) {
-    EXPECT_EQ(TargetFinder::FindRandomTarget(false), nullptr);  // nothing placed
+    // Nothing placed: none, with a log line, and no draw from an empty list.
+    std::vector<std::string> lines;
+    engine::Debug::SetListener([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    EXPECT_EQ(TargetFinder::FindRandomTarget(false), nullptr);
+    engine::Debug::SetListener(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("FindRandomTarget"), std::string::npos);
     GameObject* tmpl = Template("Spear", HeroInfo::GroupType::GroupTypeNormal);
     GameObject* root = tmpl->GetComponent<HeroInfo>()->GenerateUnits(Spawn(8), *tmpl, false);
     board->curRocateHeroEnemy[0] = root;

@@ -53,7 +53,7 @@ TEST(UnitTableContent, EverySheetRowHasOneValidTemplateEntry) {
 }
 
 class ShippedBoardTest : public enginetest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Random::InitState(5);
@@ -81,7 +81,8 @@ TEST_F(ShippedBoardTest, TemplatesCarryTheirComponentsAndStayInactive) {
         EXPECT_EQ(info->unitKey, key);
         EXPECT_NE(info->unitGroup, nullptr);
         ASSERT_TRUE(info->unitPosTemplate) << key;
-        EXPECT_GE(info->unitPosTemplate->transform()->childCount(), HeroInfo::UnitCount(info->type, 99)) << key;
+        EXPECT_GE(info->unitPosTemplate->transform()->childCount(), HeroInfo::UnitCount(info->type, 99))
+            << key;
         EXPECT_EQ(t->GetComponent<HeroAbillity>()->state.size(), 8u);
         EXPECT_NE(t->GetComponent<HeroStateControl>(), nullptr);
         EXPECT_NE(t->GetComponent<HeroMoveControl>(), nullptr);
@@ -97,8 +98,10 @@ TEST_F(ShippedBoardTest, FieldsHaveTwentyOneColumnsByFourteenLines) {
     ASSERT_EQ(objs.indexer->gridListEnemy.size(), size_t(cells));
     for (int i = 0; i < cells; ++i) {
         int line = i / BoardBuilder::kColumns, col = i % BoardBuilder::kColumns;
-        EXPECT_EQ(objs.indexer->gridListPlayer[size_t(i)]->pos, BoardBuilder::FieldCellPosition(true, line, col));
-        EXPECT_EQ(objs.indexer->gridListEnemy[size_t(i)]->pos, BoardBuilder::FieldCellPosition(false, line, col));
+        EXPECT_EQ(objs.indexer->gridListPlayer[size_t(i)]->pos,
+                  BoardBuilder::FieldCellPosition(true, line, col));
+        EXPECT_EQ(objs.indexer->gridListEnemy[size_t(i)]->pos,
+                  BoardBuilder::FieldCellPosition(false, line, col));
     }
     // 7 + 6 + 7 + 6 + 7 squad cells, the same indices on both sides.
     EXPECT_EQ(objs.indexer->canRocateGridList.size(), 33u);
@@ -173,7 +176,8 @@ std::vector<engine::Vec3> TargetsOfAFullBoard(uint32_t seed) {
     FullBoard full = FullBoard::Build(eng, seed);
     std::vector<engine::Vec3> out;
     for (auto* body : full.playerBodies) {
-        auto* t = TargetFinder::DetectTarget(DetectInfo(50, false, false, false, true, false, FINDFIRST::GROUND), body, true);
+        auto* t = TargetFinder::DetectTarget(
+            DetectInfo(50, false, false, false, true, false, FINDFIRST::GROUND), body, true);
         out.push_back(t ? t->transform()->position() : engine::Vec3{999, 999, 999});
     }
     // One random draw per enemy body, as the side-wide skills do.
