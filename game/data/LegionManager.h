@@ -1,33 +1,249 @@
-// LegionManager: the hero roster; for now the normal roster in saved form and its save and load.
+// LegionManager: the unit database, the hero rosters, the draw pools, the portraits and the board placement.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Dictionary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/RenderTexture.h"
+#include "game/battle/Unit.h"
+#include "game/data/GameTypes.h"
 #include "game/data/SaveRecords.h"
+#include "game/data/Sheets.h"
 
+class HeroInfo;
+class UnitSet;
+class GridSlot;
+
+// Outcome of a draw that adds a hero; `None` when no draw took place.
+enum class UnitGetType : int { New = 0, Upgrade = 1, Add = 2, None = 3 };
+
+// The roster's half is in LegionManager.cpp, the draw pools in LegionManagerPools.cpp and the board
+// placement in LegionManagerPlacement.cpp. Every operation runs on the main thread.
+//
+// Hero keys: normal-roster heroes take the record's curHeroNum, arena heroes `curHeroNumArena`; both
+// only grow and stay below kSummonKeyBase. Summoned squads are registered from kSummonKeyBase + 1 on,
+// so a summon never takes the board entry of a hero however many heroes were bought.
+//
+// The placed squads and the placement lists live on the board (GridIndexer), which the battle code
+// shares; the accessors below read them there.
 class LegionManager : public engine::Behaviour {
   public:
+    using HeroMap = engine::Dictionary<int, engine::Ref<engine::GameObject>>;
+
+    static constexpr int kRacePoolCount = 5;
+    static constexpr int kClassPoolCount = 6;
+    static constexpr int kGradePoolCount = 4;
+    static constexpr int kStateCount = 8;
+    // First key of the summons of a battle; hero keys are refused from here on.
+    static constexpr int kSummonKeyBase = 1 << 30;
+    // Highest grade a PvP opponent's hero may bring; higher ones are clamped.
+    static constexpr int kMaxOpponentGrade = 100;
+
     // The singleton; the first one to wake keeps it.
     static LegionManager* instance;
+    // The outcome of the last draw that added a hero (read by the shop and reveal panels).
+    static UnitGetType unitget;
 
-    // The normal roster by hero key, in roster order, as saved records. The roster of hero objects
-    // replaces this storage; until LoadTotalDic has run there is no roster.
-    engine::Dictionary<int, HeroSaveStruct> heroRecords;
-    bool rosterLoaded = false;
+    // Collaborators of later subsystems (lobby panels, synergy engine, quests, sound, toasts, combat
+    // start of summoned bodies). The scene wires them; an unset one does nothing, except
+    // addCastleRaceComponent, which falls back to the neutral CastleObj.
+    struct Hooks {
+        std::function<void(int heroKey)> heroChanged;             // roster panel: slot and selection
+        std::function<void(int heroKey)> heroRemoved;             // roster panel: a sold hero
+        std::function<void(UnitSet* squad)> selectPanel;          // selected-unit panel; nullptr closes
+        std::function<void(UnitSet* squad)> addTribe;             // synergy count of a new squad
+        std::function<void()> afterAdd;                           // synergy recount
+        std::function<void()> rebuildSynergy;                     // ClearSynergy, CheckSynergy, MakeTribeTable
+        std::function<void(bool)> synergyUpdateFlag;              // synergy engine's updateFlag
+        std::function<void()> setHome;                            // lobby back to its home screen
+        std::function<void(std::string_view text)> questCheck;    // quest progress by text
+        std::function<void(const engine::AudioClipPtr&)> playSound;
+        std::function<void(const std::string& text)> toast;       // important toast without icon
+        std::function<void(engine::GameObject& body, int castleNum)> addCastleRaceComponent;
+        std::function<void(engine::GameObject& body)> spawnStartInit;   // combat state StartInit
+        std::function<void(engine::GameObject& body)> spawnGameStart;   // GameStart, then InitBuff
+    };
+    Hooks hooks;
+
+    // ---- Scene values ------------------------------------------------------------------------
+    std::vector<float> stateValueList;  // value of one stat point per stat kind
+    std::vector<engine::Ref<engine::GameObject>> heroInfos;  // one template per unit kind
+    engine::Ref<engine::GameObject> heroParent;
+    std::shared_ptr<const CastleLevel> castleLevel;
+    std::shared_ptr<const SingleStageReward> singleStageReward;  // level-up prices, row 0
+    std::shared_ptr<const ArenaStageReward> arenaStageReward;    // arena level-up prices, row 0
+    engine::AudioClipPtr lvUpSound;
+    engine::AudioClipPtr addSlotSound;
+    engine::Ref<engine::GameObject> renderTextPos;
+    std::vector<engine::Ref<engine::GameObject>> renderTextPosList;
+    std::vector<std::shared_ptr<engine::RenderTexture>> renderTextures;
+    engine::Ref<engine::GameObject> cameraRender;
+    std::vector<engine::Ref<engine::GameObject>> cameraRenderList;
+    engine::Ref<engine::GameObject> unitCameraList;
+    engine::Ref<engine::GameObject> playerHeros, enemyHeros;
+    engine::Ref<engine::Text> playerRocateText;
+    int maxUnitCount = 10;
+
+    // ---- State -------------------------------------------------------------------------------
+    std::vector<std::vector<Unit>> testLegionData;
+    engine::Dictionary<std::string, engine::Ref<engine::GameObject>> unitDB;
+    HeroMap unitDBKeyHeroInfo;
+    HeroMap unitDBKeyHeroInfoArena;
+    HeroMap dicHeroTreeObject, dicHeroTreeObjectArena;
+    float curAverLv = 0, curAverGrade = 0;
+    std::vector<std::vector<std::string>> heroRandomList = std::vector<std::vector<std::string>>(kRacePoolCount);
+    std::vector<std::vector<std::string>> heroRandomTypeList =
+        std::vector<std::vector<std::string>>(kClassPoolCount);
+    std::vector<std::vector<std::string>> heroRandomGrade = std::vector<std::vector<std::string>>(kGradePoolCount);
+    engine::Dictionary<std::string, std::vector<engine::Ref<engine::GameObject>>> totalUnitDic;
+    float unitLevelUpFactor = 0, unitGradeUpFactor = 0;
+    bool bInit = false;
+    engine::Dictionary<int, int> randomPercent;
+    // The arena run's key counter; the arena run resets it when it empties the arena roster.
+    int curHeroNumArena = 0;
+    // The summon counter N of the battle: the next summon gets unitIdx N and the board key N + 1.
+    int curSpawnUnitCount = kSummonKeyBase;
+    // The PvP opponent's castle number, set by the opponent loader; its summons take that race.
+    int enemyCastleIdx = 0;
 
     void Awake() override;
     void OnDestroy() override;
 
-    // Rebuilds the normal roster from SaveManager's heroSaveDB (none: an empty roster).
+    // ---- Start-up, persistence and queries ---------------------------------------------------
+    // Once per bInit: factors from castle-level row 0, empty maps, the templates registered by key.
+    void Init();
+    // Fills the templates from the unit sheet and builds the draw pools (once per run of the app).
+    void ReadUnitData(const UNIT& sheet);
+    // Copies the template stats into every normal-roster hero and sets its critical to 20.
+    void InitUnitData();
+    // Rebuilds the normal roster from SaveManager's heroSaveDB (Init first when bInit is clear).
     void LoadTotalDic();
-    // Writes the normal roster into SaveManager's heroSaveDB. An empty roster is written too (as an
-    // empty list), so that a hero sold last stays sold; false, with nothing written, only when no
-    // roster has been loaded yet or there is no SaveManager.
+    // Writes the normal roster into SaveManager's heroSaveDB, an empty roster included (so that a
+    // hero sold last stays sold); false, with nothing written, before the first load or without a
+    // SaveManager. Saved heroes of kinds without a template are kept and written back unchanged.
     bool SaveTotalDic();
-    // Adds a hero to the normal roster under its heroKeyNum; false when the key is taken.
+    // Adds one saved hero to the normal roster as LoadTotalDic does; false when it was not taken
+    // into the roster (a second hero of its kind, a taken key). A kind without a template is kept
+    // aside for the next save and counts as taken.
     bool AddHero(const HeroSaveStruct& hero);
-    // Removes a hero of the normal roster; nothing for an unknown key.
+    HeroMap& UnitDBKeyHero();
+    // The HeroInfo of the owned normal-roster hero of a kind; nullptr when not owned.
+    HeroInfo* GetHeroInfoFromUnitKey(const std::string& unitKey) const;
+    bool AddTotalDic(engine::GameObject* hero, const std::string& unitKey);
+    // The hero object of a key in the current roster; nullptr when absent.
+    engine::GameObject* GetHero(int heroKey);
+    // Saved heroes whose kind has no template (kept for the next save).
+    const std::vector<HeroSaveStruct>& HeldHeroRecords() const { return heldHeroRecords_; }
+
+    // ---- Acquiring heroes --------------------------------------------------------------------
+    // A new level-1, grade-1 hero; its key, which stays used up when the kind was owned. -1 (logged)
+    // for a kind without a template, without a SaveManager or when the keys are exhausted.
+    int AddUnit(const std::string& unitKey);
+    // An arena hero, or a free grade for the arena hero of that kind (then -1).
+    int AddUnitArenaMode(const std::string& unitKey);
+    int GetArenaKey(const std::string& unitKey) const;
+    // Copies the template's sheet-derived stats into the hero and recomputes its health.
+    void UpdateHeroState(engine::GameObject* hero);
+
+    // ---- Draw pools --------------------------------------------------------------------------
+    void AddRandomUnitSeed(const std::string& unitKey, const UNITData& row);
+    static std::vector<std::string>& ShuffleList(std::vector<std::string>& list);
+    // The shop purchase draw from race pool `pool`; the hero key, or -1 (logged) for an unknown or
+    // empty pool. Draws continue the shared generator's sequence.
+    int GetRandomHeroBuy(int pool);
+    // A draw from class pool `pool` among kinds of rarity `grade` (else grade - 1); -1 when none.
+    int GetRandomHeroType(int pool, int grade);
+    // A random key of grade pool `grade`; "" (logged) for an unknown or empty pool.
+    std::string GetRandomHeroIdxArena(int grade);
+    // The shown odds of a rarity in percent; 0 (logged) for a grade without an entry.
+    float GetHeroRandomPercent(int grade) const;
+    // Copy count of a kind of rarity g in the race pools: 3 x (4 - g)^2.
+    static int PoolCopies(int grade) { return 3 * (4 - grade) * (4 - grade); }
+
+    // ---- Improving, selling and resetting (heroes of the current roster) ----------------------
+    // 1 (Upgrade) when the points completed a grade, 2 (Add) otherwise; 3 (None) for an unknown key.
+    int AddGradePoint(int heroKey, int count);
+    int LevelUpHero(int heroKey);
+    int GetLevelUpCost(int heroKey);
+    int GetArenaLvUpCost(int heroKey);
+    int GradeUpHero(int heroKey);
+    int GetGradeUpCost(int heroKey);
+    int GetSellCost(int heroKey);
     void RemoveHero(int heroKey);
+    void ResetHero();
+    void SellHero(int heroKey) { (void)heroKey; }
+    int GetSellPrice(int heroKey) {
+        (void)heroKey;
+        return 100;
+    }
+
+    // ---- Portraits ---------------------------------------------------------------------------
+    void UpdateHeroCamera(const std::string& unitKey);
+    void UpdateHeroCameraList(int index, const std::string& unitKey);
+    void SetCameraList(bool flag);
+    void ClearCamara();
+
+    // ---- Board placement ---------------------------------------------------------------------
+    // Placed squads of each side and the placement lists, as held by the board; without a board
+    // these are empty.
+    HeroMap& CurRocateHeroPlayer();
+    HeroMap& CurRocateHeroEnemy();
+    const std::vector<int>& CanRocateGridList() const;
+
+    void GenerateUnit(int heroKey, int cell);
+    UnitSet* GenerateUnitRandomPos(int heroKey, bool isArenaMode);
+    // Summons a squad of heroInfo's kind during a battle, on a random free field cell or, with
+    // curGrid, next to it; nullptr when no cell is free.
+    UnitSet* GenerateSpawnUnitRandomPos(HeroInfo& heroInfo, GridSlot* curGrid, bool isPlayer);
+    // Restarts the summon keys; called at every battle start.
+    void ResetSpawnUnitCount() { curSpawnUnitCount = kSummonKeyBase; }
+    bool IsHeroRocated(int heroKey);
+    int RemoveCurRocateHero(int heroKey);
+    void ClearAndUpdateCurRocateHero();
+    void ClearPlayerLegionData();
+    void ClearEnemyLegionData();
+    // Builds a PvP opponent's squads from its saved heroes and formation (hero keys and cells at the
+    // same positions). The record is another player's: bad entries are logged and skipped or clamped.
+    void LoadEnemyLegionData(const std::vector<HeroSaveStruct>& heroStructList,
+                             const std::vector<int>& heroStructListValue, const std::vector<int>& curHeroListKey);
+    void LoadPlayerLegionData(int tempidx);
+    void UpdateUnitInfos(UnitSet* newGroup);
+    void UpdateRocateUnitText();
+    // The placement count text: "<term> <placed> / <slots>", with " (Max)" at the slot limit.
+    static std::string RocateUnitText(const std::string& term, int placed, int unitCount, int maxUnitCount);
+    bool CanRocate();
+    void AddSlotCount();
+    void ActiveGridSlotRender(bool flag, SLOTTYPE slottype);
+
+    // Stat points from a stateList text: the "target" list, eight long, no negative entries. An
+    // empty text gives eight zeros; a text that does not parse gives eight zeros and is logged.
+    static std::vector<int> ParseStateList(const std::string& stateList, const std::string& context);
+    static std::string StateListJson(const std::vector<int>& state);
+
+  private:
+    engine::GameObject* Template(const std::string& unitKey) const;
+    engine::GameObject* CopyTemplate(const std::string& unitKey, engine::Transform* parent);
+    // The template-stat copy of UpdateHeroState without the health; false when a stat block is missing.
+    bool CopyTemplateStats(engine::GameObject* hero);
+    void RePlace(int heroKey);
+    void RefreshPanel(int heroKey);
+    void DestroyRosterObjects(HeroMap& map);
+    // Takes a key from counter; -1 (logged) when the keys would reach the summon range.
+    static int TakeHeroKey(int& counter, const HeroMap& roster);
+    int DrawAndAdd(const std::string& unitKey);
+    void RegisterSquad(UnitSet* set, int key, bool isPlayer);
+    void StartSpawnedBodies(engine::GameObject* root, bool isPlayer);
+
+    bool rosterLoaded_ = false;
+    std::vector<HeroSaveStruct> heldHeroRecords_;
+    HeroMap noBoardPlayer_, noBoardEnemy_;
 };

@@ -1,0 +1,51 @@
+// CollectionManager: computing the collection bonuses from the roster and handing them to the stat model.
+#include "game/data/CollectionManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "game/battle/HeroAbillity.h"
+#include "game/battle/HeroInfo.h"
+#include "game/data/LegionManager.h"
+#include "game/flow/ZRGameManager.h"
+
+CollectionManager* CollectionManager::instance = nullptr;
+
+void CollectionManager::Awake() {
+    if (instance) return;
+    instance = this;
+    HeroAbillity::collectionValue = [](std::string_view key, bool isPlayer) {
+        return instance ? instance->GetCollectionValue(key, isPlayer) : 0.0f;
+    };
+}
+
+void CollectionManager::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    HeroAbillity::collectionValue = nullptr;
+}
+
+void CollectionManager::CalculateCollection() {
+    if (!collectionData) {
+        engine::Debug::LogWarning("CollectionManager: no collection sheet; no bonuses");
+        return;
+    }
+    LegionManager* legion = LegionManager::instance;
+    auto grade = [legion](const std::string& unitKey) {
+        if (unitKey.empty() || !legion) return 0;
+        HeroInfo* info = legion->GetHeroInfoFromUnitKey(unitKey);
+        return info ? info->heroEnhGrade : 0;
+    };
+    for (const CollectionData& row : collectionData->dataArray) {
+        int g = std::min({grade(row.unit1), grade(row.unit2), grade(row.unit3)});
+        collectionState[row.keydesc] = row.value1 * static_cast<float>(g);
+    }
+}
+
+float CollectionManager::GetCollectionValue(std::string_view key, bool isPlayer) const {
+    if (!isPlayer) return 0;
+    if (ZRGameManager::instance && (ZRGameManager::instance->isArenaMode || ZRGameManager::instance->isPvPMode))
+        return 0;
+    const float* v = collectionState.Find(std::string(key));
+    return v ? *v : 0.0f;
+}

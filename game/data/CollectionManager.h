@@ -1,0 +1,29 @@
+// CollectionManager: stat bonuses of the player's units from owning all three kinds of a collection row.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Dictionary.h"
+#include "game/data/Sheets.h"
+
+class CollectionManager : public engine::Behaviour {
+  public:
+    // The singleton; the first one to wake keeps it. While it lives the stat model reads its bonuses.
+    static CollectionManager* instance;
+
+    // Stat key to bonus, as last computed.
+    engine::Dictionary<std::string, float> collectionState;
+    std::shared_ptr<const Collection> collectionData;  // scene value
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Per row in order: value1 x the lowest grade of its three kinds in the normal roster (0 when one
+    // is not owned); a later row of the same key replaces an earlier one.
+    void CalculateCollection();
+    // The bonus of a key for a side: 0 for the enemy side, in arena and PvP modes and for unknown keys.
+    float GetCollectionValue(std::string_view key, bool isPlayer) const;
+};
