@@ -18,8 +18,9 @@ class HeroMoveControl : public engine::Behaviour {
     engine::Vec3 startFlyPos{};
     HeroMoveType heroMoveType = HeroMoveType::HERO_MOVE_TYPE_NORMAL;  // template value
 
-    // A body made by a squad rebuild takes its cell once it first becomes active.
-    void Start() override { InitStartPos(); }
+    // A body takes its cell as soon as it first becomes active (at once, so that a flyer that releases
+    // its ground place at a battle start made in the same frame does not take it again later).
+    void Awake() override { InitStartPos(); }
 
     // Takes the nearest cell within 2 in the ground plane and occupies it: a flyer takes both the
     // ground and the air place. A drag-preview body, or one more than 2 from every cell, takes none.

@@ -217,7 +217,7 @@ TEST_F(SquadTest, RepostionRebuildsOnTheNewCellAndRecordsTheFormation) {
     auto bodies = Bodies(root);
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]->tag(), "PlayerHero");
-    Step();  // the new body takes its cell when it first becomes active
+    // The new body took its cell when it became active.
     EXPECT_EQ(target->curUnit.get(), bodies[0]);
 }
 
