@@ -14,6 +14,8 @@ class Localize : public Behaviour {
     Localize() = default;
     explicit Localize(std::string term, std::string secondaryTerm = {})
         : term_(std::move(term)), secondaryTerm_(std::move(secondaryTerm)) {}
+    // A copy registers its own language listener when it is enabled.
+    Localize(const Localize& o) : Behaviour(o), term_(o.term_), secondaryTerm_(o.secondaryTerm_) {}
 
     const std::string& term() const { return term_; }
     const std::string& secondaryTerm() const { return secondaryTerm_; }

@@ -16,6 +16,15 @@ class InputField : public Selectable,
                    public IDeselectHandler,
                    public ITextInputHandler {
   public:
+    InputField() = default;
+    // A copy has the text and settings and is not focused.
+    InputField(const InputField& o)
+        : Selectable(o),
+          textComponent(o.textComponent),
+          placeholder(o.placeholder),
+          characterLimit(o.characterLimit),
+          text_(o.text_) {}
+
     Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // shown while the text is empty
     int characterLimit = 0;    // code points; 0 is no limit

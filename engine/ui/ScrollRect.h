@@ -18,6 +18,15 @@ class ScrollRect : public Behaviour,
                    public IEndDragHandler,
                    public IScrollHandler {
   public:
+    ScrollRect() = default;
+    ScrollRect(const ScrollRect& o)
+        : Behaviour(o),
+          content(o.content),
+          viewport(o.viewport),
+          horizontal(o.horizontal),
+          vertical(o.vertical),
+          scrollSensitivity(o.scrollSensitivity) {}
+
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // none: this element's own rect
     bool horizontal = false;

@@ -31,6 +31,10 @@ class Button : public Selectable,
                public IPointerUpHandler,
                public IPointerExitHandler {
   public:
+    Button() = default;
+    // A copy has the settings, no listeners and no press in progress.
+    Button(const Button& o) : Selectable(o), pressScale(o.pressScale), feedbackSeconds(o.feedbackSeconds) {}
+
     UiEvent<> onClick;
 
     // Press feedback: while pressed the button's transform is scaled to pressScale and springs back

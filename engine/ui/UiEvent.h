@@ -7,9 +7,15 @@
 
 namespace engine {
 
+// A copy (a cloned widget) starts without listeners: listeners capture the objects they were added
+// for, so each copy binds its own.
 template <class... Args>
 class UiEvent {
   public:
+    UiEvent() = default;
+    UiEvent(const UiEvent&) {}
+    UiEvent& operator=(const UiEvent&) { return *this; }
+
     using Fn = std::function<void(Args...)>;
 
     // Listeners run in the order added. Returns an id for RemoveListener.

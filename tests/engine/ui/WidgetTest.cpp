@@ -201,3 +201,26 @@ TEST_F(UiTest, FilledImageDrawsItsShare) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(UiTest, ClonedWidgetsWorkOnTheirOwnParts) {
+    UiBuilder list = canvas->Child("List").Size({600, 600}).VerticalLayout(10);
+    UiBuilder tmpl = list.Child("Slot").Size({600, 100}).Toggle(false);
+    int templateClicks = 0;
+    tmpl.Get<Toggle>()->onValueChanged.AddListener([&](bool) { ++templateClicks; });
+    GameObject* copy = Instantiate(*tmpl.go(), list.go()->transform());
+    auto* t = copy->GetComponent<Toggle>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->graphic.get(), copy->transform()->Find("Checkmark")->GetComponent<Image>());
+    EXPECT_EQ(t->onValueChanged.listenerCount(), 0);  // copies bind their own listeners
+    // The copy is laid out below the template; a tap there flips only the copy.
+    events->InjectClick(Px({0, 300 - 110 - 50}));
+    EXPECT_TRUE(t->isOn());
+    EXPECT_FALSE(tmpl.Get<Toggle>()->isOn());
+    EXPECT_EQ(templateClicks, 0);
+}
+
+}  // namespace
+}  // namespace enginetest
