@@ -70,6 +70,12 @@ void Toggle::SetIsOn(bool v) {
     if (isOn_ == v) return;
     isOn_ = v;
     UpdateGraphic();
+    // The others of the group go off first, so listeners see one toggle on at a time.
+    if (v && group.get()) {
+        for (Toggle* other : FindObjectsOfType<Toggle>()) {
+            if (other != this && other->group.get() == group.get() && other->isOn_) other->SetIsOn(false);
+        }
+    }
     onValueChanged.Invoke(v);
 }
 
@@ -80,7 +86,20 @@ void Toggle::SetIsOnWithoutNotify(bool v) {
 
 void Toggle::OnPointerClick(PointerEventData&) {
     if (!IsInteractable()) return;
+    if (isOn_ && group.get() && !group->allowSwitchOff) return;
     SetIsOn(!isOn_);
+}
+
+std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
+    std::vector<Toggle*> out;
+    for (Toggle* t : FindObjectsOfType<Toggle>()) {
+        if (t->group.get() == this && t->isOn()) out.push_back(t);
+    }
+    return out;
+}
+
+void ToggleGroup::SetAllTogglesOff() {
+    for (Toggle* t : ActiveToggles()) t->SetIsOn(false);
 }
 
 void Toggle::UpdateGraphic() {

@@ -2,6 +2,8 @@
 // Button, with ordered click listeners and press feedback.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -60,10 +62,14 @@ class Button : public Selectable,
     bool pressedFeedback_ = false;
 };
 
+class ToggleGroup;
+
 class Toggle : public Selectable, public IPointerClickHandler {
   public:
     UiEvent<bool> onValueChanged;
     Ref<Graphic> graphic;  // shown while on (the check mark)
+    // In a group at most one toggle is on: turning one on turns the others off (tabs).
+    Ref<ToggleGroup> group;
 
     bool isOn() const { return isOn_; }
     // Fires onValueChanged when the value changes.
@@ -75,6 +81,17 @@ class Toggle : public Selectable, public IPointerClickHandler {
   private:
     void UpdateGraphic();
     bool isOn_ = true;
+};
+
+// ToggleGroup: the toggles whose `group` is this one act as radio buttons.
+class ToggleGroup : public Behaviour {
+  public:
+    // false: tapping the toggle that is on keeps it on.
+    bool allowSwitchOff = false;
+    // The toggles of this group that are on (active ones, in creation order).
+    std::vector<Toggle*> ActiveToggles() const;
+    bool AnyTogglesOn() const { return !ActiveToggles().empty(); }
+    void SetAllTogglesOff();
 };
 
 class RectTransform;

@@ -50,6 +50,26 @@ TEST_F(UiTest, ToggleFlipsOnTapAndShowsItsCheckmark) {
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(UiTest, ToggleGroupKeepsOneOn) {
+    auto* group = canvas->go()->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> tabs;
+    for (int i = 0; i < 3; ++i) {
+        UiBuilder t =
+            canvas->Child("Tab" + std::to_string(i)).At({i * 200.0f, 0}).Size({100, 100}).Toggle(i == 0);
+        t.Get<Toggle>()->group = group;
+        tabs.push_back(t.Get<Toggle>());
+    }
+    events->InjectClick(Px({400, 0}));
+    EXPECT_FALSE(tabs[0]->isOn());
+    EXPECT_TRUE(tabs[2]->isOn());
+    events->InjectClick(Px({400, 0}));  // the tab that is on stays on
+    EXPECT_TRUE(tabs[2]->isOn());
+    EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{tabs[2]}));
+    group->allowSwitchOff = true;
+    events->InjectClick(Px({400, 0}));
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
 TEST_F(UiTest, InputFieldTakesTextWhileFocusedUpToItsLimit) {
     UiBuilder f = canvas->Child("Name").Size({600, 80}).InputField("Name", 32, 5);
     InputField* field = f.Get<InputField>();
