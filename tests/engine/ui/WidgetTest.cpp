@@ -244,3 +244,33 @@ TEST_F(UiTest, ClonedWidgetsWorkOnTheirOwnParts) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(UiTest, OverlayLocalPositionsAreReferencePixels) {
+    // An element that follows a screen point sits at (point x 1920 / screen width) in a stretched
+    // overlay pivoted at its lower left.
+    Screen::SetSize(1280, 720);
+    UiBuilder overlay = canvas->Child("Overlay").Stretch().Pivot({0, 0});
+    UiBuilder bar = overlay.Child("Bar").Anchor({0, 0}).Size({120, 16});
+    Vec2 screenPoint{640, 360};
+    bar.go()->transform()->SetLocalPosition({screenPoint.x * 1920 / 1280, screenPoint.y * 1920 / 1280, 0});
+    Rect r = bar.rect()->ScreenRect();
+    EXPECT_FLOAT_EQ(r.x + r.width / 2, 640);
+    EXPECT_FLOAT_EQ(r.y + r.height / 2, 360);
+    EXPECT_FLOAT_EQ(r.width, 80);
+}
+
+TEST_F(UiTest, RotatedElementsAreHitInTheirOwnShape) {
+    int clicks = 0;
+    UiBuilder b = AddButton("Spinner", {0, 0}, {100, 100}, &clicks);
+    b.go()->transform()->SetLocalEulerAngles({0, 0, 45});
+    events->InjectClick(Px({60, 0}));  // inside the turned square's corner
+    EXPECT_EQ(clicks, 1);
+    events->InjectClick(Px({45, 45}));  // inside the upright square only
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace enginetest
