@@ -210,17 +210,28 @@ engine::KeyCode MapKey(SDL_Keycode k) {
 void Frontend::PumpEvents() {
     if (!impl_->window) return;
     SDL_Event ev;
+    // Motion is coalesced: only the last position before another event (or the frame's end) is
+    // delivered, since every delivery hit-tests the whole UI.
+    bool motionPending = false;
+    Vec2 motion;
+    auto flushMotion = [&] {
+        if (!motionPending) return;
+        motionPending = false;
+        engine::EventSystem* es = engine::EventSystem::current.get();
+        es ? es->InjectPointerMove(motion) : engine::Input::SetPointerPosition(motion);
+    };
     while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_MOUSEMOTION) {
+            motion = impl_->ToScreen(ev.motion.x, ev.motion.y);
+            motionPending = true;
+            continue;
+        }
+        flushMotion();
         engine::EventSystem* es = engine::EventSystem::current.get();
         switch (ev.type) {
             case SDL_QUIT:
                 engine::Application::Quit();
                 break;
-            case SDL_MOUSEMOTION: {
-                Vec2 p = impl_->ToScreen(ev.motion.x, ev.motion.y);
-                es ? es->InjectPointerMove(p) : engine::Input::SetPointerPosition(p);
-                break;
-            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 Vec2 p = impl_->ToScreen(ev.button.x, ev.button.y);
@@ -282,6 +293,7 @@ void Frontend::PumpEvents() {
                 break;
         }
     }
+    flushMotion();
     impl_->UpdateTextInput();
 }
 
