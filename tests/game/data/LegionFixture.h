@@ -1,0 +1,135 @@
+// Test fixture: the small two-sided board with the roster's managers, unit templates and a unit sheet.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "game/battle/BoardFixture.h"
+#include "game/battle/CharactorManager.h"
+#include "game/data/CollectionManager.h"
+#include "game/data/LegionManager.h"
+#include "game/data/SaveManager.h"
+#include "game/flow/ZRGameManager.h"
+
+namespace legiontest {
+
+using engine::GameObject;
+
+// One unit-sheet row of a kind: rarity and three tribes; the stats are plain, sensible values.
+inline UNITData Row(std::string key, UnitGradeType grade, TRIBE t1, TRIBE t2 = TRIBE::None, TRIBE t3 = TRIBE::None) {
+    UNITData r;
+    r.key = std::move(key);
+    r.unitgradetype = ToInt(grade);
+    r.tribe = ToInt(t1);
+    r.tribe2 = ToInt(t2);
+    r.tribe3 = ToInt(t3);
+    r.name = r.key;
+    r.hp = 300;
+    r.damage = 20;
+    r.atkspeed = 1.2f;
+    r.range = 1;
+    r.movespeed = 1;
+    r.detect = 10;
+    r.armor = ToInt(ARMOR::B);
+    return r;
+}
+
+// Warnings and errors written while it lives.
+class LogCapture {
+  public:
+    LogCapture() {
+        engine::Debug::SetListener([this](engine::LogLevel, std::string_view msg) { lines.emplace_back(msg); });
+    }
+    ~LogCapture() { engine::Debug::SetListener(nullptr); }
+    bool Has(std::string_view part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+// The board of BoardTest plus SaveManager, the battle flow flags, the body lists, collections and a
+// LegionManager initialised with one template per row of `sheet` (built by Rows()).
+class LegionTest : public battletest::BoardTest {
+  protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        GameObject* managers = GameObject::Create("Managers");
+        flow = managers->AddComponent<ZRGameManager>();
+        bodies = managers->AddComponent<CharactorManager>();
+        save = managers->AddComponent<SaveManager>();
+        collections = managers->AddComponent<CollectionManager>();
+        legion = managers->AddComponent<LegionManager>();
+        legion->heroParent = GameObject::Create("HeroParent");
+        legion->playerHeros = GameObject::Create("PlayerHeros");
+        legion->enemyHeros = GameObject::Create("EnemyHeros");
+        legion->stateValueList = {10, 1, 1, 1, 1, 1, 1, 1};
+        CastleLevel levels;
+        levels.dataArray.push_back(CastleLevelData{});
+        levels.dataArray[0].levelupfactor = 10;
+        levels.dataArray[0].gradeupfactor = 20;
+        legion->castleLevel = std::make_shared<CastleLevel>(levels);
+        SingleStageReward single;
+        single.dataArray.push_back(SingleStageRewardData{});
+        single.dataArray[0].cleargoldstart = 100;
+        single.dataArray[0].cleargoldperlevel = 30;
+        legion->singleStageReward = std::make_shared<SingleStageReward>(single);
+        ArenaStageReward arena;
+        arena.dataArray.push_back(ArenaStageRewardData{});
+        arena.dataArray[0].clearpointstart = 7;
+        arena.dataArray[0].clearpointperlevel = 3;
+        arena.dataArray[0].levelupcostfactor = 1.5f;
+        legion->arenaStageReward = std::make_shared<ArenaStageReward>(arena);
+
+        sheet.dataArray = Rows();
+        for (const UNITData& r : sheet.dataArray) {
+            if (r.key.rfind("NoTemplate", 0) == 0) continue;
+            GameObject* t = Template(r.key, HeroInfo::GroupType::GroupTypeNormal);
+            templates.push_back(t);
+            legion->heroInfos.emplace_back(t);
+        }
+        legion->Init();
+        legion->ReadUnitData(sheet);
+        legion->InitUnitData();
+        legion->LoadTotalDic();
+    }
+
+    // The kinds of the test sheet; a key starting with "NoTemplate" gets no template.
+    virtual std::vector<UNITData> Rows() {
+        return {Row("Knight", UnitGradeType::Normal, TRIBE::Human, TRIBE::Knight, TRIBE::Shield),
+                Row("Archer", UnitGradeType::Rare, TRIBE::Elf, TRIBE::Archer),
+                Row("Wizard", UnitGradeType::Epic, TRIBE::Mage, TRIBE::Fire),
+                Row("Lich", UnitGradeType::Legendary, TRIBE::Undead, TRIBE::Frost),
+                Row("Imp", UnitGradeType::Normal, TRIBE::Spawn, TRIBE::Buffer)};
+    }
+
+    HeroInfo* Info(int heroKey) {
+        GameObject* hero = legion->GetHero(heroKey);
+        return hero ? hero->GetComponent<HeroInfo>() : nullptr;
+    }
+    HeroInfo* TemplateInfo(const std::string& key) {
+        const engine::Ref<GameObject>* t = legion->unitDB.Find(key);
+        return t && *t ? (*t)->GetComponent<HeroInfo>() : nullptr;
+    }
+    // The cell index a placed hero stands on, -1 when not placed.
+    int CellOf(int heroKey) {
+        const engine::Ref<GameObject>* root = legion->CurRocateHeroPlayer().Find(heroKey);
+        if (!root || !*root) return -1;
+        return (*root)->GetComponent<UnitSet>()->centerGrid->idx;
+    }
+
+    UNIT sheet;
+    std::vector<GameObject*> templates;
+    ZRGameManager* flow = nullptr;
+    CharactorManager* bodies = nullptr;
+    SaveManager* save = nullptr;
+    CollectionManager* collections = nullptr;
+    LegionManager* legion = nullptr;
+};
+
+}  // namespace legiontest
