@@ -382,3 +382,27 @@ TEST_F(StatTest, CriticalChanceIsAUniformDrawBelowTheChance) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(StatTest, SynergyTableTakesTheStatBlockTribesLaterEqualTribeWins) {
+    abil->trube = TRIBE::Orc;
+    abil->trube1 = TRIBE::Machine;
+    abil->trube2 = TRIBE::Orc;
+    abil->synergyValue1 = 5;
+    abil->synergyValue2 = 12;
+    abil->synergyValue3 = 30;
+    syn->ApplySynergy();
+    EXPECT_FLOAT_EQ(syn->GetOrcSynergyValue(), 30);
+    EXPECT_FLOAT_EQ(syn->GetMachineSynergyValue(), 12);
+    EXPECT_FLOAT_EQ(syn->GetHumanSynergyValue(), 0);
+    EXPECT_TRUE(syn->IsTribe(TRIBE::Machine));
+    EXPECT_FALSE(syn->IsTribe(TRIBE::Fire));
+    // The Machine value raises the critical chance and the multiplier.
+    abil->critical = 90;
+    EXPECT_NEAR(abil->CriticalDamage(), 2.12f, 1e-5);
+}
+
+}  // namespace
+}  // namespace battletest
