@@ -63,6 +63,7 @@ class LegionTest : public battletest::BoardTest {
         flow = managers->AddComponent<ZRGameManager>();
         bodies = managers->AddComponent<CharactorManager>();
         save = managers->AddComponent<SaveManager>();
+        save->questList.assign(kMissionNumberCount, 0);
         collections = managers->AddComponent<CollectionManager>();
         legion = managers->AddComponent<LegionManager>();
         legion->heroParent = GameObject::Create("HeroParent");
