@@ -26,8 +26,8 @@ inline constexpr int kBannerSize = 96;
 
 // The named sprite when art exists, otherwise a generated shape with a glyph (registered under
 // the name, so every later Get finds the same sprite).
-inline std::shared_ptr<engine::Sprite> Icon(const std::string& name, engine::SpriteShape shape, engine::Color color,
-                                            const std::string& glyph) {
+inline std::shared_ptr<engine::Sprite> Icon(const std::string& name, engine::SpriteShape shape,
+                                            engine::Color color, const std::string& glyph) {
     if (engine::Sprites::Has(name)) return engine::Sprites::Get(name);
     return engine::Sprites::Generate(name, shape, color, glyph);
 }

@@ -14,47 +14,53 @@ using namespace lobbystyle;
 
 namespace {
 
-constexpr Vec2 kSlotSize{1000, 64};
-constexpr float kFirstSlotY = 300;  // below the status bar, slot 0 on top
-constexpr float kSlotStep = 72;
-constexpr float kIconSize = 52;
+// The announcement sits under the status bar; the toast column below it, slot 0 on top.
+constexpr float kPanelY = 290;
+constexpr Vec2 kPanelSize{1120, 260};
+constexpr Vec2 kSlotSize{1000, 56};
+constexpr float kFirstSlotY = 90;
+constexpr float kSlotStep = 62;
+constexpr float kIconSize = 46;
 
 void BuildSlot(UiBuilder& layer, int index) {
-    layer.Child("Message" + std::to_string(index), [](UiBuilder& slot) {
-        slot.Size(kSlotSize).Image(kPanelSoft).Group(0, false, false);
-        slot.Get<engine::Image>()->raycastTarget = false;
-        // Child 0: the text, right of the icon's place.
-        slot.Child("Text", [](UiBuilder& t) {
-            t.Stretch(96, 0, 24, 0).Label("", kToastSize, kText, TextAnchor::MiddleLeft);
-        });
-        // Child 1: the optional icon.
-        slot.Child("Icon", [](UiBuilder& i) {
-            i.Anchor({0, 0.5f}).At({52, 0}).Size({kIconSize, kIconSize}).Image();
-            i.Get<engine::Image>()->preserveAspect = true;
-            i.Get<engine::Image>()->raycastTarget = false;
-        });
-    }).At({0, kFirstSlotY - kSlotStep * static_cast<float>(index)});
+    layer
+        .Child("Message" + std::to_string(index),
+               [](UiBuilder& slot) {
+                   slot.Size(kSlotSize).Image(kPanelSoft).Group(0, false, false);
+                   slot.Get<engine::Image>()->raycastTarget = false;
+                   // Child 0: the text, right of the icon's place.
+                   slot.Child("Text", [](UiBuilder& t) {
+                       t.Stretch(96, 0, 24, 0).Label("", kToastSize, kText, TextAnchor::MiddleLeft);
+                   });
+                   // Child 1: the optional icon.
+                   slot.Child("Icon", [](UiBuilder& i) {
+                       i.Anchor({0, 0.5f}).At({50, 0}).Size({kIconSize, kIconSize}).Image();
+                       i.Get<engine::Image>()->preserveAspect = true;
+                       i.Get<engine::Image>()->raycastTarget = false;
+                   });
+               })
+        .At({0, kFirstSlotY - kSlotStep * static_cast<float>(index)});
 }
 
 void BuildPanel(UiBuilder& layer) {
     layer.Child("Panel", [](UiBuilder& p) {
-        p.At({0, 120}).Size({1120, 300}).Image(kFrame).Group(0, false, false);
+        p.At({0, kPanelY}).Size(kPanelSize).Image(kFrame).Group(0, false, false);
         p.Get<engine::Image>()->raycastTarget = false;
         p.Child("Bg", [](UiBuilder& b) {
             b.Stretch(4, 4, 4, 4).Image(kPanel);
             b.Get<engine::Image>()->raycastTarget = false;
         });
         p.Child("Img", [](UiBuilder& i) {
-            i.Anchor({0, 0.5f}).At({150, 0}).Size({220, 220}).Image();
+            i.Anchor({0, 0.5f}).At({140, 0}).Size({200, 200}).Image();
             i.Get<engine::Image>()->preserveAspect = true;
             i.Get<engine::Image>()->raycastTarget = false;
         });
         p.Child("Name", [](UiBuilder& n) {
-            n.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({130, -36}).Size({-340, 70});
+            n.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({130, -30}).Size({-340, 70});
             n.Label("", kTitleSize, kTitle, TextAnchor::MiddleLeft);
         });
         p.Child("Desc", [](UiBuilder& d) {
-            d.Stretch(300, 30, 40, 116).Label("", kBodySize, kTextDim, TextAnchor::UpperLeft);
+            d.Stretch(300, 26, 40, 108).Label("", kBodySize, kTextDim, TextAnchor::UpperLeft);
         });
     });
 }
@@ -67,7 +73,7 @@ UIMessage* BuildUIMessage(engine::Transform* canvasRoot) {
     for (int i = 0; i < UIMessage::kSlotCount; ++i) BuildSlot(layer, i);
     BuildPanel(layer);
     layer.Child("MainText", [](UiBuilder& m) {
-        m.At({0, 200}).Size({1600, 140}).Label("", kBannerSize, kTitle, TextAnchor::MiddleCenter);
+        m.At({0, 0}).Size({1600, 140}).Label("", kBannerSize, kTitle, TextAnchor::MiddleCenter);
     });
 
     auto* msg = layer.go()->AddComponent<UIMessage>();

@@ -31,8 +31,8 @@ const Currency kCurrencies[] = {
     {"statusGold", "IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G"},
     {"statusEnerge", "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R"},
     {"statusGem", "IconGem", SpriteShape::Diamond, {0.30f, 0.76f, 1.0f, 1}, "D"},
-    {"statusStone", "IconStone", SpriteShape::RoundedRect, {0.62f, 0.64f, 0.70f, 1}, "S"},
-    {"statusScroll", "IconScroll", SpriteShape::RoundedRect, {0.86f, 0.72f, 0.46f, 1}, "T"},
+    {"statusStone", "IconStone", SpriteShape::Circle, {0.62f, 0.64f, 0.70f, 1}, "S"},
+    {"statusScroll", "IconScroll", SpriteShape::Square, {0.86f, 0.72f, 0.46f, 1}, "T"},
     {"statusWeapon", "IconWeaponChest", SpriteShape::Square, {0.66f, 0.42f, 0.20f, 1}, "W"},
 };
 
@@ -64,7 +64,9 @@ StatusBar* BuildStatusBar(engine::Transform* canvasRoot) {
 
     auto* status = bar.go()->AddComponent<StatusBar>();
     auto group = [&row](const char* name) { return row.Find(name).go(); };
-    auto count = [&row](const char* name) { return row.Find(std::string(name) + "/Text").Get<engine::Text>(); };
+    auto count = [&row](const char* name) {
+        return row.Find(std::string(name) + "/Text").Get<engine::Text>();
+    };
     status->statusGold = group("statusGold");
     status->statusEnerge = group("statusEnerge");
     status->statusGem = group("statusGem");

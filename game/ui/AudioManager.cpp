@@ -70,12 +70,18 @@ void AudioManager::PlaySound(AudioClipPtr clip, Vec3 position, int tier) {
     if (!instance || !clip) return;
     Pool* pool = nullptr;
     switch (tier) {
-        case 0: pool = &instance->audioSourceEffectLowList; break;
-        case 1: pool = &instance->audioSourceEffectMiddleList; break;
-        case 2: pool = &instance->audioSourceEffectHighList; break;
+        case 0:
+            pool = &instance->audioSourceEffectLowList;
+            break;
+        case 1:
+            pool = &instance->audioSourceEffectMiddleList;
+            break;
+        case 2:
+            pool = &instance->audioSourceEffectHighList;
+            break;
         default:
-            engine::Debug::LogWarning("AudioManager::PlaySound: tier {} has no pool; '{}' is not played", tier,
-                                      clip->name());
+            engine::Debug::LogWarning("AudioManager::PlaySound: tier {} has no pool; '{}' is not played",
+                                      tier, clip->name());
             return;
     }
     PlayOn(*pool, clip, position, kTierFactor[tier]);
@@ -91,29 +97,69 @@ void AudioManager::Event(AudioClipPtr AudioManager::*clip, float factor) {
     if (const AudioClipPtr& c = instance->*clip) PlaySoundEffect(c, {0, 0, 0}, factor);
 }
 
-void AudioManager::OnPlayerWon() { Event(&AudioManager::playerWon, 1.0f); }
-void AudioManager::OnPlayerLost() { Event(&AudioManager::playerLost, 1.0f); }
-void AudioManager::OnLostLife() { Event(&AudioManager::lostLife, 0.5f); }
-void AudioManager::OnNewWave() { Event(&AudioManager::newWave, 1.0f); }
-void AudioManager::OnWaveCleared() { Event(&AudioManager::waveCleared, 1.0f); }
+void AudioManager::OnPlayerWon() {
+    Event(&AudioManager::playerWon, 1.0f);
+}
+void AudioManager::OnPlayerLost() {
+    Event(&AudioManager::playerLost, 1.0f);
+}
+void AudioManager::OnLostLife() {
+    Event(&AudioManager::lostLife, 0.5f);
+}
+void AudioManager::OnNewWave() {
+    Event(&AudioManager::newWave, 1.0f);
+}
+void AudioManager::OnWaveCleared() {
+    Event(&AudioManager::waveCleared, 1.0f);
+}
 void AudioManager::OnBuildStart() {
     if (instance) PlaySound(instance->buildStart, {0, 0, 0}, 1);
 }
 void AudioManager::OnBuildComplete() {
     if (instance) PlaySound(instance->buildComplete, {0, 0, 0}, 1);
 }
-void AudioManager::OnUpgradeStart() { Event(&AudioManager::upgradeStart, 1.0f); }
-void AudioManager::OnUpgradeComplete() { Event(&AudioManager::upgradeComplete, 1.0f); }
-void AudioManager::OnTowerSold() { Event(&AudioManager::towerSold, 1.0f); }
-void AudioManager::OnSynergyGet() { Event(&AudioManager::synergyGet, 1.0f); }
-void AudioManager::OnPerkPurchased() { Event(&AudioManager::perkPurchased, 0.2f); }
-void AudioManager::OnInvalidAction() { Event(&AudioManager::invalidAction, 0.2f); }
-void AudioManager::OngainEnergy() { Event(&AudioManager::gainEnergy, 1.0f); }
-void AudioManager::OnButtonClick() { Event(&AudioManager::buttonClick, 1.0f); }
-void AudioManager::OnPopupPanel() { Event(&AudioManager::popupPanel, 1.0f); }
-void AudioManager::OnShopBuy() { Event(&AudioManager::shopBuy, 0.2f); }
-void AudioManager::OnWeaponBuy() { Event(&AudioManager::weaponBuy, 0.2f); }
-void AudioManager::OnGetRandomUpgrade() { Event(&AudioManager::randomUpgrade, 0.2f); }
-void AudioManager::OnGetItem() { Event(&AudioManager::getItem, 0.2f); }
-void AudioManager::OnLv5Gen() { Event(&AudioManager::lv5Gen, 0.2f); }
-void AudioManager::OnLv6Gen() { Event(&AudioManager::lv6Gen, 0.7f); }
+void AudioManager::OnUpgradeStart() {
+    Event(&AudioManager::upgradeStart, 1.0f);
+}
+void AudioManager::OnUpgradeComplete() {
+    Event(&AudioManager::upgradeComplete, 1.0f);
+}
+void AudioManager::OnTowerSold() {
+    Event(&AudioManager::towerSold, 1.0f);
+}
+void AudioManager::OnSynergyGet() {
+    Event(&AudioManager::synergyGet, 1.0f);
+}
+void AudioManager::OnPerkPurchased() {
+    Event(&AudioManager::perkPurchased, 0.2f);
+}
+void AudioManager::OnInvalidAction() {
+    Event(&AudioManager::invalidAction, 0.2f);
+}
+void AudioManager::OngainEnergy() {
+    Event(&AudioManager::gainEnergy, 1.0f);
+}
+void AudioManager::OnButtonClick() {
+    Event(&AudioManager::buttonClick, 1.0f);
+}
+void AudioManager::OnPopupPanel() {
+    Event(&AudioManager::popupPanel, 1.0f);
+}
+void AudioManager::OnShopBuy() {
+    Event(&AudioManager::shopBuy, 0.2f);
+}
+void AudioManager::OnWeaponBuy() {
+    Event(&AudioManager::weaponBuy, 0.2f);
+}
+void AudioManager::OnGetRandomUpgrade() {
+    Event(&AudioManager::randomUpgrade, 0.2f);
+}
+void AudioManager::OnGetItem() {
+    Event(&AudioManager::getItem, 0.2f);
+}
+void AudioManager::OnLv5Gen() {
+    Event(&AudioManager::lv5Gen, 0.2f);
+}
+void AudioManager::OnLv6Gen() {
+    Event(&AudioManager::lv6Gen, 0.7f);
+}

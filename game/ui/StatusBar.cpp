@@ -41,9 +41,21 @@ void StatusBar::UpdateStatus(int goldCount, int rubyCount, int gemCount, int sto
     Show(weaponText, weaponChest);
 }
 
-void StatusBar::SetEnerge(bool value) { SetShown(statusEnerge, value); }
-void StatusBar::SetGem(bool value) { SetShown(statusGem, value); }
-void StatusBar::SetGold(bool value) { SetShown(statusGold, value); }
-void StatusBar::SetStone(bool value) { SetShown(statusStone, value); }
-void StatusBar::SetScroll(bool value) { SetShown(statusScroll, value); }
-void StatusBar::SetWeaponChest(bool value) { SetShown(statusWeapon, value); }
+void StatusBar::SetEnerge(bool value) {
+    SetShown(statusEnerge, value);
+}
+void StatusBar::SetGem(bool value) {
+    SetShown(statusGem, value);
+}
+void StatusBar::SetGold(bool value) {
+    SetShown(statusGold, value);
+}
+void StatusBar::SetStone(bool value) {
+    SetShown(statusStone, value);
+}
+void StatusBar::SetScroll(bool value) {
+    SetShown(statusScroll, value);
+}
+void StatusBar::SetWeaponChest(bool value) {
+    SetShown(statusWeapon, value);
+}

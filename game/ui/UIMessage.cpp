@@ -57,7 +57,8 @@ void UIMessage::BuildSlots() {
             root = self->GetChild(index)->gameObject();
         }
         if (!root) {
-            engine::Debug::LogError("UIMessage: toast slot {} has no object; {} slots are used", index, index);
+            engine::Debug::LogError("UIMessage: toast slot {} has no object; {} slots are used", index,
+                                    index);
             break;
         }
         UIMsgItem item;
@@ -76,7 +77,8 @@ int UIMessage::GetUnusedTextIndex() {
     return static_cast<int>(msgList.size());
 }
 
-void UIMessage::DisplayMessage(const std::string& msg, std::shared_ptr<engine::Sprite> sprite, bool isImportant) {
+void UIMessage::DisplayMessage(const std::string& msg, std::shared_ptr<engine::Sprite> sprite,
+                               bool isImportant) {
     if (instance) instance->DisplayMessageStack(msg, std::move(sprite), isImportant);
 }
 

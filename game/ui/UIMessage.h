@@ -23,7 +23,7 @@ class UIMessage : public UIScreen {
         engine::Ref<engine::GameObject> rootObj;
         engine::Ref<engine::RectTransform> rectT;
         engine::Ref<engine::CanvasGroup> canvasG;
-        engine::Ref<engine::Text> label;  // child 0
+        engine::Ref<engine::Text> label;   // child 0
         engine::Ref<engine::Image> image;  // child 1
         virtual ~UIMsgItem() = default;
         // Takes the parts of `root` and makes its group non-interactable and not raycast-blocking.
@@ -31,10 +31,10 @@ class UIMessage : public UIScreen {
     };
 
     static constexpr int kSlotCount = 10;
-    static constexpr float kZoomTime = 0.1f;    // real s
+    static constexpr float kZoomTime = 0.1f;     // real s
     static constexpr float kUnzoomTime = 0.25f;  // real s
-    static constexpr float kHoldTime = 4.25f;   // real s after the zoom
-    static constexpr float kPanelHold = 3.0f;   // game s
+    static constexpr float kHoldTime = 4.25f;    // real s after the zoom
+    static constexpr float kPanelHold = 3.0f;    // game s
     static constexpr engine::Color kImportantColor{0.9f, 0.9f, 0.2f, 1.0f};
 
     // The last UIMessage that woke.
@@ -58,15 +58,19 @@ class UIMessage : public UIScreen {
 
     // A toast of finished (translated) text in the first free slot; dropped when all are busy.
     // Important toasts are pale yellow, others white; `sprite` null hides the slot's image.
-    static void DisplayMessage(const std::string& msg, std::shared_ptr<engine::Sprite> sprite, bool isImportant);
+    static void DisplayMessage(const std::string& msg, std::shared_ptr<engine::Sprite> sprite,
+                               bool isImportant);
     // The announcement: title `msg`, description `msg2`, image `sprite`; the latest one wins.
     // `isImportant` has no effect.
-    static void DisplayPanel(const std::string& msg, const std::string& msg2, std::shared_ptr<engine::Sprite> sprite,
-                             bool isImportant);
+    static void DisplayPanel(const std::string& msg, const std::string& msg2,
+                             std::shared_ptr<engine::Sprite> sprite, bool isImportant);
 
-    void DisplayMessageStack(const std::string& msg, std::shared_ptr<engine::Sprite> sprite, bool isImportant);
-    void _DisplayMessageStack(const std::string& msg, std::shared_ptr<engine::Sprite> sprite, bool isImportant);
-    void DisplayPanelSingle(const std::string& msg, const std::string& msg2, std::shared_ptr<engine::Sprite> sprite);
+    void DisplayMessageStack(const std::string& msg, std::shared_ptr<engine::Sprite> sprite,
+                             bool isImportant);
+    void _DisplayMessageStack(const std::string& msg, std::shared_ptr<engine::Sprite> sprite,
+                              bool isImportant);
+    void DisplayPanelSingle(const std::string& msg, const std::string& msg2,
+                            std::shared_ptr<engine::Sprite> sprite);
 
     // Shows `msg` in MainText with a scale punch; OffMainText hides it.
     void SetMainText(const std::string& msg);

@@ -21,7 +21,8 @@ using engine::AudioSource;
 
 // A silent clip of `seconds` real time.
 AudioClipPtr Clip(const std::string& name, float seconds = 1.0f) {
-    return std::make_shared<AudioClip>(name, 1000, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f));
+    return std::make_shared<AudioClip>(name, 1000,
+                                       std::vector<float>(static_cast<size_t>(seconds * 1000), 0.0f));
 }
 
 // An audio manager playing into a recording sink.
@@ -105,7 +106,8 @@ TEST_F(AudioTest, FullPoolHandsItsFirstSourceTheNewSound) {
         ASSERT_EQ(played().size(), static_cast<size_t>(n + 1)) << c.tier;
         // One sound per source in pool order; the extra one cut the first.
         EXPECT_EQ(pool[0]->clip->name(), "c" + std::to_string(n)) << c.tier;
-        for (int i = 1; i < n; ++i) EXPECT_EQ(pool[static_cast<size_t>(i)]->clip->name(), "c" + std::to_string(i));
+        for (int i = 1; i < n; ++i)
+            EXPECT_EQ(pool[static_cast<size_t>(i)]->clip->name(), "c" + std::to_string(i));
         EXPECT_TRUE(played().front().stopped) << c.tier;
         EXPECT_FALSE(played()[1].stopped) << c.tier;
         EXPECT_EQ(played().back().position.x, float(n));

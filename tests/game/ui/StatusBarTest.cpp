@@ -72,9 +72,12 @@ TEST_F(StatusBarTest, EachSwitchShowsOrHidesItsOwnGroup) {
         engine::Ref<GameObject> StatusBar::*group;
     };
     const Case cases[] = {
-        {&StatusBar::SetEnerge, &StatusBar::statusEnerge}, {&StatusBar::SetGem, &StatusBar::statusGem},
-        {&StatusBar::SetGold, &StatusBar::statusGold},     {&StatusBar::SetStone, &StatusBar::statusStone},
-        {&StatusBar::SetScroll, &StatusBar::statusScroll}, {&StatusBar::SetWeaponChest, &StatusBar::statusWeapon},
+        {&StatusBar::SetEnerge, &StatusBar::statusEnerge},
+        {&StatusBar::SetGem, &StatusBar::statusGem},
+        {&StatusBar::SetGold, &StatusBar::statusGold},
+        {&StatusBar::SetStone, &StatusBar::statusStone},
+        {&StatusBar::SetScroll, &StatusBar::statusScroll},
+        {&StatusBar::SetWeaponChest, &StatusBar::statusWeapon},
     };
     for (const Case& c : cases) {
         (bar->*c.set)(false);

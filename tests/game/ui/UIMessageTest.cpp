@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Time.h"
-#include "engine/visual/Sprite.h"
 #include "engine/text/Localize.h"
+#include "engine/visual/Sprite.h"
 #include "tests/game/ui/MessageFixture.h"
 
 namespace {
@@ -57,21 +57,21 @@ TEST_P(ToastTimeline, FadesZoomsHoldsAndFrees) {
     EXPECT_NEAR(t->localScale().x, 1.075f, 0.01f);
     Run(0.05);  // 0.1 s: fully zoomed
     EXPECT_NEAR(t->localScale().x, 1.15f, 1e-5f);
-    Run(0.1);   // 0.2 s: opaque, on the way back
+    Run(0.1);  // 0.2 s: opaque, on the way back
     EXPECT_FLOAT_EQ(s.canvasG->alpha, 1.0f);
     EXPECT_GT(t->localScale().x, 1.0f);
     EXPECT_LT(t->localScale().x, 1.15f);
-    Run(0.2);   // 0.4 s: back at the rest scale exactly
+    Run(0.2);  // 0.4 s: back at the rest scale exactly
     EXPECT_EQ(t->localScale().x, 1.0f);
     EXPECT_EQ(t->localScale().y, 1.0f);
 
-    Run(3.9);   // 4.3 s: still held
+    Run(3.9);  // 4.3 s: still held
     EXPECT_TRUE(s.rootObj->activeSelf());
     EXPECT_FLOAT_EQ(s.canvasG->alpha, 1.0f);
     Run(0.55);  // 4.85 s: half way through the 1 s fade-out
     EXPECT_NEAR(s.canvasG->alpha, 0.5f, 0.05f);
     EXPECT_TRUE(s.rootObj->activeSelf());
-    Run(0.6);   // 5.45 s: gone, the slot is free again
+    Run(0.6);  // 5.45 s: gone, the slot is free again
     EXPECT_FALSE(s.rootObj->activeSelf());
     EXPECT_EQ(msg->GetUnusedTextIndex(), 0);
 }

@@ -27,7 +27,8 @@ class ScreenTest : public enginetest::UiTest {
         sink = std::make_shared<engine::RecordingSink>();
         engine::AudioOutput::SetSink(sink);
         audio = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-        audio->popupPanel = std::make_shared<engine::AudioClip>("PopupPanel", 1000, std::vector<float>(100, 0.0f));
+        audio->popupPanel =
+            std::make_shared<engine::AudioClip>("PopupPanel", 1000, std::vector<float>(100, 0.0f));
         engine::UiBuilder b = canvas->Child("Overlay").At({300, 200}).Stretch();
         screen = b.go()->AddComponent<UIScreen>();
         host = GameObject::Create("Host")->AddComponent<RoutineHost>();
