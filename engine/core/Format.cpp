@@ -109,10 +109,10 @@ std::string FixedText(double v, int decimals, bool group) {
 }
 
 // Parses the precision after a format letter: "" -> fallback, "2" -> 2, anything else -> -1.
-int Precision(std::string_view spec, int fallback) {
-    if (spec.size() <= 1) return fallback;
+int Precision(std::string_view specifier, int fallback) {
+    if (specifier.size() <= 1) return fallback;
     int n = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : specifier.substr(1)) {
         if (c < '0' || c > '9' || n > 99) return -1;
         n = n * 10 + (c - '0');
     }
@@ -190,10 +190,10 @@ std::string Format::D(int64_t v, int digits) {
     return v < 0 ? "-" + s : s;
 }
 
-std::string Format::One(const FormatArg& arg, std::string_view spec) {
-    char kind = spec.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+std::string Format::One(const FormatArg& arg, std::string_view specifier) {
+    char kind = specifier.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(specifier[0])));
     auto bad = [&](const std::string& fallback) {
-        Debug::LogError("Format: unsupported format \"{}\" for this argument", spec);
+        Debug::LogError("Format: unsupported format \"{}\" for this argument", specifier);
         return fallback;
     };
     const auto& value = arg.value();
@@ -204,22 +204,22 @@ std::string Format::One(const FormatArg& arg, std::string_view spec) {
             case '\0':
                 return Int(*i);
             case 'D': {
-                int p = Precision(spec, 0);
+                int p = Precision(specifier, 0);
                 return p < 0 ? bad(Int(*i)) : D(*i, p);
             }
             case 'G':
                 return Int(*i);
             case 'F': {
-                int p = Precision(spec, 2);
+                int p = Precision(specifier, 2);
                 return p < 0 ? bad(Int(*i)) : F(static_cast<double>(*i), p);
             }
             case 'N': {
-                int p = Precision(spec, 2);
+                int p = Precision(specifier, 2);
                 return p < 0 ? bad(Int(*i)) : N(static_cast<double>(*i), p);
             }
             case 'X': {
-                int p = Precision(spec, 0);
-                return p < 0 ? bad(Int(*i)) : Hex(*i, p, spec[0] == 'X');
+                int p = Precision(specifier, 0);
+                return p < 0 ? bad(Int(*i)) : Hex(*i, p, specifier[0] == 'X');
             }
             default:
                 return bad(Int(*i));
@@ -232,16 +232,16 @@ std::string Format::One(const FormatArg& arg, std::string_view spec) {
         case '\0':
             return general;
         case 'G': {
-            int p = Precision(spec, 0);
+            int p = Precision(specifier, 0);
             if (p < 0) return bad(general);
             return p == 0 ? general : General(d, p);
         }
         case 'F': {
-            int p = Precision(spec, 2);
+            int p = Precision(specifier, 2);
             return p < 0 ? bad(general) : F(d, p);
         }
         case 'N': {
-            int p = Precision(spec, 2);
+            int p = Precision(specifier, 2);
             return p < 0 ? bad(general) : N(d, p);
         }
         default:
@@ -282,9 +282,9 @@ std::string Format::ApplyArgs(std::string_view pattern, std::span<const FormatAr
             break;
         }
         std::string_view item = pattern.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view specifier;
         if (size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            specifier = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int align = 0;
@@ -312,7 +312,7 @@ std::string Format::ApplyArgs(std::string_view pattern, std::span<const FormatAr
             i = close;
             continue;
         }
-        std::string text = One(args[index], spec);
+        std::string text = One(args[index], specifier);
         size_t width = static_cast<size_t>(std::abs(align));
         if (text.size() < width) {
             std::string pad(width - text.size(), ' ');

@@ -10,8 +10,8 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 I, F, S = "int", "float", "string"
 
 
-def cols(spec):
-    return [tuple(c.split(":")) for c in spec.split()]
+def cols(layout):
+    return [tuple(c.split(":")) for c in layout.split()]
 
 
 # column:type in column order; enum columns are int with a max
@@ -71,15 +71,15 @@ def load(name):
 
 
 sheets = {}
-for name, spec in COLUMNS.items():
+for name, layout in COLUMNS.items():
     rows = load(name)
     sheets[name] = rows
-    want = [c[0] for c in spec]
+    want = [c[0] for c in layout]
     for i, row in enumerate(rows):
         if list(row.keys()) != want:
             err("%s row %d: columns %s, want %s" % (name, i, list(row.keys()), want))
             continue
-        for c in spec:
+        for c in layout:
             v = row[c[0]]
             if c[1] == I and not (isinstance(v, int) and not isinstance(v, bool)):
                 err("%s row %d %s: %r is not an int" % (name, i, c[0], v))
