@@ -334,65 +334,34 @@ void SaveManager::UpdateTopList() {
 
 // ---- Castle skill lists ----
 
+std::vector<int>* SaveManager::CastleTree(int curCastleNum) {
+    switch (curCastleNum) {
+        case 0: return &castleSkillTreeHuman;
+        case 1: return &castleSkillTreeOrc;
+        case 2: return &castleSkillTreeElf;
+        case 3: return &castleSkillTreeUndead;
+        default: return nullptr;
+    }
+}
+
 std::vector<int>* SaveManager::GetCastleSkillLvList(int curCastleNum) {
     if (ZRGameManager::ArenaMode()) return &castleSkillTreeArena;
-    switch (curCastleNum) {
-        case 0:
-            return &castleSkillTreeHuman;
-        case 1:
-            return &castleSkillTreeOrc;
-        case 2:
-            return &castleSkillTreeElf;
-        case 3:
-            return &castleSkillTreeUndead;
-        default:
-            return nullptr;
-    }
+    return CastleTree(curCastleNum);
 }
 
 int SaveManager::GetCastleUsedPoint(int curCastleNum) {
-    const std::vector<int>* tree = nullptr;
-    switch (curCastleNum) {
-        case 0:
-            tree = &castleSkillTreeHuman;
-            break;
-        case 1:
-            tree = &castleSkillTreeOrc;
-            break;
-        case 2:
-            tree = &castleSkillTreeElf;
-            break;
-        case 3:
-            tree = &castleSkillTreeUndead;
-            break;
-        default:
-            return 0;
-    }
-    return std::accumulate(tree->begin(), tree->end(), 0);
+    const std::vector<int>* tree = CastleTree(curCastleNum);
+    return tree ? std::accumulate(tree->begin(), tree->end(), 0) : 0;
 }
 
 void SaveManager::ResetCastle(int curCastleNum) {
-    if (curCastleNum < 0 || curCastleNum > 3) {
+    std::vector<int>* tree = CastleTree(curCastleNum);
+    if (!tree) {
         Debug::LogWarning("SaveManager: ResetCastle({}) is not a castle number", curCastleNum);
         return;
     }
     if (static_cast<size_t>(curCastleNum) < castleLv.size()) castleLv[static_cast<size_t>(curCastleNum)] = 1;
     // In place: the castle skill objects hold this very list.
-    std::vector<int>* tree = nullptr;
-    switch (curCastleNum) {
-        case 0:
-            tree = &castleSkillTreeHuman;
-            break;
-        case 1:
-            tree = &castleSkillTreeOrc;
-            break;
-        case 2:
-            tree = &castleSkillTreeElf;
-            break;
-        default:
-            tree = &castleSkillTreeUndead;
-            break;
-    }
     std::fill(tree->begin(), tree->end(), 0);
 }
 

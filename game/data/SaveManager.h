@@ -316,6 +316,8 @@ class SaveManager : public engine::Behaviour {
     static constexpr const char* kKeyHeroSaveList = "esJsonList_HeroSaveList";
 
   private:
+    // The tree of castle number 0-3 (Human, Orc, Elf, Undead), or nullptr.
+    std::vector<int>* CastleTree(int curCastleNum);
     ItemManager* GetItemManager() const;
     LegionManager* GetLegionManager() const;
     StatusBar* GetStatusBar() const;

@@ -106,47 +106,35 @@ struct SheetSet {
     // Calls f(ptr) for each member above, in this order (ptr is std::shared_ptr<const Sheet>&).
     template <class F>
     void ForEach(F&& f) {
-        f(arenaStageReward);
-        f(bossStageReward);
-        f(building);
-        f(castle);
-        f(castleLevel);
-        f(castleSkill);
-        f(collection);
-        f(daily);
-        f(enhance);
-        f(enhanceL);
-        f(enhanceS);
-        f(item);
-        f(mission);
-        f(quest);
-        f(shop);
-        f(singleStageReward);
-        f(synergy);
-        f(test);
-        f(unit);
+        ForEachOf(*this, f);
     }
     template <class F>
     void ForEach(F&& f) const {
-        f(arenaStageReward);
-        f(bossStageReward);
-        f(building);
-        f(castle);
-        f(castleLevel);
-        f(castleSkill);
-        f(collection);
-        f(daily);
-        f(enhance);
-        f(enhanceL);
-        f(enhanceS);
-        f(item);
-        f(mission);
-        f(quest);
-        f(shop);
-        f(singleStageReward);
-        f(synergy);
-        f(test);
-        f(unit);
+        ForEachOf(*this, f);
+    }
+
+  private:
+    template <class Self, class F>
+    static void ForEachOf(Self& s, F& f) {
+        f(s.arenaStageReward);
+        f(s.bossStageReward);
+        f(s.building);
+        f(s.castle);
+        f(s.castleLevel);
+        f(s.castleSkill);
+        f(s.collection);
+        f(s.daily);
+        f(s.enhance);
+        f(s.enhanceL);
+        f(s.enhanceS);
+        f(s.item);
+        f(s.mission);
+        f(s.quest);
+        f(s.shop);
+        f(s.singleStageReward);
+        f(s.synergy);
+        f(s.test);
+        f(s.unit);
     }
 };
 
