@@ -44,7 +44,8 @@ void CollectionManager::CalculateCollection() {
 
 float CollectionManager::GetCollectionValue(std::string_view key, bool isPlayer) const {
     if (!isPlayer) return 0;
-    if (ZRGameManager::instance && (ZRGameManager::instance->isArenaMode || ZRGameManager::instance->isPvPMode))
+    if (ZRGameManager::instance &&
+        (ZRGameManager::instance->isArenaMode || ZRGameManager::instance->isPvPMode))
         return 0;
     const float* v = collectionState.Find(std::string(key));
     return v ? *v : 0.0f;

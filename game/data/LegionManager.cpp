@@ -180,7 +180,8 @@ HeroInfo* LegionManager::GetHeroInfoFromUnitKey(const std::string& unitKey) cons
 
 bool LegionManager::AddTotalDic(GameObject* hero, const std::string& unitKey) {
     auto& list = totalUnitDic[unitKey];
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<GameObject>& h) { return !h; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<GameObject>& h) { return !h; }),
+               list.end());
     if (!list.empty()) return false;
     list.emplace_back(hero);
     return true;
@@ -205,7 +206,8 @@ std::vector<int> LegionManager::ParseStateList(const std::string& stateList, con
                           points.size(), kStateCount);
     }
     for (size_t i = 0; i < state.size() && i < points.size(); ++i) {
-        if (points[i] < 0) Debug::LogWarning("{}: stat point {} is negative ({}); it counts as 0", context, i, points[i]);
+        if (points[i] < 0)
+            Debug::LogWarning("{}: stat point {} is negative ({}); it counts as 0", context, i, points[i]);
         state[i] = std::max(points[i], 0);
     }
     return state;
@@ -227,7 +229,8 @@ bool LegionManager::AddHero(const HeroSaveStruct& saved) {
     }
     if (!Template(saved.unitKey)) {
         // Kept, not dropped: a kind missing from this build must not cost the player the hero.
-        Debug::LogWarning("{}: kind '{}' has no template; the hero is kept aside, not placed", context, saved.unitKey);
+        Debug::LogWarning("{}: kind '{}' has no template; the hero is kept aside, not placed", context,
+                          saved.unitKey);
         heldHeroRecords_.push_back(saved);
         return true;
     }
@@ -240,15 +243,16 @@ bool LegionManager::AddHero(const HeroSaveStruct& saved) {
     info->unitLv = std::max(saved.unitLv, 1);
     if (info->heroEnhGrade != saved.heroEnhGrade || info->unitLv != saved.unitLv ||
         info->remainGradePoint != saved.remainGradePoint) {
-        Debug::LogWarning("{}: level {}, grade {} or points {} below their least; raised", context, saved.unitLv,
-                          saved.heroEnhGrade, saved.remainGradePoint);
+        Debug::LogWarning("{}: level {}, grade {} or points {} below their least; raised", context,
+                          saved.unitLv, saved.heroEnhGrade, saved.remainGradePoint);
     }
     if (auto* item = hero->GetComponent<HeroItem>()) {
         item->curItem0 = saved.heroWeapon0;
         item->curItem1 = saved.heroWeapon1;
         item->curItem2 = saved.heroWeapon2;
     }
-    if (auto* abil = hero->GetComponent<HeroAbillity>()) abil->state = ParseStateList(saved.stateList, context);
+    if (auto* abil = hero->GetComponent<HeroAbillity>())
+        abil->state = ParseStateList(saved.stateList, context);
     if (!AddTotalDic(hero, saved.unitKey)) {
         Debug::LogWarning("{}: a second hero of kind '{}'; only the first is kept", context, saved.unitKey);
         engine::Destroy(hero);
@@ -559,7 +563,8 @@ void LegionManager::UpdateHeroCameraList(int index, const std::string& unitKey) 
         Debug::LogWarning("LegionManager.UpdateHeroCameraList: no portrait holder {}", index);
         return;
     }
-    GameObject* camera = index < static_cast<int>(cameraRenderList.size()) ? cameraRenderList[index].get() : nullptr;
+    GameObject* camera =
+        index < static_cast<int>(cameraRenderList.size()) ? cameraRenderList[index].get() : nullptr;
     ShowPortrait(*this, renderTextPosList[index].get(), camera, unitKey);
 }
 

@@ -57,25 +57,25 @@ class LegionManager : public engine::Behaviour {
     // start of summoned bodies). The scene wires them; an unset one does nothing, except
     // addCastleRaceComponent, which falls back to the neutral CastleObj.
     struct Hooks {
-        std::function<void(int heroKey)> heroChanged;             // roster panel: slot and selection
-        std::function<void(int heroKey)> heroRemoved;             // roster panel: a sold hero
-        std::function<void(UnitSet* squad)> selectPanel;          // selected-unit panel; nullptr closes
-        std::function<void(UnitSet* squad)> addTribe;             // synergy count of a new squad
-        std::function<void()> afterAdd;                           // synergy recount
-        std::function<void()> rebuildSynergy;                     // ClearSynergy, CheckSynergy, MakeTribeTable
-        std::function<void(bool)> synergyUpdateFlag;              // synergy engine's updateFlag
-        std::function<void()> setHome;                            // lobby back to its home screen
-        std::function<void(std::string_view text)> questCheck;    // quest progress by text
+        std::function<void(int heroKey)> heroChanged;           // roster panel: slot and selection
+        std::function<void(int heroKey)> heroRemoved;           // roster panel: a sold hero
+        std::function<void(UnitSet* squad)> selectPanel;        // selected-unit panel; nullptr closes
+        std::function<void(UnitSet* squad)> addTribe;           // synergy count of a new squad
+        std::function<void()> afterAdd;                         // synergy recount
+        std::function<void()> rebuildSynergy;                   // ClearSynergy, CheckSynergy, MakeTribeTable
+        std::function<void(bool)> synergyUpdateFlag;            // synergy engine's updateFlag
+        std::function<void()> setHome;                          // lobby back to its home screen
+        std::function<void(std::string_view text)> questCheck;  // quest progress by text
         std::function<void(const engine::AudioClipPtr&)> playSound;
-        std::function<void(const std::string& text)> toast;       // important toast without icon
+        std::function<void(const std::string& text)> toast;  // important toast without icon
         std::function<void(engine::GameObject& body, int castleNum)> addCastleRaceComponent;
-        std::function<void(engine::GameObject& body)> spawnStartInit;   // combat state StartInit
-        std::function<void(engine::GameObject& body)> spawnGameStart;   // GameStart, then InitBuff
+        std::function<void(engine::GameObject& body)> spawnStartInit;  // combat state StartInit
+        std::function<void(engine::GameObject& body)> spawnGameStart;  // GameStart, then InitBuff
     };
     Hooks hooks;
 
     // ---- Scene values ------------------------------------------------------------------------
-    std::vector<float> stateValueList;  // value of one stat point per stat kind
+    std::vector<float> stateValueList;                       // value of one stat point per stat kind
     std::vector<engine::Ref<engine::GameObject>> heroInfos;  // one template per unit kind
     engine::Ref<engine::GameObject> heroParent;
     std::shared_ptr<const CastleLevel> castleLevel;
@@ -100,10 +100,12 @@ class LegionManager : public engine::Behaviour {
     HeroMap unitDBKeyHeroInfoArena;
     HeroMap dicHeroTreeObject, dicHeroTreeObjectArena;
     float curAverLv = 0, curAverGrade = 0;
-    std::vector<std::vector<std::string>> heroRandomList = std::vector<std::vector<std::string>>(kRacePoolCount);
+    std::vector<std::vector<std::string>> heroRandomList =
+        std::vector<std::vector<std::string>>(kRacePoolCount);
     std::vector<std::vector<std::string>> heroRandomTypeList =
         std::vector<std::vector<std::string>>(kClassPoolCount);
-    std::vector<std::vector<std::string>> heroRandomGrade = std::vector<std::vector<std::string>>(kGradePoolCount);
+    std::vector<std::vector<std::string>> heroRandomGrade =
+        std::vector<std::vector<std::string>>(kGradePoolCount);
     engine::Dictionary<std::string, std::vector<engine::Ref<engine::GameObject>>> totalUnitDic;
     float unitLevelUpFactor = 0, unitGradeUpFactor = 0;
     bool bInit = false;
@@ -214,7 +216,8 @@ class LegionManager : public engine::Behaviour {
     // Builds a PvP opponent's squads from its saved heroes and formation (hero keys and cells at the
     // same positions). The record is another player's: bad entries are logged and skipped or clamped.
     void LoadEnemyLegionData(const std::vector<HeroSaveStruct>& heroStructList,
-                             const std::vector<int>& heroStructListValue, const std::vector<int>& curHeroListKey);
+                             const std::vector<int>& heroStructListValue,
+                             const std::vector<int>& curHeroListKey);
     void LoadPlayerLegionData(int tempidx);
     void UpdateUnitInfos(UnitSet* newGroup);
     void UpdateRocateUnitText();

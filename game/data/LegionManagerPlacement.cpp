@@ -26,7 +26,9 @@ using engine::Ref;
 
 namespace {
 
-bool PvPMode() { return ZRGameManager::instance && ZRGameManager::instance->isPvPMode; }
+bool PvPMode() {
+    return ZRGameManager::instance && ZRGameManager::instance->isPvPMode;
+}
 
 // Castle keys to race numbers; any other key counts as Human.
 int CastleNum(const std::string& key) {
@@ -36,7 +38,9 @@ int CastleNum(const std::string& key) {
     return 0;
 }
 
-bool CellFree(const GridSlot* cell) { return cell && !cell->curUnit && !cell->curUnitAir; }
+bool CellFree(const GridSlot* cell) {
+    return cell && !cell->curUnit && !cell->curUnitAir;
+}
 
 // The placeable field cells of a side with neither a ground nor an air occupant, as indices.
 std::vector<int> FreeFieldCells(const GridIndexer& board, bool isPlayer) {
@@ -64,7 +68,9 @@ void Parent(GameObject* root, GameObject* parent) {
     if (root && parent) root->transform()->SetParent(parent->transform(), true);
 }
 
-UnitSet* SetOf(GameObject* root) { return root ? root->GetComponent<UnitSet>() : nullptr; }
+UnitSet* SetOf(GameObject* root) {
+    return root ? root->GetComponent<UnitSet>() : nullptr;
+}
 
 }  // namespace
 
@@ -122,14 +128,18 @@ UnitSet* LegionManager::GenerateUnitRandomPos(int heroKey, bool isArenaMode) {
     if (!set) return nullptr;
     RegisterSquad(set, heroKey, true);
     if (SaveManager* save = SaveManager::instance) {
-        if (isArenaMode) save->SaveCurRocateIdxArena(heroKey, cell);
-        else save->SaveCurRocateIdx(heroKey, cell);
+        if (isArenaMode)
+            save->SaveCurRocateIdxArena(heroKey, cell);
+        else
+            save->SaveCurRocateIdx(heroKey, cell);
     }
     UpdateUnitInfos(set);
     return set;
 }
 
-bool LegionManager::IsHeroRocated(int heroKey) { return CurRocateHeroPlayer().ContainsKey(heroKey); }
+bool LegionManager::IsHeroRocated(int heroKey) {
+    return CurRocateHeroPlayer().ContainsKey(heroKey);
+}
 
 int LegionManager::RemoveCurRocateHero(int heroKey) {
     GridIndexer* board = GridIndexer::instance.get();
@@ -181,7 +191,8 @@ UnitSet* LegionManager::GenerateSpawnUnitRandomPos(HeroInfo& heroInfo, GridSlot*
 
 void LegionManager::StartSpawnedBodies(GameObject* root, bool isPlayer) {
     int castleNum = enemyCastleIdx;
-    if (isPlayer) castleNum = SaveManager::instance ? CastleNum(SaveManager::instance->severData.curCastle) : 0;
+    if (isPlayer)
+        castleNum = SaveManager::instance ? CastleNum(SaveManager::instance->severData.curCastle) : 0;
     CharactorManager* bodies = CharactorManager::instance.get();
     std::vector<GameObject*> children;
     for (engine::Transform* t : root->transform()->children()) children.push_back(t->gameObject());
@@ -240,9 +251,13 @@ void ClearSide(GameObject* parent, LegionManager::HeroMap& squads) {
 
 }  // namespace
 
-void LegionManager::ClearPlayerLegionData() { ClearSide(playerHeros.get(), CurRocateHeroPlayer()); }
+void LegionManager::ClearPlayerLegionData() {
+    ClearSide(playerHeros.get(), CurRocateHeroPlayer());
+}
 
-void LegionManager::ClearEnemyLegionData() { ClearSide(enemyHeros.get(), CurRocateHeroEnemy()); }
+void LegionManager::ClearEnemyLegionData() {
+    ClearSide(enemyHeros.get(), CurRocateHeroEnemy());
+}
 
 // ---- The PvP opponent ----------------------------------------------------------------------------
 
@@ -279,7 +294,8 @@ void LegionManager::LoadEnemyLegionData(const std::vector<HeroSaveStruct>& heroS
     std::unordered_map<int, const HeroSaveStruct*> byKey;
     for (const HeroSaveStruct& h : heroStructList) {
         if (!byKey.emplace(h.heroKeyNum, &h).second)
-            Debug::LogWarning("LegionManager: opponent hero key {} appears twice; the first counts", h.heroKeyNum);
+            Debug::LogWarning("LegionManager: opponent hero key {} appears twice; the first counts",
+                              h.heroKeyNum);
     }
     GridIndexer* board = GridIndexer::instance.get();
     std::unordered_set<int> usedCells;
@@ -303,7 +319,8 @@ void LegionManager::LoadEnemyLegionData(const std::vector<HeroSaveStruct>& heroS
             continue;
         }
         int grade = std::clamp(h.heroEnhGrade, 1, kMaxOpponentGrade);
-        if (grade != h.heroEnhGrade) Debug::LogWarning("{}: grade {} clamped to {}", context, h.heroEnhGrade, grade);
+        if (grade != h.heroEnhGrade)
+            Debug::LogWarning("{}: grade {} clamped to {}", context, h.heroEnhGrade, grade);
         std::vector<int> state = OpponentState(h, grade, context);
         Unit u;
         u.unitKey = h.unitKey;
@@ -343,7 +360,8 @@ void LegionManager::UpdateUnitInfos(UnitSet* newGroup) {
     if (newGroup && hooks.addTribe) hooks.addTribe(newGroup);
 }
 
-std::string LegionManager::RocateUnitText(const std::string& term, int placed, int unitCount, int maxUnitCount) {
+std::string LegionManager::RocateUnitText(const std::string& term, int placed, int unitCount,
+                                          int maxUnitCount) {
     std::string text = term + " " + std::to_string(placed) + " / " + std::to_string(unitCount);
     if (unitCount == maxUnitCount) text += " (Max)";
     return text;

@@ -12,8 +12,12 @@ using engine::Debug;
 
 namespace {
 
-bool Is(int tribe, TRIBE a) { return tribe == ToInt(a); }
-bool Is(int tribe, TRIBE a, TRIBE b) { return Is(tribe, a) || Is(tribe, b); }
+bool Is(int tribe, TRIBE a) {
+    return tribe == ToInt(a);
+}
+bool Is(int tribe, TRIBE a, TRIBE b) {
+    return Is(tribe, a) || Is(tribe, b);
+}
 
 // The race pool of a first tribe (the shared pool 4 comes on top); -1 for none.
 int RacePool(int tribe) {
@@ -37,7 +41,9 @@ void LegionManager::AddRandomUnitSeed(const std::string& unitKey, const UNITData
 
     // Race pools by the first tribe, each kind n times.
     if (int pool = RacePool(row.tribe); pool >= 0) {
-        for (int p : {pool, 4}) heroRandomList[static_cast<size_t>(p)].insert(heroRandomList[static_cast<size_t>(p)].end(), static_cast<size_t>(n), unitKey);
+        for (int p : {pool, 4})
+            heroRandomList[static_cast<size_t>(p)].insert(heroRandomList[static_cast<size_t>(p)].end(),
+                                                          static_cast<size_t>(n), unitKey);
     }
     // Class pools: the second and third tribes are tested on their own; a first tribe Mage counts
     // for pool 3 in both tests.
@@ -76,12 +82,13 @@ int LegionManager::DrawAndAdd(const std::string& unitKey) {
 }
 
 int LegionManager::GetRandomHeroBuy(int pool) {
-    if (SaveManager* save = SaveManager::instance) save->AddMission(MissionNumber::HeroBuy, 1);
-    // No reseeding from the clock: two purchases within one clock tick would draw the same hero.
     if (pool < 0 || pool >= kRacePoolCount || heroRandomList[static_cast<size_t>(pool)].empty()) {
-        Debug::LogWarning("LegionManager.GetRandomHeroBuy: race pool {} is unknown or empty; no hero drawn", pool);
+        Debug::LogWarning("LegionManager.GetRandomHeroBuy: race pool {} is unknown or empty; no hero drawn",
+                          pool);
         return -1;
     }
+    if (SaveManager* save = SaveManager::instance) save->AddMission(MissionNumber::HeroBuy, 1);
+    // No reseeding from the clock: two purchases within one clock tick would draw the same hero.
     const auto& list = heroRandomList[static_cast<size_t>(pool)];
     std::string key = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
     return DrawAndAdd(key);
@@ -104,8 +111,8 @@ int LegionManager::GetRandomHeroType(int pool, int grade) {
     std::vector<std::string> list = candidates(grade);
     if (list.empty()) list = candidates(std::max(0, grade - 1));
     if (list.empty()) {
-        Debug::LogWarning("LegionManager.GetRandomHeroType: class pool {} has no kind of rarity {} or {}", pool,
-                          grade, std::max(0, grade - 1));
+        Debug::LogWarning("LegionManager.GetRandomHeroType: class pool {} has no kind of rarity {} or {}",
+                          pool, grade, std::max(0, grade - 1));
         return -1;
     }
     return DrawAndAdd(list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))]);

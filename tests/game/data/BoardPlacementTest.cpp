@@ -71,7 +71,8 @@ TEST_F(PlacementTest, SummonsTakeKeysThatHeroKeysNeverReach) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->unitIdx, LegionManager::kSummonKeyBase + 1);
     auto& placed = legion->CurRocateHeroPlayer();
-    EXPECT_EQ(placed.Keys(), (std::vector<int>{hero, LegionManager::kSummonKeyBase + 1, LegionManager::kSummonKeyBase + 2}));
+    EXPECT_EQ(placed.Keys(),
+              (std::vector<int>{hero, LegionManager::kSummonKeyBase + 1, LegionManager::kSummonKeyBase + 2}));
     EXPECT_EQ(CellOf(hero), 8);  // the hero's squad keeps its entry
     EXPECT_TRUE(first->isSpawn);
     // Summons count against the slots while they live.
@@ -81,7 +82,8 @@ TEST_F(PlacementTest, SummonsTakeKeysThatHeroKeysNeverReach) {
         GameObject* body = t->gameObject();
         EXPECT_NE(body->GetComponent<CastleObj>(), nullptr);
         EXPECT_TRUE(body->GetComponent<HeroStateControl>()->isSpawn);
-        EXPECT_NE(std::find(bodies->playerHeroList.begin(), bodies->playerHeroList.end(), engine::Ref<GameObject>(body)),
+        EXPECT_NE(std::find(bodies->playerHeroList.begin(), bodies->playerHeroList.end(),
+                            engine::Ref<GameObject>(body)),
                   bodies->playerHeroList.end());
     }
     // No hero key is handed out from the summon range.
@@ -166,7 +168,8 @@ class OpponentTest : public LegionTest {
     void SetUp() override {
         LegionTest::SetUp();
         GameObject* castle = GameObject::Create("EnemyCastle");
-        for (int i = 0; i < 4; ++i) battletest::MakeCell(castle->transform(), engine::Vec3{float(3 * i - 3), 0, -12}, true);
+        for (int i = 0; i < 4; ++i)
+            battletest::MakeCell(castle->transform(), engine::Vec3{float(3 * i - 3), 0, -12}, true);
         Step();
         board->UpdateEnemyCastleGrid(castle);
     }
@@ -209,8 +212,8 @@ TEST_F(OpponentTest, BadEntriesOfAnOpponentsRecordAreSkippedOrClamped) {
     EXPECT_EQ(BodyState(2), (std::vector<int>{0, 2, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(BodyState(6), std::vector<int>(8, 0));
     EXPECT_EQ(Squad(6)->centerGrid->idx, 1003);
-    for (const char* part : {"unknown kind", "no hero 99", "cell -5", "cell 500", "cell 8", "appears twice", "do not parse",
-                             "instead of 8", "clamped"})
+    for (const char* part : {"unknown kind", "no hero 99", "cell -5", "cell 500", "cell 8", "appears twice",
+                             "do not parse", "instead of 8", "clamped"})
         EXPECT_TRUE(log.Has(part)) << part;
     // A new opponent replaces the old one.
     legion->LoadEnemyLegionData(heroes, {11}, {8});

@@ -7,6 +7,7 @@
 
 #include "engine/core/Random.h"
 #include "game/data/LegionFixture.h"
+#include "game/data/SheetLoader.h"
 
 namespace legiontest {
 namespace {
@@ -20,9 +21,9 @@ int Count(const std::vector<std::string>& pool, const std::string& key) {
 TEST_F(PoolTest, KindsEnterThePoolsOfTheirTribesAndRarity) {
     struct Case {
         const char* key;
-        std::vector<int> race;   // copies per race pool 0..4
-        std::vector<int> cls;    // entries per class pool 0..5
-        int gradePool;           // -1: none
+        std::vector<int> race;  // copies per race pool 0..4
+        std::vector<int> cls;   // entries per class pool 0..5
+        int gradePool;          // -1: none
     };
     const Case cases[] = {
         // Human (Normal, 48 copies), classes Knight and Shield.
@@ -38,9 +39,12 @@ TEST_F(PoolTest, KindsEnterThePoolsOfTheirTribesAndRarity) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        for (int p = 0; p < 5; ++p) EXPECT_EQ(Count(legion->heroRandomList[p], c.key), c.race[p]) << "race " << p;
-        for (int p = 0; p < 6; ++p) EXPECT_EQ(Count(legion->heroRandomTypeList[p], c.key), c.cls[p]) << "class " << p;
-        for (int g = 0; g < 4; ++g) EXPECT_EQ(Count(legion->heroRandomGrade[g], c.key), g == c.gradePool ? 1 : 0);
+        for (int p = 0; p < 5; ++p)
+            EXPECT_EQ(Count(legion->heroRandomList[p], c.key), c.race[p]) << "race " << p;
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(Count(legion->heroRandomTypeList[p], c.key), c.cls[p]) << "class " << p;
+        for (int g = 0; g < 4; ++g)
+            EXPECT_EQ(Count(legion->heroRandomGrade[g], c.key), g == c.gradePool ? 1 : 0);
     }
     // Every kind with a template counts in the odds, also those without a race pool.
     EXPECT_EQ(legion->randomPercent[0], 96);  // Knight and Imp
@@ -52,8 +56,10 @@ TEST_F(PoolTest, KindsEnterThePoolsOfTheirTribesAndRarity) {
 class WeightTest : public LegionTest {
   protected:
     std::vector<UNITData> Rows() override {
-        return {Row("Footman", UnitGradeType::Normal, TRIBE::Orc), Row("Raider", UnitGradeType::Rare, TRIBE::Orc),
-                Row("Warlord", UnitGradeType::Epic, TRIBE::Oger), Row("Chieftain", UnitGradeType::Legendary, TRIBE::Orc)};
+        return {Row("Footman", UnitGradeType::Normal, TRIBE::Orc),
+                Row("Raider", UnitGradeType::Rare, TRIBE::Orc),
+                Row("Warlord", UnitGradeType::Epic, TRIBE::Oger),
+                Row("Chieftain", UnitGradeType::Legendary, TRIBE::Orc)};
     }
     std::string KindOf(int heroKey) { return Info(heroKey)->unitKey; }
 };
@@ -78,13 +84,15 @@ TEST_F(WeightTest, PurchaseDrawsContinueTheSharedSequenceWithoutReseeding) {
     const auto& pool = legion->heroRandomList[1];
     engine::Random::InitState(99);
     std::vector<std::string> expected;
-    for (int i = 0; i < 12; ++i) expected.push_back(pool[engine::Random::Range(0, static_cast<int>(pool.size()))]);
+    for (int i = 0; i < 12; ++i)
+        expected.push_back(pool[engine::Random::Range(0, static_cast<int>(pool.size()))]);
     engine::Random::InitState(99);
     std::vector<std::string> drawn;
     for (int i = 0; i < 12; ++i) drawn.push_back(KindOf(legion->GetRandomHeroBuy(1)));
     EXPECT_EQ(drawn, expected);
     // Several draws in one clock tick are not all the same.
-    EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [&](const std::string& k) { return k != drawn[0]; }), 0);
+    EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [&](const std::string& k) { return k != drawn[0]; }),
+              0);
 }
 
 TEST_F(WeightTest, DuplicatesTurnIntoGradePoints) {
@@ -137,6 +145,41 @@ TEST(ShuffleList, KeepsTheEntriesAndFollowsTheSeed) {
     EXPECT_EQ(a, (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
     std::vector<std::string> none;
     EXPECT_TRUE(LegionManager::ShuffleList(none).empty());
+}
+
+}  // namespace
+}  // namespace legiontest
+
+namespace legiontest {
+namespace {
+
+// Templates for every row of the shipped unit sheet.
+class ShippedPoolTest : public LegionTest {
+  protected:
+    std::vector<UNITData> Rows() override {
+        std::vector<SheetLoadError> errors;
+        SheetSet sheets = SheetLoader::LoadAll(LEGION_ASSETS_DIR "/sheets", &errors);
+        return sheets.unit ? sheets.unit->dataArray : std::vector<UNITData>{};
+    }
+};
+
+TEST_F(ShippedPoolTest, EveryPoolTheDrawsUseHoldsKinds) {
+    ASSERT_FALSE(sheet.dataArray.empty());
+    size_t races = 0;
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_FALSE(legion->heroRandomList[p].empty()) << "race pool " << p;
+        races += legion->heroRandomList[p].size();
+    }
+    EXPECT_EQ(legion->heroRandomList[4].size(), races);
+    for (int g = 0; g < 4; ++g) EXPECT_FALSE(legion->heroRandomGrade[g].empty()) << "grade pool " << g;
+    float odds = 0;
+    for (int g = 0; g < 4; ++g) odds += legion->GetHeroRandomPercent(g);
+    EXPECT_NEAR(odds, 100.0f, 1e-3f);
+    // The town and daily rewards draw from every class pool at every rarity.
+    for (int p = 0; p < 6; ++p) {
+        for (int g = 0; g < 4; ++g)
+            EXPECT_GE(legion->GetRandomHeroType(p, g), 0) << "class pool " << p << " grade " << g;
+    }
 }
 
 }  // namespace

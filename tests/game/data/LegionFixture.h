@@ -20,7 +20,8 @@ namespace legiontest {
 using engine::GameObject;
 
 // One unit-sheet row of a kind: rarity and three tribes; the stats are plain, sensible values.
-inline UNITData Row(std::string key, UnitGradeType grade, TRIBE t1, TRIBE t2 = TRIBE::None, TRIBE t3 = TRIBE::None) {
+inline UNITData Row(std::string key, UnitGradeType grade, TRIBE t1, TRIBE t2 = TRIBE::None,
+                    TRIBE t3 = TRIBE::None) {
     UNITData r;
     r.key = std::move(key);
     r.unitgradetype = ToInt(grade);
@@ -42,7 +43,8 @@ inline UNITData Row(std::string key, UnitGradeType grade, TRIBE t1, TRIBE t2 = T
 class LogCapture {
   public:
     LogCapture() {
-        engine::Debug::SetListener([this](engine::LogLevel, std::string_view msg) { lines.emplace_back(msg); });
+        engine::Debug::SetListener(
+            [this](engine::LogLevel, std::string_view msg) { lines.emplace_back(msg); });
     }
     ~LogCapture() { engine::Debug::SetListener(nullptr); }
     bool Has(std::string_view part) const {

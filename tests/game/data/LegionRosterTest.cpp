@@ -1,4 +1,5 @@
-// LegionManager roster: unit database, hero keys, grade points, prices, selling, rebirth, save and load, portraits.
+// LegionManager roster: unit database, hero keys, grade points, prices, selling, rebirth, save and load,
+// portraits.
 #include <gtest/gtest.h>
 
 #include "engine/json/Json.h"
@@ -17,7 +18,8 @@ TEST_F(RosterTest, SheetRowsFillTheirTemplatesAndARowWithoutOneIsLogged) {
     extra.dataArray.push_back(Row("NoTemplateDragon", UnitGradeType::Normal, TRIBE::Dragon));
     legion->ReadUnitData(extra);
     EXPECT_TRUE(log.Has("Not exist Here data "));
-    for (const auto& pool : legion->heroRandomList) EXPECT_EQ(std::count(pool.begin(), pool.end(), "NoTemplateDragon"), 0);
+    for (const auto& pool : legion->heroRandomList)
+        EXPECT_EQ(std::count(pool.begin(), pool.end(), "NoTemplateDragon"), 0);
     auto* abil = TemplateInfo("Archer")->GetComponent<HeroAbillity>();
     EXPECT_EQ(abil->heroTypeGrade, UnitGradeType::Rare);
     EXPECT_EQ(abil->trube, TRIBE::Elf);
@@ -162,7 +164,8 @@ TEST_F(RosterSaveTest, SavedHeroesComeBackWithTheirValues) {
     EXPECT_EQ(info->remainGradePoint, 2);
     EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroItem>()->curItem1, 44);
     EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroItem>()->curItem0, -1);
-    EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroAbillity>()->state, (std::vector<int>{1, 0, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroAbillity>()->state,
+              (std::vector<int>{1, 0, 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(legion->GetHeroInfoFromUnitKey("Wizard"), info);
 }
 
@@ -170,9 +173,9 @@ TEST_F(RosterSaveTest, BadSavedEntriesAreSkippedClampedOrKept) {
     LogCapture log;
     save->severData.curHeroNum = 3;
     save->heroSaveDB = {
-        {"Knight", 2, 0, 1, 0, -1, -1, -1, ""},                                // empty stat list: zeros
-        {"Knight", 9, 1, 4, 0, -1, -1, -1, ""},                                // second of a kind: dropped
-        {"Archer", 1, 0, 1, 0, -1, -1, -1, ""},                                // key taken: dropped
+        {"Knight", 2, 0, 1, 0, -1, -1, -1, ""},                               // empty stat list: zeros
+        {"Knight", 9, 1, 4, 0, -1, -1, -1, ""},                               // second of a kind: dropped
+        {"Archer", 1, 0, 1, 0, -1, -1, -1, ""},                               // key taken: dropped
         {"Ghost", 3, 5, 2, 1, 7, -1, -1, R"({"target":[1,1,0,0,0,0,0,0]})"},  // unknown kind: kept
         {"Lich", 0, 2, 0, -3, -1, -1, -1, R"({"target":[1,-2,3]})"},          // out of range: clamped
     };
@@ -185,7 +188,8 @@ TEST_F(RosterSaveTest, BadSavedEntriesAreSkippedClampedOrKept) {
     EXPECT_EQ(Info(2)->unitLv, 1);
     EXPECT_EQ(Info(2)->heroEnhGrade, 1);
     EXPECT_EQ(Info(2)->remainGradePoint, 0);
-    EXPECT_EQ(legion->GetHero(2)->GetComponent<HeroAbillity>()->state, (std::vector<int>{1, 0, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(legion->GetHero(2)->GetComponent<HeroAbillity>()->state,
+              (std::vector<int>{1, 0, 3, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(log.Has("appears twice"));
     EXPECT_TRUE(log.Has("no template"));
     // Keys of the saved heroes, the kept one included, are never handed out again.
