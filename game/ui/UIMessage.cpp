@@ -64,6 +64,7 @@ void UIMessage::BuildSlots() {
         UIMsgItem item;
         item.Init(root);
         msgList.push_back(item);
+        slotRoutines_.emplace_back();
         root->SetActive(false);
     }
 }
@@ -106,7 +107,8 @@ void UIMessage::_DisplayMessageStack(const std::string& msg, std::shared_ptr<eng
         if (sprite) item.image->sprite = sprite;
         item.image->gameObject()->SetActive(sprite != nullptr);
     }
-    StartCoroutine(ShowToast(item));
+    StopSlot(slot);
+    StartForSlot(slot, ShowToast(slot));
 }
 
 Routine UIMessage::ScaleStep(Ref<engine::Transform> t, engine::Vec3 from, engine::Vec3 to, float duration) {
@@ -121,17 +123,31 @@ Routine UIMessage::ScaleStep(Ref<engine::Transform> t, engine::Vec3 from, engine
     }
 }
 
-Routine UIMessage::ShowToast(UIMsgItem item) {
+engine::RoutineHandle UIMessage::StartForSlot(int slot, Routine routine) {
+    auto& list = slotRoutines_[static_cast<size_t>(slot)];
+    std::erase_if(list, [](const engine::RoutineHandle& h) { return !h.running(); });
+    engine::RoutineHandle handle = StartCoroutine(std::move(routine));
+    list.push_back(handle);
+    return handle;
+}
+
+void UIMessage::StopSlot(int slot) {
+    for (const engine::RoutineHandle& h : slotRoutines_[static_cast<size_t>(slot)]) StopCoroutine(h);
+    slotRoutines_[static_cast<size_t>(slot)].clear();
+}
+
+Routine UIMessage::ShowToast(int slot) {
+    const UIMsgItem item = msgList[static_cast<size_t>(slot)];
     Ref<engine::Transform> t = item.rootObj->transform();
     t->SetAsLastSibling();  // drawn in front of the other slots
-    StartCoroutine(_Fade(item.canvasG, 10, 0, 1, item.rootObj));
+    StartForSlot(slot, _Fade(item.canvasG, 10, 0, 1, item.rootObj));
     const engine::Vec3 zoomed = scale * scaleZoomed;
-    engine::RoutineHandle zoom = StartCoroutine(ScaleStep(t, scale, zoomed, kZoomTime));
+    engine::RoutineHandle zoom = StartForSlot(slot, ScaleStep(t, scale, zoomed, kZoomTime));
     co_await engine::WaitReal(kZoomTime);
     StopCoroutine(zoom);  // the way back starts from the zoomed scale exactly
-    StartCoroutine(ScaleStep(t, zoomed, scale, kUnzoomTime));
+    StartForSlot(slot, ScaleStep(t, zoomed, scale, kUnzoomTime));
     co_await engine::WaitReal(kHoldTime);
-    StartCoroutine(_Fade(item.canvasG, 1, 1, 0, item.rootObj));
+    StartForSlot(slot, _Fade(item.canvasG, 1, 1, 0, item.rootObj));
 }
 
 void UIMessage::DisplayPanelSingle(const std::string& msg, const std::string& msg2,
@@ -177,7 +193,8 @@ void UIMessage::OffMainText() {
 
 void UIMessage::StartRound() {
     BuildSlots();
-    for (UIMsgItem& item : msgList) {
-        if (item.rootObj) item.rootObj->SetActive(false);
+    for (size_t i = 0; i < msgList.size(); ++i) {
+        StopSlot(static_cast<int>(i));
+        if (msgList[i].rootObj) msgList[i].rootObj->SetActive(false);
     }
 }

@@ -82,11 +82,17 @@ class UIMessage : public UIScreen {
 
   private:
     void BuildSlots();
-    engine::Routine ShowToast(UIMsgItem item);
+    engine::Routine ShowToast(int slot);
+    // Starts a routine that belongs to a slot's current toast.
+    engine::RoutineHandle StartForSlot(int slot, engine::Routine routine);
+    void StopSlot(int slot);
     engine::Routine ShowPanel();
     static engine::Routine ScaleStep(engine::Ref<engine::Transform> t, engine::Vec3 from, engine::Vec3 to,
                                      float duration);
 
     bool slotsBuilt_ = false;
+    // The routines of each slot's toast, stopped when the slot is freed early and reused, so that a
+    // stale sequence cannot fade out or rescale the next toast.
+    std::vector<std::vector<engine::RoutineHandle>> slotRoutines_;
     engine::RoutineHandle panelRoutine_, panelFade_;
 };

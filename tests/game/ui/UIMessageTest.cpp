@@ -121,6 +121,21 @@ TEST_F(MessageTest, StartRoundFreesEverySlotAtOnce) {
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(Slot(i).rootObj->activeSelf());
 }
 
+TEST_F(MessageTest, AToastInAFreedSlotKeepsItsOwnTimeline) {
+    Step();
+    UIMessage::DisplayMessage("old", nullptr, false);
+    Run(1.0);
+    msg->StartRound();
+    UIMessage::DisplayMessage("new", nullptr, false);
+    ASSERT_EQ(Slot(0).label->text, "new");
+    Run(4.2);  // the old toast's fade-out would have begun 3.35 s after the new one
+    EXPECT_TRUE(Slot(0).rootObj->activeSelf());
+    EXPECT_FLOAT_EQ(Slot(0).canvasG->alpha, 1.0f);
+    EXPECT_EQ(Slot(0).rootObj->transform()->localScale().x, 1.0f);
+    Run(1.25);
+    EXPECT_FALSE(Slot(0).rootObj->activeSelf());
+}
+
 TEST_F(MessageTest, PanelShowsFadesInHoldsThreeGameSecondsAndFadesOut) {
     Step();
     UIMessage::DisplayPanel("Quest complete", "Gold +500", AnIcon(), true);
