@@ -12,6 +12,7 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/ui/AudioManager.h"
 
 using engine::Debug;
 using engine::GameObject;
@@ -430,7 +431,7 @@ int LegionManager::LevelUpHero(int heroKey) {
         Debug::LogWarning("LegionManager.LevelUpHero: no hero {}", heroKey);
         return 0;
     }
-    if (lvUpSound && hooks.playSound) hooks.playSound(lvUpSound);
+    AudioManager::PlaySound(lvUpSound, engine::Vec3{0, 0, 0}, 0);
     int cost = GetLevelUpCost(heroKey);
     bool arena = ZRGameManager::ArenaMode();
     if (!arena) {

@@ -53,8 +53,8 @@ class LegionManager : public engine::Behaviour {
     // The outcome of the last draw that added a hero (read by the shop and reveal panels).
     static UnitGetType unitget;
 
-    // Collaborators of later subsystems (lobby panels, synergy engine, quests, sound, toasts, combat
-    // start of summoned bodies). The scene wires them; an unset one does nothing, except
+    // Collaborators of later subsystems (lobby panels, synergy engine, quests, combat start of
+    // summoned bodies). The scene wires them; an unset one does nothing, except
     // addCastleRaceComponent, which falls back to the neutral CastleObj.
     struct Hooks {
         std::function<void(int heroKey)> heroChanged;           // roster panel: slot and selection

@@ -19,6 +19,9 @@
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/UIMessage.h"
+#include "game/ui/Utility.h"
 
 using engine::Debug;
 using engine::GameObject;
@@ -371,6 +374,7 @@ void LegionManager::UpdateRocateUnitText() {
     engine::Text* text = playerRocateText.get();
     SaveManager* save = SaveManager::instance;
     if (!text || !save) return;
+    Utility::SetLocalizeAddLocalize(text);
     text->SetText(RocateUnitText(engine::Localization::Get("CurRocate"),
                                  static_cast<int>(CurRocateHeroPlayer().Count()), save->severData.unitCount,
                                  maxUnitCount));
@@ -384,9 +388,9 @@ bool LegionManager::CanRocate() {
 void LegionManager::AddSlotCount() {
     SaveManager* save = SaveManager::instance;
     if (!save || save->severData.unitCount >= maxUnitCount) return;
-    if (addSlotSound && hooks.playSound) hooks.playSound(addSlotSound);
+    AudioManager::PlaySound(addSlotSound, engine::Vec3{0, 0, 0}, 0);
     save->severData.unitCount += 1;
-    if (hooks.toast) hooks.toast(engine::Localization::Get("MsgUnitSlot"));
+    UIMessage::DisplayMessage(engine::Localization::Get("MsgUnitSlot"), nullptr, true);
     UpdateRocateUnitText();
 }
 

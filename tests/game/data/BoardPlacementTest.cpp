@@ -1,7 +1,6 @@
 // Board placement: formation rebuild, random cells, summons and their keys, PvP opponents, slots and text.
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/text/Localization.h"
 #include "game/battle/CastleObj.h"
 #include "game/battle/HeroAbillity.h"
@@ -147,17 +146,12 @@ TEST_F(PlacementTest, TheCountTextFollowsPlacementsAndSlots) {
     const std::string term = engine::Localization::Get("CurRocate");
     EXPECT_EQ(legion->playerRocateText->text, term + " 1 / 3");
 
-    int sounds = 0, toasts = 0;
-    legion->addSlotSound = engine::AudioClip::FromInt16("slot", 8000, {0, 100, 0});
-    legion->hooks.playSound = [&](const engine::AudioClipPtr&) { ++sounds; };
-    legion->hooks.toast = [&](const std::string&) { ++toasts; };
     legion->AddSlotCount();
     EXPECT_EQ(save->severData.unitCount, 4);
     EXPECT_EQ(legion->playerRocateText->text, term + " 1 / 4 (Max)");
-    legion->AddSlotCount();  // at the limit: no sound, no toast, no slot
+    legion->AddSlotCount();  // at the limit: nothing changes
     EXPECT_EQ(save->severData.unitCount, 4);
-    EXPECT_EQ(sounds, 1);
-    EXPECT_EQ(toasts, 1);
+    EXPECT_EQ(legion->playerRocateText->text, term + " 1 / 4 (Max)");
     legion->RemoveCurRocateHero(knight);
     EXPECT_EQ(legion->playerRocateText->text, term + " 0 / 4 (Max)");
 }
