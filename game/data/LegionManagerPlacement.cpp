@@ -324,7 +324,8 @@ void LegionManager::LoadEnemyLegionData(const std::vector<HeroSaveStruct>& heroS
         int grade = std::clamp(h.heroEnhGrade, 1, kMaxOpponentGrade);
         if (grade != h.heroEnhGrade)
             Debug::LogWarning("{}: grade {} clamped to {}", context, h.heroEnhGrade, grade);
-        std::vector<int> state = OpponentState(h, grade, context);
+        // No saved points: the bodies keep the template's own list.
+        std::vector<int> state = h.stateList.empty() ? std::vector<int>{} : OpponentState(h, grade, context);
         Unit u;
         u.unitKey = h.unitKey;
         u.lv = 1;
@@ -334,7 +335,7 @@ void LegionManager::LoadEnemyLegionData(const std::vector<HeroSaveStruct>& heroS
         u.curItem0 = h.heroWeapon0;
         u.curItem1 = h.heroWeapon1;
         u.curItem2 = h.heroWeapon2;
-        UnitSet* set = SetOf(info->GenerateUnits(u, *tmpl, false, &state));
+        UnitSet* set = SetOf(info->GenerateUnits(u, *tmpl, false, state.empty() ? nullptr : &state));
         if (set) RegisterSquad(set, static_cast<int>(i), false);
     }
 }

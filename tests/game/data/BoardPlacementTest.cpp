@@ -185,13 +185,17 @@ TEST_F(OpponentTest, BadEntriesOfAnOpponentsRecordAreSkippedOrClamped) {
         {"Wizard", 30, 12, 1000, 0, -1, -1, -1, R"({"target":[-4,2,0]})"},
         {"Ghost", 30, 13, 1, 0, -1, -1, -1, ""},
         {"Lich", 30, 14, 3, 0, -1, -1, -1, "garbage"},
+        {"Archer", 30, 15, 3, 0, -1, -1, -1, ""},
         {"Lich", 30, 10, 3, 0, -1, -1, -1, ""},  // a second record of key 10
     };
-    const std::vector<int> heroKeys = {10, 11, 12, 13, 99, 14, 14, 10, 10};
-    const std::vector<int> cells = {8, 11, 1000, 1001, 1002, -5, 1003, 8, 500, 1001};
+    const std::vector<int> heroKeys = {10, 11, 12, 13, 99, 14, 14, 10, 10, 15};
+    const std::vector<int> cells = {8, 11, 1000, 1001, 1002, -5, 1003, 8, 500, 1001, 1002};
+    // An opponent hero without saved points keeps the template's own list.
+    legion->unitDB.Find("Archer")->get()->GetComponent<HeroAbillity>()->state = {0, 0, 0, 0, 2, 0, 0, 0};
     legion->LoadEnemyLegionData(heroes, heroKeys, cells);
 
-    EXPECT_EQ(legion->CurRocateHeroEnemy().Keys(), (std::vector<int>{0, 1, 2, 6}));
+    EXPECT_EQ(legion->CurRocateHeroEnemy().Keys(), (std::vector<int>{0, 1, 2, 6, 9}));
+    EXPECT_EQ(BodyState(9), (std::vector<int>{0, 0, 0, 0, 2, 0, 0, 0}));
     ASSERT_NE(Squad(0), nullptr);
     EXPECT_EQ(Squad(0)->cur.unitKey, "Knight");
     EXPECT_EQ(Squad(0)->cur.lv, 1);
@@ -207,7 +211,7 @@ TEST_F(OpponentTest, BadEntriesOfAnOpponentsRecordAreSkippedOrClamped) {
     EXPECT_EQ(BodyState(6), std::vector<int>(8, 0));
     EXPECT_EQ(Squad(6)->centerGrid->idx, 1003);
     for (const char* part : {"unknown kind", "no hero 99", "cell -5", "cell 500", "cell 8", "appears twice",
-                             "do not parse", "instead of 8", "clamped"})
+                             "do not parse", "instead of 8", "clamped", "heroes for"})
         EXPECT_TRUE(log.Has(part)) << part;
     // A new opponent replaces the old one.
     legion->LoadEnemyLegionData(heroes, {11}, {8});
