@@ -77,8 +77,9 @@ int LegionManager::DrawAndAdd(const std::string& unitKey) {
         unitget = static_cast<UnitGetType>(AddGradePoint(key, 1));
         return key;
     }
-    unitget = UnitGetType::New;
-    return AddUnit(unitKey);
+    int key = AddUnit(unitKey);
+    unitget = key >= 0 ? UnitGetType::New : UnitGetType::None;
+    return key;
 }
 
 int LegionManager::GetRandomHeroBuy(int pool) {
