@@ -16,6 +16,8 @@
 #include "game/skills/HeroSkill.h"
 #include "game/ui/AudioManager.h"
 
+AnimationContol::AnimationContol(const AnimationContol& o) = default;
+
 using engine::GameObject;
 using engine::Routine;
 using engine::Vec3;

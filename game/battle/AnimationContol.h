@@ -52,6 +52,10 @@ std::string_view RiderIdleFlag(AnimationType type);
 // on game time; StopAttack and a walk order stop all of them.
 class AnimationContol : public engine::Behaviour, public engine::IAnimationEvents {
   public:
+    AnimationContol() = default;
+    // Out of line: copying the links needs the complete linked types.
+    AnimationContol(const AnimationContol& o);
+
     AnimationType animationType = ANIMTYPE_IDLE;     // template value
     AnimationType animationTypeFix = ANIMTYPE_IDLE;  // template value: the set after the opening revive
     engine::Ref<engine::Animator> anim;

@@ -8,6 +8,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/skills/HeroSkill.h"
 
+HeroAttackArrow::HeroAttackArrow(const HeroAttackArrow& o) = default;
+
 using engine::GameObject;
 using engine::Vec3;
 

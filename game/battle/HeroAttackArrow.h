@@ -13,6 +13,10 @@ class HeroShootObj;
 
 class HeroAttackArrow : public HeroAttack {
   public:
+    HeroAttackArrow() = default;
+    // Out of line: copying the links needs the complete linked types.
+    HeroAttackArrow(const HeroAttackArrow& o);
+
     const engine::Prefab* shootObj = nullptr;  // template value: the basic projectile (a HeroShootObj)
     engine::Ref<HeroSkill> heroSkill;
     engine::Ref<HeroAbillity> heroAbillity;

@@ -13,6 +13,8 @@
 #include "game/skills/HeroSkill.h"
 #include "game/ui/AudioManager.h"
 
+HeroShootObj::HeroShootObj(const HeroShootObj& o) = default;
+
 using engine::GameObject;
 using engine::Quat;
 using engine::Vec3;

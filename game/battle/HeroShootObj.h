@@ -18,6 +18,10 @@
 // Flight runs on the frame time and game time, so it follows the game speed.
 class HeroShootObj : public engine::Behaviour {
   public:
+    HeroShootObj() = default;
+    // Out of line: copying the links needs the complete linked types.
+    HeroShootObj(const HeroShootObj& o);
+
     enum class _Type : int { Projectile = 0, Beam = 1, Effect = 2, Lightning = 3 };
 
     // Longest lightning path of one line; a template with a step too short to reach the end in this

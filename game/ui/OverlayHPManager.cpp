@@ -5,6 +5,8 @@
 #include "engine/core/Debug.h"
 #include "game/ui/OverlayHP.h"
 
+OverlayHPManager::OverlayHPManager(const OverlayHPManager& o) = default;
+
 OverlayHPManager* OverlayHPManager::instance = nullptr;
 
 namespace {

@@ -15,6 +15,10 @@ class OverlayHP;
 // position is in reference pixels from the lower-left corner.
 class OverlayHPManager : public engine::Behaviour {
   public:
+    OverlayHPManager() = default;
+    // Out of line: copying the links needs the complete linked types.
+    OverlayHPManager(const OverlayHPManager& o);
+
     // The singleton; the last one to wake wins.
     static OverlayHPManager* instance;
 

@@ -11,6 +11,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/OverlayHPManager.h"
 
+OverlayLv::OverlayLv(const OverlayLv& o) = default;
+
 namespace {
 
 template <class T>

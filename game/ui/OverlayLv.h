@@ -16,6 +16,10 @@ class UnitSet;
 // a battle plays and destroys itself once its squad is gone.
 class OverlayLv : public engine::Behaviour {
   public:
+    OverlayLv() = default;
+    // Out of line: copying the links needs the complete linked types.
+    OverlayLv(const OverlayLv& o);
+
     engine::Ref<engine::GameObject> unit;  // the squad root followed; cleared before the label is destroyed
     engine::Ref<UnitSet> unitSet;
     engine::Ref<engine::Text> textLv;

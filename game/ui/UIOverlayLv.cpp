@@ -7,6 +7,8 @@
 #include "game/battle/UnitSet.h"
 #include "game/ui/OverlayLv.h"
 
+UIOverlayLv::UIOverlayLv(const UIOverlayLv& o) = default;
+
 UIOverlayLv* UIOverlayLv::instance = nullptr;
 
 void UIOverlayLv::Awake() {

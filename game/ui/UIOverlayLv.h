@@ -15,6 +15,10 @@ class OverlayLv;
 // OverlayHPManager.
 class UIOverlayLv : public engine::Behaviour {
   public:
+    UIOverlayLv() = default;
+    // Out of line: copying the links needs the complete linked types.
+    UIOverlayLv(const UIOverlayLv& o);
+
     // The singleton; the last one to wake wins.
     static UIOverlayLv* instance;
 

@@ -5,6 +5,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/ui/UITextOverlayState.h"
 
+UIOverlayState::UIOverlayState(const UIOverlayState& o) = default;
+
 UIOverlayState* UIOverlayState::instance = nullptr;
 bool UIOverlayState::isInit = false;
 

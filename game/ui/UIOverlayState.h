@@ -18,6 +18,10 @@ class UITextOverlayState;
 // allocation in the common case.
 class UIOverlayState : public engine::Behaviour {
   public:
+    UIOverlayState() = default;
+    // Out of line: copying the links needs the complete linked types.
+    UIOverlayState(const UIOverlayState& o);
+
     static constexpr int kPoolSize = 30;
 
     static UIOverlayState* instance;
