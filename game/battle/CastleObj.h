@@ -8,6 +8,8 @@
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
 
+struct AttackInfo;
+
 // Every modifier is 0 until a race subclass sets it in its Init. The stat model adds these terms only
 // while a component is attached (HeroAbillity::castleObj set).
 class CastleObj : public engine::Behaviour {
@@ -63,6 +65,11 @@ class CastleObj : public engine::Behaviour {
     virtual void TakeDamage() {}
     virtual void AfterKill(GridSlot* grid) { (void)grid; }
     virtual void AfterDie(GridSlot* grid) { (void)grid; }
+    // The attacker's hook during a basic hit's on-hit effects, with the victim's cell.
+    virtual void AfterHit(GridSlot* grid, AttackInfo& info) {
+        (void)grid;
+        (void)info;
+    }
 
   private:
     void ResetModifiers();

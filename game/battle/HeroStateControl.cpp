@@ -1,0 +1,368 @@
+// HeroStateControl: set-up, battle start, the physics step, walking, turning, regeneration and carrying.
+#include "game/battle/HeroStateControl.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/battle/AnimationContol.h"
+#include "game/battle/CastleObj.h"
+#include "game/battle/GridSlot.h"
+#include "game/battle/HeroAbillity.h"
+#include "game/battle/HeroBuffAbillity.h"
+#include "game/battle/HeroInfo.h"
+#include "game/battle/HeroItem.h"
+#include "game/battle/HeroMoveControl.h"
+#include "game/battle/HeroSynergy.h"
+#include "game/battle/MathManager.h"
+#include "game/battle/TargetFinder.h"
+#include "game/flow/ZRGameManager.h"
+#include "game/skills/HeroSkill.h"
+#include "game/ui/OverlayHP.h"
+#include "game/ui/OverlayHPManager.h"
+
+using engine::GameObject;
+using engine::Time;
+using engine::Vec3;
+using MoveType = HeroMoveControl::HeroMoveType;
+
+HeroStateControl::HeroStateControl(const HeroStateControl& o) = default;
+HeroStateControl::~HeroStateControl() = default;
+
+namespace {
+constexpr float kArrive = 0.2f;      // ground distance at which a walk or a carry has arrived
+constexpr float kRangeSlack = 0.1f;  // added to the attack range
+constexpr float kFarEnd = 100.0f;    // z of the point a unit with no target walks toward
+
+bool IsUnitLayer(int layer) {
+    return layer == engine::layers::kPlayer || layer == engine::layers::kEnemy;
+}
+bool IsCastleLayer(int layer) {
+    return layer == engine::layers::kPlayerCasle || layer == engine::layers::kEnemyCasle;
+}
+bool IsDyingBody(const GameObject* obj) {
+    const auto* s = obj ? obj->GetComponent<HeroStateControl>() : nullptr;
+    return s && s->isDying;
+}
+}  // namespace
+
+// ---- Set-up and battle start -------------------------------------------------------------------
+
+void HeroStateControl::StartInit() {
+    if (isInit) return;
+    isInit = true;
+    HeroInfo* info = GetComponent<HeroInfo>();
+    castleDamage = info && info->type == HeroInfo::GroupType::GroupTypeAlone ? 3.0f : 1.0f;
+    trans = transform();
+    oriScale = transform()->localScale();
+    heroSynergy = GetComponent<HeroSynergy>();
+    heroAbillity = GetComponent<HeroAbillity>();
+    heroBuffAbillity = GetComponent<HeroBuffAbillity>();
+    heroMoveControl = GetComponent<HeroMoveControl>();
+    heroSkill = GetComponent<HeroSkill>();
+    heroItem = GetComponent<HeroItem>();
+    // A body made while a battle is in play is a summoned one.
+    if (ZRGameManager::instance && ZRGameManager::instance->gameState == ZRGameManager::GAME_STATE_PLAY) {
+        castleDamage = 1.0f;
+    }
+    animationContol = GetComponentInChildren<AnimationContol>(true);
+    if (heroRider) heroRiderOffeset = heroRider->transform()->localPosition();
+}
+
+void HeroStateControl::GameStart() {
+    // A body armed in the frame it was made has not had its Start yet.
+    StartInit();
+    HeroAbillity* abil = heroAbillity.get();
+    if (!abil) {
+        engine::Debug::LogError("HeroStateControl {}: no stat block; not armed", gameObject()->name);
+        return;
+    }
+    // 1. Items: copying the owned hero's items belongs to the equipment component.
+    // 2. Castle race effect.
+    castleObj = GetComponent<CastleObj>();
+    if (castleObj) castleObj->Init();
+    // 3-6. Stats, bar, opening shield.
+    abil->InitHealth();
+    if (OverlayHPManager::instance) overLay = OverlayHPManager::instance->MakeOverLayHP(gameObject());
+    ShieldTime(abil->maxHP * abil->GetBarrior() * 0.01f, 15);
+    UpdateBar();
+    // 7-8. Buffs are cleared before the skill arms, so the skill's own values survive.
+    if (heroBuffAbillity) heroBuffAbillity->Init();
+    if (heroSkill) heroSkill->InitSkill();
+    // 9-10. Alive; a flyer keeps only its air place.
+    isDying = false;
+    if (heroMoveControl && heroMoveControl->heroMoveType == MoveType::HERO_MOVE_TYPE_FLY) {
+        if (GridSlot* cell = Cell(); cell && cell->curUnit.get() == gameObject()) cell->curUnit = nullptr;
+    }
+    // 11-12. Offsets, then the first move (leapers jump here).
+    heroOffsetLast = Vec3{};
+    heroOffsetLastRider = heroRiderOffeset;
+    if (heroSkill) heroSkill->StartMove();
+    // 13-15. Clocks; the synergy's battle start belongs to the synergy engine; animation.
+    hpGenLastTime = startGameTime = Time::time();
+    hitCount = 0;
+    if (animationContol) animationContol->StartGame();
+}
+
+void HeroStateControl::InitBuff() {
+    if (heroSkill) heroSkill->ActiveBuff();
+}
+
+// ---- Search and range --------------------------------------------------------------------------
+
+GameObject* HeroStateControl::Search() const {
+    const HeroAbillity* abil = heroAbillity.get();
+    float range = abil ? abil->detectRange : 0.0f;
+    bool air = abil && abil->canAirAttack;
+    if (isDetectFar) {
+        GameObject* far = TargetFinder::DetectTarget(DetectInfo(range, true, true, false, air, true, findFirst),
+                                                     gameObject(), isPlayer);
+        if (far) return far;
+        return TargetFinder::DetectTarget(DetectInfo(range, true, false, false, air, true, findFirst),
+                                          gameObject(), isPlayer);
+    }
+    return TargetFinder::DetectTarget(DetectInfo(range, false, false, false, air, true, findFirst), gameObject(),
+                                      isPlayer);
+}
+
+bool HeroStateControl::InRange(const GameObject* tgt) const {
+    if (!engine::IsAlive(tgt) || !heroAbillity) return false;
+    float d = MathManager::Distance2D(transform()->position(), tgt->transform()->position());
+    return d <= heroAbillity->GetRange() + kRangeSlack;
+}
+
+GridSlot* HeroStateControl::Cell() const {
+    return heroMoveControl ? heroMoveControl->curGridSlot.get() : nullptr;
+}
+
+// ---- The physics step --------------------------------------------------------------------------
+
+void HeroStateControl::FixedUpdate() {
+    // 1. Outside play the body only stands.
+    ZRGameManager* game = ZRGameManager::instance;
+    if (!game) return;
+    if (game->gameState != ZRGameManager::GAME_STATE_PLAY) {
+        if (animationContol) animationContol->Idle(true);
+        return;
+    }
+    // 2. Offsets and regeneration run whatever the body's state.
+    RevivePos();
+    HpGen();
+    // 3. A body that enters lying dead waits for its rise.
+    if (animationContol && animationContol->animationType == AnimationType::ANIMTYPE_DIE) return;
+    Vec3 p = transform()->position();
+    // 4. Dying: only the offsets.
+    if (isDying) {
+        transform()->SetPosition(Vec3{p.x + heroOffsetLast.x, heroOffsetLast.y, p.z + heroOffsetLast.z});
+        PlaceRider();
+        return;
+    }
+    float now = Time::time();
+    // 5-6. Stun and freeze hold the body until their end.
+    if (isStun) {
+        if (!(now > stunLastTime)) return;
+        if (animationContol) animationContol->Stun(false);
+        if (heroBuffAbillity) heroBuffAbillity->ActiveStunEffect(false);
+        isStun = false;
+    }
+    if (isFrozen) {
+        if (!(now > frozenLastTime)) return;
+        if (animationContol) animationContol->Frozen(false);
+        if (heroBuffAbillity) heroBuffAbillity->ActiveFrozenEffect(false);
+        isFrozen = false;
+    }
+    // 7-8. Casting keeps the body where it stands.
+    GridSlot* cell = Cell();
+    if (heroSkill && heroSkill->isSkilling) {
+        PlaceOnCell(cell);
+        return;
+    }
+    // 9. Walking or being carried to the cell.
+    if (isMoving) {
+        RotateToTarget();
+        if (!cell) {
+            isMoving = false;
+        } else if (MathManager::Distance2D(transform()->position(), cell->pos) < kArrive) {
+            isTransporting = false;
+            isMoving = false;
+            target = Search();
+        } else {
+            float speed = heroAbillity ? heroAbillity->GetMoveSpeed() : 0.0f;
+            if (speed > 0 && animationContol) animationContol->WalkToTarget(1);
+            if (isTransporting) return;
+            Vec3 to = cell->transform()->position() - transform()->position();
+            to.y = 0;
+            Vec3 d = to.Normalized();
+            float s = speed * Time::fixedDeltaTime();
+            StartRamp();
+            Vec3 q = transform()->position();
+            transform()->SetPosition(Vec3{q.x + d.x * s + heroOffsetLast.x,
+                                          cell->transform()->position().y + heroOffsetLast.y,
+                                          q.z + d.z * s + heroOffsetLast.z});
+            PlaceRider();
+            return;
+        }
+    }
+    // 10. A carry that has not landed.
+    if (isTransporting) return;
+    // 11. Keep, replace or approach the target.
+    GameObject* tgt = target.get();
+    if (!tgt) {
+        target = Search();
+        MoveToTarget();
+    } else if (IsUnitLayer(tgt->layer)) {
+        if (IsDyingBody(tgt)) {
+            target = Search();
+            MoveToTarget();
+        } else if (InRange(tgt)) {
+            AttackTarget();
+        } else {
+            MoveToTarget();
+        }
+        RotateToTarget();
+    } else if (IsCastleLayer(tgt->layer)) {
+        if (InRange(tgt)) {
+            AttackTarget();
+        } else {
+            MoveToTarget();
+        }
+        RotateToTarget();
+    }
+    // 12. Nothing to fight: stand.
+    if (!target && !isMoving && animationContol) {
+        animationContol->Idle(true);
+        animationContol->StopAttack();
+    }
+    // 13-14. Height and offsets (a cell chosen in step 11 is walked to from the next step).
+    PlaceOnCell(Cell());
+}
+
+void HeroStateControl::PlaceOnCell(GridSlot* cell) {
+    StartRamp();
+    Vec3 p = transform()->position();
+    float y = cell ? cell->transform()->position().y : 0.0f;
+    transform()->SetPosition(Vec3{p.x + heroOffsetLast.x, y + heroOffsetLast.y, p.z + heroOffsetLast.z});
+    PlaceRider();
+}
+
+void HeroStateControl::StartRamp() {
+    float now = Time::time();
+    float t = now - startGameTime;
+    if (t < 1 && now > startGameTime) heroOffsetLast = heroOffset * engine::mathf::Clamp(t, 0.0f, 1.0f);
+}
+
+void HeroStateControl::PlaceRider() {
+    if (heroRider) heroRider->transform()->SetLocalPosition(heroOffsetLastRider);
+}
+
+// ---- Walking and turning -----------------------------------------------------------------------
+
+void HeroStateControl::MoveToTarget() {
+    GridSlot* cell = Cell();
+    // Units on the castle never walk.
+    if (isTransporting || (cell && cell->idx >= 1000)) return;
+    if (animationContol) animationContol->WalkToTarget(1);
+    Vec3 here = transform()->position();
+    Vec3 goal{here.x, 0, isPlayer ? -kFarEnd : kFarEnd};
+    if (GameObject* tgt = target.get()) {
+        if (IsDyingBody(tgt)) return;
+        goal = tgt->transform()->position();
+    }
+    if (!heroMoveControl || heroMoveControl->heroMoveType == MoveType::HERO_MOVE_TYPE_HOLD) return;
+    GridSlot* next = heroMoveControl->FindNextGrid(goal - here);
+    if (!next) {
+        if (animationContol) animationContol->WaitForNext();
+        target = Search();
+        return;
+    }
+    // The place is taken at once, so a body stepping later in this physics step sees it taken.
+    GameObject* self = gameObject();
+    if (heroMoveControl->heroMoveType == MoveType::HERO_MOVE_TYPE_FLY) {
+        if (cell && cell->curUnitAir.get() == self) cell->curUnitAir = nullptr;
+        next->curUnitAir = self;
+    } else {
+        if (cell && cell->curUnit.get() == self) cell->curUnit = nullptr;
+        next->curUnit = self;
+    }
+    heroMoveControl->curGridSlot = next;
+    isMoving = true;
+}
+
+void HeroStateControl::RotateToTarget() {
+    Vec3 here = transform()->position();
+    Vec3 aim{here.x, here.y, isPlayer ? -kFarEnd : kFarEnd};
+    if (GameObject* tgt = target.get()) aim = tgt->transform()->position();
+    Vec3 want = aim - here;
+    want.y = 0;
+    if (want.Magnitude() <= 1e-5f) return;
+    Vec3 fwd = transform()->rotation() * Vec3::forward();
+    fwd.y = 0;
+    if (fwd.Magnitude() <= 1e-5f) fwd = Vec3::forward();
+    // Ground-plane headings; the turn is capped at 5 x step length radians.
+    float cur = std::atan2(fwd.x, fwd.z);
+    float goal = std::atan2(want.x, want.z);
+    float delta = std::remainder(goal - cur, 2 * engine::kPi);
+    float maxTurn = 5.0f * Time::fixedDeltaTime();
+    float heading = cur + engine::mathf::Clamp(delta, -maxTurn, maxTurn);
+    transform()->SetRotation(engine::Quat::AngleAxis(heading * engine::kRad2Deg, Vec3::up()));
+}
+
+void HeroStateControl::AttackTarget() {
+    startPos = transform()->position();
+    if (animationContol) animationContol->AttackStart();
+}
+
+// ---- Regeneration and display offsets ----------------------------------------------------------
+
+void HeroStateControl::HpGen() {
+    HeroAbillity* abil = heroAbillity.get();
+    if (!abil) return;
+    float gen = abil->GetHpGen();
+    float now = Time::time();
+    if (gen > 0 && now - hpGenLastTime > 5) {
+        hpGenLastTime = now;
+        Heal(gen * 0.01f * abil->maxHP);
+    }
+}
+
+void HeroStateControl::RevivePos() {
+    float now = Time::time();
+    float sinceRev = now - revStartTime;
+    float sinceDie = now - dieStartTime;
+    if (sinceRev < 1 && now > revStartTime) {
+        float t = engine::mathf::Clamp(sinceRev, 0.0f, 1.0f);
+        heroOffsetLast = heroOffset * t;
+        heroOffsetLastRider = Vec3::Lerp(heroRiderOffeset + heroRiderDiff, heroRiderOffeset, t);
+    } else if (sinceDie < 1 && now > dieStartTime) {
+        float t = engine::mathf::Clamp(sinceDie, 0.0f, 1.0f);
+        heroOffsetLast = heroOffset * (1 - t);
+        heroOffsetLastRider = Vec3::Lerp(heroRiderOffeset, heroRiderOffeset + heroRiderDiff, t);
+    } else if (isDying && sinceDie > 1) {
+        heroOffsetLast = Vec3{};
+    } else if (heroOffset.y > 0 && sinceRev > 1) {
+        heroOffsetLast.y = heroOffset.y + 0.5f * std::sin(2 * (sinceRev - 1));
+    }
+    PlaceRider();
+}
+
+// ---- Carrying ----------------------------------------------------------------------------------
+
+void HeroStateControl::Transport(GridSlot* targetGrid, float jump, float time, engine::Ease ease) {
+    if (isBig || !targetGrid) return;
+    isMoving = isTransporting = true;
+    transportSpeed = time;
+    engine::Tweens::Jump(transform(), targetGrid->pos, jump, 1, time)->SetEase(ease)->SetUpdate(true);
+    GameObject* self = gameObject();
+    if (GridSlot* cell = Cell(); cell && cell->curUnit.get() == self) cell->curUnit = nullptr;
+    if (heroMoveControl) heroMoveControl->curGridSlot = targetGrid;
+    targetGrid->curUnit = self;
+}
+
+void HeroStateControl::AirInPosition(GridSlot* targetGrid, float time, engine::Ease ease, float posY) {
+    if (isBig || !targetGrid) return;
+    isMoving = isTransporting = true;
+    transportSpeed = time;
+    engine::Tweens::Move(transform(), targetGrid->pos + Vec3{0, posY, 0}, time)->SetEase(ease)->SetUpdate(true);
+}
