@@ -22,6 +22,7 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/HeroSynergy.h"
 #include "game/battle/UnitSet.h"
+#include "game/skills/HeroSkill.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -243,6 +244,8 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     auto* move = root.AddComponent<HeroMoveControl>();
     move->heroMoveType = Moves().find(def.move)->second;
     root.AddComponent<HeroSynergy>();
+    // Every body carries a skill component; kinds without a skill class fight with the base.
+    root.AddComponent<HeroSkill>();
 
     // The body's collider, found by target search and picking.
     auto* body = root.AddComponent<engine::SphereCollider>();

@@ -9,8 +9,9 @@
 
 // Every unit kind of the table becomes a prefab named by its unit key; instantiating it gives an
 // inactive template (templates are copied, never placed) carrying HeroInfo, HeroAbillity, HeroItem,
-// HeroBuffAbillity, HeroStateControl, HeroMoveControl and HeroSynergy with the table's values, a body
-// collider, a position template child "UnitPos" and a "Model" child with the body's ShapeRenderer.
+// HeroBuffAbillity, HeroStateControl, HeroMoveControl, HeroSynergy and the base HeroSkill with the
+// table's values, a body collider, a position template child "UnitPos" and a "Model" child with the
+// body's ShapeRenderer.
 // The stat block's sheet values are filled later from the unit sheet (HeroAbillity::ReadUnitRow).
 class UnitTemplates {
   public:
