@@ -1,16 +1,26 @@
-// MeterManager: the damage meter: damage dealt per squad in the current battle.
+// MeterManager: the damage meter: damage dealt per squad and side in the current battle.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/battle/UnitSet.h"
 
-class UnitSet;
-
-// The panel and its ordering come with the battle flow; this keeps the totals the units credit.
+// The units credit every hit's final damage to the attacking squad. Totals are kept per side
+// (dicDamagePlayer, dicDamageEnemy, in the order squads first dealt damage) and in one list of
+// both sides (entries); all are emptied at the next battle start, so after a battle the meter
+// keeps showing its totals.
 class MeterManager : public engine::Behaviour {
   public:
+    // The meter panels come with the lobby screens; the scene wires them through these hooks.
+    struct Hooks {
+        std::function<void(bool isPlayer)> updateItems;  // PanelMeter::UpdateItems of that side
+        std::function<void()> clearMeters;               // PanelMeter::ClearMeter of both sides
+    };
+    Hooks hooks;
+
     // Becomes the instance (last wins).
     static MeterManager* instance;
 
@@ -18,16 +28,30 @@ class MeterManager : public engine::Behaviour {
         engine::Ref<UnitSet> unit;
         float damage = 0;
     };
-    // Squads in the order they first dealt damage.
+    float totalTime = 0;
+    // Game time of the battle's start and end.
+    float startTime = 0;
+    float endTime = 0;
+    std::vector<Entry> dicDamagePlayer;
+    std::vector<Entry> dicDamageEnemy;
+    // Both sides, in the order squads first dealt damage.
     std::vector<Entry> entries;
 
     void Awake() override;
     void OnDestroy() override;
 
-    // Adds `damage` to the squad's total; a missing squad is ignored.
+    // Battle start: ClearMater, then startTime.
+    void StartPlay();
+    void EndPlay();
+    // Empties every table and clears both meter panels.
+    void ClearMater();
+    // Adds `damage` to the squad's total on its side (UnitSet::isPlayer) and asks that side's
+    // meter to refresh; a missing squad is ignored.
     void AddDamage(UnitSet* unit, float damage);
     // The squad's total, 0 when it has dealt none.
     float GetDamage(const UnitSet* unit) const;
+    // A side's total.
+    float GetSideTotal(bool isPlayer) const;
     // Forgets every total (battle start).
-    void Clear() { entries.clear(); }
+    void Clear() { ClearMater(); }
 };
