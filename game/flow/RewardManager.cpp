@@ -1,0 +1,344 @@
+// RewardManager: reward formulas of every mode, the grant in its order, and the icon row reveal.
+#include "game/flow/RewardManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/battle/CharactorManager.h"
+#include "game/data/SaveManager.h"
+#include "game/flow/CastleManager.h"
+#include "game/ui/AudioManager.h"
+
+using engine::Debug;
+using engine::GameObject;
+
+RewardManager* RewardManager::instance = nullptr;
+
+namespace {
+
+const SaveManager::ServerSaveData* Record() {
+    return SaveManager::instance ? &SaveManager::instance->severData : nullptr;
+}
+
+int MaxStage() {
+    const auto* rec = Record();
+    return rec ? rec->maxStage : 0;
+}
+
+void CountMission(MissionNumber mission) {
+    if (SaveManager::instance) SaveManager::instance->AddMission(mission, 1);
+}
+
+}  // namespace
+
+void RewardManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void RewardManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+const SingleStageRewardData* RewardManager::SingleRow() const {
+    if (singelStageData && !singelStageData->dataArray.empty()) return &singelStageData->dataArray[0];
+    Debug::LogError("RewardManager: SingleStageReward row 0 is missing");
+    return nullptr;
+}
+
+const BossStageRewardData* RewardManager::BossRow(size_t i) const {
+    if (bossStageData && bossStageData->dataArray.size() > i) return &bossStageData->dataArray[i];
+    Debug::LogError("RewardManager: BossStageReward row {} is missing", i);
+    return nullptr;
+}
+
+void RewardManager::ClearPoint() {
+    gold = gem = ruby = exp = arenaPoint = scroll = unitSlot = rankPoint = arenaTicket = chest = 0;
+}
+
+void RewardManager::Reset(RewardSource source) {
+    ClearPoint();
+    pendingSource = source;
+}
+
+// ---- Single mode -----------------------------------------------------------------------------------
+
+float RewardManager::GetStageRewardFactor(int stageLv) const {
+    const SingleStageRewardData* row = SingleRow();
+    int gap = MaxStage() - stageLv;
+    if (!row || gap == 0) return 1.0f;
+    return 1.0f - row->clearrewardexpperlevel * static_cast<float>(std::min(gap, 2));
+}
+
+float RewardManager::GetStageRewardFactorExp(int stageLv) const {
+    const SingleStageRewardData* row = SingleRow();
+    int gap = MaxStage() - stageLv;
+    if (!row || gap == 0) return 1.0f;
+    return 1.0f - row->clearrewardexpperlevel * static_cast<float>(std::min(gap, 5));
+}
+
+int RewardManager::GetSingleStateRewardGold(int stageLv) const {
+    const SingleStageRewardData* row = SingleRow();
+    if (!row) return 0;
+    // Float product, truncated: the factor is a 32-bit float and the result must match its rounding.
+    float base = static_cast<float>(row->cleargoldstart + stageLv * row->cleargoldperlevel);
+    return static_cast<int>(GetStageRewardFactor(stageLv) * base);
+}
+
+int RewardManager::GetSingleStateRewardRuby(int stageLv) const {
+    const SingleStageRewardData* row = SingleRow();
+    const auto* rec = Record();
+    if (!row || stageLv - 1 < MaxStage()) return 0;
+    if (stageLv <= 0 || stageLv % 7 != 0) return 0;
+    bool reachedBefore = rec && rec->beforeRebirthMaxStage >= stageLv;
+    return reachedBefore ? row->cleargem / 3 : row->cleargem;
+}
+
+int RewardManager::GetSingleStateRewardGem(int stageLv) const {
+    const SingleStageRewardData* row = SingleRow();
+    const auto* rec = Record();
+    if (!row || stageLv - 1 < MaxStage()) return 0;
+    if (stageLv <= 0 || stageLv % 21 != 0) return 0;
+    bool reachedBefore = rec && rec->beforeRebirthMaxStage >= stageLv;
+    return reachedBefore ? row->cleardiamond / 8 : row->cleardiamond;
+}
+
+void RewardManager::SetSingleStageReward(int stageLv, bool isClear) {
+    Reset(RewardSource::Single);
+    SaveManager* save = SaveManager::instance;
+    const SingleStageRewardData* row = SingleRow();
+    if (!save || !row) return;
+    auto& rec = save->severData;
+    int s = stageLv;
+    int start = row->clearrewardexpstart;
+    if (isClear) {
+        CountMission(MissionNumber::StageClear);
+        // Three frontier wins in a row earn the skip; it holds (the counter stays at 3) until a loss.
+        if (rec.curStage == rec.maxStage) {
+            rec.skipStage += 1;
+            isSkipText = isSkip = rec.skipStage >= 3;
+            if (isSkip) rec.skipStage = 3;
+        } else {
+            isSkipText = isSkip = false;
+        }
+        // A boss stage is never skipped; the note still shows.
+        if ((s + 2) % 7 == 0) isSkip = false;
+        gold = GetSingleStateRewardGold(s + 1);
+        if (isSkip) gold += GetSingleStateRewardGold(s + 2);
+        gem = GetSingleStateRewardGem(s + 1);
+        ruby = GetSingleStateRewardRuby(s + 1);
+        exp = static_cast<int>(GetStageRewardFactorExp(s) * static_cast<float>(start));
+        if (isSkip) exp += static_cast<int>(GetStageRewardFactorExp(s + 1) * static_cast<float>(start));
+        if (s < rec.maxStage) exp = static_cast<int>(static_cast<float>(exp) * 0.2f);
+        return;
+    }
+    rec.skipStage = 0;
+    isSkipText = isSkip = false;
+    // The loss share: 0.7 of the fraction of enemy bodies that are gone or dying.
+    float c = 0;
+    if (CharactorManager* chars = CharactorManager::instance.get()) {
+        const auto& list = chars->enemyHeroList;
+        int n = static_cast<int>(list.size());
+        int k = 0;
+        for (const auto& body : list) {
+            if (!CharactorManager::IsLiving(body.get())) ++k;
+        }
+        if (n > 0) c = std::max(0.7f * static_cast<float>(k) / static_cast<float>(n), 0.0f);
+    }
+    gold = static_cast<int>(c * static_cast<float>(GetSingleStateRewardGold(s + 1)));
+    exp = static_cast<int>(0.2f * GetStageRewardFactorExp(s) * c * static_cast<float>(start));
+}
+
+// ---- Boss, raid, PvP, arena ------------------------------------------------------------------------
+
+int RewardManager::GetBossModeRewardRuby(int bossNum, int) const {
+    const BossStageRewardData* row = BossRow(0);
+    return row ? row->clearrubystart + bossNum * row->clearrubyperlevel : 0;
+}
+
+int RewardManager::GetBossModeRewardGem(int bossNum, int) const {
+    return bossNum / 2 + 1;
+}
+
+int RewardManager::GetBossModeRewardExp(int bossNum, int stageLv) const {
+    return std::clamp(20 * bossNum + 2 * stageLv + 20, 30, 100);
+}
+
+int RewardManager::GetRaidModeRewardRuby(int bossNum, int) const {
+    const BossStageRewardData* row = BossRow(1);
+    return row ? row->clearrubystart + bossNum * row->clearrubyperlevel : 0;
+}
+
+int RewardManager::GetRaidModeRewardGem(int bossNum, int) const {
+    const BossStageRewardData* row = BossRow(1);
+    return row ? row->clearrewardgemstart + bossNum * row->clearrewardgemperlevel : 0;
+}
+
+int RewardManager::GetRaidModeRewardChest(int bossNum, int) const {
+    return bossNum + 1;
+}
+
+void RewardManager::SetBossStageReward(int stageLv, bool isClear) {
+    BossPanelSelect select = BossPanelSelect::Boss;
+    int bossIdx = 0;
+    if (!hooks.bossSelection) {
+        Debug::LogWarning("RewardManager.SetBossStageReward: no boss selection is wired; no reward");
+        Reset(RewardSource::Boss);
+        return;
+    }
+    hooks.bossSelection(select, bossIdx);
+    SetBossStageReward(stageLv, isClear, select, bossIdx);
+}
+
+void RewardManager::SetBossStageReward(int stageLv, bool isClear, BossPanelSelect select, int bossIdx) {
+    Reset(RewardSource::Boss);
+    if (!isClear) return;
+    if (select == BossPanelSelect::Raid) {
+        gem = GetRaidModeRewardGem(bossIdx, stageLv);
+        ruby = GetRaidModeRewardRuby(bossIdx, stageLv);
+        chest = GetRaidModeRewardChest(bossIdx, stageLv);
+    } else if (select == BossPanelSelect::Boss) {
+        CountMission(MissionNumber::BossClear);
+        gem = GetBossModeRewardGem(bossIdx, stageLv);
+        ruby = GetBossModeRewardRuby(bossIdx, stageLv);
+        exp = GetBossModeRewardExp(bossIdx, stageLv);
+    }
+}
+
+void RewardManager::SetPvPStageReward(bool isClear) {
+    Reset(RewardSource::PvP);
+    rankPoint = hooks.curRankPoint ? hooks.curRankPoint(isClear) : 0;
+    gem = GetPvPModeRewardGem(isClear);
+    ruby = GetPvPModeRewardRuby(isClear);
+}
+
+void RewardManager::SetArenaStageReward(int stageLv, bool isClear) {
+    Reset(RewardSource::Arena);
+    if (!isClear) return;
+    // Shown only: the arena run adds the same points itself.
+    arenaPoint = stageLv + 8;
+    CountMission(MissionNumber::ArenaClear);
+}
+
+void RewardManager::SetLevelUpReward(int curlv) {
+    Reset(RewardSource::LevelUp);
+    const SingleStageRewardData* row = SingleRow();
+    const auto* rec = Record();
+    int lvRewardGem = castleData && !castleData->dataArray.empty() ? castleData->dataArray[0].lvrewardgem : 0;
+    if (!castleData || castleData->dataArray.empty())
+        Debug::LogError("RewardManager: CastleLevel row 0 is missing");
+    // Levels reached before the last rebirth pay less: a gem every 5 levels and a third of the rubies.
+    bool repeated = rec && rec->beforeRebirthMaxLv > curlv;
+    gold = row ? 2 * (row->cleargoldstart + row->cleargoldperlevel * (curlv + 1)) : 0;
+    scroll = 1;
+    arenaTicket = curlv != 0 && curlv % 10 == 0 ? 1 : 0;
+    gem = (repeated ? curlv % 5 == 0 : curlv % 3 == 0) ? 1 : 0;
+    ruby = repeated ? lvRewardGem / 3 : lvRewardGem;
+}
+
+// ---- Grant -----------------------------------------------------------------------------------------
+
+bool RewardManager::GetReward() {
+    if (pendingSource == RewardSource::None) {
+        Debug::Log("RewardManager.GetReward: nothing pending");
+        return false;
+    }
+    SaveManager* save = SaveManager::instance;
+    if (!save) {
+        Debug::LogWarning("RewardManager.GetReward: no player record; the reward stays pending");
+        return false;
+    }
+    // Cleared before the grant: the experience below may fill and grant a level-up record.
+    pendingSource = RewardSource::None;
+    int grantExp = exp;
+    save->UseGold(-gold);
+    save->UseGem(-gem);
+    save->UseRuby(-ruby);
+    save->UseScroll(-scroll);
+    save->severData.arenaScroll += arenaTicket;
+    save->UseWeaponChest(-chest);
+    if (CastleManager::instance) {
+        CastleManager::instance->AddExp(grantExp);
+    } else if (grantExp != 0) {
+        Debug::LogWarning("RewardManager.GetReward: no castle manager; {} experience not granted", grantExp);
+    }
+    return true;
+}
+
+// ---- Icon row --------------------------------------------------------------------------------------
+
+void RewardManager::MakeCurrentRewardIcon(GameObject* root) {
+    if (!root) return;
+    engine::Transform* t = root->transform();
+    for (int i = t->childCount() - 1; i >= 0; --i) engine::Destroy(t->GetChild(i)->gameObject());
+    if (!rewardSlot) {
+        Debug::LogWarning("RewardManager.MakeCurrentRewardIcon: no reward icon template");
+        return;
+    }
+    struct Kind {
+        int amount;
+        const std::shared_ptr<engine::Sprite>* sprite;
+        const char* label;
+    };
+    const Kind kinds[] = {
+        {gold, &goldSprite, nullptr},           {gem, &gemSprite, nullptr},
+        {ruby, &rubySprite, nullptr},           {exp, &expSprite, "Exp"},
+        {arenaPoint, &arenaSprite, "Arena Point"}, {scroll, &scrollSprite, "Scroll"},
+        {arenaTicket, &arenaTicketSprite, "Arena Ticket"}, {chest, &chestTicketSprite, nullptr},
+    };
+    std::vector<Kind> shown;
+    for (const Kind& k : kinds) {
+        if (k.amount > 0) shown.push_back(k);
+    }
+    // A loss of rank points shows too.
+    if (rankPoint != 0) shown.push_back({rankPoint, &rankSprite, "Rank Point"});
+    for (const Kind& k : shown) {
+        GameObject* icon = engine::Instantiate(*rewardSlot, t);
+        icon->SetActive(false);
+        engine::Transform* it = icon->transform();
+        if (it->childCount() >= 3) {
+            if (auto* img = it->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = *k.sprite;
+            if (auto* amount = it->GetChild(1)->gameObject()->GetComponent<engine::Text>())
+                amount->SetText(std::to_string(k.amount));
+            GameObject* label = it->GetChild(2)->gameObject();
+            if (k.label) {
+                if (auto* text = label->GetComponent<engine::Text>()) text->SetText(k.label);
+                label->SetActive(true);
+            }
+        }
+        it->SetLocalScale({1, 1, 1});
+    }
+    std::erase_if(reveals_, [root](const RevealRun& r) { return !r.root || !r.handle.running(); });
+    for (auto& r : reveals_) {
+        if (r.root.get() == root) StopCoroutine(r.handle);
+    }
+    engine::RoutineHandle h = StartCoroutine(Reveal(root));
+    reveals_.push_back({root, h});
+}
+
+engine::Routine RewardManager::Reveal(engine::Ref<GameObject> root) {
+    co_await engine::Wait(kRevealDelay);
+    if (!root) co_return;
+    std::vector<engine::Ref<GameObject>> icons;
+    engine::Transform* t = root->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* c = t->GetChild(i)->gameObject();
+        if (!engine::IsAlive(c)) continue;
+        c->SetActive(false);
+        icons.emplace_back(c);
+    }
+    for (auto& icon : icons) {
+        co_await engine::Wait(kRevealDelay);
+        if (!icon) continue;
+        AudioManager::OnPopupPanel();
+        icon->SetActive(true);
+        engine::Tweens::Kill(icon->transform());
+        engine::Tweens::PunchScale(icon->transform(), {1, 1, 1}, kPunchSeconds, 10, 1.0f)
+            ->SetEase(engine::Ease::InOutCubic);
+    }
+}

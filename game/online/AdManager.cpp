@@ -1,0 +1,20 @@
+// AdManager: singleton registration and the per-build offer count.
+#include "game/online/AdManager.h"
+
+AdManager* AdManager::instance = nullptr;
+
+void AdManager::Awake() {
+    instance = this;
+}
+
+void AdManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AdManager::CalulateResetReward() {
+    // The offer button needs a loaded advertisement; without a service none ever loads.
+    if (!isRewardLoaded) loadDebugText = "Reward Not Loaded";
+    curStageCount += 1;
+    isActiveReward = curStageCount > stageCount;
+    debugText = isActiveReward ? "Reward Ready" : "Reward not Ready";
+}
