@@ -1,0 +1,62 @@
+// LobbyWidgets: press-feedback buttons and framed dialogs in the lobby's colours.
+#include "content/ui/LobbyWidgets.h"
+
+#include "content/ui/LobbyStyle.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+using engine::Color;
+using engine::TextAnchor;
+using engine::UiBuilder;
+using engine::Vec2;
+using namespace lobbystyle;
+
+namespace lobbywidgets {
+
+namespace {
+std::shared_ptr<engine::Sprite> Rounded() {
+    return Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), "");
+}
+}  // namespace
+
+ButtonBase* AddButtonBase(UiBuilder& b, std::function<void()> onClick, ButtonAnimationtype anim) {
+    auto* btn = b.go()->AddComponent<ButtonBase>();
+    btn->targetGraphic = b.Get<engine::Image>();
+    btn->buttonAnimType = anim;
+    if (onClick) btn->onClick.AddListener(std::move(onClick));
+    return btn;
+}
+
+UiBuilder MakeButton(UiBuilder& parent, const std::string& name, const std::string& caption, Vec2 at, Vec2 size,
+                     Color fill, std::function<void()> onClick, int fontSize) {
+    UiBuilder b = parent.Child(name);
+    b.At(at).Size(size).Image(kFrame, Rounded());
+    b.Child("Face", [fill](UiBuilder& f) {
+        f.Stretch(4, 4, 4, 4).Image(fill, Rounded());
+        f.Get<engine::Image>()->raycastTarget = false;
+    });
+    b.Child("Text", [&](UiBuilder& t) {
+        t.Stretch(12, 0, 12, 0).Label(caption, fontSize > 0 ? fontSize : kBodySize, kText, TextAnchor::MiddleCenter);
+        t.Get<engine::Text>()->raycastTarget = false;
+    });
+    AddButtonBase(b, std::move(onClick));
+    return b;
+}
+
+UiBuilder MakeDialog(UiBuilder& popupRoot, Vec2 size, const std::string& title) {
+    popupRoot.Stretch();
+    popupRoot.Child("Dim", [](UiBuilder& d) { d.Stretch().Image(Color{0, 0, 0, 0.62f}); });
+    UiBuilder window = popupRoot.Child("Window");
+    window.Size(size).Image(kFrame, Rounded());
+    window.Child("Bg", [](UiBuilder& bg) {
+        bg.Stretch(5, 5, 5, 5).Image(kPanel, Rounded());
+        bg.Get<engine::Image>()->raycastTarget = false;
+    });
+    window.Child("Title", [&title](UiBuilder& t) {
+        t.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -26}).Size({-60, 72});
+        t.Label(title, kTitleSize, kTitle, TextAnchor::MiddleCenter);
+    });
+    return window;
+}
+
+}  // namespace lobbywidgets

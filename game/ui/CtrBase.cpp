@@ -1,0 +1,15 @@
+// CtrBase: the first-wins controller instance and its hand-over to PlayManager.
+#include "game/ui/CtrBase.h"
+
+#include "game/ui/PlayManager.h"
+
+CtrBase* CtrBase::instance = nullptr;
+
+void CtrBase::Awake() {
+    if (!instance) instance = this;
+    PlayManager::Instance()->CurrentCtr = this;
+}
+
+void CtrBase::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}

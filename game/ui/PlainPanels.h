@@ -1,0 +1,11 @@
+// PlainPanels: the lobby panels whose content is all layout; they behave exactly as PanelBase.
+#pragma once
+
+#include "game/ui/PanelBase.h"
+
+class PanelHome : public PanelBase {};
+class PanelHeroes : public PanelBase {};
+class PanelBattlePass : public PanelBase {};
+class PanelRanking : public PanelBase {};
+class PanelRewardDaily : public PanelBase {};
+class PanelRewardWeek : public PanelBase {};

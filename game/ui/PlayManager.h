@@ -1,0 +1,13 @@
+// PlayManager: the controller holder; tells code outside the lobby which screen controller is active.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "game/ui/Singleton.h"
+
+class CtrBase;
+
+class PlayManager : public Singleton<PlayManager> {
+  public:
+    // The active screen controller (set by every controller that wakes).
+    engine::Ref<CtrBase> CurrentCtr;
+};
