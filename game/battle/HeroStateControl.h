@@ -162,7 +162,7 @@ class HeroStateControl : public engine::Behaviour {
     void TakeFromPool(float total);
     void UpdateBar();
     void ShowNumber(float value, bool critical, bool magic, bool scale);
-    void CreditMeter(HeroStateControl* attacker, float amount);
+    void CreditMeter(engine::GameObject* attacker, float amount);
     bool UndeadLastStand();
     void KillCredit(HeroStateControl* attacker);
     GridSlot* Cell() const;

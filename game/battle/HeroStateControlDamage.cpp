@@ -61,8 +61,8 @@ void HeroStateControl::ShowNumber(float value, bool critical, bool magic, bool s
     text->Show(engine::Format::F(value, 0), transform()->position(), c, scale);
 }
 
-void HeroStateControl::CreditMeter(HeroStateControl* attacker, float amount) {
-    if (!attacker || !MeterManager::instance) return;
+void HeroStateControl::CreditMeter(GameObject* attacker, float amount) {
+    if (!engine::IsAlive(attacker) || !MeterManager::instance) return;
     engine::Transform* parent = attacker->transform()->parent();
     UnitSet* squad = parent ? parent->gameObject()->GetComponent<UnitSet>() : nullptr;
     MeterManager::instance->AddDamage(squad, amount);
@@ -125,7 +125,7 @@ void HeroStateControl::GetDamage(AttackInfo& info) {
     bool magic = info.magicDamage + info.fixMagicDamage > 0;
     bool lethal = abil->curHP + abil->curSH <= total;
     if (lethal) {
-        CreditMeter(attacker, abil->curSH + abil->curHP);
+        CreditMeter(attacker ? attacker->gameObject() : nullptr, abil->curSH + abil->curHP);
         if (info.damage > 0) ShowNumber(info.damage, critical, false, critical);
         if (magic) ShowNumber(info.magicDamage + info.fixMagicDamage, critical, true, critical);
         abil->curHP = 0;
@@ -147,7 +147,7 @@ void HeroStateControl::GetDamage(AttackInfo& info) {
         KillCredit(attacker);
     } else {
         if (heroSkill) heroSkill->Attaked(total);
-        CreditMeter(attacker, total);
+        CreditMeter(attacker ? attacker->gameObject() : nullptr, total);
         if (info.damage > 0) ShowNumber(info.damage, critical, false, critical);
         if (magic) ShowNumber(info.magicDamage + info.fixMagicDamage, critical, true, critical);
         TakeFromPool(total);
@@ -250,7 +250,7 @@ void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, fl
         if (M + constDmg > 0) ShowNumber(M + constDmg, critical, true, critical);
     };
     if (abil->curHP + abil->curSH <= total) {
-        if (src) CreditMeter(src, abil->curHP);
+        CreditMeter(srcUnit, abil->curHP);
         show();
         abil->curHP = 0;
         abil->curSH = 0;
@@ -262,7 +262,7 @@ void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, fl
         KillCredit(src);
     } else {
         if (heroSkill) heroSkill->Attaked(total);
-        if (src) CreditMeter(src, total);
+        CreditMeter(srcUnit, total);
         show();
         TakeFromPool(total);
         if (castleObj) castleObj->TakeDamage();

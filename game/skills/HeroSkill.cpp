@@ -31,7 +31,8 @@ float HeroSkill::DrawDelay() {
 }
 
 float HeroSkill::GetSkillTime() {
-    if (!heroAbillity) InitSkill();
+    // Binding runs InitSkill, which asks for the cooldown again: only bind when there is a stat block.
+    if (!heroAbillity && GetComponent<HeroAbillity>()) InitSkill();
     HeroAbillity* abil = heroAbillity.get();
     if (!abil) return 0;
     return abil->skillCooldown * 100.0f / (100.0f + abil->GetCoolDown());

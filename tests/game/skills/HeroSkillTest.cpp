@@ -140,6 +140,14 @@ TEST_F(SkillTest, DescriptionFillTable) {
     EXPECT_EQ(skill->GetBossDesc(), "A{0}|B{1}|C{2}");
 }
 
+TEST_F(SkillTest, SkillWithoutAStatBlockHasNoCooldown) {
+    GameObject* bare = GameObject::Create("Bare");
+    HeroSkill* s = bare->AddComponent<HeroSkill>();
+    EXPECT_FLOAT_EQ(s->GetSkillTime(), 0);
+    s->InitSkill();
+    EXPECT_FLOAT_EQ(s->randomDelayedTime, 0);
+}
+
 TEST_F(SkillTest, DescriptionWithoutATermIsEmpty) {
     EXPECT_EQ(skill->GetDesc(), "");
     EXPECT_EQ(skill->skillDesc, "");
