@@ -30,8 +30,9 @@ enum class UnitGetType : int { New = 0, Upgrade = 1, Add = 2, None = 3 };
 // placement in LegionManagerPlacement.cpp. Every operation runs on the main thread.
 //
 // Hero keys: normal-roster heroes take the record's curHeroNum, arena heroes `curHeroNumArena`; both
-// only grow and stay below kSummonKeyBase. Summoned squads are registered from kSummonKeyBase + 1 on,
-// so a summon never takes the board entry of a hero however many heroes were bought.
+// only grow and stay below kSummonKeyBase. A summon takes the battle flow's counter N (1000 at each
+// battle start) and is registered under kSummonKeyBase + N + 1 with unitIdx kSummonKeyBase + N, so a
+// summon never takes the board entry of a hero however many heroes were bought.
 //
 // The placed squads and the placement lists live on the board (GridIndexer), which the battle code
 // shares; the accessors below read them there.
@@ -53,9 +54,9 @@ class LegionManager : public engine::Behaviour {
     // The outcome of the last draw that added a hero (read by the shop and reveal panels).
     static UnitGetType unitget;
 
-    // Collaborators of later subsystems (lobby panels, synergy engine, quests, combat start of
-    // summoned bodies). The scene wires them; an unset one does nothing, except
-    // addCastleRaceComponent, which falls back to the neutral CastleObj.
+    // Collaborators of later subsystems (lobby panels, synergy engine, quests, castle race effects).
+    // The scene wires them; an unset one does nothing, except addCastleRaceComponent, which falls
+    // back to the neutral CastleObj.
     struct Hooks {
         std::function<void(int heroKey)> heroChanged;           // roster panel: slot and selection
         std::function<void(int heroKey)> heroRemoved;           // roster panel: a sold hero
@@ -112,8 +113,6 @@ class LegionManager : public engine::Behaviour {
     engine::Dictionary<int, int> randomPercent;
     // The arena run's key counter; the arena run resets it when it empties the arena roster.
     int curHeroNumArena = 0;
-    // The summon counter N of the battle: the next summon gets unitIdx N and the board key N + 1.
-    int curSpawnUnitCount = kSummonKeyBase;
     // The PvP opponent's castle number, set by the opponent loader; its summons take that race.
     int enemyCastleIdx = 0;
 
@@ -206,8 +205,6 @@ class LegionManager : public engine::Behaviour {
     // Summons a squad of heroInfo's kind during a battle, on a random free field cell or, with
     // curGrid, next to it; nullptr when no cell is free.
     UnitSet* GenerateSpawnUnitRandomPos(HeroInfo& heroInfo, GridSlot* curGrid, bool isPlayer);
-    // Restarts the summon keys; called at every battle start.
-    void ResetSpawnUnitCount() { curSpawnUnitCount = kSummonKeyBase; }
     bool IsHeroRocated(int heroKey);
     int RemoveCurRocateHero(int heroKey);
     void ClearAndUpdateCurRocateHero();
@@ -249,4 +246,5 @@ class LegionManager : public engine::Behaviour {
     bool rosterLoaded_ = false;
     std::vector<HeroSaveStruct> heldHeroRecords_;
     HeroMap noBoardPlayer_, noBoardEnemy_;
+    int spawnCountNoFlow_ = 1000;  // the summon counter while no battle flow manager exists
 };

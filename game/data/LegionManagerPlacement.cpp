@@ -181,11 +181,12 @@ UnitSet* LegionManager::GenerateSpawnUnitRandomPos(HeroInfo& heroInfo, GridSlot*
     u.curItem0 = u.curItem1 = u.curItem2 = 0;
     UnitSet* set = SetOf(heroInfo.GenerateUnits(u, *heroInfo.gameObject(), isPlayer, nullptr, fixSlot));
     if (!set) return nullptr;
-    // 4. Summon keys come from their own range (kSummonKeyBase on), never a hero key.
+    // 4. Summon keys come from their own range (above kSummonKeyBase), never a hero key.
     set->isSpawn = true;
-    int n = curSpawnUnitCount++;
-    RegisterSquad(set, n + 1, isPlayer);
-    set->unitIdx = n;
+    int& counter = ZRGameManager::instance ? ZRGameManager::instance->curSpawnUnitCount : spawnCountNoFlow_;
+    int n = counter++;
+    RegisterSquad(set, kSummonKeyBase + n + 1, isPlayer);
+    set->unitIdx = kSummonKeyBase + n;
     // 5-6.
     UpdateRocateUnitText();
     StartSpawnedBodies(set->gameObject(), isPlayer);
@@ -200,15 +201,18 @@ void LegionManager::StartSpawnedBodies(GameObject* root, bool isPlayer) {
     std::vector<GameObject*> children;
     for (engine::Transform* t : root->transform()->children()) children.push_back(t->gameObject());
     for (GameObject* body : children) {
-        if (hooks.spawnStartInit) hooks.spawnStartInit(*body);
+        HeroStateControl* state = body->GetComponent<HeroStateControl>();
+        if (state) state->StartInit();
         if (bodies) bodies->GetHeroList(isPlayer).emplace_back(body);
         if (hooks.addCastleRaceComponent) {
             hooks.addCastleRaceComponent(*body, castleNum);
         } else if (!body->GetComponent<CastleObj>()) {
             body->AddComponent<CastleObj>()->Init();
         }
-        if (auto* state = body->GetComponent<HeroStateControl>()) state->isSpawn = true;
-        if (hooks.spawnGameStart) hooks.spawnGameStart(*body);
+        if (!state) continue;
+        state->isSpawn = true;
+        state->GameStart();
+        state->InitBuff();
     }
 }
 

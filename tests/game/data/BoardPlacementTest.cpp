@@ -60,18 +60,18 @@ TEST_F(PlacementTest, SummonsTakeKeysThatHeroKeysNeverReach) {
     int hero = legion->AddUnit("Knight");
     ASSERT_EQ(hero, 1001);
     legion->GenerateUnit(hero, 8);
-    legion->ResetSpawnUnitCount();
+    flow->curSpawnUnitCount = 1000;  // as at every battle start
     HeroInfo* imp = TemplateInfo("Imp");
     UnitSet* first = legion->GenerateSpawnUnitRandomPos(*imp, nullptr, true);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->centerGrid->idx, 11);  // the only free placeable cell
-    EXPECT_EQ(first->unitIdx, LegionManager::kSummonKeyBase);
+    EXPECT_EQ(first->unitIdx, LegionManager::kSummonKeyBase + 1000);
     UnitSet* second = legion->GenerateSpawnUnitRandomPos(*imp, board->gridListPlayer[18], true);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->unitIdx, LegionManager::kSummonKeyBase + 1);
+    EXPECT_EQ(second->unitIdx, LegionManager::kSummonKeyBase + 1001);
     auto& placed = legion->CurRocateHeroPlayer();
-    EXPECT_EQ(placed.Keys(),
-              (std::vector<int>{hero, LegionManager::kSummonKeyBase + 1, LegionManager::kSummonKeyBase + 2}));
+    EXPECT_EQ(placed.Keys(), (std::vector<int>{hero, LegionManager::kSummonKeyBase + 1001,
+                                               LegionManager::kSummonKeyBase + 1002}));
     EXPECT_EQ(CellOf(hero), 8);  // the hero's squad keeps its entry
     EXPECT_TRUE(first->isSpawn);
     // Summons count against the slots while they live.
@@ -103,7 +103,7 @@ TEST_F(PlacementTest, ASummonNextToACellIgnoresAirOccupants) {
     UnitSet* set = legion->GenerateSpawnUnitRandomPos(*TemplateInfo("Imp"), center, false);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->centerGrid.get(), airOnly);
-    EXPECT_TRUE(legion->CurRocateHeroEnemy().ContainsKey(LegionManager::kSummonKeyBase + 1));
+    EXPECT_TRUE(legion->CurRocateHeroEnemy().ContainsKey(LegionManager::kSummonKeyBase + 1001));
     airOnly->curUnit = blocker;
     EXPECT_EQ(legion->GenerateSpawnUnitRandomPos(*TemplateInfo("Imp"), center, false), nullptr);
 }

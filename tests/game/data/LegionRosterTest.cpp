@@ -254,3 +254,40 @@ TEST_F(RosterTest, PortraitsShowOneModelAndPlaceTheCamera) {
 
 }  // namespace
 }  // namespace legiontest
+
+namespace legiontest {
+namespace {
+
+TEST_F(RosterTest, ListPortraitsUseTheirOwnHoldersAndCameras) {
+    for (int i = 0; i < 2; ++i) {
+        legion->renderTextPosList.emplace_back(GameObject::Create("ListHolder" + std::to_string(i)));
+        legion->cameraRenderList.emplace_back(GameObject::Create("ListCamera" + std::to_string(i)));
+    }
+    legion->unitCameraList = GameObject::Create("ListCameras");
+    legion->UpdateHeroCameraList(1, "Lich");
+    legion->UpdateHeroCameraList(5, "Lich");  // no such holder: logged, nothing shown
+    EXPECT_EQ(legion->renderTextPosList[0]->transform()->childCount(), 0);
+    ASSERT_EQ(legion->renderTextPosList[1]->transform()->childCount(), 1);
+    EXPECT_EQ(legion->renderTextPosList[1]
+                  ->transform()
+                  ->GetChild(0)
+                  ->gameObject()
+                  ->GetComponent<HeroInfo>()
+                  ->unitKey,
+              "Lich");
+    legion->SetCameraList(false);
+    EXPECT_FALSE(legion->unitCameraList->activeSelf());
+}
+
+TEST_F(RosterTest, InitUnitDataRefreshesEveryHerosSheetStats) {
+    int key = legion->AddUnit("Knight");
+    auto* abil = legion->GetHero(key)->GetComponent<HeroAbillity>();
+    abil->originDmg = 1;
+    abil->critical = 50;
+    legion->InitUnitData();
+    EXPECT_FLOAT_EQ(abil->originDmg, 20);
+    EXPECT_FLOAT_EQ(abil->critical, 20);
+}
+
+}  // namespace
+}  // namespace legiontest
