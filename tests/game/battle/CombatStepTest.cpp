@@ -228,5 +228,27 @@ TEST_F(CombatTest, BigBodyIsNeverCarried) {
     EXPECT_EQ(CellOf(me), home);
 }
 
+TEST_F(CombatTest, BodyOnACastleCellNeverWalks) {
+    GameObject* me = Body(Vec3{0, 0, 12}, {.detect = 0.5f, .speed = 2});
+    GridSlot* home = CellOf(me);
+    ASSERT_GE(home->idx, 1000);
+    StartBattle();
+    Run(1);
+    EXPECT_EQ(CellOf(me), home);
+    EXPECT_FALSE(State(me)->isMoving);
+}
+
+TEST_F(CombatTest, DisplayOffsetGrowsOverTheFirstSecond) {
+    GameObject* me = Body(PlayerCell(3, 3), {.detect = 0.5f, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    State(me)->heroOffset = Vec3{0, 2, 0};
+    StartBattle();
+    Run(0.5f);
+    EXPECT_NEAR(me->transform()->position().y, 1, 0.1f);
+    Run(0.6f);
+    // Then it hovers around its height.
+    EXPECT_NEAR(me->transform()->position().y, 2, 0.55f);
+    EXPECT_GT(me->transform()->position().y, 1.4f);
+}
+
 }  // namespace
 }  // namespace battletest

@@ -292,5 +292,57 @@ TEST_F(HitTest, BreakShieldCancelsTheTimers) {
     EXPECT_FLOAT_EQ(Abil(victim)->curSH, 20);  // no late expiry took it
 }
 
+// A castle race effect that logs its hooks.
+class LogCastle : public CastleObj {
+  public:
+    std::vector<std::string>* out = nullptr;
+    void TakeDamage() override { out->push_back("TakeDamage"); }
+    void AfterKill(GridSlot* grid) override { out->push_back(grid ? "AfterKill cell" : "AfterKill none"); }
+    void AfterHit(GridSlot* grid, AttackInfo& info) override {
+        (void)info;
+        out->push_back(grid ? "CastleAfterHit cell" : "CastleAfterHit none");
+    }
+};
+
+TEST_F(HitTest, CastleHooksOfVictimAndAttacker) {
+    auto* mine = victim->AddComponent<LogCastle>();
+    mine->out = &log;
+    auto* theirs = attacker->AddComponent<LogCastle>();
+    theirs->out = &log;
+    State(victim)->GameStart();  // looks the castle effects up
+    State(attacker)->GameStart();
+    log.clear();
+    Take(10);
+    std::vector<std::string> want{"CastleAfterHit cell", "ReduceDamage 10.0", "Attaked 10.0 hp 100.0", "TakeDamage",
+                                  "AfterHit alive"};
+    EXPECT_EQ(log, want);
+    log.clear();
+    // A kill by skill damage still credits the killer's castle effect.
+    State(victim)->GetDamage(attacker, 500, 0, 0, 1, 0, 0);
+    want = {"ReduceDamage 500.0", "Died", "AfterKill cell"};
+    EXPECT_EQ(log, want);
+}
+
+TEST_F(HitTest, OnHitChancesFromTheAttackersStats) {
+    auto* castle = attacker->AddComponent<CastleObj>();
+    State(attacker)->GameStart();
+    castle->hitStunPer = 100;
+    castle->hitStopPer = 100;
+    Item(attacker)->HealBan = -50;
+    Item(attacker)->PerBreakShield = 100;
+    engine::Prefabs::Register("TestHitStun", [](GameObject& root) { root.name = "HitStun"; });
+    game->skillEffectStunObject = engine::Prefabs::Get("TestHitStun");
+    Abil(victim)->curSH = 30;
+    Take(10);
+    EXPECT_TRUE(State(victim)->isStun);
+    EXPECT_EQ(Buff(victim)->stunEffect, game->skillEffectStunObject);
+    EXPECT_TRUE(Buff(victim)->debuff.isHold);
+    EXPECT_TRUE(Buff(victim)->debuff.isHealBan1);
+    EXPECT_FLOAT_EQ(Buff(victim)->debuff.healbanPer1, -0.5f);
+    // The shield was broken before the hit landed: the hit came off the hit points.
+    EXPECT_FLOAT_EQ(Abil(victim)->curSH, 0);
+    EXPECT_FLOAT_EQ(Abil(victim)->curHP, 90);
+}
+
 }  // namespace
 }  // namespace battletest
