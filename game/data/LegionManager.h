@@ -67,11 +67,7 @@ class LegionManager : public engine::Behaviour {
         std::function<void(bool)> synergyUpdateFlag;            // synergy engine's updateFlag
         std::function<void()> setHome;                          // lobby back to its home screen
         std::function<void(std::string_view text)> questCheck;  // quest progress by text
-        std::function<void(const engine::AudioClipPtr&)> playSound;
-        std::function<void(const std::string& text)> toast;  // important toast without icon
         std::function<void(engine::GameObject& body, int castleNum)> addCastleRaceComponent;
-        std::function<void(engine::GameObject& body)> spawnStartInit;  // combat state StartInit
-        std::function<void(engine::GameObject& body)> spawnGameStart;  // GameStart, then InitBuff
     };
     Hooks hooks;
 
