@@ -4,6 +4,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/visual/ShapeRenderer.h"
+#include "game/battle/CasleBlock.h"
 #include "game/battle/CharactorManager.h"
 #include "game/battle/GridIndexer.h"
 #include "game/battle/GridSlot.h"
@@ -58,6 +59,8 @@ void MakeBlock(engine::Transform* parent, Vec3 localPos, Vec3 size, bool isPlaye
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->size = size;
     box->center = Vec3{0, size.y * 0.5f, 0};
+    // Hits on the block cost its castle hit points.
+    go->AddComponent<CasleBlock>()->isPlayer = isPlayer;
     auto* r = go->AddComponent<engine::ShapeRenderer>();
     r->kind = engine::ShapeKind::Box;
     r->color = isPlayer ? kPlayerWall : kEnemyWall;

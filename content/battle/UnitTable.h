@@ -1,44 +1,8 @@
-// The unit table (assets/units.json): template values, squad layouts, visuals and clip tables per unit kind.
+// The unit table (assets/units.json): template values, squad layouts and visuals per unit kind.
 #pragma once
 
 #include <string>
 #include <vector>
-
-// One clip event: the handler name ("Hit", "Shoot", "SkillHit") called at `time` seconds into the clip.
-struct ClipEventDef {
-    float time = 0;
-    std::string name;
-    template <class V>
-    void Visit(V& v) {
-        v("time", time);
-        v("name", name);
-    }
-};
-
-struct ClipDef {
-    std::string name;
-    float length = 1;
-    bool loop = false;
-    std::vector<ClipEventDef> events;
-    template <class V>
-    void Visit(V& v) {
-        v("name", name);
-        v("length", length);
-        v("loop", loop);
-        v("events", events);
-    }
-};
-
-// A named set of clips shared by the kinds that move alike (melee, archer, caster, siege ...).
-struct AnimSetDef {
-    std::string name;
-    std::vector<ClipDef> clips;
-    template <class V>
-    void Visit(V& v) {
-        v("name", name);
-        v("clips", clips);
-    }
-};
 
 // Body places of a squad shape: (x, z) offsets from the cell, body i at place i.
 struct LayoutDef {
@@ -95,8 +59,11 @@ struct UnitTemplateDef {
     float passiveValue = 0;
     int unitSize = 1;
     std::vector<int> stateList;
-    std::string anim;
+    std::string anim;  // the animator controller of the body type (assets/anim/<anim>.json)
     std::vector<std::string> attackTriggers;
+    std::string animationType = "ANIMTYPE_IDLE";  // the driver's animation set
+    std::string projectile;  // the basic projectile of a ranged kind (assets/projectiles.json)
+    std::string siege;       // Cart, Catapult or Ballista: a siege engine firing from its own loop
     UnitVisualDef visual;
     template <class V>
     void Visit(V& v) {
@@ -117,6 +84,9 @@ struct UnitTemplateDef {
         v("stateList", stateList);
         v("anim", anim);
         v("attackTriggers", attackTriggers);
+        v("animationType", animationType);
+        v("projectile", projectile);
+        v("siege", siege);
         v("visual", visual);
     }
 };
@@ -124,18 +94,15 @@ struct UnitTemplateDef {
 struct UnitTable {
     std::vector<LayoutDef> layouts;
     std::vector<TribeColorDef> tribeColors;
-    std::vector<AnimSetDef> animSets;
     std::vector<UnitTemplateDef> units;
     template <class V>
     void Visit(V& v) {
         v("layouts", layouts);
         v("tribeColors", tribeColors);
-        v("animSets", animSets);
         v("units", units);
     }
 
     const LayoutDef* Layout(const std::string& group) const;
-    const AnimSetDef* AnimSet(const std::string& name) const;
     const UnitTemplateDef* Unit(const std::string& key) const;
     // The tribe's colour; grey for a tribe without one.
     std::vector<float> TribeColor(const std::string& tribe) const;

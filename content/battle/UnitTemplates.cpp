@@ -8,12 +8,18 @@
 #include <set>
 #include <sstream>
 
+#include "content/battle/ShotTemplates.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 #include "engine/json/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/visual/ShapeRenderer.h"
+#include "game/battle/AnimationContol.h"
+#include "game/battle/AnimationControlArrowShooter.h"
 #include "game/battle/BattleTypes.h"
+#include "game/battle/HeroAttackArrow.h"
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/battle/HeroInfo.h"
@@ -32,13 +38,6 @@ using engine::Vec3;
 const LayoutDef* UnitTable::Layout(const std::string& group) const {
     for (const auto& l : layouts) {
         if (l.group == group) return &l;
-    }
-    return nullptr;
-}
-
-const AnimSetDef* UnitTable::AnimSet(const std::string& name) const {
-    for (const auto& a : animSets) {
-        if (a.name == name) return &a;
     }
     return nullptr;
 }
@@ -104,6 +103,23 @@ const NameTable<engine::ShapeKind>& Shapes() {
     return t;
 }
 
+const NameTable<AnimationType>& AnimTypes() {
+    static const NameTable<AnimationType> t{
+        {"ANIMTYPE_IDLE", ANIMTYPE_IDLE},     {"ANIMTYPE_AXE", ANIMTYPE_AXE},
+        {"ANIMTYPE_SPEAR", ANIMTYPE_SPEAR},   {"ANIMTYPE_SHIELD", ANIMTYPE_SHIELD},
+        {"ANIMTYPE_SHORD", ANIMTYPE_SHORD},   {"ANIMTYPE_BOW", ANIMTYPE_BOW},
+        {"ANIMTYPE_NORMAL", ANIMTYPE_NORMAL}, {"ANIMTYPE_STAFF", ANIMTYPE_STAFF},
+        {"ANIMTYPE_STAFF2", ANIMTYPE_STAFF2}, {"ANIMTYPE_BATTLEWEAPON", ANIMTYPE_BATTLEWEAPON},
+        {"ANIMTYPE_GOLEM", ANIMTYPE_GOLEM},   {"ANIMTYPE_FLY", ANIMTYPE_FLY},
+        {"ANIMTYPE_DIE", ANIMTYPE_DIE},       {"ANIMTYPE_THROW", ANIMTYPE_THROW}};
+    return t;
+}
+
+const std::set<std::string, std::less<>>& SiegeKinds() {
+    static const std::set<std::string, std::less<>> t{"", "Cart", "Catapult", "Ballista"};
+    return t;
+}
+
 template <class E>
 bool Known(const NameTable<E>& t, const std::string& name) {
     return t.find(name) != t.end();
@@ -121,6 +137,9 @@ std::string Problem(const UnitTemplateDef& u, const UnitTable& table) {
     if (!Known(Preferences(), u.findFirst)) return "unknown preference '" + u.findFirst + "'";
     if (!Known(UnitTypes(), u.unitType)) return "unknown unit type '" + u.unitType + "'";
     if (!Known(Shapes(), u.visual.shape)) return "unknown shape '" + u.visual.shape + "'";
+    if (!Known(AnimTypes(), u.animationType)) return "unknown animation type '" + u.animationType + "'";
+    if (!SiegeKinds().count(u.siege)) return "unknown siege engine '" + u.siege + "'";
+    if (!u.siege.empty() && u.projectile.empty()) return "a siege engine without a projectile";
     const LayoutDef* layout = table.Layout(u.group);
     int most = HeroInfo::UnitCount(Groups().find(u.group)->second, 99);
     if (!layout || static_cast<int>(layout->places.size()) < most)
@@ -129,6 +148,63 @@ std::string Problem(const UnitTemplateDef& u, const UnitTable& table) {
         if (p.size() < 2) return "a layout place without x and z";
     }
     return {};
+}
+
+const engine::Prefab* Template(const std::string& name) {
+    return name.empty() ? nullptr : engine::Prefabs::Get(name);
+}
+
+// The attack side of a body: its animator, its driver (the siege driver on siege engines), the
+// launcher of a ranged kind and the effects of death, stun, freeze and revival.
+void AddAttack(GameObject& root, const UnitTemplateDef& def, GameObject& model, Vec3 size) {
+    auto controller = def.anim.empty() ? nullptr : engine::AnimatorController::FromAssets(def.anim);
+    if (controller) root.AddComponent<engine::Animator>()->SetController(controller);
+
+    AnimationContol* drv = nullptr;
+    if (def.siege.empty()) {
+        drv = root.AddComponent<AnimationContol>();
+    } else {
+        auto* siege = root.AddComponent<AnimationControlArrowShooter>();
+        siege->isOrcCart = def.siege == "Cart";
+        siege->isCata = def.siege == "Catapult";
+        siege->shootBody = &model;
+        if (siege->isOrcCart || siege->isCata) {
+            // The throwing arm the recoil swings, on top of the body.
+            GameObject* arm = GameObject::Create("Arm", model.transform());
+            arm->transform()->SetLocalPosition(Vec3{0, siege->isOrcCart ? 1.58f : size.y, 0});
+            auto* armShape = arm->AddComponent<engine::ShapeRenderer>();
+            armShape->kind = engine::ShapeKind::Box;
+            armShape->size = Vec3{0.15f, 0.15f, size.z * 1.2f};
+            armShape->color = engine::Color{0.45f, 0.33f, 0.2f, 1};
+            armShape->shadow = false;
+            siege->shootArm = arm;
+        }
+        drv = siege;
+    }
+    drv->animationType = AnimTypes().find(def.animationType)->second;
+    drv->animationTypeFix = drv->animationType;
+    drv->attackAnimList = def.attackTriggers;
+    // The clip of each attack trigger, as the controller names it.
+    for (const auto& trigger : def.attackTriggers) {
+        const engine::AnimatorState* st = controller ? controller->StateForTrigger(trigger) : nullptr;
+        drv->attackAnimNameList.push_back(st ? st->clip : trigger);
+    }
+    drv->isFlyingNoneAnim = def.move == "Fly";
+    drv->dieEffect = Template(ShotTemplates::kDieEffect);
+
+    auto* buff = root.GetComponent<HeroBuffAbillity>();
+    buff->stunEffect = Template(ShotTemplates::kStunEffect);
+    buff->frozenEffect = Template(ShotTemplates::kFreezeEffect);
+    buff->reviveEffect = Template(ShotTemplates::kReviveEffect);
+
+    if (!def.projectile.empty()) {
+        auto* launcher = root.AddComponent<HeroAttackArrow>();
+        launcher->shootObj = Template(def.projectile);
+        // Shots leave from chest height, or from the top of a siege engine.
+        GameObject* point = GameObject::Create("ShootPoint", root.transform());
+        point->transform()->SetLocalPosition(Vec3{0, size.y * 0.75f + def.visual.flyHeight, size.z * 0.5f});
+        launcher->startPos = point->transform();
+    }
 }
 
 struct LoadedTable {
@@ -159,7 +235,7 @@ bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
         engine::Debug::LogError("Unit table {}: not a unit table", path);
         return false;
     }
-    out = UnitTable{raw.layouts, raw.tribeColors, raw.animSets, {}};
+    out = UnitTable{raw.layouts, raw.tribeColors, {}};
     std::set<std::string> seen;
     for (size_t i = 0; i < raw.units.size(); ++i) {
         UnitTemplateDef u = raw.units[i];
@@ -174,8 +250,9 @@ bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
                                       u.key, u.stateList.size());
             u.stateList.assign(kStateCount, 0);
         }
-        if (!u.anim.empty() && !out.AnimSet(u.anim)) {
-            engine::Debug::LogWarning("Unit table {} '{}': unknown animation set '{}'", path, u.key, u.anim);
+        if (!u.anim.empty() && !engine::AnimatorController::FromAssets(u.anim)) {
+            engine::Debug::LogWarning("Unit table {} '{}': no animator controller '{}'; the body never swings",
+                                      path, u.key, u.anim);
         }
         out.units.push_back(std::move(u));
     }
@@ -194,6 +271,8 @@ std::vector<std::string> UnitTemplates::RegisterAll(const std::string& path) {
         loaded.table = std::move(table);
         loaded.path = path;
     }
+    // Unit templates name their projectiles and effects: those come first.
+    ShotTemplates::RegisterAll();
     engine::Prefabs::Register(kSquadRootName, [](GameObject& root) {
         root.SetTag("UnitSet");
         root.layer = engine::layers::kUnitSet;
@@ -271,4 +350,6 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     shape->size = size;
     shape->glyph = def.visual.glyph;
     shape->heightAboveGround = def.visual.flyHeight;
+
+    AddAttack(root, def, *model, size);
 }

@@ -7,6 +7,7 @@
 #include "content/battle/FullBoard.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Random.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "fixtures/EngineFixture.h"
@@ -34,8 +35,12 @@ TEST(UnitTableContent, EverySheetRowHasOneValidTemplateEntry) {
         sheetKeys.insert(row.key);
         const UnitTemplateDef* def = table.Unit(row.key);
         ASSERT_NE(def, nullptr) << row.key;
-        EXPECT_NE(table.AnimSet(def->anim), nullptr) << row.key;
+        auto controller = engine::AnimatorController::FromAssets(def->anim);
+        ASSERT_NE(controller, nullptr) << row.key;
         EXPECT_FALSE(def->attackTriggers.empty()) << row.key;
+        for (const auto& trigger : def->attackTriggers) {
+            EXPECT_NE(controller->StateForTrigger(trigger), nullptr) << row.key << " " << trigger;
+        }
         // Flyers by the sheet fly by the table, with a lift for the renderer.
         if (row.slottype == ToInt(SLOTTYPE::AIR)) {
             EXPECT_EQ(def->move, "Fly") << row.key;
@@ -45,9 +50,11 @@ TEST(UnitTableContent, EverySheetRowHasOneValidTemplateEntry) {
     EXPECT_EQ(table.units.size(), rows.size());
     for (const auto& u : table.units) EXPECT_TRUE(sheetKeys.count(u.key)) << u.key << " has no sheet row";
     // Every attack event the combat code listens for is within its clip.
-    for (const auto& set : table.animSets) {
-        for (const auto& clip : set.clips) {
-            for (const auto& e : clip.events) EXPECT_LE(e.time, clip.length) << set.name << "/" << clip.name;
+    for (const auto& u : table.units) {
+        auto controller = engine::AnimatorController::FromAssets(u.anim);
+        if (!controller) continue;
+        for (const auto& clip : controller->animationClips) {
+            for (const auto& e : clip.events) EXPECT_LE(e.time, clip.length) << u.anim << "/" << clip.name;
         }
     }
 }

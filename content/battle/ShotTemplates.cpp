@@ -1,0 +1,195 @@
+// ShotTemplates: reading the projectile table and building the projectile and effect templates.
+#include "content/battle/ShotTemplates.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/fx/TrailEffect.h"
+#include "engine/json/Json.h"
+#include "engine/visual/ShapeRenderer.h"
+#include "game/battle/HeroShootObj.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+using Kind = HeroShootObj::_Type;
+
+namespace {
+
+const std::map<std::string, Kind, std::less<>>& Kinds() {
+    static const std::map<std::string, Kind, std::less<>> t{{"Projectile", Kind::Projectile},
+                                                            {"Beam", Kind::Beam},
+                                                            {"Effect", Kind::Effect},
+                                                            {"Lightning", Kind::Lightning}};
+    return t;
+}
+
+const std::map<std::string, engine::ShapeKind, std::less<>>& Shapes() {
+    using S = engine::ShapeKind;
+    static const std::map<std::string, S, std::less<>> t{{"Box", S::Box},         {"Sphere", S::Sphere},
+                                                         {"Capsule", S::Capsule}, {"Diamond", S::Diamond},
+                                                         {"Cylinder", S::Cylinder}};
+    return t;
+}
+
+Color ToColor(const std::vector<float>& c) {
+    if (c.size() < 3) return Color::white();
+    return Color{c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f};
+}
+
+Vec3 ToVec3(const std::vector<float>& v) {
+    return v.size() >= 3 ? Vec3{v[0], v[1], v[2]} : Vec3{0.1f, 0.1f, 0.4f};
+}
+
+std::string ProjectileProblem(const ProjectileDef& p) {
+    if (p.name.empty()) return "no name";
+    if (!Kinds().count(p.type)) return "unknown kind '" + p.type + "'";
+    if (!Shapes().count(p.shape)) return "unknown shape '" + p.shape + "'";
+    if (p.type == "Projectile" && p.speed <= 0) return "a missile needs a speed above 0";
+    if (p.type == "Lightning" && (p.lines <= 0 || p.timeOfZap <= 0)) return "a lightning needs lines and a zap time";
+    return {};
+}
+
+void BuildEffect(GameObject& root, const EffectDef& e) {
+    root.name = e.name;
+    auto* fx = root.AddComponent<engine::ParticleEffect>();
+    fx->loop = e.loop;
+    fx->duration = e.duration;
+    fx->burstCount = e.burst;
+    fx->emissionRate = e.rate;
+    fx->startLifetime = e.lifetime;
+    fx->startSpeed = e.speed;
+    fx->startSize = e.size;
+    fx->endSize = 0;
+    fx->gravity = e.gravity;
+    fx->shapeRadius = e.radius;
+    fx->startColor = ToColor(e.color);
+    fx->endColor = ToColor(e.color).WithAlpha(0);
+    // One-shot effects remove themselves; looping ones are hidden and shown by their owner.
+    fx->stopAction = e.loop ? engine::ParticleStopAction::None : engine::ParticleStopAction::Destroy;
+}
+
+const engine::Prefab* Effect(const std::string& name) {
+    return name.empty() ? nullptr : engine::Prefabs::Get(name);
+}
+
+void BuildProjectile(GameObject& root, const ProjectileDef& p) {
+    root.name = p.name;
+    root.SetTag("ShootObj");
+    auto* shot = root.AddComponent<HeroShootObj>();
+    shot->type = Kinds().find(p.type)->second;
+    shot->speed = p.speed;
+    shot->elevation = p.elevation;
+    shot->falloffRange = p.falloffRange;
+    shot->timeOfZap = p.timeOfZap;
+    shot->beamDuration = p.beamDuration;
+    shot->effectDuration = p.effectDuration;
+    shot->shootDelay = p.shootDelay;
+    shot->deleteDelay = p.deleteDelay;
+    shot->soundVolume = p.soundVolume;
+    shot->startWidth = p.lineWidth;
+    shot->lightningWidth = p.lineWidth;
+    shot->effectHit = Effect(p.effectHit);
+    shot->effectHitPer = Effect(p.effectHitPer);
+    shot->effectShoot = Effect(p.effectShoot);
+    Color color = ToColor(p.color);
+
+    if (shot->type == Kind::Projectile) {
+        GameObject* body = GameObject::Create("Body", root.transform());
+        auto* shape = body->AddComponent<engine::ShapeRenderer>();
+        shape->kind = Shapes().find(p.shape)->second;
+        shape->size = ToVec3(p.size);
+        shape->color = color;
+        shape->shadow = false;
+    }
+    if (!p.trail.empty()) {
+        GameObject* trailObj = GameObject::Create("Trail", root.transform());
+        auto* trail = trailObj->AddComponent<engine::TrailEffect>();
+        trail->startColor = ToColor(p.trail);
+        trail->endColor = ToColor(p.trail).WithAlpha(0);
+        trail->startWidth = std::max(0.05f, ToVec3(p.size).x);
+        shot->trailList.push_back(trail);
+        if (p.deleteDelay > 0) shot->delayDeleteObj.push_back(trailObj);
+    }
+    int lineCount = shot->type == Kind::Beam ? 1 : (shot->type == Kind::Lightning ? p.lines : 0);
+    for (int i = 0; i < lineCount; ++i) {
+        GameObject* lineObj = GameObject::Create("Line" + std::to_string(i), root.transform());
+        auto* line = lineObj->AddComponent<engine::LineRenderer>();
+        line->startColor = color;
+        line->endColor = color.WithAlpha(0.6f);
+        line->startWidth = p.lineWidth;
+        line->endWidth = p.lineWidth;
+        line->useWorldSpace = true;
+        (shot->type == Kind::Beam ? shot->lines : shot->lightningRenderers).push_back(line);
+    }
+}
+
+}  // namespace
+
+bool ShotTemplates::Load(ShotTable& out, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Debug::LogError("Projectile table {}: cannot be read", path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ShotTable raw;
+    engine::json::ReadOptions opts;
+    opts.context = path;
+    if (!engine::json::Read(text.str(), raw, opts)) {
+        engine::Debug::LogError("Projectile table {}: not a projectile table", path);
+        return false;
+    }
+    out = ShotTable{};
+    std::set<std::string> names;
+    for (const auto& e : raw.effects) {
+        if (e.name.empty() || !names.insert(e.name).second) {
+            engine::Debug::LogWarning("Projectile table {} effect '{}': no name or a duplicate; skipped", path, e.name);
+            continue;
+        }
+        out.effects.push_back(e);
+    }
+    std::set<std::string> effectNames = names;
+    for (auto p : raw.projectiles) {
+        std::string problem = ProjectileProblem(p);
+        if (problem.empty() && !names.insert(p.name).second) problem = "duplicate name";
+        if (!problem.empty()) {
+            engine::Debug::LogWarning("Projectile table {} projectile '{}': {}; skipped", path, p.name, problem);
+            continue;
+        }
+        for (std::string* fx : {&p.effectHit, &p.effectHitPer, &p.effectShoot}) {
+            if (!fx->empty() && !effectNames.count(*fx)) {
+                engine::Debug::LogWarning("Projectile table {} projectile '{}': unknown effect '{}'; none used", path,
+                                          p.name, *fx);
+                fx->clear();
+            }
+        }
+        out.projectiles.push_back(std::move(p));
+    }
+    return true;
+}
+
+std::vector<std::string> ShotTemplates::RegisterAll(const std::string& path) {
+    auto table = std::make_shared<ShotTable>();
+    if (!Load(*table, path)) return {};
+    std::vector<std::string> names;
+    // Prefab factories outlive this call: they share the loaded table.
+    for (const auto& e : table->effects) {
+        const EffectDef* d = &e;
+        engine::Prefabs::Register(e.name, [table, d](GameObject& root) { BuildEffect(root, *d); });
+        names.push_back(e.name);
+    }
+    for (const auto& p : table->projectiles) {
+        const ProjectileDef* d = &p;
+        engine::Prefabs::Register(p.name, [table, d](GameObject& root) { BuildProjectile(root, *d); });
+        names.push_back(p.name);
+    }
+    return names;
+}

@@ -1,0 +1,111 @@
+// ShotTemplates: the projectile and effect templates of assets/projectiles.json, registered as prefabs by name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+// One particle effect template (die, stun, freeze, revive, hit and cast effects).
+struct EffectDef {
+    std::string name;
+    std::vector<float> color{1, 1, 1, 1};
+    int burst = 20;         // particles at once
+    float lifetime = 0.7f;  // of one particle
+    float speed = 2;
+    float size = 0.3f;
+    bool loop = false;        // looping effects (stun, freeze) are shown and hidden by their owner
+    float duration = 0.15f;   // seconds of emission per play
+    float rate = 0;           // particles per second while emitting
+    float gravity = 0;
+    float radius = 0.2f;  // particles start within this distance
+    template <class V>
+    void Visit(V& v) {
+        v("name", name);
+        v("color", color);
+        v("burst", burst);
+        v("lifetime", lifetime);
+        v("speed", speed);
+        v("size", size);
+        v("loop", loop);
+        v("duration", duration);
+        v("rate", rate);
+        v("gravity", gravity);
+        v("radius", radius);
+    }
+};
+
+// One projectile template: the HeroShootObj values and what the renderer draws.
+struct ProjectileDef {
+    std::string name;
+    std::string type = "Projectile";  // Projectile, Beam, Effect, Lightning
+    float speed = 10;
+    float elevation = 2;
+    float falloffRange = 1;
+    std::string shape = "Capsule";
+    std::vector<float> size{0.1f, 0.1f, 0.4f};
+    std::vector<float> color{1, 1, 1, 1};
+    std::vector<float> trail;  // trail colour; empty: no trail
+    std::string effectHit;
+    std::string effectHitPer;
+    std::string effectShoot;
+    int lines = 0;  // lightning lines (a beam always has one)
+    float timeOfZap = 0.25f;
+    float beamDuration = 0.5f;
+    float effectDuration = 0.5f;
+    float shootDelay = 0;
+    float deleteDelay = 0;
+    int soundVolume = 0;
+    float lineWidth = 0.25f;
+    template <class V>
+    void Visit(V& v) {
+        v("name", name);
+        v("type", type);
+        v("speed", speed);
+        v("elevation", elevation);
+        v("falloffRange", falloffRange);
+        v("shape", shape);
+        v("size", size);
+        v("color", color);
+        v("trail", trail);
+        v("effectHit", effectHit);
+        v("effectHitPer", effectHitPer);
+        v("effectShoot", effectShoot);
+        v("lines", lines);
+        v("timeOfZap", timeOfZap);
+        v("beamDuration", beamDuration);
+        v("effectDuration", effectDuration);
+        v("shootDelay", shootDelay);
+        v("deleteDelay", deleteDelay);
+        v("soundVolume", soundVolume);
+        v("lineWidth", lineWidth);
+    }
+};
+
+struct ShotTable {
+    std::vector<EffectDef> effects;
+    std::vector<ProjectileDef> projectiles;
+    template <class V>
+    void Visit(V& v) {
+        v("effects", effects);
+        v("projectiles", projectiles);
+    }
+};
+
+class ShotTemplates {
+  public:
+    static constexpr const char* kDefaultPath = LEGION_ASSETS_DIR "/projectiles.json";
+    // The effect names the unit templates use.
+    static constexpr const char* kDieEffect = "EffectDie";
+    static constexpr const char* kStunEffect = "EffectStun";
+    static constexpr const char* kFreezeEffect = "EffectFreeze";
+    static constexpr const char* kReviveEffect = "EffectRevive";
+
+    // Reads and validates the table: an entry without a name, with an unknown kind or shape, a
+    // duplicate name, a lightning without a line or a zap time, or naming an unknown effect is logged
+    // with its name and skipped (an unknown effect is dropped from the entry). False when unreadable.
+    static bool Load(ShotTable& out, const std::string& path = kDefaultPath);
+    // Loads the table and registers every effect, then every projectile (tagged "ShootObj"); the
+    // names registered, effects first. Empty when the table could not be read.
+    static std::vector<std::string> RegisterAll(const std::string& path = kDefaultPath);
+};
