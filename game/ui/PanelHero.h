@@ -1,0 +1,118 @@
+// PanelHero: the lobby's hero roster: the sorted list of owned heroes, the selected hero's detail and its buttons.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Dictionary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/Sprite.h"
+#include "game/data/GameTypes.h"
+#include "game/ui/HeroPortrait.h"
+#include "game/ui/PanelBase.h"
+
+class LegionManager;
+class StatePopup;
+class UnitSet;
+
+// All rules belong to LegionManager: the panel shows prices, enables the spending buttons by the
+// balance and calls the roster's operations. A list slot (a copy of heroSlot) has the named
+// children "Icon" (portrait image), "Portrait" (raw image of a portrait camera, when the scene has
+// one for that position), "LvText", "GradeText", "Select", "Placed" and "Unplaced" (the frames
+// shown while the hero is or is not on the board) and "Arrow" (tutorial anchor).
+class PanelHero : public PanelBase {
+  public:
+    struct sortHero {
+        int dkey = 0;
+        int lv = 0;
+        int grade = 0;
+    };
+
+    // Collaborators of later screens (synergies, tutorial, field selection, detail and equipment
+    // panels), wired by the scene; an unset one is skipped.
+    struct Hooks {
+        std::function<void()> rebuildSynergy;                 // SynergyManager ClearSynergy + CheckSynergy
+        std::function<void(UnitSet* squad)> addTribe;         // SynergyManager::AddTribe(squad, true)
+        std::function<void()> closeSelectPanel;               // PanelSelect::Close
+        std::function<void(int heroKey)> openHeroPopup;       // PanelHeroPopup::OpenWithHero(key, true, None)
+        std::function<void(int heroKey)> openInventory;       // PanelInventory::OpenWithHero
+        std::function<void()> tutorialAfterInsert;            // UITutorial: second or third hero step
+        std::function<void(const std::string& name, engine::GameObject* arrow)> setArrow;  // TutorialManager
+        std::function<void(engine::GameObject* slot, int itemNum)> itemSlotMake;  // ItemManager::ItemSlotMake
+        std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;       // SynergyManager.synergyImage
+    };
+    Hooks hooks;
+
+    // ---- Scene values ------------------------------------------------------------------------
+    engine::Ref<engine::GameObject> heroPanel;  // list container
+    engine::Ref<engine::GameObject> heroSlot;   // list slot template (inactive)
+    engine::Ref<engine::Text> unitName, unitLv, unitGrade, unitType, unitDesc, unitGradeType;
+    engine::Ref<engine::Image> unitTypeIcon, skillIcon;
+    engine::Ref<engine::Text> skillName, skillDesc;
+    engine::Ref<engine::Slider> remainPointSlider;
+    engine::Ref<engine::Text> remainPointText;
+    // Tribe chips: child 0 the name text, child 1 the icon.
+    engine::Ref<engine::GameObject> synergyPanel, synergySlot;
+    // The skill area: children "Icon" and "Name".
+    engine::Ref<engine::GameObject> skillSlot;
+    // Equipment slots; each has a child "Equiped" shown while the slot is locked.
+    engine::Ref<engine::Button> itemSlot1, itemSlot2, itemSlot3;
+    // btnInsert's label is its child "Text".
+    engine::Ref<engine::Button> btnInsert, btnInfo, lvBtn, gradeBtn, stateBtn;
+    std::shared_ptr<engine::Sprite> insertBtnSel, insertBtnUnsel;
+    engine::Ref<engine::Text> unitLvCost, unitGradeCost;
+    engine::Ref<StatePopup> statePopup;
+    engine::Ref<LegionManager> legionManager;  // falls back to LegionManager::instance
+    // Per UNIYTYPE: icon and term; per UnitGradeType: colour (the roster's presentation tables).
+    std::vector<std::shared_ptr<engine::Sprite>> unitTypeImageList;
+    std::vector<std::string> unitTypeName = HeroPortrait::DefaultUnitTypeNames();
+    std::vector<engine::Color> unitTypeColorList;
+    // Enhancement grades from which item slots 2 and 3 open.
+    int item2OpenLv = 2;
+    int item3OpenLv = 4;
+
+    // ---- State -------------------------------------------------------------------------------
+    engine::Dictionary<int, engine::Ref<engine::GameObject>> heroDic;
+    int curHeroIdx = -1;
+
+    static constexpr float kPunchScale = 1.2f;
+    static constexpr float kPunchSeconds = 0.4f;
+
+    // Rebuilds the list (selecting the first hero of the sorted list), then the base Open.
+    void Open() override;
+    // Hides the hero preview, then the base Close.
+    void Close() override;
+
+    void InitPanel();
+    void OnHeroBtnClick(int key, bool isfirst, bool isJustinfo);
+    void UpdateHeroSlot(int dKey);
+    void UpdateHeroSlot();
+    void OnInsert(int key);
+    void OnRemoveRocate(int key);
+    void OnLevelUp(int idx);
+    void OnGradeUp(int idx);
+    void OpenHeroPanel(int heroIdx);
+    void OpenInventory(int key);
+    void RemoveHero(int key);
+
+    // Higher grade first, then higher level (the order of equal entries is not defined).
+    static void SortHeroes(std::vector<sortHero>& list);
+    // The roster's refresh calls (after a level-up, grade-up, grade point, sale) reach this panel.
+    void BindRoster(LegionManager& legion);
+
+  private:
+    LegionManager* Legion() const;
+    engine::GameObject* MakeSlot(int key, engine::GameObject* hero, int position);
+    void SetSelectMark(int key, bool shown);
+    void UpdateButtons();
+    void UpdateDetail(int key, engine::GameObject* hero);
+    void UpdateTribes(engine::GameObject* hero);
+    void UpdateItems(int key, engine::GameObject* hero);
+    static void Punch(engine::Transform* t);
+};
