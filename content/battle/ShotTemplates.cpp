@@ -32,8 +32,10 @@ const std::map<std::string, Kind, std::less<>>& Kinds() {
 
 const std::map<std::string, engine::ShapeKind, std::less<>>& Shapes() {
     using S = engine::ShapeKind;
-    static const std::map<std::string, S, std::less<>> t{{"Box", S::Box},         {"Sphere", S::Sphere},
-                                                         {"Capsule", S::Capsule}, {"Diamond", S::Diamond},
+    static const std::map<std::string, S, std::less<>> t{{"Box", S::Box},
+                                                         {"Sphere", S::Sphere},
+                                                         {"Capsule", S::Capsule},
+                                                         {"Diamond", S::Diamond},
                                                          {"Cylinder", S::Cylinder}};
     return t;
 }
@@ -52,7 +54,8 @@ std::string ProjectileProblem(const ProjectileDef& p) {
     if (!Kinds().count(p.type)) return "unknown kind '" + p.type + "'";
     if (!Shapes().count(p.shape)) return "unknown shape '" + p.shape + "'";
     if (p.type == "Projectile" && p.speed <= 0) return "a missile needs a speed above 0";
-    if (p.type == "Lightning" && (p.lines <= 0 || p.timeOfZap <= 0)) return "a lightning needs lines and a zap time";
+    if (p.type == "Lightning" && (p.lines <= 0 || p.timeOfZap <= 0))
+        return "a lightning needs lines and a zap time";
     return {};
 }
 
@@ -151,7 +154,8 @@ bool ShotTemplates::Load(ShotTable& out, const std::string& path) {
     std::set<std::string> names;
     for (const auto& e : raw.effects) {
         if (e.name.empty() || !names.insert(e.name).second) {
-            engine::Debug::LogWarning("Projectile table {} effect '{}': no name or a duplicate; skipped", path, e.name);
+            engine::Debug::LogWarning("Projectile table {} effect '{}': no name or a duplicate; skipped",
+                                      path, e.name);
             continue;
         }
         out.effects.push_back(e);
@@ -161,13 +165,14 @@ bool ShotTemplates::Load(ShotTable& out, const std::string& path) {
         std::string problem = ProjectileProblem(p);
         if (problem.empty() && !names.insert(p.name).second) problem = "duplicate name";
         if (!problem.empty()) {
-            engine::Debug::LogWarning("Projectile table {} projectile '{}': {}; skipped", path, p.name, problem);
+            engine::Debug::LogWarning("Projectile table {} projectile '{}': {}; skipped", path, p.name,
+                                      problem);
             continue;
         }
         for (std::string* fx : {&p.effectHit, &p.effectHitPer, &p.effectShoot}) {
             if (!fx->empty() && !effectNames.count(*fx)) {
-                engine::Debug::LogWarning("Projectile table {} projectile '{}': unknown effect '{}'; none used", path,
-                                          p.name, *fx);
+                engine::Debug::LogWarning(
+                    "Projectile table {} projectile '{}': unknown effect '{}'; none used", path, p.name, *fx);
                 fx->clear();
             }
         }

@@ -1,4 +1,5 @@
-// ShotTemplates: the projectile and effect templates of assets/projectiles.json, registered as prefabs by name.
+// ShotTemplates: the projectile and effect templates of assets/projectiles.json, registered as prefabs by
+// name.
 #pragma once
 
 #include <string>
@@ -14,9 +15,9 @@ struct EffectDef {
     float lifetime = 0.7f;  // of one particle
     float speed = 2;
     float size = 0.3f;
-    bool loop = false;        // looping effects (stun, freeze) are shown and hidden by their owner
-    float duration = 0.15f;   // seconds of emission per play
-    float rate = 0;           // particles per second while emitting
+    bool loop = false;       // looping effects (stun, freeze) are shown and hidden by their owner
+    float duration = 0.15f;  // seconds of emission per play
+    float rate = 0;          // particles per second while emitting
     float gravity = 0;
     float radius = 0.2f;  // particles start within this distance
     template <class V>

@@ -19,8 +19,8 @@
 #include "game/battle/AnimationContol.h"
 #include "game/battle/AnimationControlArrowShooter.h"
 #include "game/battle/BattleTypes.h"
-#include "game/battle/HeroAttackArrow.h"
 #include "game/battle/HeroAbillity.h"
+#include "game/battle/HeroAttackArrow.h"
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroItem.h"
@@ -251,8 +251,9 @@ bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
             u.stateList.assign(kStateCount, 0);
         }
         if (!u.anim.empty() && !engine::AnimatorController::FromAssets(u.anim)) {
-            engine::Debug::LogWarning("Unit table {} '{}': no animator controller '{}'; the body never swings",
-                                      path, u.key, u.anim);
+            engine::Debug::LogWarning(
+                "Unit table {} '{}': no animator controller '{}'; the body never swings", path, u.key,
+                u.anim);
         }
         out.units.push_back(std::move(u));
     }

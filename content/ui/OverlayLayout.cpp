@@ -45,7 +45,8 @@ struct ColorFile {
 void Take(const std::vector<float>& c, Color& out, const char* name, const std::string& path) {
     if (c.empty()) return;
     if (c.size() < 3 || c.size() > 4) {
-        engine::Debug::LogWarning("Overlay colours {}: '{}' needs 3 or 4 components; default kept", path, name);
+        engine::Debug::LogWarning("Overlay colours {}: '{}' needs 3 or 4 components; default kept", path,
+                                  name);
         return;
     }
     out = Color{c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f};
@@ -111,7 +112,8 @@ void RegisterOverlayTemplates(const OverlayColors& colors) {
             t.Anchor({0.5f, 1}).At({40, -12}).Size({36, 28}).Label("1", 22, Color{1, 0.85f, 0.3f, 1});
         });
         b.Child("Items", [](UiBuilder& items) {
-            items.Anchor({0.5f, 0}).At({0, 16}).Size({96, 28}).HorizontalLayout(6, {}, engine::TextAnchor::MiddleCenter);
+            items.Anchor({0.5f, 0}).At({0, 16}).Size({96, 28}).HorizontalLayout(
+                6, {}, engine::TextAnchor::MiddleCenter);
             for (const char* n : {"Item0", "Item1", "Item2"}) {
                 items.Child(n, [](UiBuilder& i) { i.Size({28, 28}).Image(Color{0.85f, 0.85f, 0.85f, 1}); });
             }
@@ -146,11 +148,15 @@ OverlayLayer BuildOverlayLayer(engine::Transform* canvasRoot, engine::Camera* fi
 
     // The number pool is made when the manager wakes: give it its template first.
     UiBuilder texts = canvas.Child("OverlayState", lowerLeftLayer).Active(false);
-    GameObject* item = texts.Child("Text", [](UiBuilder& t) {
-                                 t.Pivot({0.5f, 0.5f}).Size({240, 48}).Group(1, false, false);
-                                 t.Child("Label", [](UiBuilder& l) { l.Stretch().Label("", 20); });
-                                 t.Child("Icon", [](UiBuilder& i) { i.At({-70, 0}).Size({32, 32}).Image(); });
-                             }).go();
+    GameObject* item =
+        texts
+            .Child("Text",
+                   [](UiBuilder& t) {
+                       t.Pivot({0.5f, 0.5f}).Size({240, 48}).Group(1, false, false);
+                       t.Child("Label", [](UiBuilder& l) { l.Stretch().Label("", 20); });
+                       t.Child("Icon", [](UiBuilder& i) { i.At({-70, 0}).Size({32, 32}).Image(); });
+                   })
+            .go();
     layer.texts = texts.go()->AddComponent<UIOverlayState>();
     layer.texts->rootOverlayItem = item;
     layer.texts->criticalColor = colors.criticalColor;

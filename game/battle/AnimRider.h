@@ -1,4 +1,5 @@
-// AnimRider: on the rider model of a mounted unit, relays the rider clips' events to the unit's driver and skill.
+// AnimRider: on the rider model of a mounted unit, relays the rider clips' events to the unit's driver and
+// skill.
 #pragma once
 
 #include <string_view>

@@ -39,20 +39,34 @@ bool IsUnitLayer(int layer) {
 
 std::string_view UnitIdleFlag(AnimationType type) {
     switch (type) {
-        case ANIMTYPE_IDLE: return "Idle";
-        case ANIMTYPE_AXE: return "Axe_Idle";
-        case ANIMTYPE_SPEAR: return "Spear_Idle";
-        case ANIMTYPE_SHIELD: return "Shield_Idle";
-        case ANIMTYPE_SHORD: return "Sword_Idle";
-        case ANIMTYPE_BOW: return "Bow_Idle";
-        case ANIMTYPE_NORMAL: return "Normal_Idle";
-        case ANIMTYPE_STAFF: return "Staff_Idle";
-        case ANIMTYPE_STAFF2: return "Armed_Idle";
-        case ANIMTYPE_BATTLEWEAPON: return "";
-        case ANIMTYPE_GOLEM: return "Golem_Idle";
-        case ANIMTYPE_FLY: return "Fly_Idle";
-        case ANIMTYPE_DIE: return "DieAndRevive";
-        case ANIMTYPE_THROW: return "Throw_Idle";
+        case ANIMTYPE_IDLE:
+            return "Idle";
+        case ANIMTYPE_AXE:
+            return "Axe_Idle";
+        case ANIMTYPE_SPEAR:
+            return "Spear_Idle";
+        case ANIMTYPE_SHIELD:
+            return "Shield_Idle";
+        case ANIMTYPE_SHORD:
+            return "Sword_Idle";
+        case ANIMTYPE_BOW:
+            return "Bow_Idle";
+        case ANIMTYPE_NORMAL:
+            return "Normal_Idle";
+        case ANIMTYPE_STAFF:
+            return "Staff_Idle";
+        case ANIMTYPE_STAFF2:
+            return "Armed_Idle";
+        case ANIMTYPE_BATTLEWEAPON:
+            return "";
+        case ANIMTYPE_GOLEM:
+            return "Golem_Idle";
+        case ANIMTYPE_FLY:
+            return "Fly_Idle";
+        case ANIMTYPE_DIE:
+            return "DieAndRevive";
+        case ANIMTYPE_THROW:
+            return "Throw_Idle";
     }
     return "";
 }

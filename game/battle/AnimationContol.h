@@ -1,4 +1,5 @@
-// AnimationContol: a unit's animation driver: stand/walk, the basic-attack loop, swings, clip events, stun, freeze, death.
+// AnimationContol: a unit's animation driver: stand/walk, the basic-attack loop, swings, clip events, stun,
+// freeze, death.
 #pragma once
 
 #include <map>
@@ -64,9 +65,9 @@ class AnimationContol : public engine::Behaviour, public engine::IAnimationEvent
     engine::Ref<HeroStateControl> stateControl;
     engine::Ref<HeroSkill> heroSkill;
     engine::Ref<HeroSynergy> heroSynergy;
-    const engine::Prefab* dieEffect = nullptr;  // template value
+    const engine::Prefab* dieEffect = nullptr;           // template value
     std::map<std::string, float, std::less<>> animTime;  // clip length per attack trigger
-    const engine::Prefab* genEffect = nullptr;  // template value: attached at initialisation
+    const engine::Prefab* genEffect = nullptr;           // template value: attached at initialisation
     float lastAttackTime = 0;
     std::vector<std::string> attackAnimList;      // template value: attack triggers
     std::vector<std::string> attackAnimNameList;  // template value: their clip names

@@ -1,4 +1,5 @@
-// AnimationControlArrowShooter: the driver of siege engines, which fire from their own loop and recoil by tweens.
+// AnimationControlArrowShooter: the driver of siege engines, which fire from their own loop and recoil by
+// tweens.
 #pragma once
 
 #include <vector>
@@ -17,7 +18,7 @@ class AnimationControlArrowShooter : public AnimationContol {
     bool isCata = false;     // the catapult variant
     engine::Ref<engine::GameObject> shootBody;
     engine::Ref<engine::GameObject> shootArm;
-    std::vector<engine::Ref<engine::Animator>> subCharAnim;  // filled at initialisation
+    std::vector<engine::Ref<engine::Animator>> subCharAnim;   // filled at initialisation
     std::vector<engine::Ref<engine::GameObject>> subCharObj;  // template value: the crew
 
     void Start() override;

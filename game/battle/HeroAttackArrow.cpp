@@ -48,7 +48,8 @@ AttackInfo HeroAttackArrow::BuildAttackInfo(float dmg, float fixMagicDmg, GameOb
     return info;
 }
 
-void HeroAttackArrow::ShootArrow(float dmg, float fixMagicDmg, HeroStateControl* target, bool /*isSkillShot*/) {
+void HeroAttackArrow::ShootArrow(float dmg, float fixMagicDmg, HeroStateControl* target,
+                                 bool /*isSkillShot*/) {
     if (!target) return;
     ShootBasic(BuildAttackInfo(dmg, fixMagicDmg, target->gameObject()));
 }
@@ -93,7 +94,8 @@ bool HeroAttackArrow::Launch(const engine::Prefab* tmpl, engine::Transform* star
     GameObject* obj = engine::Instantiate(*tmpl, startPosition, engine::Quat::identity());
     HeroShootObj* shoot = obj ? obj->GetComponent<HeroShootObj>() : nullptr;
     if (!shoot) {
-        engine::Debug::LogWarning("HeroAttackArrow on {}: template '{}' is not a projectile", name(), tmpl->name);
+        engine::Debug::LogWarning("HeroAttackArrow on {}: template '{}' is not a projectile", name(),
+                                  tmpl->name);
         if (obj) engine::Destroy(obj);
         return false;
     }

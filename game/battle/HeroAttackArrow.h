@@ -20,7 +20,7 @@ class HeroAttackArrow : public HeroAttack {
     const engine::Prefab* shootObj = nullptr;  // template value: the basic projectile (a HeroShootObj)
     engine::Ref<HeroSkill> heroSkill;
     engine::Ref<HeroAbillity> heroAbillity;
-    bool isInitOffset = false;  // startPos came with the template
+    bool isInitOffset = false;                // startPos came with the template
     engine::Ref<engine::Transform> startPos;  // template value; the unit itself when not set
 
     void Awake() override;

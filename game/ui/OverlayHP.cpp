@@ -64,7 +64,8 @@ void OverlayHP::FixedUpdate() {
         return;
     }
     engine::Vec3 at;
-    if (!OverlayHPManager::ToOverlay(body->transform()->position() + engine::Vec3{0, kHeight, 0}, true, at)) return;
+    if (!OverlayHPManager::ToOverlay(body->transform()->position() + engine::Vec3{0, kHeight, 0}, true, at))
+        return;
     transform()->SetLocalPosition(at);
     transform()->SetLocalScale(engine::Vec3{1, 1, 1});
 }

@@ -1,4 +1,5 @@
-// OverlayHPManager: makes the hit-point bars that follow units, and owns the field camera overlays project through.
+// OverlayHPManager: makes the hit-point bars that follow units, and owns the field camera overlays project
+// through.
 #pragma once
 
 #include <map>
@@ -25,7 +26,7 @@ class OverlayHPManager : public engine::Behaviour {
     engine::Ref<engine::Camera> curCamara;  // scene value: the field camera
     std::map<engine::GameObject*, engine::Ref<OverlayHP>> overlayDic;
     const engine::Prefab* overlayhp = nullptr;  // scene value: the bar template
-    engine::Color empty{0.2f, 0.2f, 0.2f, 1};    // scene values
+    engine::Color empty{0.2f, 0.2f, 0.2f, 1};   // scene values
     engine::Color player{0.2f, 0.8f, 0.3f, 1};
     engine::Color enemy{0.9f, 0.25f, 0.2f, 1};
 

@@ -23,7 +23,7 @@ class UIOverlayLv : public engine::Behaviour {
     static UIOverlayLv* instance;
 
     std::map<int, engine::Ref<OverlayLv>> overlayDic;  // by the squad's UnitSet cur.unitKeynum
-    const engine::Prefab* overlayhp = nullptr;        // scene value: the label template
+    const engine::Prefab* overlayhp = nullptr;         // scene value: the label template
     engine::Ref<engine::Camera> curCamara;             // held, not used
     engine::Color empty{}, player{}, enemy{};          // held, not used
 

@@ -29,8 +29,8 @@ void UITextOverlayState::Show(const std::string& msg, engine::Vec3 pos, engine::
     gameObject()->SetActive(true);
 }
 
-void UITextOverlayState::ShowImg(const std::string& msg, std::shared_ptr<engine::Sprite> img, engine::Vec3 pos,
-                                 engine::Color color, bool isScale) {
+void UITextOverlayState::ShowImg(const std::string& msg, std::shared_ptr<engine::Sprite> img,
+                                 engine::Vec3 pos, engine::Color color, bool isScale) {
     if (!image) return;
     Show(msg, pos, color, isScale);
     image->sprite = std::move(img);

@@ -8,11 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/visual/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/Sprite.h"
 
 // Its first child holds the label text, its second an image. The item is free while its object is
 // hidden; it shows for 1.5 s of game time, fully opaque until the last 0.25 s.

@@ -12,7 +12,7 @@
 namespace attacktest {
 namespace {
 
-constexpr uint32_t kLow = 0;            // a float draw gives the low end of its range
+constexpr uint32_t kLow = 0;             // a float draw gives the low end of its range
 constexpr uint32_t kHigh = 0xFFFFFFFFu;  // ... the high end
 constexpr float kFrame = 1.0f / 60.0f;
 

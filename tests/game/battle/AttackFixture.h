@@ -1,4 +1,5 @@
-// Test fixture: an attacker and a target body with animators on a stepped clock, and a skill that counts its hooks.
+// Test fixture: an attacker and a target body with animators on a stepped clock, and a skill that counts its
+// hooks.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// Projectiles: the arc, the four kinds' arrival (exactly once), lost targets, skill shots and shots at castle blocks.
+// Projectiles: the arc, the four kinds' arrival (exactly once), lost targets, skill shots and shots at castle
+// blocks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,7 +82,8 @@ GameObject* PlainTarget(Vec3 pos) {
 }
 
 TEST_F(ProjectileTest, ArcRisesToTheElevationAndSinksOntoTheTargetOverTheFlightTime) {
-    HeroShootObj* shot = Launch(ShotTemplate("Arrow", Kind::Projectile), Vec3{0, 0.5f, 0}, PlainTarget({0, 0, 5}));
+    HeroShootObj* shot =
+        Launch(ShotTemplate("Arrow", Kind::Projectile), Vec3{0, 0.5f, 0}, PlainTarget({0, 0, 5}));
     EXPECT_FLOAT_EQ(shot->offset.y, 0.5f);
     EXPECT_FLOAT_EQ(shot->eta, 0.5f);
     EXPECT_FLOAT_EQ(shot->effElevation, 2.0f);
@@ -93,7 +95,8 @@ TEST_F(ProjectileTest, ArcRisesToTheElevationAndSinksOntoTheTargetOverTheFlightT
 }
 
 TEST_F(ProjectileTest, CloseShotFliesFlat) {
-    HeroShootObj* shot = Launch(ShotTemplate("Arrow", Kind::Projectile), Vec3{0, 0.5f, 0}, PlainTarget({0, 0, 0.4f}));
+    HeroShootObj* shot =
+        Launch(ShotTemplate("Arrow", Kind::Projectile), Vec3{0, 0.5f, 0}, PlainTarget({0, 0, 0.4f}));
     EXPECT_FLOAT_EQ(shot->effElevation, 0);
     EXPECT_FLOAT_EQ(shot->GetElevationAngle(Vec3{0, 0, 0}, Vec3{0, 0, 0.4f}), 0);
 }

@@ -36,7 +36,12 @@ class OverlayTest : public enginetest::EngineTest {
         camera = camObj->AddComponent<engine::Camera>();
 
         UiBuilder canvas = UiBuilder::CreateCanvas("Overlay");
-        bars = canvas.Child("Bars", [](UiBuilder& b) { b.Anchor({0, 0}).Pivot({0, 0}); }).go()->AddComponent<OverlayHPManager>();
+        bars = canvas.Child("Bars",
+                            [](UiBuilder& b) {
+                                b.Anchor({0, 0}).Pivot({0, 0});
+                            })
+                   .go()
+                   ->AddComponent<OverlayHPManager>();
         bars->curCamara = camera;
         bars->overlayhp = engine::Prefabs::Register("TestBar", [](GameObject& root) {
             UiBuilder b = UiBuilder::Of(&root);
@@ -52,17 +57,21 @@ class OverlayTest : public enginetest::EngineTest {
             b.Child("LvText", [](UiBuilder& t) { t.Label("", 20); });
             b.Child("GradeText", [](UiBuilder& t) { t.Label("", 20); });
             b.Child("Items", [](UiBuilder& items) {
-                for (const char* n : {"Item0", "Item1", "Item2"}) items.Child(n, [](UiBuilder& i) { i.Image(); });
+                for (const char* n : {"Item0", "Item1", "Item2"})
+                    items.Child(n, [](UiBuilder& i) { i.Image(); });
             });
             root.AddComponent<OverlayLv>();
         });
         GameObject* textRoot = canvas.Child("Texts").go();
         textRoot->SetActive(false);  // the template item is given before the pool wakes
-        item = UiBuilder::Of(textRoot).Child("Text", [](UiBuilder& t) {
-            t.Group();
-            t.Child("Label", [](UiBuilder& l) { l.Label("", 20); });
-            t.Child("Icon", [](UiBuilder& i) { i.Image(); });
-        }).go();
+        item = UiBuilder::Of(textRoot)
+                   .Child("Text",
+                          [](UiBuilder& t) {
+                              t.Group();
+                              t.Child("Label", [](UiBuilder& l) { l.Label("", 20); });
+                              t.Child("Icon", [](UiBuilder& i) { i.Image(); });
+                          })
+                   .go();
         texts = textRoot->AddComponent<UIOverlayState>();
         texts->rootOverlayItem = item;
         textRoot->SetActive(true);
@@ -98,11 +107,11 @@ TEST_F(OverlayTest, ShieldBarShowsHitPointsAndShieldOverTheirSum) {
     OverlayHP* bar = bars->MakeOverLayHP(Unit(Vec3{}, true));
     ASSERT_NE(bar, nullptr);
     const BarCase cases[] = {
-        {300, 1000, 200, 0.25f, 0.5f},                  // (300 + 200 + 0.1 x 1000) / 1200
-        {300, 1000, 0, 0.3f, 0.3f},                     // no shield: the shield bar equals the HP bar
-        {1000, 1000, 50, 1000 / 1050.0f, 1.0f},         // capped at a full bar
-        {-20, 100, 0, 0, 0},                            // below zero after a hit through a shield
-        {0, 0, 0, 0, 0},                                // nothing to show
+        {300, 1000, 200, 0.25f, 0.5f},           // (300 + 200 + 0.1 x 1000) / 1200
+        {300, 1000, 0, 0.3f, 0.3f},              // no shield: the shield bar equals the HP bar
+        {1000, 1000, 50, 1000 / 1050.0f, 1.0f},  // capped at a full bar
+        {-20, 100, 0, 0, 0},                     // below zero after a hit through a shield
+        {0, 0, 0, 0, 0},                         // nothing to show
     };
     for (const auto& c : cases) {
         bar->UpdateSH(c.curHP, c.maxHP, c.curSH);

@@ -26,8 +26,8 @@ TEST(ShotContent, EveryShippedRowIsValid) {
     ASSERT_TRUE(ShotTemplates::Load(table));
     std::set<std::string> effects;
     for (const auto& e : table.effects) effects.insert(e.name);
-    for (const char* needed : {ShotTemplates::kDieEffect, ShotTemplates::kStunEffect, ShotTemplates::kFreezeEffect,
-                               ShotTemplates::kReviveEffect}) {
+    for (const char* needed : {ShotTemplates::kDieEffect, ShotTemplates::kStunEffect,
+                               ShotTemplates::kFreezeEffect, ShotTemplates::kReviveEffect}) {
         EXPECT_TRUE(effects.count(needed)) << needed;
     }
     EXPECT_GE(table.projectiles.size(), 20u);
@@ -80,14 +80,16 @@ TEST_F(ShippedAttackTest, EveryShippedProjectileArrivesOnceAtItsTarget) {
         target->transform()->SetPosition(Vec3{0, 0, 6});
         GameObject* start = GameObject::Create("Start");
         start->transform()->SetPosition(Vec3{0, 1, 0});
-        GameObject* go = engine::Instantiate(*engine::Prefabs::Get(p.name), Vec3{0, 1, 0}, engine::Quat::identity());
+        GameObject* go =
+            engine::Instantiate(*engine::Prefabs::Get(p.name), Vec3{0, 1, 0}, engine::Quat::identity());
         auto* shot = go->GetComponent<HeroShootObj>();
         ASSERT_NE(shot, nullptr) << p.name;
         AttackInfo info(10, 0, 0, 0, 1);
         info.tgtUnit = target;
         shot->InitShoot(info, start->transform());
         float t0 = engine::Time::time();
-        while (!GameObject::FindGameObjectsWithTag("ShootObj").empty() && engine::Time::time() - t0 < 3) Step();
+        while (!GameObject::FindGameObjectsWithTag("ShootObj").empty() && engine::Time::time() - t0 < 3)
+            Step();
         EXPECT_TRUE(GameObject::FindGameObjectsWithTag("ShootObj").empty()) << p.name << " never arrived";
         engine::Destroy(target);
         engine::Destroy(start);

@@ -1,4 +1,5 @@
-// The shipped overlay layer: colours from the asset file, bars and labels from their templates, the number pool.
+// The shipped overlay layer: colours from the asset file, bars and labels from their templates, the number
+// pool.
 #include <gtest/gtest.h>
 
 #include "content/ui/OverlayLayout.h"
@@ -62,7 +63,8 @@ TEST_F(OverlayLayoutTest, LayerWiresItsManagersAndTemplates) {
     Frames(3);
     // The centre of the screen is the centre of the reference overlay, whatever the screen width.
     EXPECT_NEAR(bar->transform()->localPosition().x, 960, 0.1f);
-    EXPECT_NEAR(bar->transform()->localPosition().y, 960.0f * engine::Screen::height() / engine::Screen::width(), 0.1f);
+    EXPECT_NEAR(bar->transform()->localPosition().y,
+                960.0f * engine::Screen::height() / engine::Screen::width(), 0.1f);
 
     GameObject* squad = GameObject::Create("Squad");
     auto* set = squad->AddComponent<UnitSet>();
