@@ -21,20 +21,20 @@ void CastleManager::OnDestroy() {
 void CastleManager::UpdateGridButton() {}
 
 int CastleManager::GetCastleHP(int lv) const {
-    if (!castleLevel || castleLevel->dataArray.empty()) {
+    if (!castleLevelData || castleLevelData->dataArray.empty()) {
         engine::Debug::LogError("CastleManager: CastleLevel row 0 is missing");
         return 0;
     }
-    const CastleLevelData& row = castleLevel->dataArray[0];
+    const CastleLevelData& row = castleLevelData->dataArray[0];
     return std::min(row.maxhp, row.starthp + row.perlevel * (lv - 1));
 }
 
 int CastleManager::GetExpThreshold(int lv) const {
-    if (!castleLevel || castleLevel->dataArray.empty()) {
+    if (!castleLevelData || castleLevelData->dataArray.empty()) {
         engine::Debug::LogError("CastleManager: CastleLevel row 0 is missing");
         return 0;
     }
-    const CastleLevelData& row = castleLevel->dataArray[0];
+    const CastleLevelData& row = castleLevelData->dataArray[0];
     return std::min(row.maxexp, row.lexpstart + row.lexpfactor * (lv - 1));
 }
 

@@ -12,7 +12,7 @@ class CastleManager : public engine::Behaviour {
     static CastleManager* instance;
 
     // CastleLevel sheet; row 0 gives the castle hit points and the experience thresholds.
-    std::shared_ptr<const CastleLevel> castleLevel;
+    std::shared_ptr<const CastleLevel> castleLevelData;
 
     void Awake() override;
     void OnDestroy() override;

@@ -8,14 +8,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Selectable.h"
 #include "game/battle/Unit.h"
+#include "game/data/LegionManager.h"
 #include "game/data/Sheets.h"
 
-namespace engine {
-class Button;
-}
-class LegionManager;
-class SaveManager;
+// Ref members need complete types: components are copied through their copy constructors.
 
 // Every build replaces the enemy army on the board. The figures (MakeSpawn*Lavel/Level) only
 // compute unitCount, averLv and averGrade; the group builders place the squads through

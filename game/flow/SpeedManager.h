@@ -7,10 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-
-namespace engine {
-class Button;
-}
+#include "engine/ui/Selectable.h"
 
 // x1.8 needs the bought speed package or the advertisement's speed buff. The buff lasts buffTime
 // real seconds from SaveManager::speedTime, read on GameClock (the system's UTC clock here), so it
