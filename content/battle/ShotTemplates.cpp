@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Debug.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleEffect.h"
@@ -101,6 +102,8 @@ void BuildProjectile(GameObject& root, const ProjectileDef& p) {
     shot->effectHit = Effect(p.effectHit);
     shot->effectHitPer = Effect(p.effectHitPer);
     shot->effectShoot = Effect(p.effectShoot);
+    if (!p.shootSound.empty()) shot->shootSound = engine::ClipLibrary::Get(p.shootSound);
+    if (!p.hitSound.empty()) shot->hitSound = engine::ClipLibrary::Get(p.hitSound);
     Color color = ToColor(p.color);
 
     if (shot->type == Kind::Projectile) {

@@ -58,6 +58,8 @@ struct ProjectileDef {
     float deleteDelay = 0;
     int soundVolume = 0;
     float lineWidth = 0.25f;
+    std::string shootSound;  // clip names of the clip library
+    std::string hitSound;
     template <class V>
     void Visit(V& v) {
         v("name", name);
@@ -80,6 +82,8 @@ struct ProjectileDef {
         v("deleteDelay", deleteDelay);
         v("soundVolume", soundVolume);
         v("lineWidth", lineWidth);
+        v("shootSound", shootSound);
+        v("hitSound", hitSound);
     }
 };
 

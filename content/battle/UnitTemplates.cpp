@@ -11,6 +11,7 @@
 #include "content/battle/ShotTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 #include "engine/json/Json.h"
@@ -191,6 +192,8 @@ void AddAttack(GameObject& root, const UnitTemplateDef& def, GameObject& model, 
     }
     drv->isFlyingNoneAnim = def.move == "Fly";
     drv->dieEffect = Template(ShotTemplates::kDieEffect);
+    if (def.projectile.empty())
+        drv->attackHitSound = engine::ClipLibrary::Get(def.unitType == "GIANT" ? "HitHeavy" : "HitMelee");
 
     auto* buff = root.GetComponent<HeroBuffAbillity>();
     buff->stunEffect = Template(ShotTemplates::kStunEffect);
