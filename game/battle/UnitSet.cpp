@@ -10,9 +10,18 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/ui/OverlayLv.h"
+#include "game/ui/UIOverlayLv.h"
 
 using engine::GameObject;
 using engine::Vec3;
+
+UnitSet::UnitSet(const UnitSet& o) = default;
+
+void UnitSet::Start() {
+    if (isPrev || isSpawn || !UIOverlayLv::instance) return;
+    overLv = UIOverlayLv::instance->MakeOverLayHP(gameObject());
+}
 
 void UnitSet::Repostion(GridSlot* curGrid) {
     HeroInfo* info = curHeroInfo.get();
@@ -62,4 +71,11 @@ void UnitSet::Repostion(GridSlot* curGrid) {
     box->size = Vec3{maxX - minX + 3, 2, maxZ - minZ + 3};
     // 6.
     centerGrid = curGrid;
+    // 7. A new label for the squad on its new cell.
+    if (OverlayLv* old = overLv.get()) {
+        old->unit = nullptr;
+        engine::Destroy(old->gameObject());
+    }
+    overLv = nullptr;
+    if (UIOverlayLv::instance) overLv = UIOverlayLv::instance->MakeOverLayHP(gameObject());
 }

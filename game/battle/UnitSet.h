@@ -9,8 +9,14 @@
 #include "game/battle/Unit.h"
 #include "game/data/GameTypes.h"
 
+class OverlayLv;
+
 class UnitSet : public engine::Behaviour {
   public:
+    UnitSet() = default;
+    // Out of line: copying the label link needs the complete label type.
+    UnitSet(const UnitSet& o);
+
     engine::Ref<GridSlot> centerGrid;        // the cell the squad stands on
     Unit cur;                                // copy of the spawn description
     engine::Ref<engine::GameObject> prefeb;  // the body template the squad was made from
@@ -18,8 +24,13 @@ class UnitSet : public engine::Behaviour {
     engine::Ref<HeroInfo> curHeroInfo;  // the HeroInfo whose GenerateUnits made the squad
     int unitIdx = 0;                    // the caller's key for the squad
     SLOTTYPE slotType = SLOTTYPE::ALL;
-    bool isPrev = false;   // the drag preview
-    bool isSpawn = false;  // summoned during a battle
+    bool isPrev = false;            // the drag preview
+    bool isSpawn = false;           // summoned during a battle
+    engine::Ref<OverlayLv> overLv;  // the squad's level label
+
+    // The squad's level label, made when the root first becomes active (not for the drag preview
+    // or a summoned squad).
+    void Start() override;
 
     // Rebuilds the squad's bodies on curGrid (outside battles, for squad dragging) and records the
     // new cell in the saved formation.

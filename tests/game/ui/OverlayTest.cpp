@@ -170,6 +170,26 @@ TEST_F(OverlayTest, LevelLabelShowsTheSquadOutsideBattlesOnly) {
     EXPECT_EQ(labels->transform()->childCount(), 0);
 }
 
+TEST_F(OverlayTest, PlacedSquadMakesItsLabelButThePreviewAndSummonsDoNot) {
+    auto squad = [](int key, bool isPrev, bool isSpawn) {
+        GameObject* go = GameObject::Create("Squad");
+        auto* set = go->AddComponent<UnitSet>();
+        set->cur.unitKeynum = key;
+        set->isPrev = isPrev;
+        set->isSpawn = isSpawn;
+        return set;
+    };
+    UnitSet* placed = squad(1, false, false);
+    UnitSet* preview = squad(2, true, false);
+    UnitSet* summoned = squad(3, false, true);
+    Step();
+    ASSERT_NE(placed->overLv.get(), nullptr);
+    EXPECT_EQ(labels->GetOverlayLv(1), placed->overLv.get());
+    EXPECT_EQ(preview->overLv.get(), nullptr);
+    EXPECT_EQ(summoned->overLv.get(), nullptr);
+    EXPECT_EQ(labels->GetOverlayLv(2), nullptr);
+}
+
 TEST_F(OverlayTest, CombatTextPoolReusesFreeItemsAndGrowsOnlyWhenAllShow) {
     ASSERT_EQ(texts->overlayItemList.size(), size_t(UIOverlayState::kPoolSize));
     Step();  // new items hide themselves on their first step
