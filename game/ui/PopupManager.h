@@ -1,0 +1,22 @@
+// PopupManager: the exit button's road to the give-up confirmation or, in arena mode, the arena note.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/ui/PopupMsg.h"
+#include "game/ui/PopupPanel.h"
+
+class PopupManager : public engine::Behaviour {
+  public:
+    // The first manager that woke; later ones do not replace it.
+    static PopupManager* instance;
+
+    engine::Ref<PopupPanel> popupPanel;
+    engine::Ref<PopupMsg> arenaModeExitPanel;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Bound to the battle screen's exit button.
+    void OpenExitPanel();
+};

@@ -1,0 +1,19 @@
+// PopupSpeedPanel: the game-speed offer with its advertisement button.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/ui/ButtonBase.h"
+
+class PopupSpeedPanel : public engine::Behaviour {
+  public:
+    // AdmobController.Isloaded: a rewarded advertisement is loaded (scene wiring; unset: none).
+    std::function<bool()> admobIsLoaded;
+    engine::Ref<ButtonBase> adBtn;  // its action is bound in the scene
+
+    // Shows adBtn when an advertisement is loaded; otherwise adBtn keeps its state.
+    void InitPanel();
+    void ClosePanel();
+};
