@@ -250,6 +250,10 @@ void PanelHero::UpdateDetail(int key, GameObject* hero) {
         if (unitGrade) unitGrade->SetText(std::to_string(grade));
     }
     if (unitName) Utility::SetLocalizeTerm(abil->unitKeyString, unitName.get());
+    if (unitPortrait) {
+        unitPortrait->sprite = HeroPortrait::Of(info, abil);
+        unitPortrait->preserveAspect = true;
+    }
 
     int type = static_cast<int>(abil->unitType);
     if (unitTypeIcon && type < static_cast<int>(unitTypeImageList.size())) unitTypeIcon->sprite = unitTypeImageList[type];
@@ -361,8 +365,12 @@ void PanelHero::OnInsert(int key) {
     if (!legion->CanRocate()) {
         int placed = static_cast<int>(legion->CurRocateHeroPlayer().Count());
         int slots = save ? save->severData.unitCount : 0;
-        const char* term = slots == legion->maxUnitCount ? "MsgSlotFull" : "MsgSlotDesc";
-        UIMessage::DisplayMessage(engine::Format::Apply(engine::Localization::Get(term), placed, slots), nullptr, false);
+        bool allOpen = slots == legion->maxUnitCount;
+        // Readable English where the text table has no entry yet.
+        std::string pattern = engine::Localization::GetTranslation(allOpen ? "MsgSlotFull" : "MsgSlotDesc")
+                                  .value_or(allOpen ? "Every unit slot is in use ({0}/{1})."
+                                                    : "All unit slots are in use ({0}/{1}). Buy another slot to place more.");
+        UIMessage::DisplayMessage(engine::Format::Apply(pattern, placed, slots), nullptr, false);
         return;
     }
     UnitSet* squad = legion->GenerateUnitRandomPos(key, false);

@@ -14,11 +14,11 @@
 #include "engine/ui/Text.h"
 #include "engine/visual/Sprite.h"
 #include "game/data/GameTypes.h"
+#include "game/data/LegionManager.h"
 #include "game/ui/HeroPortrait.h"
 #include "game/ui/PanelBase.h"
+#include "game/ui/StatePopup.h"
 
-class LegionManager;
-class StatePopup;
 class UnitSet;
 
 // All rules belong to LegionManager: the panel shows prices, enables the spending buttons by the
@@ -54,6 +54,7 @@ class PanelHero : public PanelBase {
     engine::Ref<engine::GameObject> heroSlot;   // list slot template (inactive)
     engine::Ref<engine::Text> unitName, unitLv, unitGrade, unitType, unitDesc, unitGradeType;
     engine::Ref<engine::Image> unitTypeIcon, skillIcon;
+    engine::Ref<engine::Image> unitPortrait;  // the large picture of the detail (under the 3D preview)
     engine::Ref<engine::Text> skillName, skillDesc;
     engine::Ref<engine::Slider> remainPointSlider;
     engine::Ref<engine::Text> remainPointText;

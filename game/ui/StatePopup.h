@@ -10,8 +10,6 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
-class PanelHero;
-
 // The hero is looked up in the current roster (the arena roster during a run). The points go into
 // the hero's HeroAbillity.state at once and reach the record with the next roster save.
 class StatePopup : public PanelBase {
@@ -36,7 +34,7 @@ class StatePopup : public PanelBase {
     // Scene values.
     std::vector<StateSlot> stateSlotList;  // eight rows in the hero's point order
     engine::Ref<engine::Text> textremain;
-    engine::Ref<PanelHero> panelHero;
+    engine::Ref<PanelBase> panelHero;  // the roster panel (a PanelHero)
 
     // Working state.
     std::vector<int> stateList;

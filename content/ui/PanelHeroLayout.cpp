@@ -1,0 +1,346 @@
+// PanelHeroLayout: a framed roster screen: hero cards on the left, the selected hero's detail and buttons on the right.
+#include "content/ui/PanelHeroLayout.h"
+
+#include <string>
+
+#include "content/ui/LobbyStyle.h"
+#include "content/ui/LobbyWidgets.h"
+#include "engine/core/Debug.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiBuilder.h"
+
+using engine::Color;
+using engine::SpriteShape;
+using engine::TextAnchor;
+using engine::UiBuilder;
+using engine::Vec2;
+using namespace lobbystyle;
+
+namespace {
+
+constexpr Vec2 kCardSize{186, 240};
+constexpr Vec2 kCardSpacing{14, 14};
+constexpr int kColumns = 5;
+constexpr float kListWidth = 1010;
+constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
+constexpr Color kCardEdge{0.30f, 0.35f, 0.50f, 1};
+constexpr Color kPlacedEdge{0.36f, 0.86f, 0.46f, 1};
+constexpr Color kSelect{1.0f, 0.84f, 0.36f, 0.22f};
+constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
+constexpr Color kButtonBlue{0.20f, 0.42f, 0.78f, 1};
+constexpr Color kButtonPurple{0.50f, 0.30f, 0.78f, 1};
+constexpr Color kButtonTeal{0.14f, 0.52f, 0.56f, 1};
+constexpr Color kButtonGrey{0.26f, 0.30f, 0.42f, 1};
+
+std::shared_ptr<engine::Sprite> Rounded() {
+    return Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), "");
+}
+
+void NoRaycast(UiBuilder& b) {
+    if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
+}
+
+// An element placed from the top-left corner of its parent.
+UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
+    return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
+}
+
+// A label text from the text table, or readable English where the table has no entry yet.
+std::string Term(const char* term, const char* english) {
+    return engine::Localization::GetTranslation(term).value_or(english);
+}
+
+// ---- Templates ---------------------------------------------------------------------------------
+
+void BuildHeroSlot(UiBuilder& slot) {
+    slot.Size(kCardSize).Image(Color{1, 1, 1, 0});
+    slot.Child("Unplaced", [](UiBuilder& f) { f.Stretch().Image(kCardEdge, Rounded()); NoRaycast(f); });
+    slot.Child("Placed", [](UiBuilder& f) { f.Stretch().Image(kPlacedEdge, Rounded()); NoRaycast(f); });
+    slot.Child("Bg", [](UiBuilder& b) { b.Stretch(5, 5, 5, 5).Image(kCard, Rounded()); NoRaycast(b); });
+    slot.Child("Icon", [](UiBuilder& i) {
+        i.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -14}).Size({158, 158}).Image();
+        NoRaycast(i);
+    });
+    slot.Child("Portrait", [](UiBuilder& p) {
+        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -14}).Size({158, 158}).RawImage(nullptr);
+        p.Get<engine::RawImage>()->raycastTarget = false;
+    });
+    slot.Child("Star", [](UiBuilder& s) {
+        TopLeft(s, 6, 6, 52, 52).Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
+        NoRaycast(s);
+    });
+    slot.Child("GradeText", [](UiBuilder& g) {
+        TopLeft(g, 6, 6, 52, 52).Label("1", 26, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+    });
+    slot.Child("LvText", [](UiBuilder& l) {
+        l.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).At({0, 10}).Size({-16, 50});
+        l.Label("Lv.1", 30, kText, TextAnchor::MiddleCenter);
+    });
+    slot.Child("Select", [](UiBuilder& s) { s.Stretch().Image(kSelect, Rounded()); NoRaycast(s); });
+    slot.Child("Arrow", [](UiBuilder& a) {
+        a.Anchor({0.5f, 1}).Pivot({0.5f, 0}).At({0, 4}).Size({60, 60});
+        a.Image(Color::white(), Icon("IconTutorialArrow", SpriteShape::Diamond, kGold, "v"));
+        NoRaycast(a);
+        a.Active(false);
+    });
+    lobbywidgets::AddButtonBase(slot);
+    slot.Get<ButtonBase>()->targetGraphic = slot.Find("Bg").Get<engine::Image>();
+}
+
+void BuildSynergySlot(UiBuilder& chip) {
+    chip.Size({176, 50}).Image(Color{0.18f, 0.22f, 0.34f, 1}, Rounded());
+    NoRaycast(chip);
+    // Child 0 the name, child 1 the icon.
+    chip.Child("Text", [](UiBuilder& t) { t.Stretch(52, 0, 10, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
+    chip.Child("Icon", [](UiBuilder& i) {
+        i.Anchor({0, 0.5f}).At({27, 0}).Size({38, 38});
+        i.Image(Color::white(), Icon("IconTribe", SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""));
+        NoRaycast(i);
+    });
+}
+
+// ---- Detail column ------------------------------------------------------------------------------
+
+UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
+    UiBuilder slot = detail.Child("Item" + std::to_string(n));
+    TopLeft(slot, x, y, 96, 96).Image(kCardEdge, Rounded());
+    slot.Child("Bg", [](UiBuilder& b) { b.Stretch(3, 3, 3, 3).Image(kCard, Rounded()); NoRaycast(b); });
+    slot.Child("Hint", [](UiBuilder& h) { h.Stretch().Label("+", 44, kTextDim, TextAnchor::MiddleCenter); });
+    slot.Child("Icon", [](UiBuilder& i) { i.Stretch(10, 10, 10, 10).Image(Color{1, 1, 1, 0}); NoRaycast(i); });
+    slot.Child("LvText", [](UiBuilder& t) { t.Stretch(4, 2, 6, 60).Label("", 20, kText, TextAnchor::LowerRight); });
+    slot.Child("GradeText", [](UiBuilder& t) { t.Stretch(6, 60, 4, 2).Label("", 20, kTitle, TextAnchor::UpperLeft); });
+    slot.Child("Equiped", [](UiBuilder& l) {
+        l.Stretch().Image(Color{0, 0, 0, 0.72f}, Rounded());
+        NoRaycast(l);
+        l.Child("Lock", [](UiBuilder& i) {
+            i.Size({44, 44}).Image(Color::white(), Icon("IconLock", SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"));
+            NoRaycast(i);
+        });
+    });
+    lobbywidgets::AddButtonBase(slot);
+    return slot;
+}
+
+// A spending button: caption on top, the price with its currency icon below.
+UiBuilder PriceButton(UiBuilder& detail, const std::string& name, const std::string& caption, float x, float y,
+                      Color fill, const char* sprite, SpriteShape shape, Color iconColor, const char* glyph) {
+    UiBuilder b = lobbywidgets::MakeButton(detail, name, caption, {0, 0}, {244, 88}, fill);
+    TopLeft(b, x, y, 244, 88);
+    b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
+    b.Child("CostIcon", [&](UiBuilder& i) {
+        i.Anchor({0.5f, 0.25f}).At({-50, 0}).Size({30, 30}).Image(Color::white(), Icon(sprite, shape, iconColor, glyph));
+        NoRaycast(i);
+    });
+    b.Child("Cost", [](UiBuilder& t) {
+        t.Anchor({0.5f, 0.25f}).Pivot({0, 0.5f}).At({-30, 0}).Size({140, 36}).Label("x0", 26, kTitle, TextAnchor::MiddleLeft);
+    });
+    return b;
+}
+
+void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::RenderTexture> preview) {
+    detail.Image(kPanelSoft, Rounded());
+    NoRaycast(detail);
+    // Header: the picture with the 3D preview over it, name, rarity, level, grade and type.
+    detail.Child("PortraitFrame", [](UiBuilder& f) { TopLeft(f, 20, 20, 224, 224).Image(kFrame, Rounded()); NoRaycast(f); });
+    UiBuilder portrait = detail.Child("Portrait");
+    TopLeft(portrait, 24, 24, 216, 216).Image(kCard);
+    NoRaycast(portrait);
+    UiBuilder previewImg = detail.Child("Preview");
+    TopLeft(previewImg, 24, 24, 216, 216).RawImage(preview);
+    previewImg.Get<engine::RawImage>()->raycastTarget = false;
+    previewImg.Active(preview != nullptr);
+    UiBuilder name = detail.Child("Name");
+    TopLeft(name, 270, 20, 480, 64).Label("", 48, kTitle, TextAnchor::MiddleLeft);
+    UiBuilder rarity = detail.Child("Rarity");
+    TopLeft(rarity, 270, 84, 300, 44).Label("", 30, kText, TextAnchor::MiddleLeft);
+    UiBuilder level = detail.Child("Level");
+    TopLeft(level, 270, 132, 220, 52).Label("Lv. 1", 38, kText, TextAnchor::MiddleLeft);
+    detail.Child("GradeStar", [](UiBuilder& s) {
+        TopLeft(s, 500, 132, 52, 52).Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
+        NoRaycast(s);
+    });
+    UiBuilder grade = detail.Child("Grade");
+    TopLeft(grade, 500, 132, 52, 52).Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+    UiBuilder typeIcon = detail.Child("TypeIcon");
+    TopLeft(typeIcon, 270, 192, 48, 48).Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, kButtonGrey, ""));
+    NoRaycast(typeIcon);
+    UiBuilder typeName = detail.Child("TypeName");
+    TopLeft(typeName, 328, 192, 420, 48).Label("", 30, kText, TextAnchor::MiddleLeft);
+    UiBuilder typeDesc = detail.Child("TypeDesc");
+    TopLeft(typeDesc, 24, 252, 728, 40).Label("", 24, kTextDim, TextAnchor::MiddleLeft);
+
+    // Grade points towards the next grade.
+    detail.Child("PointsLabel", [](UiBuilder& l) {
+        TopLeft(l, 24, 300, 230, 36).Label(Term("GradePoint", "Grade points"), 26, kTextDim, TextAnchor::MiddleLeft);
+    });
+    UiBuilder points = detail.Child("Points");
+    TopLeft(points, 260, 306, 360, 24).Slider(0, 1, 0, kGold, Color{0.05f, 0.06f, 0.10f, 1});
+    points.Get<engine::Slider>()->SetInteractable(false);
+    UiBuilder pointsText = detail.Child("PointsText");
+    TopLeft(pointsText, 630, 300, 120, 36).Label("0/1", 28, kText, TextAnchor::MiddleRight);
+
+    UiBuilder tribes = detail.Child("Tribes");
+    TopLeft(tribes, 24, 344, 728, 50).HorizontalLayout(12, {}, TextAnchor::MiddleLeft);
+
+    // The skill: icon and name, the description beside them.
+    UiBuilder skill = detail.Child("Skill");
+    TopLeft(skill, 24, 404, 728, 132).Image(Color{0.10f, 0.12f, 0.20f, 1}, Rounded());
+    NoRaycast(skill);
+    skill.Child("Icon", [](UiBuilder& i) { TopLeft(i, 12, 12, 84, 84).Image(kCardEdge); NoRaycast(i); });
+    skill.Child("Name", [](UiBuilder& n) { TopLeft(n, 110, 8, 600, 40).Label("", 30, kTitle, TextAnchor::MiddleLeft); });
+    UiBuilder skillDesc = skill.Child("SkillDesc");
+    TopLeft(skillDesc, 110, 48, 606, 80).Label("", 22, kText, TextAnchor::UpperLeft);
+
+    // Equipment.
+    detail.Child("ItemsLabel", [](UiBuilder& l) {
+        TopLeft(l, 24, 548, 200, 96).Label(Term("Equipment", "Equipment"), 28, kTextDim, TextAnchor::MiddleLeft);
+    });
+    UiBuilder item1 = ItemSlot(detail, 1, 240, 548);
+    UiBuilder item2 = ItemSlot(detail, 2, 352, 548);
+    UiBuilder item3 = ItemSlot(detail, 3, 464, 548);
+    UiBuilder info = lobbywidgets::MakeButton(detail, "BtnInfo", Term("Info", "Info"), {0, 0}, {180, 96}, kButtonGrey);
+    TopLeft(info, 576, 548, 176, 96);
+
+    // Spending buttons, then placement.
+    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", Term("LevelUp", "Level Up"), 24, 656, kButtonBlue, "IconGold",
+                                  SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G");
+    UiBuilder gradeBtn = PriceButton(detail, "BtnGrade", Term("GradeUp", "Grade Up"), 266, 656, kButtonPurple,
+                                     "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R");
+    UiBuilder stateBtn = lobbywidgets::MakeButton(detail, "BtnState", Term("StatPoint", "Stats"), {0, 0}, {244, 88}, kButtonTeal);
+    TopLeft(stateBtn, 508, 656, 244, 88);
+    UiBuilder marker = stateBtn.Child("Marker");
+    marker.Anchor({1, 1}).At({-10, -10}).Size({34, 34});
+    marker.Image(Color::white(), Icon("IconNotice", SpriteShape::Circle, {0.92f, 0.22f, 0.22f, 1}, "!"));
+    NoRaycast(marker);
+    marker.go()->transform()->SetSiblingIndex(1);  // the marker is the button's second child
+    marker.Active(false);
+
+    auto insertSel = Icon("BtnInsertSel", SpriteShape::RoundedRect, {0.22f, 0.62f, 0.34f, 1}, "");
+    auto insertUnsel = Icon("BtnInsertUnsel", SpriteShape::RoundedRect, {0.76f, 0.26f, 0.24f, 1}, "");
+    UiBuilder insert = detail.Child("BtnInsert");
+    TopLeft(insert, 24, 756, 728, 60).Image(Color::white(), insertSel);
+    insert.Child("Text", [](UiBuilder& t) { t.Stretch().Label("Insert", 34, kText, TextAnchor::MiddleCenter); });
+    lobbywidgets::AddButtonBase(insert);
+
+    panel->unitPortrait = portrait.Get<engine::Image>();
+    panel->unitName = name.Get<engine::Text>();
+    panel->unitGradeType = rarity.Get<engine::Text>();
+    panel->unitLv = level.Get<engine::Text>();
+    panel->unitGrade = grade.Get<engine::Text>();
+    panel->unitTypeIcon = typeIcon.Get<engine::Image>();
+    panel->unitType = typeName.Get<engine::Text>();
+    panel->unitDesc = typeDesc.Get<engine::Text>();
+    panel->remainPointSlider = points.Get<engine::Slider>();
+    panel->remainPointText = pointsText.Get<engine::Text>();
+    panel->synergyPanel = tribes.go();
+    panel->skillSlot = skill.go();
+    panel->skillIcon = skill.Find("Icon").Get<engine::Image>();
+    panel->skillName = skill.Find("Name").Get<engine::Text>();
+    panel->skillDesc = skillDesc.Get<engine::Text>();
+    panel->itemSlot1 = item1.Get<ButtonBase>();
+    panel->itemSlot2 = item2.Get<ButtonBase>();
+    panel->itemSlot3 = item3.Get<ButtonBase>();
+    panel->btnInfo = info.Get<ButtonBase>();
+    panel->lvBtn = lvBtn.Get<ButtonBase>();
+    panel->unitLvCost = lvBtn.Find("Cost").Get<engine::Text>();
+    panel->gradeBtn = gradeBtn.Get<ButtonBase>();
+    panel->unitGradeCost = gradeBtn.Find("Cost").Get<engine::Text>();
+    panel->stateBtn = stateBtn.Get<ButtonBase>();
+    panel->btnInsert = insert.Get<ButtonBase>();
+    panel->insertBtnSel = insertSel;
+    panel->insertBtnUnsel = insertUnsel;
+}
+
+// ---- Stat popup ---------------------------------------------------------------------------------
+
+struct StatRow {
+    const char* term;
+    const char* english;
+};
+const StatRow kStats[] = {{"StateHP", "Health"},    {"StateSTR", "Attack"},         {"StateINT", "Spell power"},
+                          {"StateARM", "Armour"},   {"StateCRI", "Critical"},       {"StateASP", "Attack speed"},
+                          {"StateCD", "Cooldown"},  {"StateREG", "Regeneration"}};
+
+}  // namespace
+
+StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
+    UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("StatePopup");
+    UiBuilder window = lobbywidgets::MakeDialog(root, {900, 880}, Term("StatPoint", "Stat points"));
+    auto* popup = root.go()->AddComponent<StatePopup>();
+    engine::Ref<StatePopup> self(popup);
+    UiBuilder remain = window.Child("Remain");
+    remain.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -100}).Size({-80, 44});
+    remain.Label("", 32, kText, TextAnchor::MiddleCenter);
+    UiBuilder rows = window.Child("Rows");
+    rows.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -156}).Size({-80, 8 * 70});
+    rows.VerticalLayout(8, {}, TextAnchor::UpperCenter);
+    for (int i = 0; i < 8; ++i) {
+        UiBuilder row = rows.Child("Row" + std::to_string(i));
+        row.Size({820, 62}).Image(Color{0.12f, 0.15f, 0.23f, 1}, Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), ""));
+        NoRaycast(row);
+        row.Child("Name", [i](UiBuilder& n) {
+            n.Stretch(24, 0, 460, 0).Label(Term(kStats[i].term, kStats[i].english), 30, kText, TextAnchor::MiddleLeft);
+        });
+        row.Child("Value", [](UiBuilder& v) { v.Stretch(360, 0, 110, 0).Label("0 (+0.0)", 30, kTitle, TextAnchor::MiddleRight); });
+        UiBuilder up = lobbywidgets::MakeButton(row, "BtnUp", "+", {0, 0}, {80, 52}, kButtonBlue, {}, 38);
+        up.Anchor({1, 0.5f}).Pivot({1, 0.5f}).At({-8, 0});
+        popup->stateSlotList.push_back({row.Find("Value").Get<engine::Text>(), up.Get<ButtonBase>()});
+    }
+    UiBuilder reset = lobbywidgets::MakeButton(window, "BtnReset", Term("Reset", "Reset"), {0, 0}, {260, 84}, kButtonGrey,
+                                               [self] { if (self) self->Reset(); });
+    reset.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({-150, 36});
+    UiBuilder close = lobbywidgets::MakeButton(window, "BtnClose", Term("Close", "Close"), {0, 0}, {260, 84}, kButtonBlue,
+                                               [self] { if (self) self->Close(); });
+    close.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({150, 36});
+    popup->textremain = remain.Get<engine::Text>();
+    root.Active(false);
+    return popup;
+}
+
+PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
+                          std::shared_ptr<engine::RenderTexture> preview) {
+    UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("PanelHero");
+    root.Stretch(30, 24, 30, 112).Image(kFrame, Rounded());
+    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, Rounded()); });
+    root.Child("Title", [](UiBuilder& t) {
+        TopLeft(t, 40, 16, 600, 72).Label(Term("Heroes", "Heroes"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
+    });
+    auto* panel = root.go()->AddComponent<PanelHero>();
+    engine::Ref<PanelHero> self(panel);
+    UiBuilder close = lobbywidgets::MakeButton(root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
+                                               [self] { if (self) self->Close(); }, 38);
+    close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
+
+    UiBuilder list = root.Child("List");
+    list.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).At({24, -42}).Size({kListWidth, -132});
+    list.ScrollView(true, 0);
+    list.Get<engine::Image>()->color = Color{0, 0, 0, 0.25f};
+    UiBuilder content = list.Content();
+    // The cards go in a grid rather than the scroll view's column.
+    if (auto* column = content.Get<engine::VerticalLayoutGroup>()) engine::Destroy(column);
+    content.Grid(kCardSize, kCardSpacing, kColumns);
+    if (auto* grid = content.Get<engine::GridLayoutGroup>()) {
+        grid->padding = {6, 6, 12, 12};
+        grid->childAlignment = TextAnchor::UpperCenter;
+    }
+
+    UiBuilder detail = root.Child("Detail");
+    detail.Stretch(kListWidth + 48, 24, 24, 96);
+    BuildDetail(detail, panel, std::move(preview));
+
+    UiBuilder slot = root.Child("HeroSlot");
+    BuildHeroSlot(slot);
+    slot.Active(false);
+    UiBuilder chip = root.Child("SynergySlot");
+    BuildSynergySlot(chip);
+    chip.Active(false);
+
+    panel->heroPanel = content.go();
+    panel->heroSlot = slot.go();
+    panel->synergySlot = chip.go();
+    panel->statePopup = statePopup;
+    if (statePopup) statePopup->panelHero = panel;
+    root.Active(false);
+    return panel;
+}

@@ -1,0 +1,24 @@
+// PanelHeroLayout: the hero roster panel (card grid and detail column) and its stat-point popup.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Transform.h"
+#include "engine/visual/RenderTexture.h"
+#include "game/ui/PanelHero.h"
+#include "game/ui/StatePopup.h"
+
+// Builds the stat popup (inactive, a centred dialog over the whole canvas): eight rows "Row0".."Row7"
+// under "Window/Rows", each with "Name", "Value" and "BtnUp"; "Window/Remain", "Window/BtnReset"
+// and "Window/BtnClose".
+StatePopup* BuildStatePopup(engine::Transform* canvasRoot);
+
+// Builds the roster panel (inactive, below the status bar) and returns it with every scene value
+// set; `statePopup` is linked both ways. `preview` (optional) is the texture of the roster's hero
+// preview camera, drawn over the detail picture. Named parts: "List" (cards in
+// "List/Viewport/Content"), "Detail" (with "Portrait", "Preview", "Name", "Rarity", "Level",
+// "Grade", "TypeIcon", "TypeName", "TypeDesc", "Points", "Tribes", "Skill", "SkillDesc", "Item1".."Item3",
+// "BtnLevel", "BtnGrade", "BtnState", "BtnInsert", "BtnInfo"), "BtnClose"; the templates "HeroSlot"
+// and "SynergySlot" (inactive).
+PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
+                          std::shared_ptr<engine::RenderTexture> preview = nullptr);
