@@ -132,6 +132,45 @@ TEST_F(AttackTest, WalkOrderStopsTheLoop) {
     EXPECT_FLOAT_EQ(attacker->GetComponent<engine::Animator>()->GetFloat("AttackF2"), 1);
 }
 
+TEST_F(AttackTest, BodyLyingDeadRisesAfterOneAndAHalfSecondsUnlessOrderedToWalk) {
+    for (bool walk : {false, true}) {
+        attacker = MakeBody("Risen", true, Vec3{}, 1.0f);
+        auto* drv = attacker->AddComponent<AnimationContol>();
+        drv->animationType = ANIMTYPE_DIE;
+        drv->animationTypeFix = ANIMTYPE_SHORD;
+        Step();
+        auto* anim = attacker->GetComponent<engine::Animator>();
+        EXPECT_TRUE(anim->GetBool("DieAndRevive"));
+        if (walk) drv->WalkToTarget(1);
+        RunUntil(engine::Time::time() + 1.6f);
+        EXPECT_EQ(drv->animationType, walk ? ANIMTYPE_DIE : ANIMTYPE_SHORD) << walk;
+        EXPECT_EQ(anim->IsInState("ReviveStart"), !walk) << walk;
+        engine::Destroy(attacker);
+        Step();
+    }
+}
+
+TEST_F(AttackTest, DeathStopsTheLoopAndLeavesItsEffectForThreeSeconds) {
+    int made = 0;
+    const engine::Prefab* fx = engine::Prefabs::Register("TestDieEffect", [&made](GameObject& root) {
+        root.SetTag("Finish");
+        ++made;
+    });
+    AnimationContol* drv = MakeAttacker(1.0f);
+    drv->dieEffect = fx;
+    drv->StartGame();
+    drv->AttackStart();
+    drv->Die();
+    EXPECT_FALSE(drv->isAttacking);
+    EXPECT_TRUE(attacker->GetComponent<engine::Animator>()->IsInState("Die"));
+    EXPECT_EQ(made, 1);
+    RunUntil(engine::Time::time() + 2.9f);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Finish").size(), 1u);
+    RunUntil(engine::Time::time() + 0.2f);
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Finish").empty());
+    EXPECT_EQ(skill->afterAttack, 0);
+}
+
 // ---- Clip events and melee hits ---------------------------------------------------------------
 
 TEST_F(AttackTest, ImpactEventLandsAMeleeHitOnTheSwingsTarget) {

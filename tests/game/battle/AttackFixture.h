@@ -60,14 +60,16 @@ inline std::shared_ptr<engine::AnimatorController> TestController() {
         {"name": "Walk", "length": 0.8, "loop": true},
         {"name": "Attack1", "length": 0.8, "events": [{"time": 0.4, "function": "Hit"}]},
         {"name": "Attack2", "length": 1.2, "events": [{"time": 0.6, "function": "Hit"}]},
-        {"name": "Die", "length": 1.0}
+        {"name": "Die", "length": 1.0},
+        {"name": "Rise", "length": 1.0}
       ],
       "states": [
         {"name": "Idle", "clip": "Idle"},
         {"name": "Walk", "clip": "Walk"},
         {"name": "Attack1", "clip": "Attack1", "trigger": "Attack1", "speedParameter": "AttackF1"},
         {"name": "Attack2", "clip": "Attack2", "trigger": "Attack2", "speedParameter": "AttackF1"},
-        {"name": "Die", "clip": "Die", "trigger": "Die", "holdAtEnd": true}
+        {"name": "Die", "clip": "Die", "trigger": "Die", "holdAtEnd": true},
+        {"name": "ReviveStart", "clip": "Rise", "trigger": "ReviveStart"}
       ],
       "defaultStates": [{"state": "Walk", "when": [{"float": "AttackF2", "above": 0.5}]}],
       "defaultState": "Idle"
