@@ -224,6 +224,7 @@ void SaveManager::Awake() {
     appListeners_.push_back(
         engine::Application::AddFocusListener([this](bool f) { OnApplicationFocus(f); }, this));
     appListeners_.push_back(engine::Application::AddQuitListener([this] { OnApplicationQuit(); }, this));
+    if (googleDataManager) RunStartUp();
 }
 
 void SaveManager::Start() {

@@ -1,6 +1,7 @@
 // SaveManager: the player record, its list-valued state, the local save and the record operations.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +14,15 @@
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "engine/routine/Routine.h"
+#include "game/data/GoogleDataManager.h"
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveRecords.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/MissionManager.h"
+#include "game/flow/StartModeManager.h"
+#include "game/ui/NamePopup.h"
 #include "game/ui/StatusBar.h"
 
 // The collaborators are included whole: Ref<T> members need complete types wherever a SaveManager
@@ -253,6 +257,21 @@ class SaveManager : public engine::Behaviour {
     engine::Ref<MissionManager> missionManager;
     float audioValume = 0.5f;
     bool isAlpahTester = false;
+    // Start-up collaborators (scene values). With the sheet holder set, the wake-up runs the data
+    // start-up (RunStartUp); the scene wakes this manager after every other one has registered.
+    engine::Ref<GoogleDataManager> googleDataManager;
+    engine::Ref<NamePopup> namePopup;
+    engine::Ref<StartModeManager> startModeManager;
+    // Collaborators of later subsystems (scene wiring); an unset one is skipped.
+    struct StartHooks {
+        // PlayFabSaveData::GetUserDataAll: reads the cloud copy, then merges it and runs AfterLoad.
+        // Unset: the cloud road falls back to the local record (logged).
+        std::function<void()> getUserDataAll;
+        // TownManager::TownBtnUpdate, UpdateTownBuilding and SetTown(curTown).
+        std::function<void()> townRefresh;
+        std::function<void()> resetTownBuilding;  // TownManager::ResetTownBuilding
+    };
+    StartHooks startHooks;
 
     // The local store the record is saved in (shared; set by the scene builder or tests before the
     // first save or load). Without one, saves and loads log and do nothing.
@@ -300,6 +319,20 @@ class SaveManager : public engine::Behaviour {
     void LoadES3();
     void SaveAndExit();
     void LoadGuestData();
+    // The data start-up of the wake-up: the sheet set-up (ReadGoogleData), the record (LoadData),
+    // the settings (LoadES3).
+    void RunStartUp();
+    // Chooses the record source: the cloud copy when the cloud-save object exists with backend use
+    // and the record is known to be there ("first_open" is "false" or the local flag is false);
+    // otherwise, or without a login, the local save, then AfterLoad. Nothing while a load runs.
+    void LoadData();
+    // The refresh after a load: loading popup, items, the chosen castle, the roster, the first-start
+    // popups, the placed squads, the towns, the top bar, the profile button; then isLoading clears.
+    void AfterLoad();
+    // A new player's popups: the name popup without a name; with no hero, the castle choice (no
+    // castle owned) or the first hero picks; with heroes but no castle, the castle choice.
+    void InitStart();
+    void AfterReset();
     // True when the text is present and not empty.
     static bool CheckOk(std::string_view str) { return !str.empty(); }
     bool BeforeSave();

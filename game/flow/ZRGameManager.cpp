@@ -1,46 +1,75 @@
-// ZRGameManager: singleton registration, the side-defeat test and the battle's end state.
+// ZRGameManager: battle start, result panels, teardown and the save cadence.
 #include "game/flow/ZRGameManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "game/battle/CharactorManager.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/UnitSet.h"
 #include "game/data/LegionManager.h"
+#include "game/data/SaveManager.h"
 #include "game/flow/CastleHPUpdater.h"
+#include "game/flow/CastleManager.h"
+#include "game/flow/CastleSkills.h"
 #include "game/flow/MeterManager.h"
+#include "game/flow/RewardManager.h"
 #include "game/flow/SpeedManager.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/CtrHome.h"
+#include "game/ui/PanelResult.h"
+#include "game/ui/UIOverlayLv.h"
+
+using engine::Debug;
+using engine::GameObject;
 
 ZRGameManager* ZRGameManager::instance = nullptr;
+
+namespace {
+
+CastleSkills* SkillsOfRace(int race) {
+    SaveManager* save = SaveManager::instance;
+    if (!save || race < 0 || race >= static_cast<int>(save->castleSkills.size())) return nullptr;
+    return save->castleSkills[static_cast<size_t>(race)].get();
+}
+
+void ForEachBody(std::vector<engine::Ref<GameObject>>& list, void (HeroStateControl::*op)()) {
+    for (auto& body : list) {
+        if (HeroStateControl* state = body ? body->GetComponent<HeroStateControl>() : nullptr) (state->*op)();
+    }
+}
+
+}  // namespace
 
 void ZRGameManager::Awake() {
     instance = this;
     gameState = GAME_STATE_MENU;
 }
 
+void ZRGameManager::Start() {
+    // 1. The analytics check reports a failure in the log only; nothing waits for it.
+    if (hooks.checkAnalytics) {
+        if (int status = hooks.checkAnalytics(); status != 0)
+            Debug::LogError("Could not resolve all analytics dependencies: {}", status);
+    }
+    // 2-3.
+    updatesBeforeException = 0;
+    if (hooks.clientGetTitleData) {
+        hooks.clientGetTitleData();
+        if (dailyReward) dailyReward->SetActive(true);
+    } else if (dailyReward) {
+        dailyReward->SetActive(false);
+    }
+}
+
 void ZRGameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool ZRGameManager::CheckPlayerDie(bool isPlayer) const {
-    CharactorManager* chars = CharactorManager::instance.get();
-    if (!chars) return true;
-    for (const auto& body : chars->GetHeroList(isPlayer)) {
-        if (CharactorManager::IsLiving(body.get())) return false;
-    }
-    return true;
-}
-
-void ZRGameManager::PopUpPlayerWinPanel() {
-    if (gameState != GAME_STATE_PLAY) return;
-    engine::Debug::Log("Battle won");
-    gameState = GAME_STATE_MENU;
-}
-
-void ZRGameManager::PopUpPlayerLosePanel() {
-    if (gameState != GAME_STATE_PLAY) return;
-    engine::Debug::Log("Battle lost");
-    gameState = GAME_STATE_MENU;
+CastleHPUpdater* ZRGameManager::Updater() const {
+    return castleUpdater ? castleUpdater.get() : CastleHPUpdater::instance;
 }
 
 void ZRGameManager::SetCurMode(GAME_MODE gameMode) {
@@ -49,6 +78,8 @@ void ZRGameManager::SetCurMode(GAME_MODE gameMode) {
     isBossMode = gameMode == GAME_STATE_BOSS;
     isArenaMode = gameMode == GAME_STATE_ARENA;
 }
+
+// ---- Battle start ----------------------------------------------------------------------------------
 
 void ZRGameManager::UpdateAverages() {
     LegionManager* legion = LegionManager::instance;
@@ -62,32 +93,242 @@ void ZRGameManager::UpdateAverages() {
         lvSum += static_cast<float>(info->unitLv);
         gradeSum += static_cast<float>(info->heroEnhGrade);
     }
+    // The count includes entries that are not player squads, as the summons expect.
     int n = static_cast<int>(placed.Count());
     legion->curAverLv = n > 0 ? lvSum / static_cast<float>(n) : 1.0f;
     legion->curAverGrade = n > 0 ? gradeSum / static_cast<float>(n) : 1.0f;
 }
 
 void ZRGameManager::StartStage(GAME_MODE gameMode) {
+    // 1-4. Lobby away, the mode.
+    if (hooks.disableArrow) hooks.disableArrow("tutorialStartStage");
+    AudioManager::PlaySound(battleSound, {0, 0, 0}, 0);
+    LegionManager* legion = LegionManager::instance;
+    if (legion) legion->ClearCamara();
+    if (hooks.closeSelectPanel) hooks.closeSelectPanel();
     SetCurMode(gameMode);
+    if (homeSynergyPanel) homeSynergyPanel->SetActive(false);
+    battleEnded_ = false;
+
+    // 5. The bodies on the board; the battle lists are refilled below in start order.
+    std::vector<engine::Ref<GameObject>> players, enemies;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("PlayerHero")) players.emplace_back(g);
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("EnemyHero")) enemies.emplace_back(g);
     CharactorManager* chars = CharactorManager::instance.get();
     if (chars) {
-        chars->CollectHeroes();
-        // Every body is armed before any buff starts, so timed buffs find all bodies ready.
-        for (auto* list : {&chars->playerHeroList, &chars->enemyHeroList}) {
-            for (auto& body : *list) {
-                if (auto* state = body ? body->GetComponent<HeroStateControl>() : nullptr) state->GameStart();
-            }
-        }
-        for (auto* list : {&chars->playerHeroList, &chars->enemyHeroList}) {
-            for (auto& body : *list) {
-                if (auto* state = body ? body->GetComponent<HeroStateControl>() : nullptr) state->InitBuff();
-            }
+        chars->playerHeroList.clear();
+        chars->enemyHeroList.clear();
+    }
+
+    // 6-8. Castle skill objects; castle components before any body starts (GameStart inits them).
+    int race = CastleManager::instance ? CastleManager::instance->curCastle : 0;
+    curCastleSkills = SkillsOfRace(race);
+    if (curCastleSkills) {
+        curCastleSkills->isPlayer = true;
+        curCastleSkills->isEnemy = false;
+    } else {
+        Debug::LogWarning("ZRGameManager.StartStage: no castle skill object for race {}", race);
+    }
+    if (isPvPMode) {
+        int enemyRace = CastleManager::GetCastleIdx(hooks.pvpCastleName ? hooks.pvpCastleName() : std::string());
+        curCastleSkillsEnemy = SkillsOfRace(enemyRace);
+        if (curCastleSkillsEnemy) {
+            curCastleSkillsEnemy->isEnemy = true;
+            curCastleSkillsEnemy->ApplySkillEnemy(enemyRace);
         }
     }
+    if (curCastleSkills) curCastleSkills->ApplySkill();
+
+    // 9-10. Every body is armed before any buff starts, so timed buffs find all bodies ready.
+    for (auto& body : players) {
+        if (HeroStateControl* s = body ? body->GetComponent<HeroStateControl>() : nullptr) s->GameStart();
+        if (chars) chars->playerHeroList.push_back(body);
+    }
+    for (auto& body : enemies) {
+        if (HeroStateControl* s = body ? body->GetComponent<HeroStateControl>() : nullptr) s->GameStart();
+        if (chars) chars->enemyHeroList.push_back(body);
+    }
+    ForEachBody(players, &HeroStateControl::InitBuff);
+    ForEachBody(enemies, &HeroStateControl::InitBuff);
+
+    // 11-12. Averages of the placed squads (the Undead summons read them), castle effects.
     UpdateAverages();
-    if (CastleHPUpdater::instance) CastleHPUpdater::instance->InitGame();
+    if (curCastleSkills) curCastleSkills->StartCastleEffect();
+    if (isPvPMode && curCastleSkillsEnemy) curCastleSkillsEnemy->StartCastleEffectEnemy();
+
+    // 13-16. Battle screen, castles full, meter, synergies.
+    if (CtrHome* home = PanelBase::CurrentHome()) home->SetGame();
+    if (CastleHPUpdater* hp = Updater()) hp->InitGame();
     if (MeterManager::instance) MeterManager::instance->StartPlay();
+    if (hooks.startSynergy) hooks.startSynergy();
+
+    // 17-18. Play, then the chosen speed.
     curSpawnUnitCount = 1000;
     gameState = GAME_STATE_PLAY;
     if (SpeedManager::instance) SpeedManager::instance->UpdateBtn();
+}
+
+bool ZRGameManager::CheckPlayerDie(bool isPlayer) const {
+    CharactorManager* chars = CharactorManager::instance.get();
+    if (!chars) return true;
+    for (const auto& body : chars->GetHeroList(isPlayer)) {
+        if (CharactorManager::IsLiving(body.get())) return false;
+    }
+    return true;
+}
+
+// ---- Results ---------------------------------------------------------------------------------------
+
+void ZRGameManager::ShowPanel(GameObject* panel) {
+    if (!panel) return;
+    if (PanelResult* result = panel->GetComponent<PanelResult>()) {
+        result->Open();
+    } else {
+        panel->SetActive(true);
+    }
+}
+
+void ZRGameManager::PopUpPlayerWinPanel() {
+    // Only the first end signal of a running battle counts.
+    if (gameState != GAME_STATE_PLAY || battleEnded_) return;
+    battleEnded_ = true;
+    AudioManager::PlaySound(winSound, {0, 0, 0}, 0);
+    if (skipText) skipText->SetActive(false);
+    RewardManager* reward = RewardManager::instance;
+    if (!reward) Debug::LogWarning("ZRGameManager: no reward manager; the win pays nothing");
+    SaveManager* save = SaveManager::instance;
+    if (isArenaMode) {
+        ShowPanel(panelPlayerWinArena.get());
+        if (reward) {
+            reward->SetArenaStageReward(hooks.arenaCurStage ? hooks.arenaCurStage() : 0, true);
+            reward->MakeCurrentRewardIcon(arenaReward.get());
+        }
+    } else if (isPvPMode) {
+        ShowPanel(panelPlayerWinPvp.get());
+        if (reward) {
+            reward->SetPvPStageReward(true);
+            reward->MakeCurrentRewardIcon(pvpReward.get());
+        }
+        if (hooks.pvpAfterWin) hooks.pvpAfterWin();
+    } else {
+        ShowPanel(panelPlayerWin.get());
+        if (reward) {
+            if (isBossMode) {
+                reward->SetBossStageReward(hooks.bossCurStage ? hooks.bossCurStage() : 0, true);
+            } else {
+                reward->SetSingleStageReward(save ? save->severData.curStage : 0, true);
+                if (skipText && reward->isSkipText) skipText->SetActive(true);
+            }
+            reward->MakeCurrentRewardIcon(winReward.get());
+        }
+    }
+    EndGame(true);
+}
+
+void ZRGameManager::PopUpPlayerLosePanel() {
+    if (gameState != GAME_STATE_PLAY || battleEnded_) return;
+    battleEnded_ = true;
+    AudioManager::PlaySound(loseSound, {0, 0, 0}, 0);
+    RewardManager* reward = RewardManager::instance;
+    if (!reward) Debug::LogWarning("ZRGameManager: no reward manager; the loss pays nothing");
+    SaveManager* save = SaveManager::instance;
+    if (isArenaMode) {
+        int arenaStage = hooks.arenaCurStage ? hooks.arenaCurStage() : 0;
+        ShowPanel(panelPlayerLoseArena.get());
+        if (reward) {
+            reward->SetArenaStageReward(arenaStage, false);
+            reward->MakeCurrentRewardIcon(arenaRewardLose.get());
+        }
+        // Cleared first, so the teardown takes the home road and saves nothing for the run.
+        isArenaMode = false;
+        EndGame(false);
+        if (hooks.exitArenaMode) hooks.exitArenaMode();
+        if (save) save->severData.ladderStageArena = std::max(save->severData.ladderStageArena, arenaStage);
+    } else if (isPvPMode) {
+        ShowPanel(panelPlayerLosePvp.get());
+        if (reward) {
+            reward->SetPvPStageReward(false);
+            reward->MakeCurrentRewardIcon(pvpRewardLose.get());
+        }
+        if (hooks.pvpAfterLose) hooks.pvpAfterLose();
+        EndGame(false);
+    } else {
+        ShowPanel(panelPlayerLose.get());
+        if (reward) {
+            if (isBossMode) {
+                reward->SetBossStageReward(hooks.bossCurStage ? hooks.bossCurStage() : 0, false);
+            } else {
+                reward->SetSingleStageReward(save ? save->severData.curStage : 0, false);
+            }
+            reward->MakeCurrentRewardIcon(loseReward.get());
+        }
+        EndGame(false);
+    }
+}
+
+// ---- Teardown --------------------------------------------------------------------------------------
+
+void ZRGameManager::EndGame(bool isPlayerWin) {
+    battleEnded_ = true;
+    // 1-3. Normal speed (the reward reveal runs on the game clock), labels, castle effects.
+    if (SpeedManager::instance) {
+        SpeedManager::instance->EndStage();
+    } else {
+        engine::Time::SetTimeScale(1.0f);
+    }
+    if (UIOverlayLv::instance) UIOverlayLv::instance->InitOverLay();
+    if (curCastleSkills) curCastleSkills->EndCastleEffect();
+    if (isPvPMode && curCastleSkillsEnemy) curCastleSkillsEnemy->EndCastleEffect();
+
+    // 4-5. Lobby state; every body, then every projectile, goes.
+    gameState = GAME_STATE_MENU;
+    if (homeSynergyPanel) homeSynergyPanel->SetActive(true);
+    std::vector<GameObject*> doomed;
+    for (const char* tag : {"PlayerHero", "EnemyHero", "ShootObj"}) {
+        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) doomed.push_back(g);
+    }
+    for (GameObject* g : doomed) engine::Destroy(g);
+    if (CharactorManager* chars = CharactorManager::instance.get()) {
+        chars->playerHeroList.clear();
+        chars->enemyHeroList.clear();
+    }
+
+    // 6-7. The lobby screen, the player's squads from the record, the save cadence.
+    LegionManager* legion = LegionManager::instance;
+    SaveManager* save = SaveManager::instance;
+    if (isArenaMode) {
+        if (CtrHome* home = PanelBase::CurrentHome()) home->SetArenaModeMain();
+        if (legion) legion->ClearAndUpdateCurRocateHero();
+    } else {
+        if (CtrHome* home = PanelBase::CurrentHome()) home->SetHome();
+        if (legion) legion->ClearAndUpdateCurRocateHero();
+        bool saveNow = false;
+        if (isPlayerWin) {
+            if (isBossMode) {
+                saveNow = true;
+            } else {
+                ++saveCount;
+                saveNow = saveCount % 3 == 0;
+            }
+        }
+        if (saveNow && save) save->SaveServer(true);
+    }
+
+    // 8. The review request, after every battle once the best stage reaches 21.
+    if (save && !save->severData.isReview && save->severData.maxStage >= 21 && reviewPanel)
+        reviewPanel->SetActive(true);
+}
+
+void ZRGameManager::EndArenaPanel() {
+    EndGame(false);
+}
+
+void ZRGameManager::throwExceptionEvery60Updates() {
+    if (updatesBeforeException > 0) {
+        --updatesBeforeException;
+        return;
+    }
+    updatesBeforeException = 60;
+    // Failures are reported, not thrown: the crash-report service reads the error log.
+    Debug::LogError("test exception please ignore");
 }

@@ -183,6 +183,8 @@ TEST_F(CombatTest, LostTargetIsReplaced) {
     GameObject* me = Body(PlayerCell(0, 3), {.range = 1, .detect = 30});
     GameObject* first = Body(PlayerCell(1, 3), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
     GameObject* second = Body(PlayerCell(1, 4), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    // Out of reach: keeps the battle running when `second` dies (the battle's end removes every body).
+    Body(EnemyCell(3, 6), {.isPlayer = false, .detect = 0.5f, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
     StartBattle();
     Run(2);
     ASSERT_EQ(State(me)->target.get(), first);
@@ -191,7 +193,6 @@ TEST_F(CombatTest, LostTargetIsReplaced) {
     EXPECT_EQ(State(me)->target.get(), second);
     // A dying target is dropped too.
     State(second)->GetDamageConst(1e6f);
-    game->gameState = ZRGameManager::GAME_STATE_PLAY;  // the last enemy's death ended the battle
     Run(2);
     EXPECT_NE(State(me)->target.get(), second);
 }

@@ -20,6 +20,9 @@ class HitTest : public CombatTest {
         CombatTest::SetUp();
         victim = Body(PlayerCell(3, 0), {.detect = 0.5f, .speed = 0});
         attacker = Body(EnemyCell(3, 6), {.isPlayer = false, .detect = 0.5f, .speed = 0});
+        // A second player body out of reach keeps the battle running when the victim dies, so the
+        // victim can be inspected after a lethal hit (the battle's end removes every body).
+        bystander = Body(PlayerCell(3, 6), {.detect = 0.5f, .speed = 0});
         StartBattle();
         log.clear();
     }
@@ -37,6 +40,7 @@ class HitTest : public CombatTest {
     }
     GameObject* victim = nullptr;
     GameObject* attacker = nullptr;
+    GameObject* bystander = nullptr;
 };
 
 TEST_F(HitTest, ShieldPoolTable) {
@@ -219,6 +223,8 @@ TEST_F(HitTest, DeathReleasesTheCellAndDestroysAfterThreeSeconds) {
 }
 
 TEST_F(HitTest, LastDeathOfASideEndsTheBattleAtOnce) {
+    State(bystander)->GetDamageConst(1e6f);
+    ASSERT_EQ(game->gameState, ZRGameManager::GAME_STATE_PLAY);
     Take(1000);
     // The player's only body began to die: the battle is lost without waiting for the delay.
     EXPECT_EQ(game->gameState, ZRGameManager::GAME_STATE_MENU);
