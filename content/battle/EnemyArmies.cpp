@@ -24,7 +24,7 @@ const std::array<std::vector<std::string>, 4>& EnemyArmies::BossLists() {
 }
 
 const std::vector<std::string>& EnemyArmies::BossModeKeys() {
-    static const std::vector<std::string> keys{"UnitBossWolf",    "UnitBossMinotaur", "UnitBossSpider",
+    static const std::vector<std::string> keys{"UnitBossWolf",     "UnitBossMinotaur", "UnitBossSpider",
                                                "UnitBossScorpion", "UnitBossTitan",    "UnitBossDrake"};
     return keys;
 }

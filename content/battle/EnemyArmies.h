@@ -1,4 +1,5 @@
-// EnemyArmies: the enemy kinds of the armies: the four race lists, the single-mode bosses, the boss and raid bosses.
+// EnemyArmies: the enemy kinds of the armies: the four race lists, the single-mode bosses, the boss and raid
+// bosses.
 #pragma once
 
 #include <array>

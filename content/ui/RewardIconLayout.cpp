@@ -50,7 +50,8 @@ void WireRewardManager(RewardManager& reward, engine::Transform* templateParent)
     reward.chestTicketSprite = Icon("IconWeaponChest", SpriteShape::Square, {0.66f, 0.42f, 0.20f, 1}, "W");
     reward.expSprite = Icon("IconExp", SpriteShape::Circle, {0.45f, 0.85f, 0.35f, 1}, "E");
     reward.arenaSprite = Icon("IconArenaPoint", SpriteShape::Diamond, {0.80f, 0.45f, 0.95f, 1}, "A");
-    reward.arenaTicketSprite = Icon("IconArenaTicket", SpriteShape::RoundedRect, {0.95f, 0.55f, 0.25f, 1}, "K");
+    reward.arenaTicketSprite =
+        Icon("IconArenaTicket", SpriteShape::RoundedRect, {0.95f, 0.55f, 0.25f, 1}, "K");
     reward.rankSprite = Icon("IconRankPoint", SpriteShape::RoundedRect, {0.95f, 0.85f, 0.40f, 1}, "P");
     reward.rewardSlot = BuildRewardSlot(templateParent);
 }

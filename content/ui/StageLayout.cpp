@@ -84,7 +84,8 @@ void BuildSlot(UiBuilder& slot) {
     });
 }
 
-void BuildButton(UiBuilder& panel, const char* name, const char* label, Vec2 at, std::function<void()> onClick) {
+void BuildButton(UiBuilder& panel, const char* name, const char* label, Vec2 at,
+                 std::function<void()> onClick) {
     panel.Child(name, [&](UiBuilder& b) {
         b.Anchor({0.5f, 0}).At(at).Size(kButtonSize).Image(kButton).Button(std::move(onClick));
         b.Child("Text", [label](UiBuilder& t) { t.Stretch().Label(label, kBodySize, kText); });
@@ -103,7 +104,8 @@ PanelStage* BuildPanelStage(engine::Transform* canvasRoot) {
         stage->stageText = t.Get<engine::Text>();
     });
     panel.Child("ItemPanel", [stage](UiBuilder& g) {
-        g.Size({kColumns * kSlotSize.x + (kColumns - 1) * kSlotSpacing.x, 3 * kSlotSize.y + 2 * kSlotSpacing.y});
+        g.Size(
+            {kColumns * kSlotSize.x + (kColumns - 1) * kSlotSpacing.x, 3 * kSlotSize.y + 2 * kSlotSpacing.y});
         g.At({0, 10}).Grid(kSlotSize, kSlotSpacing, kColumns);
         stage->itemPanel = g.go();
     });

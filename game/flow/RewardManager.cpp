@@ -286,10 +286,14 @@ void RewardManager::MakeCurrentRewardIcon(GameObject* root) {
         const char* label;
     };
     const Kind kinds[] = {
-        {gold, &goldSprite, nullptr},           {gem, &gemSprite, nullptr},
-        {ruby, &rubySprite, nullptr},           {exp, &expSprite, "Exp"},
-        {arenaPoint, &arenaSprite, "Arena Point"}, {scroll, &scrollSprite, "Scroll"},
-        {arenaTicket, &arenaTicketSprite, "Arena Ticket"}, {chest, &chestTicketSprite, nullptr},
+        {gold, &goldSprite, nullptr},
+        {gem, &gemSprite, nullptr},
+        {ruby, &rubySprite, nullptr},
+        {exp, &expSprite, "Exp"},
+        {arenaPoint, &arenaSprite, "Arena Point"},
+        {scroll, &scrollSprite, "Scroll"},
+        {arenaTicket, &arenaTicketSprite, "Arena Ticket"},
+        {chest, &chestTicketSprite, nullptr},
     };
     std::vector<Kind> shown;
     for (const Kind& k : kinds) {
@@ -302,7 +306,8 @@ void RewardManager::MakeCurrentRewardIcon(GameObject* root) {
         icon->SetActive(false);
         engine::Transform* it = icon->transform();
         if (it->childCount() >= 3) {
-            if (auto* img = it->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = *k.sprite;
+            if (auto* img = it->GetChild(0)->gameObject()->GetComponent<engine::Image>())
+                img->sprite = *k.sprite;
             if (auto* amount = it->GetChild(1)->gameObject()->GetComponent<engine::Text>())
                 amount->SetText(std::to_string(k.amount));
             GameObject* label = it->GetChild(2)->gameObject();

@@ -1,4 +1,5 @@
-// RewardManager: the pending reward record of a battle result or level-up, its formulas, its grant and its icon row.
+// RewardManager: the pending reward record of a battle result or level-up, its formulas, its grant and its
+// icon row.
 #pragma once
 
 #include <functional>

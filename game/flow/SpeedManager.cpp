@@ -21,7 +21,8 @@ bool HasPackage() {
 
 void SetAlpha(engine::Button* button, float alpha) {
     if (!button) return;
-    if (auto* img = button->gameObject()->GetComponent<engine::Image>()) img->color = engine::Color{0, 0, 0, alpha};
+    if (auto* img = button->gameObject()->GetComponent<engine::Image>())
+        img->color = engine::Color{0, 0, 0, alpha};
 }
 
 }  // namespace
@@ -98,7 +99,8 @@ engine::Routine SpeedManager::BuffClock() {
     double remaining = RemainingBuffSeconds();
     while (remaining >= 0) {
         if (speedBuffPanel && speedBuffPanel->transform()->childCount() > 1) {
-            if (auto* text = speedBuffPanel->transform()->GetChild(1)->gameObject()->GetComponent<engine::Text>())
+            if (auto* text =
+                    speedBuffPanel->transform()->GetChild(1)->gameObject()->GetComponent<engine::Text>())
                 text->SetText(CountdownText(remaining));
         }
         co_await engine::WaitReal(1.0f);

@@ -1,4 +1,5 @@
-// StageManager: the single-mode stage counter, its label, the deferred army build and the follow-up of a result.
+// StageManager: the single-mode stage counter, its label, the deferred army build and the follow-up of a
+// result.
 #pragma once
 
 #include <functional>

@@ -13,10 +13,10 @@
 class StartModeManager : public engine::Behaviour {
   public:
     struct Hooks {
-        std::function<void(int stage)> openHeroSelect;   // HeroSelectPopup::Open
-        std::function<void()> openHeroSelectStartMode;   // HeroSelectPopup::OpenStartMode
+        std::function<void(int stage)> openHeroSelect;    // HeroSelectPopup::Open
+        std::function<void()> openHeroSelectStartMode;    // HeroSelectPopup::OpenStartMode
         std::function<void()> openCastleSelectStartMode;  // TownSelectPopup::OpenStartMode
-        std::function<void()> closeSelectPanel;          // PanelSelect::Close
+        std::function<void()> closeSelectPanel;           // PanelSelect::Close
     };
     Hooks hooks;
 

@@ -55,17 +55,14 @@ struct BossEntry {
 
 TEST_F(ArmyTest, BossesOnlyAtTheFrontierOfEverySeventhAndTwentyFirstStage) {
     const BossEntry cases[] = {
-        {5, {}},
-        {6, {"BossOrc0"}},
-        {13, {"BossOrc1"}},
-        {20, {"BossOrc0", "BossOrc1"}},
-        {27, {"BossElf0"}},
+        {5, {}}, {6, {"BossOrc0"}}, {13, {"BossOrc1"}}, {20, {"BossOrc0", "BossOrc1"}}, {27, {"BossElf0"}},
     };
     for (const auto& c : cases) {
         AtStage(c.stage, c.stage);
         spawn->MakeSpawnGroup(c.stage);
         int b = static_cast<int>(c.bosses.size());
-        for (int i = 0; i < b; ++i) EXPECT_EQ(EnemyAt(i), c.bosses[static_cast<size_t>(i)]) << "stage " << c.stage;
+        for (int i = 0; i < b; ++i)
+            EXPECT_EQ(EnemyAt(i), c.bosses[static_cast<size_t>(i)]) << "stage " << c.stage;
         // Drawn squads follow the bosses' positions.
         EXPECT_EQ(legion->CurRocateHeroEnemy().Count(), static_cast<size_t>(b + spawn->unitCount))
             << "stage " << c.stage;

@@ -1,4 +1,5 @@
-// Test fixture: the roster board with a full-size enemy field, enemy kinds per row, and the battle flow managers.
+// Test fixture: the roster board with a full-size enemy field, enemy kinds per row, and the battle flow
+// managers.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// Rewards: single-mode factors and currencies, the skip, the loss share, boss, raid, PvP, arena, level-up, grant and icons.
+// Rewards: single-mode factors and currencies, the skip, the loss share, boss, raid, PvP, arena, level-up,
+// grant and icons.
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -21,8 +22,11 @@ struct Factor {
 
 TEST_F(RewardTest, ReplayFactorsAreThirtyTwoBitFloats) {
     const Factor cases[] = {
-        {10, 10, 1.0f, 1.0f}, {10, 9, 1.0f - 0.1f, 1.0f - 0.1f}, {10, 8, 1.0f - 0.1f * 2, 1.0f - 0.1f * 2},
-        {10, 4, 1.0f - 0.1f * 2, 1.0f - 0.1f * 5}, {10, 11, 1.0f + 0.1f, 1.0f + 0.1f},
+        {10, 10, 1.0f, 1.0f},
+        {10, 9, 1.0f - 0.1f, 1.0f - 0.1f},
+        {10, 8, 1.0f - 0.1f * 2, 1.0f - 0.1f * 2},
+        {10, 4, 1.0f - 0.1f * 2, 1.0f - 0.1f * 5},
+        {10, 11, 1.0f + 0.1f, 1.0f + 0.1f},
     };
     for (const auto& c : cases) {
         AtStage(c.t, c.maxStage);
@@ -43,9 +47,9 @@ struct Currency {
 
 TEST_F(RewardTest, BossStageRubiesAndGemsWithRebirthCuts) {
     const Currency cases[] = {
-        {6, 0, 7, 30, 0},    // the 7th stage at the frontier
-        {6, 7, 7, 10, 0},    // reached before the last rebirth: a third
-        {7, 0, 7, 0, 0},     // already passed
+        {6, 0, 7, 30, 0},                          // the 7th stage at the frontier
+        {6, 7, 7, 10, 0},                          // reached before the last rebirth: a third
+        {7, 0, 7, 0, 0},                           // already passed
         {20, 0, 21, 30, 16}, {20, 25, 21, 10, 2},  // an eighth of the gems
         {12, 0, 13, 0, 0},   {13, 0, 14, 30, 0},
     };
@@ -131,8 +135,8 @@ struct BossReward {
 // Boss row 0: rubies 50 + 10 per boss; raid row 1: rubies 80 + 20, gems 5 + 2 per boss.
 TEST_F(RewardTest, BossAndRaidRecords) {
     const BossReward cases[] = {
-        {BossPanelSelect::Boss, 0, 1, true, 1, 50, 30, 0},   {BossPanelSelect::Boss, 3, 9, true, 2, 80, 98, 0},
-        {BossPanelSelect::Boss, 4, 9, true, 3, 90, 100, 0},  {BossPanelSelect::Raid, 2, 4, true, 9, 120, 0, 3},
+        {BossPanelSelect::Boss, 0, 1, true, 1, 50, 30, 0},  {BossPanelSelect::Boss, 3, 9, true, 2, 80, 98, 0},
+        {BossPanelSelect::Boss, 4, 9, true, 3, 90, 100, 0}, {BossPanelSelect::Raid, 2, 4, true, 9, 120, 0, 3},
         {BossPanelSelect::Raid, 2, 4, false, 0, 0, 0, 0},   {BossPanelSelect::Boss, 1, 3, false, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -176,7 +180,7 @@ struct LevelUp {
 
 TEST_F(RewardTest, LevelUpRecord) {
     const LevelUp cases[] = {
-        {10, 0, 860, 0, 30, 1},   // gem every 3 levels, full rubies, ticket every 10
+        {10, 0, 860, 0, 30, 1},  // gem every 3 levels, full rubies, ticket every 10
         {9, 0, 800, 1, 30, 0},
         {15, 20, 1160, 1, 10, 0},  // below the pre-rebirth best: gem every 5 levels, a third
         {12, 20, 980, 0, 10, 0},
@@ -296,8 +300,7 @@ TEST_F(RewardIconTest, ANewRowOnTheSameRootReplacesTheOld) {
     rewards->MakeCurrentRewardIcon(row);
     Step();
     int alive = 0;
-    for (int i = 0; i < row->transform()->childCount(); ++i)
-        alive += engine::IsAlive(Icon(i)) ? 1 : 0;
+    for (int i = 0; i < row->transform()->childCount(); ++i) alive += engine::IsAlive(Icon(i)) ? 1 : 0;
     EXPECT_EQ(alive, 1);
     RunTo(t0 + 1.2 + 1.05);
     EXPECT_EQ(Shown(), 1);

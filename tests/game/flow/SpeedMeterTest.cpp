@@ -36,7 +36,9 @@ class SpeedTest : public FlowTest {
         GameClock::SetSource({});
         FlowTest::TearDown();
     }
-    float Alpha(const engine::Ref<engine::Button>& b) { return b->gameObject()->GetComponent<engine::Image>()->color.a; }
+    float Alpha(const engine::Ref<engine::Button>& b) {
+        return b->gameObject()->GetComponent<engine::Image>()->color.a;
+    }
     // Advances the clock and the engine by whole real seconds.
     void RealSeconds(int n) {
         for (int i = 0; i < n; ++i) {
@@ -85,7 +87,8 @@ TEST_F(SpeedTest, FastestSpeedWithoutARightShowsThePopupAndKeepsTheChoice) {
 }
 
 TEST_F(SpeedTest, CountdownText) {
-    const std::pair<double, const char*> cases[] = {{75.4, "01:15"}, {3599.9, "59:59"}, {600, "10:00"}, {0.5, "00:00"}};
+    const std::pair<double, const char*> cases[] = {
+        {75.4, "01:15"}, {3599.9, "59:59"}, {600, "10:00"}, {0.5, "00:00"}};
     for (auto [s, text] : cases) EXPECT_EQ(SpeedManager::CountdownText(s), text) << s;
 }
 

@@ -1,4 +1,5 @@
-// Stage counter: the follow-up of a result, the deferred build, the stage picker and the battle start averages.
+// Stage counter: the follow-up of a result, the deferred build, the stage picker and the battle start
+// averages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,10 +39,8 @@ struct FollowUp {
 
 TEST_F(StageFlowTest, FollowUpMovesTheStage) {
     const FollowUp cases[] = {
-        {"frontier win", true, 3, 3, 0, 4, 4},
-        {"skip win", true, 3, 3, 2, 5, 5},
-        {"replay win", true, 1, 3, 0, 2, 3},
-        {"loss", false, 3, 3, 0, 2, 3},
+        {"frontier win", true, 3, 3, 0, 4, 4},     {"skip win", true, 3, 3, 2, 5, 5},
+        {"replay win", true, 1, 3, 0, 2, 3},       {"loss", false, 3, 3, 0, 2, 3},
         {"loss at stage 0", false, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -168,9 +167,7 @@ class PanelStageTest : public StageFlowTest {
         return s ? s->get() : nullptr;
     }
     static GameObject* Child(GameObject* go, int i) { return go->transform()->GetChild(i)->gameObject(); }
-    static std::string ChildText(GameObject* go) {
-        return Child(go, 0)->GetComponent<engine::Text>()->text;
-    }
+    static std::string ChildText(GameObject* go) { return Child(go, 0)->GetComponent<engine::Text>()->text; }
 
     PanelStage* panel = nullptr;
 };

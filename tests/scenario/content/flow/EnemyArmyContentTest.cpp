@@ -110,7 +110,8 @@ TEST_F(EnemyArmyBoardTest, EveryBossAndRaidLevelStandsWhole) {
     for (int boss = 0; boss < 6; ++boss) {
         for (int lv = 1; lv <= 9; ++lv) {
             spawn->MakeSpawnGroupBossMode(boss, lv);
-            ASSERT_EQ(Placed(), spawn->bossModeCount + spawn->unitCount) << "boss " << boss << " level " << lv;
+            ASSERT_EQ(Placed(), spawn->bossModeCount + spawn->unitCount)
+                << "boss " << boss << " level " << lv;
             Step();
         }
     }
@@ -127,7 +128,8 @@ TEST_F(EnemyArmyBoardTest, LargeArenaArmiesStopAtTheRowsTheirRaceHas) {
     // Arena armies grow to 20 squads; a race with three rows holds 18, and the build ends there.
     for (int stage = 0; stage < 60; stage += 3) {
         spawn->MakeSpawnGroupArena(stage);
-        EXPECT_EQ(Placed(), std::min(spawn->unitCount, static_cast<int>(spawn->curEnemyUnitKey.size() == 4 ? 24 : 18)))
+        EXPECT_EQ(Placed(),
+                  std::min(spawn->unitCount, static_cast<int>(spawn->curEnemyUnitKey.size() == 4 ? 24 : 18)))
             << "arena stage " << stage;
         Step();
     }
