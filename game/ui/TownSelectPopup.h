@@ -7,9 +7,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/flow/CastleManager.h"
 #include "game/ui/PanelBase.h"
-
-class CastleManager;
 
 // A card per castle of the castle table, in table order: a copy of townSlot whose child "Btn" picks
 // the castle, child 1 the picture, child 2 a frame holding the name text, child 3 the description.

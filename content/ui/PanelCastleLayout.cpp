@@ -1,0 +1,180 @@
+// PanelCastleLayout: framed castle screen: slots on the left, picture, texts and the unlock / select / skill buttons.
+#include "content/ui/PanelCastleLayout.h"
+
+#include "content/ui/LobbyStyle.h"
+#include "content/ui/LobbyWidgets.h"
+#include "engine/text/Localization.h"
+#include "engine/ui/UiBuilder.h"
+
+using engine::Color;
+using engine::SpriteShape;
+using engine::TextAnchor;
+using engine::UiBuilder;
+using engine::Vec2;
+using namespace lobbystyle;
+
+namespace {
+
+constexpr Vec2 kSlotSize{560, 180};
+constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
+constexpr Color kPicture{0.22f, 0.27f, 0.40f, 1};
+constexpr Color kButtonBlue{0.20f, 0.42f, 0.78f, 1};
+constexpr Color kButtonGreen{0.22f, 0.62f, 0.34f, 1};
+constexpr Color kButtonPurple{0.50f, 0.30f, 0.78f, 1};
+constexpr Color kButtonGrey{0.26f, 0.30f, 0.42f, 1};
+
+struct CastleArt {
+    const char* key;
+    Color color;
+    const char* glyph;
+    const char* skillGlyph;
+};
+const CastleArt kArt[] = {{"CastleHuman", {0.30f, 0.52f, 0.90f, 1}, "H", "+"},
+                          {"CastleOrc", {0.78f, 0.32f, 0.22f, 1}, "O", "!"},
+                          {"CastleElf", {0.30f, 0.72f, 0.40f, 1}, "E", "*"},
+                          {"CastleUndead", {0.52f, 0.36f, 0.70f, 1}, "U", "x"}};
+
+std::shared_ptr<engine::Sprite> Rounded() {
+    return Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), "");
+}
+
+void NoRaycast(UiBuilder& b) {
+    if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
+}
+
+std::string Term(const char* term, const char* english) {
+    return engine::Localization::GetTranslation(term).value_or(english);
+}
+
+UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
+    return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
+}
+
+// Children by index: 0 bg, 1 current marker, 2 picture, 3 name frame, 4 level frame, 5 lock cover.
+void BuildSlot(UiBuilder& slot) {
+    slot.Size(kSlotSize).Image(Color{0.30f, 0.35f, 0.50f, 1}, Rounded());
+    slot.Child("Bg", [](UiBuilder& b) { b.Stretch(4, 4, 4, 4).Image(kCard, Rounded()); NoRaycast(b); });
+    slot.Child("Current", [](UiBuilder& c) {
+        c.Stretch().Image(Color{1.0f, 0.84f, 0.36f, 0.25f}, Rounded());
+        NoRaycast(c);
+        c.Child("Tag", [](UiBuilder& t) {
+            t.Anchor({1, 1}).Pivot({1, 1}).At({-14, -10}).Size({170, 40});
+            t.Label(Term("CurrentCastle", "In use"), 26, kTitle, TextAnchor::MiddleRight);
+        });
+    });
+    slot.Child("Picture", [](UiBuilder& p) {
+        p.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({16, 0}).Size({148, 148}).Image(kPicture, Rounded());
+        p.Get<engine::Image>()->preserveAspect = true;
+        NoRaycast(p);
+    });
+    slot.Child("NameFrame", [](UiBuilder& f) {
+        TopLeft(f, 184, 46, 360, 50);
+        f.Child("Name", [](UiBuilder& n) { n.Stretch().Label("", 36, kTitle, TextAnchor::MiddleLeft); });
+    });
+    slot.Child("LvFrame", [](UiBuilder& f) {
+        TopLeft(f, 184, 100, 360, 44);
+        f.Child("Lv", [](UiBuilder& n) { n.Stretch().Label("", 30, kText, TextAnchor::MiddleLeft); });
+    });
+    slot.Child("Lock", [](UiBuilder& l) {
+        l.Stretch().Image(Color{0, 0, 0, 0.55f}, Rounded());
+        NoRaycast(l);
+        l.Child("Icon", [](UiBuilder& i) {
+            i.Anchor({0, 0.5f}).At({90, 0}).Size({64, 64});
+            i.Image(Color::white(), Icon("IconLock", SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"));
+            NoRaycast(i);
+        });
+    });
+    lobbywidgets::AddButtonBase(slot);
+}
+
+}  // namespace
+
+void FillCastleSprites(CastleManager& castles) {
+    castles.castleImageList.clear();
+    castles.castleImageSkillList.clear();
+    for (const CastleArt& art : kArt) {
+        std::string key = art.key;
+        castles.castleImageList.push_back(Icon("Picture" + key, SpriteShape::RoundedRect, art.color, art.glyph));
+        castles.castleImageSkillList.push_back(Icon("Skill" + key, SpriteShape::Circle, art.color, art.skillGlyph));
+    }
+}
+
+PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
+    UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("PanelCastle");
+    root.Stretch(30, 24, 30, 112).Image(kFrame, Rounded());
+    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, Rounded()); });
+    root.Child("Title", [](UiBuilder& t) {
+        TopLeft(t, 40, 16, 600, 72).Label(Term("Castles", "Castles"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
+    });
+    auto* panel = root.go()->AddComponent<PanelCastle>();
+    engine::Ref<PanelCastle> self(panel);
+    UiBuilder close = lobbywidgets::MakeButton(root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
+                                               [self] { if (self) self->Close(); }, 38);
+    close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
+
+    UiBuilder slots = root.Child("Slots");
+    slots.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).At({30, -42}).Size({kSlotSize.x, -132});
+    slots.VerticalLayout(18, {0, 0, 10, 0}, TextAnchor::UpperCenter);
+
+    UiBuilder detail = root.Child("Detail");
+    detail.Stretch(kSlotSize.x + 70, 30, 30, 100).Image(kPanelSoft, Rounded());
+    NoRaycast(detail);
+    UiBuilder picture = detail.Child("Picture");
+    TopLeft(picture, 30, 30, 380, 380).Image(kPicture, Rounded());
+    picture.Get<engine::Image>()->preserveAspect = true;
+    NoRaycast(picture);
+    UiBuilder name = detail.Child("Name");
+    TopLeft(name, 440, 30, 700, 70).Label("", 56, kTitle, TextAnchor::MiddleLeft);
+    UiBuilder desc = detail.Child("Desc");
+    TopLeft(desc, 440, 110, 700, 300).Label("", 30, kText, TextAnchor::UpperLeft);
+    detail.Child("SkillBox", [](UiBuilder& b) {
+        TopLeft(b, 30, 440, 1110, 150).Image(Color{0.10f, 0.12f, 0.20f, 1}, Rounded());
+        NoRaycast(b);
+        b.Child("Label", [](UiBuilder& l) {
+            TopLeft(l, 160, 18, 600, 40).Label(Term("CastleSkill", "Race skill"), 26, kTextDim, TextAnchor::MiddleLeft);
+        });
+    });
+    UiBuilder skillImage = detail.Child("SkillImage");
+    TopLeft(skillImage, 54, 460, 110, 110).Image(kPicture);
+    NoRaycast(skillImage);
+    UiBuilder skillName = detail.Child("SkillName");
+    TopLeft(skillName, 190, 500, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
+
+    UiBuilder skillBtn = lobbywidgets::MakeButton(detail, "BtnSkill", Term("SkillTree", "Skill Tree"), {0, 0}, {340, 100}, kButtonPurple);
+    skillBtn.Anchor({0, 0}).Pivot({0, 0}).At({30, 30});
+    skillBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
+    skillBtn.Child("Lv", [](UiBuilder& l) {
+        l.Anchors({0, 0}, {1, 0.45f}).Pivot({0.5f, 0.5f}).At({0, 6}).Size({-20, 0}).Label("Lv.1", 28, kTitle, TextAnchor::MiddleCenter);
+    });
+    UiBuilder selectBtn = lobbywidgets::MakeButton(detail, "BtnSelect", Term("UseCastle", "Use this castle"), {0, 0}, {380, 100}, kButtonGreen);
+    selectBtn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 30});
+    UiBuilder unlockBtn = lobbywidgets::MakeButton(detail, "BtnUnlock", Term("Unlock", "Unlock"), {0, 0}, {340, 100}, kButtonBlue);
+    unlockBtn.Anchor({1, 0}).Pivot({1, 0}).At({-30, 30});
+    unlockBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
+    unlockBtn.Child("Icon", [](UiBuilder& i) {
+        i.Anchor({0.5f, 0.25f}).At({-46, 2}).Size({34, 34});
+        i.Image(Color::white(), Icon("IconScroll", SpriteShape::Square, {0.86f, 0.72f, 0.46f, 1}, "T"));
+        NoRaycast(i);
+    });
+    unlockBtn.Child("Price", [](UiBuilder& p) {
+        p.Anchor({0.5f, 0.25f}).Pivot({0, 0.5f}).At({-24, 2}).Size({140, 36}).Label("x0", 28, kTitle, TextAnchor::MiddleLeft);
+    });
+
+    UiBuilder slot = root.Child("CastleSlot");
+    BuildSlot(slot);
+    slot.Active(false);
+
+    panel->castlePanel = slots.go();
+    panel->castleSlot = slot.go();
+    panel->castleImage = picture.Get<engine::Image>();
+    panel->castleName = name.Get<engine::Text>();
+    panel->castleDesc = desc.Get<engine::Text>();
+    panel->castleSkillImage = skillImage.Get<engine::Image>();
+    panel->castleSkillName = skillName.Get<engine::Text>();
+    panel->skillBtn = skillBtn.Get<ButtonBase>();
+    panel->selectBtn = selectBtn.Get<ButtonBase>();
+    panel->unlockBtn = unlockBtn.Get<ButtonBase>();
+    panel->nullImg = nullptr;
+    root.Active(false);
+    return panel;
+}

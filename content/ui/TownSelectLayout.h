@@ -1,0 +1,10 @@
+// TownSelectLayout: the castle choice popup: four tall castle cards side by side in a framed dialog.
+#pragma once
+
+#include "engine/core/Transform.h"
+#include "game/ui/TownSelectPopup.h"
+
+// Builds the popup (inactive, over the whole canvas) and returns it with townSlot and townPanel set.
+// The card template "TownSlot" (inactive) has the children "Face", "Picture", "NameFrame" (with
+// "Name"), "Desc" and "Btn", in that index order; the cards go in "Window/Cards".
+TownSelectPopup* BuildTownSelectPopup(engine::Transform* canvasRoot);
