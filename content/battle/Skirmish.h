@@ -1,4 +1,5 @@
-// Skirmish: a battle of the shipped board with a few seeded squads a side, armed and run to its end (tests, benchmarks).
+// Skirmish: a battle of the shipped board with a few seeded squads a side, armed and run to its end (tests,
+// benchmarks).
 #pragma once
 
 #include <cstdint>

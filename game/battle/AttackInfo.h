@@ -12,7 +12,7 @@ class HeroAbillity;
 // Built per hit and owned by nobody: the code that builds it hands it by reference through the
 // skill hooks and the damage intake, which change it in place. A projectile keeps its own copy.
 struct AttackInfo {
-    engine::Ref<HeroStateControl> srcUnit;   // the attacker, or none
+    engine::Ref<HeroStateControl> srcUnit;    // the attacker, or none
     engine::Ref<engine::GameObject> tgtUnit;  // the target object (a unit body or a castle block)
     float damageMin = 0;
     float damageMax = 0;
@@ -31,13 +31,17 @@ struct AttackInfo {
     float magicDamage = 0;
     float fixMagicDamage = 0;  // taken without any reduction
     float addtionalSkillDmgPer = 0;
-    bool isActiveSkill = false;  // the hit comes from a skill shot
-    engine::Ref<HeroSkill> originHeroSkill;  // the attacker's skill: AfterHit runs after the hit
+    bool isActiveSkill = false;               // the hit comes from a skill shot
+    engine::Ref<HeroSkill> originHeroSkill;   // the attacker's skill: AfterHit runs after the hit
     engine::Ref<engine::Transform> startPos;  // where a projectile starts
 
     AttackInfo() = default;
     AttackInfo(float dmg, float fixMdmg, float penetArm, float penetReg, float criticalFactor)
-        : panetReg(penetReg), panetArm(penetArm), damage(dmg), critical(criticalFactor), fixMagicDamage(fixMdmg) {}
+        : panetReg(penetReg),
+          panetArm(penetArm),
+          damage(dmg),
+          critical(criticalFactor),
+          fixMagicDamage(fixMdmg) {}
     AttackInfo(float dmg, float penetArm, float penetReg, float criticalFactor)
         : panetReg(penetReg), panetArm(penetArm), damage(dmg), critical(criticalFactor) {}
     // Every field stays at its default; the builder fills what it needs.

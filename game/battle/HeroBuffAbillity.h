@@ -1,4 +1,5 @@
-// HeroBuffAbillity: a unit's running buffs and debuffs, its stat modifiers, and the stun, freeze and revive effects.
+// HeroBuffAbillity: a unit's running buffs and debuffs, its stat modifiers, and the stun, freeze and revive
+// effects.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,8 +16,8 @@ struct BUFFLIST {
     bool isDKShield = false;
     bool isUndeadShield = false;
     bool isGolemShield = false;
-    bool isRevive = false;   // the death routine revives instead of destroying
-    bool isRevived = false;  // the unit has been revived
+    bool isRevive = false;      // the death routine revives instead of destroying
+    bool isRevived = false;     // the unit has been revived
     float isReviveBuffdmg = 0;  // added to addDamage and addAp at revival
     bool isDarkElfShield = false;
     bool isUndeadSlayer = false;
@@ -26,7 +27,7 @@ struct BUFFLIST {
 // (healing x (1 + the strongest)).
 struct DEBUFFLIST {
     bool isSlowArrow = false;
-    float slowDebuff = 0;  // negative fraction: move speed x (1 + slowDebuff) while isSlowArrow
+    float slowDebuff = 0;     // negative fraction: move speed x (1 + slowDebuff) while isSlowArrow
     bool isHealBan = false;   // slot 0: skill arrows
     bool isHealBan1 = false;  // slot 1: the on-hit ban of the attacker's stats
     bool isHealBan2 = false;  // slot 2: nothing sets it

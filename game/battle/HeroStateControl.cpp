@@ -117,14 +117,14 @@ GameObject* HeroStateControl::Search() const {
     float range = abil ? abil->detectRange : 0.0f;
     bool air = abil && abil->canAirAttack;
     if (isDetectFar) {
-        GameObject* far = TargetFinder::DetectTarget(DetectInfo(range, true, true, false, air, true, findFirst),
-                                                     gameObject(), isPlayer);
+        GameObject* far = TargetFinder::DetectTarget(
+            DetectInfo(range, true, true, false, air, true, findFirst), gameObject(), isPlayer);
         if (far) return far;
         return TargetFinder::DetectTarget(DetectInfo(range, true, false, false, air, true, findFirst),
                                           gameObject(), isPlayer);
     }
-    return TargetFinder::DetectTarget(DetectInfo(range, false, false, false, air, true, findFirst), gameObject(),
-                                      isPlayer);
+    return TargetFinder::DetectTarget(DetectInfo(range, false, false, false, air, true, findFirst),
+                                      gameObject(), isPlayer);
 }
 
 bool HeroStateControl::InRange(const GameObject* tgt) const {
@@ -364,5 +364,7 @@ void HeroStateControl::AirInPosition(GridSlot* targetGrid, float time, engine::E
     if (isBig || !targetGrid) return;
     isMoving = isTransporting = true;
     transportSpeed = time;
-    engine::Tweens::Move(transform(), targetGrid->pos + Vec3{0, posY, 0}, time)->SetEase(ease)->SetUpdate(true);
+    engine::Tweens::Move(transform(), targetGrid->pos + Vec3{0, posY, 0}, time)
+        ->SetEase(ease)
+        ->SetUpdate(true);
 }

@@ -1,4 +1,5 @@
-// HeroStateControl: the combat brain of one unit body: battle start, the physics step, damage, healing, shields, death, crowd control.
+// HeroStateControl: the combat brain of one unit body: battle start, the physics step, damage, healing,
+// shields, death, crowd control.
 #pragma once
 
 #include <vector>
@@ -38,7 +39,7 @@ class HeroStateControl : public engine::Behaviour {
     ~HeroStateControl() override;
 
     HeroState curState = HeroState::HERO_STATE_IDLE;  // declared, not used
-    engine::Ref<engine::GameObject> target;            // current opposing body or castle block
+    engine::Ref<engine::GameObject> target;           // current opposing body or castle block
     engine::Ref<HeroSynergy> heroSynergy;
     engine::Ref<HeroAbillity> heroAbillity;
     engine::Ref<HeroBuffAbillity> heroBuffAbillity;

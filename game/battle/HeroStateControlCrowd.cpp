@@ -98,7 +98,8 @@ engine::Routine HeroStateControl::ActiveSlowRoutine(float slowPercent, float tim
 
 // ---- Heal bans ---------------------------------------------------------------------------------
 
-void HeroStateControl::StartHealBanArrow(float slowPercent, float dot, float time, float panet, float panetReg) {
+void HeroStateControl::StartHealBanArrow(float slowPercent, float dot, float time, float panet,
+                                         float panetReg) {
     (void)dot;
     (void)panet;
     (void)panetReg;

@@ -1,4 +1,5 @@
-// HeroStateControl: the damage intake (basic hits, skill damage, true damage), healing, shields, death and revival.
+// HeroStateControl: the damage intake (basic hits, skill damage, true damage), healing, shields, death and
+// revival.
 #include <algorithm>
 
 #include "engine/core/Debug.h"
@@ -110,7 +111,8 @@ bool HeroStateControl::Dodge() {
 void HeroStateControl::GetDamage(AttackInfo& info) {
     HeroAbillity* abil = heroAbillity.get();
     if (!abil) {
-        engine::Debug::LogWarning("HeroStateControl {}: hit without a stat block dropped", gameObject()->name);
+        engine::Debug::LogWarning("HeroStateControl {}: hit without a stat block dropped",
+                                  gameObject()->name);
         return;
     }
     HeroStateControl* attacker = info.srcUnit.get();
@@ -208,8 +210,8 @@ void HeroStateControl::ReduceDamage(AttackInfo& info) {
 
 // ---- Skill damage and true damage --------------------------------------------------------------
 
-void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, float panetReg, float criticalFactor,
-                                 float magicDmg, float constDmg) {
+void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, float panetReg,
+                                 float criticalFactor, float magicDmg, float constDmg) {
     HeroAbillity* abil = heroAbillity.get();
     // A dying unit takes nothing: a second death routine would free its cell again.
     if (isDying || !abil) return;
@@ -230,7 +232,8 @@ void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, fl
     float fr = a ? 1 - a->GetPenetPer() * kPct : 1.0f;
     P *= ArmorMultiplier((100 - panet) * fa * abil->GetArmor() * kPct);
     M *= ArmorMultiplier((100 - panetReg) * fr * abil->GetResist() * kPct);
-    float keep = (100 - abil->GetDamageReducePer() - ReachReduce(*abil, a) - abil->GetAOEDamageReducePer()) * kPct;
+    float keep =
+        (100 - abil->GetDamageReducePer() - ReachReduce(*abil, a) - abil->GetAOEDamageReducePer()) * kPct;
     P *= keep;
     M *= keep;
     if (a) {
@@ -288,7 +291,8 @@ void HeroStateControl::GetDamageConst(float dmg) {
 // ---- Life steal, healing, shields --------------------------------------------------------------
 
 void HeroStateControl::Blood(float dmg) {
-    if (HeroAbillity* abil = heroAbillity.get(); abil && abil->GetBlood() > 0) Heal(abil->GetBlood() * kPct * dmg);
+    if (HeroAbillity* abil = heroAbillity.get(); abil && abil->GetBlood() > 0)
+        Heal(abil->GetBlood() * kPct * dmg);
 }
 
 void HeroStateControl::Heal(float heal) {
@@ -321,7 +325,8 @@ void HeroStateControl::Shield(float shield) {
 
 void HeroStateControl::ShieldTime(float shield, float time) {
     if (!gameObject()->activeInHierarchy()) {
-        engine::Debug::LogWarning("HeroStateControl {}: shield on an inactive body dropped", gameObject()->name);
+        engine::Debug::LogWarning("HeroStateControl {}: shield on an inactive body dropped",
+                                  gameObject()->name);
         return;
     }
     std::erase_if(shieldTimers_, [](const engine::RoutineHandle& h) { return !h.running(); });
@@ -356,7 +361,8 @@ engine::Routine HeroStateControl::DieRoutine() {
     if (GridSlot* cell = Cell(); cell && heroMoveControl) {
         if (heroMoveControl->heroMoveType == MoveType::HERO_MOVE_TYPE_FLY && cell->curUnitAir.get() == self) {
             cell->curUnitAir = nullptr;
-        } else if (heroMoveControl->heroMoveType == MoveType::HERO_MOVE_TYPE_NORMAL && cell->curUnit.get() == self) {
+        } else if (heroMoveControl->heroMoveType == MoveType::HERO_MOVE_TYPE_NORMAL &&
+                   cell->curUnit.get() == self) {
             cell->curUnit = nullptr;
         }
     }

@@ -1,4 +1,5 @@
-// HeroSkill: links, cooldown and skill damage formulas, the cast, the skill-shot due check and the description.
+// HeroSkill: links, cooldown and skill damage formulas, the cast, the skill-shot due check and the
+// description.
 #include "game/skills/HeroSkill.h"
 
 #include "engine/core/Format.h"
@@ -94,7 +95,8 @@ std::string HeroSkill::GetDesc() {
     if (apf > 0)
         apPart = engine::Format::Apply("<color=#F6CF55>{0}</color>",
                                        engine::Format::F(abil->GetAbilPower() * apf + abil->skillValue, 1));
-    if (cd > 0) cdPart = engine::Format::Apply("<color=#668DFD>{0}</color>", engine::Format::F(GetSkillTime(), 1));
+    if (cd > 0)
+        cdPart = engine::Format::Apply("<color=#668DFD>{0}</color>", engine::Format::F(GetSkillTime(), 1));
     auto text = engine::Localization::GetTranslation("SkillDesc" + abil->unitKeyString);
     if (!text) {
         skillDesc.clear();

@@ -1,4 +1,5 @@
-// Test fixture: the two-sided board with a battle in play, bodies built by hand, and a skill that logs its hooks.
+// Test fixture: the two-sided board with a battle in play, bodies built by hand, and a skill that logs its
+// hooks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -132,7 +133,9 @@ class CombatTest : public BoardTest {
         while (engine::Time::time() < end) Step();
     }
 
-    static HeroStateControl* State(GameObject* g) { return g ? g->GetComponent<HeroStateControl>() : nullptr; }
+    static HeroStateControl* State(GameObject* g) {
+        return g ? g->GetComponent<HeroStateControl>() : nullptr;
+    }
     static HeroAbillity* Abil(GameObject* g) { return g->GetComponent<HeroAbillity>(); }
     static HeroBuffAbillity* Buff(GameObject* g) { return g->GetComponent<HeroBuffAbillity>(); }
     static HeroItem* Item(GameObject* g) { return g->GetComponent<HeroItem>(); }

@@ -1,4 +1,5 @@
-// Combat step: battle start order, range and arrival, walking and waiting, turning, regeneration, lost targets.
+// Combat step: battle start order, range and arrival, walking and waiting, turning, regeneration, lost
+// targets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,8 @@ using MoveType = HeroMoveControl::HeroMoveType;
 TEST_F(CombatTest, GameStartArmsInOrder) {
     GameObject* flyer = Body(PlayerCell(1, 1), {.move = MoveType::HERO_MOVE_TYPE_FLY});
     GameObject* walker = Body(EnemyCell(3, 5), {.isPlayer = false});
-    Item(flyer)->barrior = 10;      // opening shield: 10 % of the hit points
-    Buff(flyer)->mulDamage = 7;     // a leftover the battle start must clear
+    Item(flyer)->barrior = 10;   // opening shield: 10 % of the hit points
+    Buff(flyer)->mulDamage = 7;  // a leftover the battle start must clear
     StartBattle();
 
     LogSkill* skill = Skill(flyer);
@@ -27,7 +28,8 @@ TEST_F(CombatTest, GameStartArmsInOrder) {
     EXPECT_EQ(CellOf(flyer)->curUnitAir.get(), flyer);
     EXPECT_EQ(CellOf(walker)->curUnit.get(), walker);
     // GameStart of every body (InitSkill, StartMove), then ActiveBuff of every body.
-    std::vector<std::string> want{"InitSkill", "StartMove", "InitSkill", "StartMove", "ActiveBuff", "ActiveBuff"};
+    std::vector<std::string> want{"InitSkill", "StartMove",  "InitSkill",
+                                  "StartMove", "ActiveBuff", "ActiveBuff"};
     EXPECT_EQ(log, want);
     EXPECT_FALSE(State(flyer)->isDying);
     EXPECT_FLOAT_EQ(State(flyer)->castleDamage, 1);  // a squad of several bodies
@@ -53,21 +55,23 @@ TEST_F(CombatTest, RangeIsAttackRangePlusSlackOnTheGroundPlane) {
         Vec3 offset;
         bool inRange;
     } cases[] = {
-        {{0, 0, 1.1f}, true},   // exactly range + 0.1
-        {{0, 5, 1.1f}, true},   // height does not count
+        {{0, 0, 1.1f}, true},  // exactly range + 0.1
+        {{0, 5, 1.1f}, true},  // height does not count
         {{0, 0, 1.11f}, false},
-        {{0.6f, 0, 0.8f}, true},   // 1 on a diagonal
+        {{0.6f, 0, 0.8f}, true},  // 1 on a diagonal
     };
     for (const auto& c : cases) {
         other->transform()->SetPosition(me->transform()->position() + c.offset);
-        EXPECT_EQ(State(me)->InRange(other), c.inRange) << c.offset.x << "," << c.offset.y << "," << c.offset.z;
+        EXPECT_EQ(State(me)->InRange(other), c.inRange)
+            << c.offset.x << "," << c.offset.y << "," << c.offset.z;
     }
 }
 
 TEST_F(CombatTest, TargetInRangeIsAttackedFromTheCellReached) {
     // Player line 0 is at z = 3 and enemy line 0 at z = -3: far apart. Put an enemy next to the player.
     GameObject* me = Body(PlayerCell(0, 3), {.range = 1});
-    GameObject* foe = Body(PlayerCell(1, 3), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    GameObject* foe =
+        Body(PlayerCell(1, 3), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
     StartBattle();
     // The first search is followed by a step toward the target (its own cell is taken: a diagonal);
     // from there it attacks and stays.
@@ -82,7 +86,8 @@ TEST_F(CombatTest, TargetInRangeIsAttackedFromTheCellReached) {
 
 TEST_F(CombatTest, WalksCellByCellTowardTheTargetAndArrives) {
     GameObject* me = Body(PlayerCell(3, 3), {.range = 1, .detect = 30, .speed = 2});
-    GameObject* foe = Body(PlayerCell(0, 3), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    GameObject* foe =
+        Body(PlayerCell(0, 3), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
     StartBattle();
     Step();
     // The next cell is chosen at once and its ground place taken.
@@ -121,14 +126,16 @@ TEST_F(CombatTest, BlockedBodyWaitsAndSearchesAgain) {
     EXPECT_FALSE(State(me)->isMoving);
     // A freed cell ahead is taken at the next step.
     for (auto& c : home->nearGridArray) {
-        if (c.get() != home && c->pos.z < home->pos.z - 0.5f && std::abs(c->pos.x - home->pos.x) < 0.1f) c->curUnit = nullptr;
+        if (c.get() != home && c->pos.z < home->pos.z - 0.5f && std::abs(c->pos.x - home->pos.x) < 0.1f)
+            c->curUnit = nullptr;
     }
     Run(0.1f);
     EXPECT_NE(CellOf(me), home);
 }
 
 TEST_F(CombatTest, HoldingBodyNeverChangesCell) {
-    GameObject* me = Body(PlayerCell(3, 3), {.detect = 0.5f, .speed = 2, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    GameObject* me =
+        Body(PlayerCell(3, 3), {.detect = 0.5f, .speed = 2, .move = MoveType::HERO_MOVE_TYPE_HOLD});
     GridSlot* home = CellOf(me);
     StartBattle();
     Run(1);
@@ -181,10 +188,13 @@ TEST_F(CombatTest, RegeneratesEveryFiveSecondsAlsoWhileStunned) {
 
 TEST_F(CombatTest, LostTargetIsReplaced) {
     GameObject* me = Body(PlayerCell(0, 3), {.range = 1, .detect = 30});
-    GameObject* first = Body(PlayerCell(1, 3), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
-    GameObject* second = Body(PlayerCell(1, 4), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    GameObject* first =
+        Body(PlayerCell(1, 3), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    GameObject* second =
+        Body(PlayerCell(1, 4), {.isPlayer = false, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
     // Out of reach: keeps the battle running when `second` dies (the battle's end removes every body).
-    Body(EnemyCell(3, 6), {.isPlayer = false, .detect = 0.5f, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    Body(EnemyCell(3, 6),
+         {.isPlayer = false, .detect = 0.5f, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
     StartBattle();
     Run(2);
     ASSERT_EQ(State(me)->target.get(), first);
@@ -240,7 +250,8 @@ TEST_F(CombatTest, BodyOnACastleCellNeverWalks) {
 }
 
 TEST_F(CombatTest, DisplayOffsetGrowsOverTheFirstSecond) {
-    GameObject* me = Body(PlayerCell(3, 3), {.detect = 0.5f, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+    GameObject* me =
+        Body(PlayerCell(3, 3), {.detect = 0.5f, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
     State(me)->heroOffset = Vec3{0, 2, 0};
     StartBattle();
     Run(0.5f);

@@ -29,11 +29,14 @@ class CombatTextTest : public CombatTest {
         UiBuilder canvas = UiBuilder::CreateCanvas("Overlay");
         GameObject* root = canvas.Child("Texts").go();
         root->SetActive(false);  // the template item is given before the pool wakes
-        GameObject* item = UiBuilder::Of(root).Child("Text", [](UiBuilder& t) {
-            t.Group();
-            t.Child("Label", [](UiBuilder& l) { l.Label("", 20); });
-            t.Child("Icon", [](UiBuilder& i) { i.Image(); });
-        }).go();
+        GameObject* item = UiBuilder::Of(root)
+                               .Child("Text",
+                                      [](UiBuilder& t) {
+                                          t.Group();
+                                          t.Child("Label", [](UiBuilder& l) { l.Label("", 20); });
+                                          t.Child("Icon", [](UiBuilder& i) { i.Image(); });
+                                      })
+                               .go();
         texts = root->AddComponent<UIOverlayState>();
         texts->rootOverlayItem = item;
         root->SetActive(true);

@@ -1,4 +1,5 @@
-// Damage intake: armour table, shield pool, the order of a basic hit, dodge, skill and true damage, death, revival, healing.
+// Damage intake: armour table, shield pool, the order of a basic hit, dodge, skill and true damage, death,
+// revival, healing.
 #include <gtest/gtest.h>
 
 #include "CombatFixture.h"
@@ -48,10 +49,10 @@ TEST_F(HitTest, ShieldPoolTable) {
         float shield, hit, hpAfter, shieldAfter;
         bool dying;
     } cases[] = {
-        {50, 30, 100, 20, false},   // the shield covers it
-        {50, 80, 20, 0, false},     // beyond the shield: the whole hit comes off the hit points
-        {50, 120, -20, 0, false},   // not lethal (150 > 120) yet below 0
-        {0, 100, 0, 0, true},       // exactly the pool: lethal
+        {50, 30, 100, 20, false},  // the shield covers it
+        {50, 80, 20, 0, false},    // beyond the shield: the whole hit comes off the hit points
+        {50, 120, -20, 0, false},  // not lethal (150 > 120) yet below 0
+        {0, 100, 0, 0, true},      // exactly the pool: lethal
     };
     for (const auto& c : cases) {
         Abil(victim)->curHP = 100;
@@ -79,7 +80,7 @@ TEST_F(HitTest, ArmourAndResistWithPenetration) {
     info.panetArm = 50;  // armour 100 counts as 50: x 2/3
     State(victim)->GetDamage(info);
     EXPECT_FLOAT_EQ(info.damage, 40 * 100.0f / 150.0f);
-    EXPECT_FLOAT_EQ(info.magicDamage, 20);   // resist 100 halves it
+    EXPECT_FLOAT_EQ(info.magicDamage, 20);    // resist 100 halves it
     EXPECT_FLOAT_EQ(info.fixMagicDamage, 5);  // never reduced
     EXPECT_FLOAT_EQ(Abil(victim)->curHP, 100 - (info.damage + 20 + 5));
 }
@@ -319,8 +320,8 @@ TEST_F(HitTest, CastleHooksOfVictimAndAttacker) {
     State(attacker)->GameStart();
     log.clear();
     Take(10);
-    std::vector<std::string> want{"CastleAfterHit cell", "ReduceDamage 10.0", "Attaked 10.0 hp 100.0", "TakeDamage",
-                                  "AfterHit alive"};
+    std::vector<std::string> want{"CastleAfterHit cell", "ReduceDamage 10.0", "Attaked 10.0 hp 100.0",
+                                  "TakeDamage", "AfterHit alive"};
     EXPECT_EQ(log, want);
     log.clear();
     // A kill by skill damage still credits the killer's castle effect.

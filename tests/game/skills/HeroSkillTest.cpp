@@ -117,8 +117,7 @@ TEST_F(SkillTest, BaseHooksDoNothingAndDiedIsTrue) {
 }
 
 TEST_F(SkillTest, DescriptionFillTable) {
-    engine::Localization::LoadCsvText(
-        "Key,English\nSkillDescUnitTest,\"A{0}|B{1}|C{2}\"\n", "test");
+    engine::Localization::LoadCsvText("Key,English\nSkillDescUnitTest,\"A{0}|B{1}|C{2}\"\n", "test");
     HeroAbillity* a = Abil(unit);
     a->originDmg = 0;
     a->skillValue = 5;
