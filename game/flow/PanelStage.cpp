@@ -10,6 +10,7 @@
 #include "game/flow/SpawnManager.h"
 #include "game/flow/StageManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/ui/CtrHome.h"
 
 using engine::GameObject;
 
@@ -44,12 +45,7 @@ void PanelStage::Open() {
     selectOffset = 0;
     prevStage = RecordStage();
     InitForgePanel();
-    gameObject()->SetActive(true);
-}
-
-void PanelStage::Close() {
-    gameObject()->SetActive(false);
-    if (hooks.closed) hooks.closed();
+    PanelBase::Open();
 }
 
 void PanelStage::InitForgePanel() {
@@ -138,7 +134,11 @@ void PanelStage::ClosePanelConfirm() {
 }
 
 void PanelStage::Click_Stage() {
-    if (hooks.hidePanel) hooks.hidePanel();
+    if (CtrHome* home = CurrentHome()) {
+        home->HidePanel();
+    } else {
+        engine::Debug::LogWarning("PanelStage.Click_Stage: no lobby controller to hide the panel");
+    }
     SpawnManager* spawn = SpawnManager::instance;
     if (spawn && spawn->builtSingleStage != RecordStage()) RebuildArmy();
     prevStage = RecordStage();
