@@ -164,7 +164,6 @@ class HeroStateControl : public engine::Behaviour {
     void UpdateBar();
     void ShowNumber(float value, bool critical, bool magic, bool scale);
     void CreditMeter(engine::GameObject* attacker, float amount);
-    bool UndeadLastStand();
     void KillCredit(HeroStateControl* attacker);
     GridSlot* Cell() const;
 

@@ -82,12 +82,6 @@ void HeroStateControl::TakeFromPool(float total) {
     }
 }
 
-bool HeroStateControl::UndeadLastStand() {
-    // The Undead last stand is started by the synergy engine's per-unit effects; until a unit carries
-    // them no unit takes it.
-    return false;
-}
-
 void HeroStateControl::KillCredit(HeroStateControl* attacker) {
     if (!attacker) return;
     if (CastleObj* castle = attacker->castleObj.get()) castle->AfterKill(Cell());
@@ -134,7 +128,7 @@ void HeroStateControl::GetDamage(AttackInfo& info) {
         abil->curSH = 0;
         // A hit on a unit that is already dying only zeroes it.
         if (isDying) return;
-        if (UndeadLastStand()) return;
+        // The Undead last stand (a shield instead of death) joins here with the per-unit synergy effects.
         if (!heroSkill || heroSkill->Died()) {
             if (overLay) overLay->UpdateHP(0);
             isDying = true;
@@ -258,7 +252,7 @@ void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, fl
         abil->curHP = 0;
         abil->curSH = 0;
         if (overLay) overLay->UpdateHP(0);
-        if (UndeadLastStand()) return;
+        // The Undead last stand joins here too, with the per-unit synergy effects.
         isDying = true;
         if (heroSkill) heroSkill->Died();
         Die();
