@@ -339,8 +339,9 @@ PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
     panel->heroPanel = content.go();
     panel->heroSlot = slot.go();
     panel->synergySlot = chip.go();
+    if (!statePopup) statePopup = BuildStatePopup(canvasRoot);
     panel->statePopup = statePopup;
-    if (statePopup) statePopup->panelHero = panel;
+    statePopup->panelHero = panel;
     root.Active(false);
     return panel;
 }
