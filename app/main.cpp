@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "content/scenes/Scenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -48,10 +49,10 @@ bool PrepareDataDir(const std::string& dir) {
     return true;
 }
 
-// The scenes the game boots into (the content layer replaces this with the real scenes).
-void BootScenes() {
-    engine::SceneManager::RegisterScene("Empty", [](engine::Scene&) {});
-    engine::SceneManager::LoadScene("Empty");
+// Registers the intro and the game scene and starts in the intro (which loads the game scene).
+void BootScenes(const Options& opt) {
+    RegisterScenes(SceneSettings{opt.dataDir});
+    engine::SceneManager::LoadScene(kIntroScene);
 }
 
 void PrintSummary() {
@@ -77,7 +78,7 @@ bool WriteScreenshot(const Options& opt) {
 
 int RunHeadless(const Options& opt) {
     engine::Engine eng;
-    BootScenes();
+    BootScenes(opt);
     int frames = opt.frames < 0 ? 600 : opt.frames;
     for (int i = 0; i < frames && !eng.quitRequested(); ++i) {
         engine::Input::BeginFrame();
@@ -103,7 +104,7 @@ int RunWindow(const Options& opt) {
         std::fprintf(stderr, "legion: cannot open a window; running headless\n");
         return -1;
     }
-    BootScenes();
+    BootScenes(opt);
     frontend.Run(eng, opt.frames);
     engine::Application::NotifyQuit();
     PrintSummary();

@@ -4,6 +4,7 @@
 #include "content/ui/LobbyStyle.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/ui/Utility.h"
 
 using engine::Color;
 using engine::TextAnchor;
@@ -36,7 +37,8 @@ UiBuilder MakeButton(UiBuilder& parent, const std::string& name, const std::stri
         f.Get<engine::Image>()->raycastTarget = false;
     });
     b.Child("Text", [&](UiBuilder& t) {
-        t.Stretch(12, 0, 12, 0).Label(caption, fontSize > 0 ? fontSize : kBodySize, kText, TextAnchor::MiddleCenter);
+        t.Stretch(12, 0, 12, 0);
+        TermLabel(t, caption, fontSize > 0 ? fontSize : kBodySize, kText);
         t.Get<engine::Text>()->raycastTarget = false;
     });
     AddButtonBase(b, std::move(onClick));
@@ -49,14 +51,21 @@ UiBuilder MakeDialog(UiBuilder& popupRoot, Vec2 size, const std::string& title) 
     UiBuilder window = popupRoot.Child("Window");
     window.Size(size).Image(kFrame, Rounded());
     window.Child("Bg", [](UiBuilder& bg) {
-        bg.Stretch(5, 5, 5, 5).Image(kPanel, Rounded());
+        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, Rounded());
         bg.Get<engine::Image>()->raycastTarget = false;
     });
     window.Child("Title", [&title](UiBuilder& t) {
         t.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -26}).Size({-60, 72});
-        t.Label(title, kTitleSize, kTitle, TextAnchor::MiddleCenter);
+        TermLabel(t, title, kTitleSize, kTitle);
     });
     return window;
+}
+
+UiBuilder& TermLabel(UiBuilder& b, const std::string& term, int fontSize, Color color, TextAnchor alignment) {
+    // The term stands in until the translation is applied (and stays when it has none).
+    b.Label(term, fontSize, color, alignment);
+    Utility::SetLocalizeTerm(term, b.Get<engine::Text>());
+    return b;
 }
 
 }  // namespace lobbywidgets

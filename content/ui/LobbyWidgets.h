@@ -13,13 +13,19 @@ namespace lobbywidgets {
 ButtonBase* AddButtonBase(engine::UiBuilder& b, std::function<void()> onClick = {},
                           ButtonAnimationtype anim = ButtonAnimationtype::Elastic);
 
-// A gold-framed rounded button with a centred caption "Text": `fill` is its face colour.
+// A gold-framed rounded button with a centred caption "Text" showing the translation of the term
+// `caption`; `fill` is its face colour.
 engine::UiBuilder MakeButton(engine::UiBuilder& parent, const std::string& name, const std::string& caption,
                              engine::Vec2 at, engine::Vec2 size, engine::Color fill,
                              std::function<void()> onClick = {}, int fontSize = 0);
 
 // A centred dialog: a dimming full-canvas backdrop that takes taps (so the lobby below does not),
-// and the framed window "Window" of `size` with its title "Title". Returns the window.
+// and the framed window "Window" of `size` with its title "Title" (the translation of the term
+// `title`). Returns the window.
 engine::UiBuilder MakeDialog(engine::UiBuilder& popupRoot, engine::Vec2 size, const std::string& title);
+
+// A label showing the translation of `term` (with the per-language font choice).
+engine::UiBuilder& TermLabel(engine::UiBuilder& b, const std::string& term, int fontSize, engine::Color color,
+                             engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
 }  // namespace lobbywidgets

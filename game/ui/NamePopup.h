@@ -12,10 +12,11 @@
 #include "game/ui/PanelBase.h"
 
 
-// Open shows the record's name for editing; the confirm button applies the typed name (at most
-// kMaxNameLength characters) through CastleHPUpdater::UpdateName: at once offline, after the
-// backend accepted it as the display name when logged in. The popup stays open until a name is
-// applied; closing it leaves the lobby screen as it is.
+// Open shows the record's name for editing; the confirm button applies the typed name (the field
+// takes at most kMaxNameLength characters) through CastleHPUpdater::UpdateName: at once offline,
+// also an empty one; when logged in, after the backend accepted it as the display name (the backend
+// decides which names it takes). The popup stays open until a name is applied; closing it leaves the
+// lobby screen as it is.
 class NamePopup : public PanelBase {
   public:
     static constexpr int kMaxNameLength = 16;
@@ -37,22 +38,24 @@ class NamePopup : public PanelBase {
     engine::Ref<engine::Button> confirmBtn;
     engine::Ref<engine::GameObject> failPopup;     // the failure notice
 
+    // Becomes the instance; the field's character limit is set here, at the first activation.
     void Awake() override;
     void OnDestroy() override;
 
     // Enables the confirm button, shows the popup and the record's name.
     void Open() override;
     void InitPanel();
-    // The confirm button: applies the typed name (the argument is not used). An empty name shows
-    // the failure notice and applies nothing.
+    // The confirm button: applies the typed name (the argument is not used). Logged in, the button
+    // waits for the backend's answer: accepted closes the popup and applies the field's text, refused
+    // re-enables the button and shows the failure notice.
     void ChangeDisplayName(const std::string& newName = {});
     void CloseFailPopup();
     // Hides the popup only.
     void Close() override;
 
-    // The typed name, trimmed of surrounding blanks and cut to kMaxNameLength code points.
+    // The typed name, cut to kMaxNameLength code points.
     std::string TypedName() const;
 
   private:
-    void Apply(const std::string& name);
+    static void Apply(const std::string& name);
 };

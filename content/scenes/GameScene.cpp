@@ -1,0 +1,192 @@
+// GameScene: the game scene's objects, their scene values, and the wake-up order the start-up needs.
+#include "content/scenes/GameScene.h"
+
+#include <vector>
+
+#include "content/battle/EnemyArmies.h"
+#include "content/battle/UnitTemplates.h"
+#include "content/data/SheetLibrary.h"
+#include "content/ui/AudioContent.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SaveStore.h"
+#include "engine/ui/EventSystem.h"
+#include "game/data/CollectionManager.h"
+#include "game/data/GoogleDataManager.h"
+#include "game/data/ItemManager.h"
+#include "game/data/LegionManager.h"
+#include "game/data/SaveManager.h"
+#include "game/data/TestManager.h"
+#include "game/flow/CastleHPUpdater.h"
+#include "game/flow/CastleManager.h"
+#include "game/flow/CastleSkills.h"
+#include "game/flow/MeterManager.h"
+#include "game/flow/MissionManager.h"
+#include "game/flow/RewardManager.h"
+#include "game/flow/SpawnManager.h"
+#include "game/flow/SpeedManager.h"
+#include "game/flow/StageManager.h"
+#include "game/flow/StartModeManager.h"
+#include "game/flow/ZRGameManager.h"
+#include "game/online/AdManager.h"
+
+using engine::GameObject;
+
+namespace {
+
+// Objects made inactive so that their components wake only when the builder activates them.
+class WakeList {
+  public:
+    template <class T>
+    T* Add(const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->SetActive(false);
+        order_.push_back(go);
+        return go->AddComponent<T>();
+    }
+    void Add(GameObject* go) {
+        go->SetActive(false);
+        order_.push_back(go);
+    }
+    void WakeAll() {
+        for (GameObject* go : order_) go->SetActive(true);
+    }
+
+  private:
+    std::vector<GameObject*> order_;
+};
+
+void BuildFieldCamera() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = 50;
+    camera->backgroundColor = {0.16f, 0.24f, 0.20f, 1};
+    // Above and behind the player's castle, looking down the board towards the enemy.
+    engine::Vec3 eye{0, 34, 40};
+    engine::Vec3 target{0, 0, -2};
+    cam->transform()->SetPosition(eye);
+    cam->transform()->SetRotation(engine::Quat::LookRotation(target - eye));
+}
+
+std::shared_ptr<engine::SaveStore> OpenStore(const std::string& dataDir) {
+    if (dataDir.empty()) return nullptr;
+    std::string path = dataDir + "/save.db";
+    auto store = std::make_shared<engine::SaveStore>();
+    if (!store->Open(path)) {
+        engine::Debug::LogError("GameScene: cannot open the save store '{}'", path);
+        return nullptr;
+    }
+    if (!engine::PlayerPrefs::IsOpen()) engine::PlayerPrefs::Open(path);
+    return store;
+}
+
+// Unit templates of every sheet row, under an inactive holder (the roster copies them).
+void WireRoster(LegionManager& legion, const SheetSet& sheets) {
+    legion.castleLevel = sheets.castleLevel;
+    legion.singleStageReward = sheets.singleStageReward;
+    legion.arenaStageReward = sheets.arenaStageReward;
+    legion.playerHeros = GameObject::Create("PlayerHeros");
+    legion.enemyHeros = GameObject::Create("EnemyHeros");
+    legion.heroParent = GameObject::Create("HeroPool");
+    legion.heroParent->SetActive(false);
+    GameObject* holder = GameObject::Create("HeroTemplates");
+    holder->SetActive(false);
+    for (const UNITData& row : sheets.unit->dataArray) {
+        if (const engine::Prefab* p = engine::Prefabs::Get(row.key))
+            legion.heroInfos.emplace_back(engine::Instantiate(*p, holder->transform()));
+    }
+}
+
+void WireCastles(CastleManager& castles, const SheetSet& sheets, const BoardObjects& board) {
+    castles.castleData = sheets.castle;
+    castles.castleLevelData = sheets.castleLevel;
+    for (GameObject* c : board.castles) castles.castleList.emplace_back(c);
+    castles.playerCastleRoot = board.playerCastleRoot;
+    castles.playerCastleRootEnemy = board.playerCastleRootEnemy;
+    castles.enemyCastle = board.enemyCastle;
+}
+
+void WireSheetHolder(GoogleDataManager& google, const SheetSet& sheets) {
+    google.unitData = sheets.unit;
+    google.itemData = sheets.item;
+    google.enhData = sheets.enhance;
+    google.enhDataL = sheets.enhanceL;
+    google.enhDataS = sheets.enhanceS;
+    google.castleLevelData = sheets.castleLevel;
+}
+
+}  // namespace
+
+GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
+    GameSceneObjects out;
+    const SheetSet& sheets = SheetLibrary::Instance().Sheets();
+
+    // Stage 1: input, camera, sound, board. The board's own managers (grid, unit lists, target
+    // search) wake with it: nothing of theirs reads another manager.
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    BuildFieldCamera();
+    BuildAudioManager();
+    UnitTemplates::RegisterAll();
+    out.board = BoardBuilder::Build();
+
+    // Stage 2: the managers, dormant, with their scene values; the list is their wake-up order.
+    WakeList wake;
+    auto* legion = wake.Add<LegionManager>("LegionManager");
+    WireRoster(*legion, sheets);
+    wake.Add<CollectionManager>("CollectionManager")->collectionData = sheets.collection;
+    auto* items = wake.Add<ItemManager>("ItemManager");
+    auto* castles = wake.Add<CastleManager>("CastleManager");
+    WireCastles(*castles, sheets, out.board);
+    std::vector<CastleSkills*> castleSkills;
+    for (int race = 0; race < 4; ++race) {
+        CastleSkills* skills = wake.Add<CastleSkills>("CastleSkills");
+        skills->castleNum = race;
+        castleSkills.push_back(skills);
+    }
+    auto* google = wake.Add<GoogleDataManager>("GoogleDataManager");
+    WireSheetHolder(*google, sheets);
+    wake.Add<ZRGameManager>("ZRGameManager");
+    wake.Add<CastleHPUpdater>("CastleHPUpdater");
+    wake.Add<StageManager>("StageManager");
+    auto* spawn = wake.Add<SpawnManager>("SpawnManager");
+    spawn->singelStageData = sheets.singleStageReward;
+    spawn->arenaStageData = sheets.arenaStageReward;
+    spawn->bossStageData = sheets.bossStageReward;
+    spawn->legionManager = legion;
+    EnemyArmies::Wire(*spawn);
+    auto* reward = wake.Add<RewardManager>("RewardManager");
+    reward->singelStageData = sheets.singleStageReward;
+    reward->bossStageData = sheets.bossStageReward;
+    reward->castleData = sheets.castleLevel;
+    wake.Add<MeterManager>("MeterManager");
+    wake.Add<SpeedManager>("SpeedManager");
+    auto* missions = wake.Add<MissionManager>("MissionManager");
+    auto* startMode = wake.Add<StartModeManager>("StartModeManager");
+    wake.Add<AdManager>("AdManager");
+    wake.Add<TestManager>("TestManager")->testData = sheets.test;
+
+    // Stage 3: the lobby canvas; its controller wakes after the managers it calls.
+    out.lobby = BuildLobbyCanvas(GamePanelFactories());
+    wake.Add(out.lobby.ctrHome->gameObject());
+
+    // Stage 4: the save manager, last: its wake-up loads the sheets into the managers, loads the
+    // record and refreshes everything that shows it.
+    auto* save = wake.Add<SaveManager>("SaveManager");
+    save->store = OpenStore(settings.dataDir);
+    save->googleDataManager = google;
+    save->namePopup = out.lobby.namePopup;
+    save->startModeManager = startMode;
+    save->statusBar = out.lobby.statusBar;
+    save->itemManager = items;
+    save->legionManager = legion;
+    save->castleManager = castles;
+    save->missionManager = missions;
+    for (CastleSkills* s : castleSkills) save->castleSkills.emplace_back(s);
+    out.saveManager = save;
+
+    wake.WakeAll();
+    return out;
+}

@@ -1,0 +1,21 @@
+// Scenes: registration of the intro and the game scene, and the one-time load of the texts.
+#include "content/scenes/Scenes.h"
+
+#include "content/scenes/GameScene.h"
+#include "content/scenes/IntroScene.h"
+#include "engine/core/Debug.h"
+#include "engine/text/Localization.h"
+#include "game/ui/Intro.h"
+
+namespace {
+constexpr const char* kTextDir = LEGION_ASSETS_DIR "/text";
+}  // namespace
+
+void RegisterScenes(const SceneSettings& settings) {
+    static_assert(std::string_view(kGameScene) == std::string_view(Intro::kGameScene));
+    if (engine::Localization::TermCount() == 0 && engine::Localization::LoadDirectory(kTextDir) == 0)
+        engine::Debug::LogError("RegisterScenes: no texts in '{}'", kTextDir);
+    engine::SceneManager::RegisterScene(kIntroScene, [](engine::Scene& scene) { BuildIntroScene(scene); });
+    engine::SceneManager::RegisterScene(kGameScene,
+                                        [settings](engine::Scene& scene) { BuildGameScene(scene, settings); });
+}

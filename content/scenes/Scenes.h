@@ -1,0 +1,23 @@
+// Scenes: the two scenes of the game, the intro and the game scene "Demo_Platform", and their registration.
+#pragma once
+
+#include <string>
+
+#include "content/ui/LobbyLayout.h"
+
+struct SceneSettings {
+    // Where "save.db" (the typed save store and the stored settings) is opened; empty: no local
+    // store (the record then neither loads nor saves, logged by the save manager).
+    std::string dataDir;
+};
+
+inline constexpr const char* kIntroScene = "Intro";
+inline constexpr const char* kGameScene = "Demo_Platform";
+
+// Loads the localisation terms (once) and registers both scene builders. Boot with
+// SceneManager::LoadScene(kIntroScene); the intro loads the game scene itself.
+void RegisterScenes(const SceneSettings& settings = {});
+
+// The lobby panels built by their own layouts, by panel index; the others are empty base panels.
+// A new panel adds its factory here (content/scenes/GamePanels.cpp).
+PanelFactories GamePanelFactories();

@@ -1,0 +1,92 @@
+// IntroLayout: a dark field with the title above a centred login card; the version sits bottom right.
+#include "content/ui/IntroLayout.h"
+
+#include "content/ui/LobbyStyle.h"
+#include "content/ui/LobbyWidgets.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/ui/UiBuilder.h"
+
+using engine::Color;
+using engine::TextAnchor;
+using engine::UiBuilder;
+using engine::Vec2;
+using namespace lobbystyle;
+using namespace lobbywidgets;
+
+namespace {
+
+constexpr Color kBackdrop{0.04f, 0.06f, 0.11f, 1.0f};
+constexpr Color kBand{0.10f, 0.13f, 0.22f, 1.0f};
+constexpr Color kGuestFill{0.18f, 0.55f, 0.32f, 1.0f};
+constexpr Color kSignInFill{0.20f, 0.38f, 0.72f, 1.0f};
+constexpr Vec2 kCardSize{700, 330};
+constexpr float kCardY = -170;
+
+void BuildBackdrop(UiBuilder& root) {
+    root.Child("Background", [](UiBuilder& b) { b.Stretch().Image(kBackdrop); });
+    root.Child("Band", [](UiBuilder& b) {
+        b.Anchors({0, 0.5f}, {1, 0.5f}).At({0, 190}).Size({0, 300}).Image(kBand);
+        b.Get<engine::Image>()->raycastTarget = false;
+    });
+    root.Child("Title", [](UiBuilder& t) {
+        t.At({0, 230}).Size({1400, 170});
+        TermLabel(t, "GameTitle", 150, kTitle);
+    });
+    root.Child("Subtitle", [](UiBuilder& t) {
+        t.At({0, 100}).Size({1400, 60});
+        TermLabel(t, "GameSubtitle", kBodySize, kTextDim);
+    });
+}
+
+void BuildLoginPanel(UiBuilder& root, Intro* intro) {
+    UiBuilder card = root.Child("LoginPanel");
+    card.At({0, kCardY}).Size(kCardSize).Image(kFrame, Icon("UiRounded", engine::SpriteShape::RoundedRect,
+                                                             Color::white(), ""));
+    card.Child("Bg", [](UiBuilder& bg) {
+        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
+        bg.Get<engine::Image>()->raycastTarget = false;
+    });
+    MakeButton(card, "GuestBtn", "LoginGuest", {0, 50}, {520, 120}, kGuestFill, [intro] { intro->OnGuest(); },
+               44);
+    // The platform sign-in arrives with the online services; until then the button is not shown.
+    MakeButton(card, "SignInBtn", "LoginSignIn", {0, -80}, {520, 96}, kSignInFill).Active(false);
+    card.Child("Note", [](UiBuilder& n) {
+        n.At({0, -95}).Size({640, 60});
+        TermLabel(n, "LoginNote", 28, kTextDim);
+    });
+}
+
+void BuildCircle(UiBuilder& root) {
+    UiBuilder panel = root.Child("CirclePanel");
+    panel.At({0, kCardY}).Size({240, 240}).Active(false);
+    panel.Child("Circle", [](UiBuilder& c) {
+        c.At({0, 30}).Size({150, 150}).Image(kFrame, Icon("UiCircle", engine::SpriteShape::Circle, Color::white(), ""));
+        c.Child("Core", [](UiBuilder& core) {
+            core.Stretch(16, 16, 16, 16)
+                .Image(kPanel, Icon("UiCircle", engine::SpriteShape::Circle, Color::white(), ""));
+        });
+    });
+    panel.Child("Text", [](UiBuilder& t) {
+        t.At({0, -90}).Size({400, 56});
+        TermLabel(t, "Loading", kBodySize, kText);
+    });
+}
+
+}  // namespace
+
+Intro* BuildIntroCanvas(engine::Transform* parent) {
+    UiBuilder root = UiBuilder::CreateCanvas("IntroCanvas", 0, parent);
+    auto* intro = root.go()->AddComponent<Intro>();
+    BuildBackdrop(root);
+    BuildLoginPanel(root, intro);
+    BuildCircle(root);
+    UiBuilder ver = root.Child("Version");
+    ver.Anchor({1, 0}).Pivot({1, 0}).At({-32, 24}).Size({600, 44}).Label("", 28, kTextDim, TextAnchor::LowerRight);
+
+    intro->loginPanel = root.Find("LoginPanel").go();
+    intro->circlePanel = root.Find("CirclePanel").go();
+    intro->ver = ver.Get<engine::Text>();
+    intro->sound = root.go()->AddComponent<engine::AudioSource>();
+    intro->startSound = engine::ClipLibrary::Get("StartSound");
+    return intro;
+}

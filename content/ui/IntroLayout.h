@@ -1,0 +1,10 @@
+// IntroLayout: the intro scene's canvas: title, version line, login panel and loading circle, wired to Intro.
+#pragma once
+
+#include "engine/core/Transform.h"
+#include "game/ui/Intro.h"
+
+// Builds the canvas "IntroCanvas" and returns its Intro. Named children: "Version", "LoginPanel" with
+// "GuestBtn" (bound to OnGuest) and "SignInBtn" (hidden: the platform sign-in comes with the online
+// services), and "CirclePanel" (inactive) with "Circle" and "Text". The start sound is "StartSound".
+Intro* BuildIntroCanvas(engine::Transform* parent = nullptr);

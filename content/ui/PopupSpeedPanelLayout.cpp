@@ -1,0 +1,23 @@
+// PopupSpeedPanelLayout: the speed offer's text with the video button beside the close button.
+#include "content/ui/PopupSpeedPanelLayout.h"
+
+#include "content/ui/LobbyStyle.h"
+#include "content/ui/LobbyWidgets.h"
+
+using engine::UiBuilder;
+using namespace lobbystyle;
+using namespace lobbywidgets;
+
+PopupSpeedPanel* BuildPopupSpeedPanel(engine::Transform* parent) {
+    UiBuilder root = UiBuilder::Of(parent->gameObject()).Child("PopupSpeedPanel");
+    UiBuilder window = MakeDialog(root, {900, 460}, "SpeedTitle");
+    auto* popup = root.go()->AddComponent<PopupSpeedPanel>();
+    UiBuilder desc = window.Child("Desc");
+    desc.Stretch(60, 170, 60, 120);
+    TermLabel(desc, "SpeedDesc", kBodySize, kText);
+    MakeButton(window, "CloseBtn", "Close", {-200, -150}, {320, 100}, kButtonNeutral, [popup] { popup->ClosePanel(); });
+    popup->adBtn = MakeButton(window, "AdBtn", "SpeedAd", {200, -150}, {320, 100}, kButtonPremium).Get<ButtonBase>();
+    popup->adBtn->gameObject()->SetActive(false);
+    root.Active(false);
+    return popup;
+}
