@@ -18,6 +18,7 @@
 #include "game/data/CollectionManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/CastleManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/UIMessage.h"
@@ -31,14 +32,6 @@ namespace {
 
 bool PvPMode() {
     return ZRGameManager::instance && ZRGameManager::instance->isPvPMode;
-}
-
-// Castle keys to race numbers; any other key counts as Human.
-int CastleNum(const std::string& key) {
-    if (key == "CastleOrc") return 1;
-    if (key == "CastleElf") return 2;
-    if (key == "CastleUndead") return 3;
-    return 0;
 }
 
 bool CellFree(const GridSlot* cell) {
@@ -194,9 +187,14 @@ UnitSet* LegionManager::GenerateSpawnUnitRandomPos(HeroInfo& heroInfo, GridSlot*
 }
 
 void LegionManager::StartSpawnedBodies(GameObject* root, bool isPlayer) {
+    // The player's race is the castle in play (an arena run's castle is not the saved one).
     int castleNum = enemyCastleIdx;
-    if (isPlayer)
-        castleNum = SaveManager::instance ? CastleNum(SaveManager::instance->severData.curCastle) : 0;
+    if (isPlayer) {
+        castleNum = CastleManager::instance ? CastleManager::instance->curCastle
+                    : SaveManager::instance
+                        ? CastleManager::GetCastleIdx(SaveManager::instance->severData.curCastle)
+                        : 0;
+    }
     CharactorManager* bodies = CharactorManager::instance.get();
     std::vector<GameObject*> children;
     for (engine::Transform* t : root->transform()->children()) children.push_back(t->gameObject());

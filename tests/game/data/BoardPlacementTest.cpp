@@ -6,6 +6,7 @@
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/data/LegionFixture.h"
+#include "game/flow/CastleManager.h"
 
 namespace legiontest {
 namespace {
@@ -90,6 +91,21 @@ TEST_F(PlacementTest, SummonsTakeKeysThatHeroKeysNeverReach) {
     save->severData.curHeroNum = LegionManager::kSummonKeyBase;
     EXPECT_EQ(legion->AddUnit("Archer"), -1);
     EXPECT_TRUE(log.Has("exhausted"));
+}
+
+TEST_F(PlacementTest, SummonedBodiesTakeTheRaceOfTheirSidesCastle) {
+    auto* castles = GameObject::Create("Castles")->AddComponent<CastleManager>();
+    castles->curCastle = 2;      // the castle in play, e.g. an arena run's pick
+    legion->enemyCastleIdx = 3;  // the PvP opponent's
+    std::vector<int> races;
+    legion->hooks.addCastleRaceComponent = [&](GameObject&, int race) { races.push_back(race); };
+    UnitSet* mine = legion->GenerateSpawnUnitRandomPos(*TemplateInfo("Imp"), nullptr, true);
+    UnitSet* theirs = legion->GenerateSpawnUnitRandomPos(*TemplateInfo("Imp"), nullptr, false);
+    ASSERT_TRUE(mine && theirs);
+    size_t n = mine->transform()->childCount();
+    ASSERT_EQ(races.size(), n + theirs->transform()->childCount());
+    EXPECT_EQ(races.front(), 2);
+    EXPECT_EQ(races.back(), 3);
 }
 
 TEST_F(PlacementTest, ASummonNextToACellIgnoresAirOccupants) {
