@@ -228,6 +228,13 @@ bool LegionManager::AddHero(const HeroSaveStruct& saved) {
         Debug::LogWarning("{} appears twice; the later one is skipped", context);
         return false;
     }
+    if (saved.heroKeyNum < 0 || saved.heroKeyNum >= kSummonKeyBase) {
+        // Such a key would clash with "none" or with the summons on the board.
+        Debug::LogWarning("{}: key outside 0 to {}; the hero is kept aside, not placed", context,
+                          kSummonKeyBase - 1);
+        heldHeroRecords_.push_back(saved);
+        return true;
+    }
     if (!Template(saved.unitKey)) {
         // Kept, not dropped: a kind missing from this build must not cost the player the hero.
         Debug::LogWarning("{}: kind '{}' has no template; the hero is kept aside, not placed", context,
@@ -273,7 +280,9 @@ void LegionManager::LoadTotalDic() {
     // Keys are never reused: a record whose counter fell behind its own heroes moves it past them.
     int next = save->severData.curHeroNum;
     for (const auto& [key, hero] : unitDBKeyHeroInfo) next = std::max(next, key + 1);
-    for (const HeroSaveStruct& h : heldHeroRecords_) next = std::max(next, h.heroKeyNum + 1);
+    for (const HeroSaveStruct& h : heldHeroRecords_) {
+        if (h.heroKeyNum >= 0 && h.heroKeyNum < kSummonKeyBase) next = std::max(next, h.heroKeyNum + 1);
+    }
     if (next != save->severData.curHeroNum) {
         Debug::LogWarning("LegionManager: hero key counter {} is not above the saved heroes; it becomes {}",
                           save->severData.curHeroNum, next);

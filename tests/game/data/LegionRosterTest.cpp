@@ -173,11 +173,12 @@ TEST_F(RosterSaveTest, BadSavedEntriesAreSkippedClampedOrKept) {
     LogCapture log;
     save->severData.curHeroNum = 3;
     save->heroSaveDB = {
-        {"Knight", 2, 0, 1, 0, -1, -1, -1, ""},                               // empty stat list: zeros
-        {"Knight", 9, 1, 4, 0, -1, -1, -1, ""},                               // second of a kind: dropped
-        {"Archer", 1, 0, 1, 0, -1, -1, -1, ""},                               // key taken: dropped
-        {"Ghost", 3, 5, 2, 1, 7, -1, -1, R"({"target":[1,1,0,0,0,0,0,0]})"},  // unknown kind: kept
-        {"Lich", 0, 2, 0, -3, -1, -1, -1, R"({"target":[1,-2,3]})"},          // out of range: clamped
+        {"Knight", 2, 0, 1, 0, -1, -1, -1, ""},                                  // empty stat list: zeros
+        {"Knight", 9, 1, 4, 0, -1, -1, -1, ""},                                  // second of a kind: dropped
+        {"Archer", 1, 0, 1, 0, -1, -1, -1, ""},                                  // key taken: dropped
+        {"Ghost", 3, 5, 2, 1, 7, -1, -1, R"({"target":[1,1,0,0,0,0,0,0]})"},     // unknown kind: kept
+        {"Lich", 0, 2, 0, -3, -1, -1, -1, R"({"target":[1,-2,3]})"},             // out of range: clamped
+        {"Wizard", 1, LegionManager::kSummonKeyBase + 4, 1, 0, -1, -1, -1, ""},  // summon-range key: kept
     };
     legion->bInit = false;
     legion->LoadTotalDic();
@@ -192,16 +193,18 @@ TEST_F(RosterSaveTest, BadSavedEntriesAreSkippedClampedOrKept) {
               (std::vector<int>{1, 0, 3, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(log.Has("appears twice"));
     EXPECT_TRUE(log.Has("no template"));
+    EXPECT_TRUE(log.Has("key outside"));
     // Keys of the saved heroes, the kept one included, are never handed out again.
     EXPECT_EQ(save->severData.curHeroNum, 6);
 
     ASSERT_TRUE(legion->SaveTotalDic());
-    ASSERT_EQ(save->heroSaveDB.size(), 3u);
+    ASSERT_EQ(save->heroSaveDB.size(), 4u);
     EXPECT_EQ(save->heroSaveDB[2].unitKey, "Ghost");
+    EXPECT_EQ(save->heroSaveDB[3].heroKeyNum, LegionManager::kSummonKeyBase + 4);
     EXPECT_EQ(save->heroSaveDB[2].stateList, R"({"target":[1,1,0,0,0,0,0,0]})");
     legion->RemoveHero(5);
     ASSERT_TRUE(legion->SaveTotalDic());
-    EXPECT_EQ(save->heroSaveDB.size(), 2u);
+    EXPECT_EQ(save->heroSaveDB.size(), 3u);
 }
 
 TEST_F(RosterSaveTest, EmptyRosterSavesButNotBeforeTheFirstLoad) {
