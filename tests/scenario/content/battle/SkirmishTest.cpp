@@ -18,6 +18,7 @@ struct Outcome {
     int enemyLiving = 0;
     long long steps = 0;
     float meterTotal = 0;
+    Skirmish::Result result = Skirmish::Result::Undecided;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -32,6 +33,7 @@ class SkirmishTest : public enginetest::EngineTest {
         o.steps = s.Run(*eng, 600);
         o.playerLiving = s.Living(true);
         o.enemyLiving = s.Living(false);
+        o.result = s.GetResult();
         for (const auto& e : s.meter->entries) o.meterTotal += e.damage;
         return o;
     }
@@ -39,8 +41,15 @@ class SkirmishTest : public enginetest::EngineTest {
 
 TEST_F(SkirmishTest, EndsWithOneSideDead) {
     Outcome o = Play(7, 3);
-    EXPECT_TRUE(o.playerLiving == 0 || o.enemyLiving == 0) << o.playerLiving << " vs " << o.enemyLiving;
-    EXPECT_GT(o.playerLiving + o.enemyLiving, 0);
+    ASSERT_NE(o.result, Skirmish::Result::Undecided);
+    // The winner still stands; the loser has no living body (as the result panel opened).
+    if (o.result == Skirmish::Result::PlayerWon) {
+        EXPECT_EQ(o.enemyLiving, 0);
+        EXPECT_GT(o.playerLiving, 0);
+    } else {
+        EXPECT_EQ(o.playerLiving, 0);
+        EXPECT_GT(o.enemyLiving, 0);
+    }
     // Damage was dealt and credited to squads.
     EXPECT_GT(o.meterTotal, 0);
     // The last death of a side ended the battle at once.
@@ -58,6 +67,7 @@ TEST(SkirmishDeterminism, SameSeedSameBattle) {
         o.steps = s.Run(*eng, 600);
         o.playerLiving = s.Living(true);
         o.enemyLiving = s.Living(false);
+        o.result = s.GetResult();
         for (const auto& e : s.meter->entries) o.meterTotal += e.damage;
         engine::SceneManager::ClearRegistry();
         engine::Prefabs::Clear();
@@ -66,7 +76,7 @@ TEST(SkirmishDeterminism, SameSeedSameBattle) {
     Outcome a = play();
     Outcome b = play();
     EXPECT_EQ(a, b) << a.steps << " / " << b.steps;
-    EXPECT_TRUE(a.playerLiving == 0 || a.enemyLiving == 0);
+    EXPECT_NE(a.result, Skirmish::Result::Undecided);
 }
 
 }  // namespace
