@@ -17,7 +17,6 @@ namespace {
 
 constexpr Vec2 kSlotSize{560, 180};
 constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
-constexpr Color kPicture{0.22f, 0.27f, 0.40f, 1};
 constexpr Color kButtonBlue{0.20f, 0.42f, 0.78f, 1};
 constexpr Color kButtonGreen{0.22f, 0.62f, 0.34f, 1};
 constexpr Color kButtonPurple{0.50f, 0.30f, 0.78f, 1};
@@ -63,7 +62,7 @@ void BuildSlot(UiBuilder& slot) {
         });
     });
     slot.Child("Picture", [](UiBuilder& p) {
-        p.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({16, 0}).Size({148, 148}).Image(kPicture, Rounded());
+        p.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({16, 0}).Size({148, 148}).Image(Color::white(), Rounded());
         p.Get<engine::Image>()->preserveAspect = true;
         NoRaycast(p);
     });
@@ -120,7 +119,7 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     detail.Stretch(kSlotSize.x + 70, 30, 30, 100).Image(kPanelSoft, Rounded());
     NoRaycast(detail);
     UiBuilder picture = detail.Child("Picture");
-    TopLeft(picture, 30, 30, 380, 380).Image(kPicture, Rounded());
+    TopLeft(picture, 30, 30, 380, 380).Image(Color::white(), Rounded());
     picture.Get<engine::Image>()->preserveAspect = true;
     NoRaycast(picture);
     UiBuilder name = detail.Child("Name");
@@ -135,7 +134,7 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
         });
     });
     UiBuilder skillImage = detail.Child("SkillImage");
-    TopLeft(skillImage, 54, 460, 110, 110).Image(kPicture);
+    TopLeft(skillImage, 54, 460, 110, 110).Image(Color::white());
     NoRaycast(skillImage);
     UiBuilder skillName = detail.Child("SkillName");
     TopLeft(skillName, 190, 500, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
@@ -174,7 +173,7 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     panel->skillBtn = skillBtn.Get<ButtonBase>();
     panel->selectBtn = selectBtn.Get<ButtonBase>();
     panel->unlockBtn = unlockBtn.Get<ButtonBase>();
-    panel->nullImg = nullptr;
+    panel->nullImg = Icon("CastleNone", SpriteShape::RoundedRect, kCard, "?");
     root.Active(false);
     return panel;
 }

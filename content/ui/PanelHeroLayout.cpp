@@ -144,7 +144,7 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     // Header: the picture with the 3D preview over it, name, rarity, level, grade and type.
     detail.Child("PortraitFrame", [](UiBuilder& f) { TopLeft(f, 20, 20, 224, 224).Image(kFrame, Rounded()); NoRaycast(f); });
     UiBuilder portrait = detail.Child("Portrait");
-    TopLeft(portrait, 24, 24, 216, 216).Image(kCard);
+    TopLeft(portrait, 24, 24, 216, 216).Image(Color::white());
     NoRaycast(portrait);
     UiBuilder previewImg = detail.Child("Preview");
     TopLeft(previewImg, 24, 24, 216, 216).RawImage(preview);

@@ -36,15 +36,15 @@ void BuildRow(UiBuilder& row, Color barColor) {
     row.Size(kRowSize).Image(kRow, Rounded());
     NoRaycast(row);
     row.Child("Portrait", [](UiBuilder& p) {
-        p.Anchor({0, 0.5f}).At({30, 0}).Size({48, 48}).Image();
+        p.Anchor({0, 0.5f}).At({27, 0}).Size({44, 44}).Image();
         p.Get<engine::Image>()->preserveAspect = true;
         NoRaycast(p);
     });
     row.Child("Name", [](UiBuilder& n) {
-        n.Stretch(60, 30, 8, 2).Label("", 20, kText, TextAnchor::MiddleLeft);
+        n.Stretch(54, 30, 6, 2).Label("", 20, kText, TextAnchor::MiddleLeft);
     });
     row.Child("Group", [barColor](UiBuilder& g) {
-        g.Stretch(60, 5, 8, 30);
+        g.Stretch(54, 5, 6, 30);
         g.Child("Bar", [barColor](UiBuilder& b) {
             b.Stretch().Slider(0, 1, 0, barColor, Color{0.05f, 0.06f, 0.10f, 1});
             b.Get<engine::Slider>()->SetInteractable(false);
@@ -54,7 +54,7 @@ void BuildRow(UiBuilder& row, Color barColor) {
             NoRaycast(s);
         });
         g.Child("Icon", [](UiBuilder& i) {
-            i.Anchor({0, 0.5f}).At({11, 0}).Size({18, 18});
+            i.Anchor({0, 0.5f}).At({9, 0}).Size({14, 14});
             i.Image(Color::white(), Icon("IconDamage", SpriteShape::Diamond, {1.0f, 0.62f, 0.20f, 1}, ""));
             NoRaycast(i);
         });
@@ -63,7 +63,7 @@ void BuildRow(UiBuilder& row, Color barColor) {
             NoRaycast(d);
         });
         g.Child("Value", [](UiBuilder& v) {
-            v.Stretch(24, 0, 4, 0).Label("", 17, kText, TextAnchor::MiddleRight);
+            v.Stretch(18, 0, 3, 0).Label("", 15, kText, TextAnchor::MiddleRight);
         });
     });
 }
@@ -85,8 +85,8 @@ PanelMeter* BuildPanelMeter(engine::Transform* parent, bool isPlayer) {
         bg.Get<engine::Image>()->raycastTarget = false;
     });
     size.Child("Title", [isPlayer](UiBuilder& t) {
-        t.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({-30, -4}).Size({-70, 36});
-        t.Label(isPlayer ? "Your damage" : "Enemy damage", 22, kTitle, TextAnchor::MiddleLeft);
+        t.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({-45, -4}).Size({-100, 36});
+        t.Label(isPlayer ? "Your damage" : "Enemy damage", 20, kTitle, TextAnchor::MiddleLeft);
     });
     UiBuilder scroll = size.Child("Scroll");
     scroll.Stretch(10, 10, 10, 42).ScrollView(true, 6);

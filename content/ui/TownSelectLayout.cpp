@@ -18,7 +18,6 @@ namespace {
 constexpr Vec2 kWindowSize{1760, 900};
 constexpr Vec2 kCardSize{400, 660};
 constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
-constexpr Color kPicture{0.22f, 0.27f, 0.40f, 1};
 constexpr Color kChoose{0.22f, 0.62f, 0.34f, 1};
 
 std::shared_ptr<engine::Sprite> Rounded() {
@@ -40,14 +39,14 @@ void BuildCard(UiBuilder& card) {
     NoRaycast(card);
     card.Child("Face", [](UiBuilder& f) { f.Stretch(4, 4, 4, 4).Image(kCard, Rounded()); NoRaycast(f); });
     card.Child("Picture", [](UiBuilder& p) {
-        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -24}).Size({352, 300}).Image(kPicture, Rounded());
+        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -24}).Size({352, 300}).Image(Color::white(), Rounded());
         p.Get<engine::Image>()->preserveAspect = true;
         NoRaycast(p);
     });
     card.Child("NameFrame", [](UiBuilder& f) {
         f.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -334}).Size({352, 64}).Image(Color{0.09f, 0.11f, 0.18f, 1}, Rounded());
         NoRaycast(f);
-        f.Child("Name", [](UiBuilder& n) { n.Stretch(8, 0, 8, 0).Label("", 36, kTitle, TextAnchor::MiddleCenter); });
+        f.Child("Name", [](UiBuilder& n) { n.Stretch(8, 0, 8, 0).Label("", 32, kTitle, TextAnchor::MiddleCenter); });
     });
     card.Child("Desc", [](UiBuilder& d) { d.Stretch(30, 130, 30, 410).Label("", 25, kText, TextAnchor::UpperCenter); });
     UiBuilder btn = lobbywidgets::MakeButton(card, "Btn", Term("Choose", "Choose"), {0, 0}, {320, 88}, kChoose);

@@ -1,0 +1,89 @@
+// ResultPanelLayout: a framed dialog per result: title, reward row, the skip note and the continue button.
+#include "content/ui/ResultPanelLayout.h"
+
+#include "content/ui/LobbyStyle.h"
+#include "content/ui/LobbyWidgets.h"
+#include "content/ui/RewardIconLayout.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/flow/StageManager.h"
+
+using engine::UiBuilder;
+using namespace lobbystyle;
+using namespace lobbywidgets;
+
+namespace {
+
+constexpr engine::Vec2 kWindowSize{1180, 620};
+
+struct Built {
+    PanelResult* panel;
+    engine::GameObject* rewards;
+    engine::GameObject* skipNote;
+};
+
+Built BuildOne(engine::Transform* popupRoot, const char* name, const char* title, bool withSkipNote) {
+    UiBuilder root = UiBuilder::Of(popupRoot->gameObject()).Child(name);
+    auto* panel = root.go()->AddComponent<PanelResult>();
+    UiBuilder window = MakeDialog(root, kWindowSize, title);
+    engine::GameObject* rewards = BuildRewardRow(window.go()->transform(), "Rewards", 1080);
+    UiBuilder::Of(rewards).At({0, 40});
+    engine::GameObject* note = nullptr;
+    if (withSkipNote) {
+        UiBuilder skip = window.Child("SkipNote");
+        skip.At({0, -110}).Size({1000, 60});
+        TermLabel(skip, "SkipStageNote", kBodySize, kTitle);
+        note = skip.go();
+        skip.Active(false);
+    }
+    MakeButton(window, "ContinueBtn", "Continue", {0, -220}, {420, 110}, kButtonConfirm,
+               [panel] { panel->Confirm(); });
+    root.Active(false);
+    return {panel, rewards, note};
+}
+
+}  // namespace
+
+ResultPanels BuildResultPanels(engine::Transform* popupRoot, ZRGameManager& flow) {
+    ResultPanels out;
+    Built win = BuildOne(popupRoot, "PanelPlayerWin", "Victory", true);
+    Built lose = BuildOne(popupRoot, "PanelPlayerLose", "Defeat", false);
+    Built winArena = BuildOne(popupRoot, "PanelPlayerWinArena", "Victory", false);
+    Built loseArena = BuildOne(popupRoot, "PanelPlayerLoseArena", "ArenaRunOver", false);
+    Built winPvp = BuildOne(popupRoot, "PanelPlayerWinPvp", "Victory", false);
+    Built losePvp = BuildOne(popupRoot, "PanelPlayerLosePvp", "Defeat", false);
+
+    flow.panelPlayerWin = win.panel->gameObject();
+    flow.panelPlayerLose = lose.panel->gameObject();
+    flow.panelPlayerWinArena = winArena.panel->gameObject();
+    flow.panelPlayerLoseArena = loseArena.panel->gameObject();
+    flow.panelPlayerWinPvp = winPvp.panel->gameObject();
+    flow.panelPlayerLosePvp = losePvp.panel->gameObject();
+    flow.winReward = win.rewards;
+    flow.loseReward = lose.rewards;
+    flow.arenaReward = winArena.rewards;
+    flow.arenaRewardLose = loseArena.rewards;
+    flow.pvpReward = winPvp.rewards;
+    flow.pvpRewardLose = losePvp.rewards;
+    flow.skipText = win.skipNote;
+
+    out.win = win.panel;
+    out.lose = lose.panel;
+    out.winArena = winArena.panel;
+    out.loseArena = loseArena.panel;
+    out.winPvp = winPvp.panel;
+    out.losePvp = losePvp.panel;
+    return out;
+}
+
+void WireSingleFollowUps(const ResultPanels& panels) {
+    if (panels.win) {
+        panels.win->followUps.push_back([] {
+            if (StageManager::instance) StageManager::instance->AfterStageClear(true);
+        });
+    }
+    if (panels.lose) {
+        panels.lose->followUps.push_back([] {
+            if (StageManager::instance) StageManager::instance->AfterStageClear(false);
+        });
+    }
+}
