@@ -1,0 +1,14 @@
+// CastleHudLayout: the castles' hit-point bars and texts, level, name and experience, the slot button and the level-up panel.
+#pragma once
+
+#include "engine/core/Transform.h"
+#include "game/flow/CastleHPUpdater.h"
+#include "game/flow/CastleManager.h"
+
+// Builds a band below the status bar of `canvasRoot` (the 1920x1080 lobby canvas): "PlayerCastle"
+// and "EnemyCastle" (each a "Bar" slider and a "Text"), "Level", "Name", "Exp" (a "Bar" and a
+// "Text"), and "GridBtn" (child 0 its caption, child 1 the price label) bound to GridUp; and the
+// level-up panel "LevelUpPanel" under `popupRoot` with its reward row and an OK button. Hands every
+// element to `hp` and `castles`.
+void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot, CastleHPUpdater& hp,
+                    CastleManager& castles);

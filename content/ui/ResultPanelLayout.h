@@ -1,0 +1,24 @@
+// ResultPanelLayout: the win and lose panels of every mode, each with its reward row and its follow-up button.
+#pragma once
+
+#include "engine/core/Transform.h"
+#include "game/flow/ZRGameManager.h"
+#include "game/ui/PanelResult.h"
+
+struct ResultPanels {
+    PanelResult* win = nullptr;  // single and boss mode share this pair
+    PanelResult* lose = nullptr;
+    PanelResult* winArena = nullptr;
+    PanelResult* loseArena = nullptr;
+    PanelResult* winPvp = nullptr;
+    PanelResult* losePvp = nullptr;
+};
+
+// Builds the six panels under `popupRoot` (inactive) and hands them, their reward rows ("Rewards")
+// and the single win panel's skip note ("SkipNote") to `flow`. Each panel's "ContinueBtn" runs the
+// panel's follow-ups once (PanelResult::Confirm); the follow-ups are wired by the mode they belong to.
+ResultPanels BuildResultPanels(engine::Transform* popupRoot, ZRGameManager& flow);
+
+// The single-mode follow-ups of the shared single/boss panels: StageManager::AfterStageClear with the
+// panel's result (it does nothing after a boss battle, whose own follow-up comes with boss mode).
+void WireSingleFollowUps(const ResultPanels& panels);
