@@ -351,5 +351,24 @@ TEST_F(HitTest, OnHitChancesFromTheAttackersStats) {
     EXPECT_FLOAT_EQ(Abil(victim)->curHP, 90);
 }
 
+TEST_F(HitTest, LethalBasicHitLeavesTheDeathEffectForTwoSeconds) {
+    engine::Prefabs::Register("TestDieFx", [](GameObject& root) { root.name = "DieFx"; });
+    State(victim)->dieEffect = engine::Prefabs::Get("TestDieFx");
+    Vec3 at = victim->transform()->position();
+    Take(1000);
+    engine::Ref<GameObject> fx(GameObject::Find("DieFx"));
+    ASSERT_TRUE(fx);
+    EXPECT_EQ(fx->transform()->position(), (at + Vec3{0, 0.2f, 0}));
+    Run(2.1f);
+    EXPECT_FALSE(fx);
+    // Skill damage kills without the effect.
+    GameObject* other = Body(PlayerCell(3, 6), {.detect = 0.5f, .speed = 0});
+    State(other)->GameStart();
+    State(other)->dieEffect = engine::Prefabs::Get("TestDieFx");
+    State(other)->GetDamage(attacker, 1000, 0, 0, 1, 0, 0);
+    EXPECT_TRUE(State(other)->isDying);
+    EXPECT_EQ(GameObject::Find("DieFx"), nullptr);
+}
+
 }  // namespace
 }  // namespace battletest
