@@ -75,3 +75,19 @@ TownSelectPopup* BuildTownSelectPopup(engine::Transform* canvasRoot) {
     root.Active(false);
     return popup;
 }
+
+void WireStartMode(StartModeManager& start, TownSelectPopup* town, HeroSelectPopup* heroes) {
+    engine::Ref<TownSelectPopup> t(town);
+    engine::Ref<HeroSelectPopup> h(heroes);
+    if (town) start.townSelectPopup = town->gameObject();
+    if (heroes) start.heroSelectPopup = heroes->gameObject();
+    start.hooks.openCastleSelectStartMode = [t] {
+        if (t) t->OpenStartMode();
+    };
+    start.hooks.openHeroSelectStartMode = [h] {
+        if (h) h->OpenStartMode();
+    };
+    start.hooks.openHeroSelect = [h](int stage) {
+        if (h) h->Open(stage);
+    };
+}

@@ -250,6 +250,11 @@ TEST_F(PanelHeroTest, StatPointsAreSpentUntilNoneRemainAndTheMarkerFollows) {
     EXPECT_EQ(popup->stateSlotList[2].value->text, "1 (+1.0)");
     for (const auto& row : popup->stateSlotList) EXPECT_FALSE(row.button->gameObject()->activeSelf());
     EXPECT_TRUE(marker->activeSelf());  // refreshed when the popup closes
+    // With no point left a raise, however it is called, spends nothing (nor reaches past the rows).
+    popup->OnStateUP(0);
+    popup->OnStateUP(8);
+    EXPECT_EQ(popup->remainPoint, 0);
+    EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroAbillity>()->state, (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
 
     popup->Close();
     EXPECT_FALSE(popup->gameObject()->activeSelf());

@@ -62,7 +62,7 @@ class StartModeTest : public legiontest::LegionTest {
         UiBuilder canvas = UiBuilder::CreateCanvas("Lobby");
         town = BuildTownSelectPopup(canvas.go()->transform());
         heroes = BuildHeroSelectPopup(canvas.go()->transform());
-        start->heroSelectPopup = heroes->gameObject();
+        WireStartMode(*start, town, heroes);
         engine::Localization::LoadCsvText("Key,English\nFootman,Footman\nNormal,Normal\n", "test");
         Step();
     }
@@ -96,7 +96,8 @@ class StartModeTest : public legiontest::LegionTest {
 };
 
 TEST_F(StartModeTest, TheCastlePickUnlocksItMakesItCurrentAndOpensTheHeroPick) {
-    town->OpenStartMode();
+    // The start-mode manager's road, as the first start takes it.
+    start->hooks.openCastleSelectStartMode();
     Step();
     std::vector<GameObject*> cards = Cards(town->townPanel.get());
     ASSERT_EQ(cards.size(), 4u);
