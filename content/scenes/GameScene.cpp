@@ -7,6 +7,8 @@
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
 #include "content/ui/AudioContent.h"
+#include "content/ui/HeroSelectLayout.h"
+#include "content/ui/TownSelectLayout.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -62,11 +64,11 @@ void BuildFieldCamera() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<engine::Camera>();
-    camera->fieldOfView = 50;
+    camera->fieldOfView = 55;
     camera->backgroundColor = {0.16f, 0.24f, 0.20f, 1};
     // Above and behind the player's castle, looking down the board towards the enemy.
-    engine::Vec3 eye{0, 34, 40};
-    engine::Vec3 target{0, 0, -2};
+    engine::Vec3 eye{0, 25, 27};
+    engine::Vec3 target{0, 0, -1};
     cam->transform()->SetPosition(eye);
     cam->transform()->SetRotation(engine::Quat::LookRotation(target - eye));
 }
@@ -171,6 +173,13 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     // Stage 3: the lobby canvas; its controller wakes after the managers it calls.
     out.lobby = BuildLobbyCanvas(GamePanelFactories());
     wake.Add(out.lobby.ctrHome->gameObject());
+    // The first start's castle choice and hero picks, over the lobby's popups.
+    TownSelectPopup* townSelect = BuildTownSelectPopup(out.lobby.popupRoot);
+    townSelect->castleManager = castles;
+    HeroSelectPopup* heroSelect = BuildHeroSelectPopup(out.lobby.popupRoot);
+    heroSelect->legionManager = legion;
+    startMode->townSelectPopup = townSelect->gameObject();
+    startMode->heroSelectPopup = heroSelect->gameObject();
 
     // Stage 4: the save manager, last: its wake-up loads the sheets into the managers, loads the
     // record and refreshes everything that shows it.

@@ -22,6 +22,13 @@ constexpr Color kSignInFill{0.20f, 0.38f, 0.72f, 1.0f};
 constexpr Vec2 kCardSize{700, 330};
 constexpr float kCardY = -170;
 
+// Drawn large, so that the circle stays smooth at its size on the canvas.
+std::shared_ptr<engine::Sprite> SmoothCircle() {
+    const char* name = "UiCircleLarge";
+    if (engine::Sprites::Has(name)) return engine::Sprites::Get(name);
+    return engine::Sprites::Generate(name, engine::SpriteShape::Circle, Color::white(), "", 256);
+}
+
 void BuildBackdrop(UiBuilder& root) {
     root.Child("Background", [](UiBuilder& b) { b.Stretch().Image(kBackdrop); });
     root.Child("Band", [](UiBuilder& b) {
@@ -60,11 +67,8 @@ void BuildCircle(UiBuilder& root) {
     UiBuilder panel = root.Child("CirclePanel");
     panel.At({0, kCardY}).Size({240, 240}).Active(false);
     panel.Child("Circle", [](UiBuilder& c) {
-        c.At({0, 30}).Size({150, 150}).Image(kFrame, Icon("UiCircle", engine::SpriteShape::Circle, Color::white(), ""));
-        c.Child("Core", [](UiBuilder& core) {
-            core.Stretch(16, 16, 16, 16)
-                .Image(kPanel, Icon("UiCircle", engine::SpriteShape::Circle, Color::white(), ""));
-        });
+        c.At({0, 30}).Size({150, 150}).Image(kFrame, SmoothCircle());
+        c.Child("Core", [](UiBuilder& core) { core.Stretch(16, 16, 16, 16).Image(kBackdrop, SmoothCircle()); });
     });
     panel.Child("Text", [](UiBuilder& t) {
         t.At({0, -90}).Size({400, 56});

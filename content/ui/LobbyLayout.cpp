@@ -43,7 +43,6 @@ void BuildPopups(LobbyObjects& lobby) {
     lobby.arenaEntryPopup = BuildPopupMsg(popups, "PopupArenaMode", {"ArenaTitle", "ArenaDesc", "ArenaEnter"});
     lobby.arenaExitPopup =
         BuildPopupMsg(popups, "PopupArenaModeExit", {"ArenaExitTitle", "ArenaExitDesc", "OK"});
-    lobby.namePopup = BuildNamePopup(popups);
 
     PopupMsg* review = lobby.reviewPopup;
     review->btn->onClick.AddListener([review] { review->Review(); });
@@ -73,6 +72,9 @@ LobbyObjects BuildLobbyCanvas(const PanelFactories& factories, engine::Transform
     lobby.ctrHome->statusBar = lobby.statusBar;
     lobby.popupRoot = canvas.Child("Popups").Stretch().go()->transform();
     BuildPopups(lobby);
+    // The name comes first on a new player's start: its popup draws over every other popup.
+    engine::Transform* top = canvas.Child("TopPopups").Stretch().go()->transform();
+    lobby.namePopup = BuildNamePopup(top);
     lobby.message = BuildUIMessage(canvas.go()->transform());
     return lobby;
 }

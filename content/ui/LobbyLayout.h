@@ -32,6 +32,7 @@ struct LobbyObjects {
     UIMessage* message = nullptr;
     engine::Transform* panelRoot = nullptr;  // "Panels": the 19 panels, under the status bar
     engine::Transform* popupRoot = nullptr;  // "Popups": over the panels and the bar, under the toasts
+                                             // and "TopPopups" (the name popup)
     PopupManager* popupManager = nullptr;
     PopupPanel* exitPopup = nullptr;
     PopupOkCancle* sellPopup = nullptr;

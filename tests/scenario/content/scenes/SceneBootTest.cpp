@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/StartModeManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/CtrHome.h"
@@ -102,11 +103,14 @@ TEST_F(SceneBootTest, ANewPlayerNamesThemselvesThroughThePopup) {
     EXPECT_FALSE(popup->gameObject()->activeSelf());
     EXPECT_EQ(SaveManager::instance->severData.userName, "Commander Ysolde");
     EXPECT_TRUE(SaveManager::instance->severData.isNameSet);
+    GameObject* castleChoice = StartModeManager::instance->townSelectPopup;
+    EXPECT_TRUE(castleChoice && castleChoice->activeSelf()) << "the castle choice follows, beneath";
 }
 
 TEST_F(SceneBootTest, TheGiveUpConfirmationClosesThroughItsLayout) {
     EnterGame();
     if (NamePopup::instance) NamePopup::instance->Close();
+    StartModeManager::instance->InitStage();  // the castle choice of the first start
     ASSERT_NE(PopupManager::instance, nullptr);
     PopupManager::instance->OpenExitPanel();
     GameObject* popup = GameObject::Find("PopupPanel");
