@@ -41,7 +41,10 @@ UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
 void BuildCard(UiBuilder& card) {
     card.Size(kCardSize).Image(kFrame, Rounded());
     NoRaycast(card);
-    card.Child("Face", [](UiBuilder& f) { f.Stretch(4, 4, 4, 4).Image(kCard, Rounded()); NoRaycast(f); });
+    card.Child("Face", [](UiBuilder& f) {
+        f.Stretch(4, 4, 4, 4).Image(kCard, Rounded());
+        NoRaycast(f);
+    });
     // Portrait with grade and level over it.
     card.Child("PortraitBg", [](UiBuilder& p) {
         p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -20}).Size({270, 270}).Image(kPortrait, Rounded());
@@ -65,40 +68,62 @@ void BuildCard(UiBuilder& card) {
         g.Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
     });
     card.Child("LvText", [](UiBuilder& l) {
-        l.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -240}).Size({260, 46}).Label("Lv.1", 30, kText, TextAnchor::MiddleCenter);
+        l.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -240}).Size({260, 46}).Label("Lv.1", 30, kText,
+                                                                                 TextAnchor::MiddleCenter);
     });
-    card.Child("Name", [](UiBuilder& n) { TopLeft(n, 20, 296, 480, 54).Label("", 42, kTitle, TextAnchor::MiddleCenter); });
-    card.Child("UnitGrade", [](UiBuilder& g) { TopLeft(g, 20, 348, 480, 36).Label("", 28, kText, TextAnchor::MiddleCenter); });
+    card.Child("Name", [](UiBuilder& n) {
+        TopLeft(n, 20, 296, 480, 54).Label("", 42, kTitle, TextAnchor::MiddleCenter);
+    });
+    card.Child("UnitGrade", [](UiBuilder& g) {
+        TopLeft(g, 20, 348, 480, 36).Label("", 28, kText, TextAnchor::MiddleCenter);
+    });
     card.Child("TypeIcon", [](UiBuilder& i) {
-        TopLeft(i, 30, 392, 40, 40).Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, {0.26f, 0.30f, 0.42f, 1}, ""));
+        TopLeft(i, 30, 392, 40, 40)
+            .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, {0.26f, 0.30f, 0.42f, 1}, ""));
         NoRaycast(i);
     });
-    card.Child("TypeName", [](UiBuilder& t) { TopLeft(t, 80, 392, 410, 40).Label("", 28, kText, TextAnchor::MiddleLeft); });
-    card.Child("TypeDesc", [](UiBuilder& t) { TopLeft(t, 30, 436, 460, 34).Label("", 21, kTextDim, TextAnchor::MiddleLeft); });
-    card.Child("Tribes", [](UiBuilder& r) { TopLeft(r, 30, 474, 460, 44).HorizontalLayout(10, {}, TextAnchor::MiddleCenter); });
+    card.Child("TypeName", [](UiBuilder& t) {
+        TopLeft(t, 80, 392, 410, 40).Label("", 28, kText, TextAnchor::MiddleLeft);
+    });
+    card.Child("TypeDesc", [](UiBuilder& t) {
+        TopLeft(t, 30, 436, 460, 34).Label("", 21, kTextDim, TextAnchor::MiddleLeft);
+    });
+    card.Child("Tribes", [](UiBuilder& r) {
+        TopLeft(r, 30, 474, 460, 44).HorizontalLayout(10, {}, TextAnchor::MiddleCenter);
+    });
     card.Child("SkillBox", [](UiBuilder& b) {
         TopLeft(b, 20, 524, 480, 86).Image(Color{0.10f, 0.12f, 0.20f, 1}, Rounded());
         NoRaycast(b);
     });
-    card.Child("SkillIcon", [](UiBuilder& i) { TopLeft(i, 32, 536, 62, 62).Image(Color{0.30f, 0.35f, 0.50f, 1}); NoRaycast(i); });
-    card.Child("SkillName", [](UiBuilder& t) { TopLeft(t, 106, 528, 384, 34).Label("", 26, kTitle, TextAnchor::MiddleLeft); });
-    card.Child("SkillDesc", [](UiBuilder& t) { TopLeft(t, 106, 562, 384, 46).Label("", 18, kText, TextAnchor::UpperLeft); });
+    card.Child("SkillIcon", [](UiBuilder& i) {
+        TopLeft(i, 32, 536, 62, 62).Image(Color{0.30f, 0.35f, 0.50f, 1});
+        NoRaycast(i);
+    });
+    card.Child("SkillName", [](UiBuilder& t) {
+        TopLeft(t, 106, 528, 384, 34).Label("", 26, kTitle, TextAnchor::MiddleLeft);
+    });
+    card.Child("SkillDesc", [](UiBuilder& t) {
+        TopLeft(t, 106, 562, 384, 46).Label("", 18, kText, TextAnchor::UpperLeft);
+    });
     card.Child("Owned", [](UiBuilder& o) {
         o.Anchor({1, 1}).Pivot({1, 1}).At({-14, -14}).Size({76, 76});
         o.Child("Icon", [](UiBuilder& i) {
-            i.Stretch().Image(Color::white(), Icon("IconOwned", SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "+1"));
+            i.Stretch().Image(Color::white(),
+                              Icon("IconOwned", SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "+1"));
             NoRaycast(i);
         });
         o.Active(false);
     });
-    UiBuilder btn = lobbywidgets::MakeButton(card, "Btn", Term("Recruit", "Recruit"), {0, 0}, {300, 74}, kRecruit);
+    UiBuilder btn =
+        lobbywidgets::MakeButton(card, "Btn", Term("Recruit", "Recruit"), {0, 0}, {300, 74}, kRecruit);
     btn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 14});
 }
 
 void BuildChip(UiBuilder& chip) {
     chip.Size({146, 42}).Image(Color{0.18f, 0.22f, 0.34f, 1}, Rounded());
     NoRaycast(chip);
-    chip.Child("Text", [](UiBuilder& t) { t.Stretch(42, 0, 6, 0).Label("", 21, kText, TextAnchor::MiddleLeft); });
+    chip.Child("Text",
+               [](UiBuilder& t) { t.Stretch(42, 0, 6, 0).Label("", 21, kText, TextAnchor::MiddleLeft); });
     chip.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0, 0.5f}).At({22, 0}).Size({32, 32});
         i.Image(Color::white(), Icon("IconTribe", SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""));
@@ -113,7 +138,8 @@ HeroSelectPopup* BuildHeroSelectPopup(engine::Transform* canvasRoot) {
     UiBuilder window = lobbywidgets::MakeDialog(root, kWindowSize, Term("ChooseHero", "Choose a hero"));
     window.Child("Hint", [](UiBuilder& h) {
         h.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -96}).Size({-80, 40});
-        h.Label(Term("ChooseHeroDesc", "Recruit one of three heroes to lead a squad."), 26, kTextDim, TextAnchor::MiddleCenter);
+        h.Label(Term("ChooseHeroDesc", "Recruit one of three heroes to lead a squad."), 26, kTextDim,
+                TextAnchor::MiddleCenter);
     });
     UiBuilder cards = window.Child("Cards");
     cards.Stretch(30, 30, 30, 140).HorizontalLayout(10, {}, TextAnchor::MiddleCenter);

@@ -1,4 +1,5 @@
-// PanelCastleLayout: framed castle screen: slots on the left, picture, texts and the unlock / select / skill buttons.
+// PanelCastleLayout: framed castle screen: slots on the left, picture, texts and the unlock / select / skill
+// buttons.
 #include "content/ui/PanelCastleLayout.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -52,7 +53,10 @@ UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
 // Children by index: 0 bg, 1 current marker, 2 picture, 3 name frame, 4 level frame, 5 lock cover.
 void BuildSlot(UiBuilder& slot) {
     slot.Size(kSlotSize).Image(Color{0.30f, 0.35f, 0.50f, 1}, Rounded());
-    slot.Child("Bg", [](UiBuilder& b) { b.Stretch(4, 4, 4, 4).Image(kCard, Rounded()); NoRaycast(b); });
+    slot.Child("Bg", [](UiBuilder& b) {
+        b.Stretch(4, 4, 4, 4).Image(kCard, Rounded());
+        NoRaycast(b);
+    });
     slot.Child("Current", [](UiBuilder& c) {
         c.Stretch().Image(Color{1.0f, 0.84f, 0.36f, 0.25f}, Rounded());
         NoRaycast(c);
@@ -93,8 +97,10 @@ void FillCastleSprites(CastleManager& castles) {
     castles.castleImageSkillList.clear();
     for (const CastleArt& art : kArt) {
         std::string key = art.key;
-        castles.castleImageList.push_back(Icon("Picture" + key, SpriteShape::RoundedRect, art.color, art.glyph));
-        castles.castleImageSkillList.push_back(Icon("Skill" + key, SpriteShape::Circle, art.color, art.skillGlyph));
+        castles.castleImageList.push_back(
+            Icon("Picture" + key, SpriteShape::RoundedRect, art.color, art.glyph));
+        castles.castleImageSkillList.push_back(
+            Icon("Skill" + key, SpriteShape::Circle, art.color, art.skillGlyph));
     }
 }
 
@@ -103,12 +109,17 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     root.Stretch(30, 24, 30, 112).Image(kFrame, Rounded());
     root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, Rounded()); });
     root.Child("Title", [](UiBuilder& t) {
-        TopLeft(t, 40, 16, 600, 72).Label(Term("Castles", "Castles"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
+        TopLeft(t, 40, 16, 600, 72)
+            .Label(Term("Castles", "Castles"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
     });
     auto* panel = root.go()->AddComponent<PanelCastle>();
     engine::Ref<PanelCastle> self(panel);
-    UiBuilder close = lobbywidgets::MakeButton(root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
-                                               [self] { if (self) self->Close(); }, 38);
+    UiBuilder close = lobbywidgets::MakeButton(
+        root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
+        [self] {
+            if (self) self->Close();
+        },
+        38);
     close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
 
     UiBuilder slots = root.Child("Slots");
@@ -130,7 +141,8 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
         TopLeft(b, 30, 440, 1110, 150).Image(Color{0.10f, 0.12f, 0.20f, 1}, Rounded());
         NoRaycast(b);
         b.Child("Label", [](UiBuilder& l) {
-            TopLeft(l, 160, 18, 600, 40).Label(Term("CastleSkill", "Race skill"), 26, kTextDim, TextAnchor::MiddleLeft);
+            TopLeft(l, 160, 18, 600, 40)
+                .Label(Term("CastleSkill", "Race skill"), 26, kTextDim, TextAnchor::MiddleLeft);
         });
     });
     UiBuilder skillImage = detail.Child("SkillImage");
@@ -139,15 +151,22 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     UiBuilder skillName = detail.Child("SkillName");
     TopLeft(skillName, 190, 500, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
 
-    UiBuilder skillBtn = lobbywidgets::MakeButton(detail, "BtnSkill", Term("SkillTree", "Skill Tree"), {0, 0}, {340, 100}, kButtonPurple);
+    UiBuilder skillBtn = lobbywidgets::MakeButton(detail, "BtnSkill", Term("SkillTree", "Skill Tree"), {0, 0},
+                                                  {340, 100}, kButtonPurple);
     skillBtn.Anchor({0, 0}).Pivot({0, 0}).At({30, 30});
     skillBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
     skillBtn.Child("Lv", [](UiBuilder& l) {
-        l.Anchors({0, 0}, {1, 0.45f}).Pivot({0.5f, 0.5f}).At({0, 6}).Size({-20, 0}).Label("Lv.1", 28, kTitle, TextAnchor::MiddleCenter);
+        l.Anchors({0, 0}, {1, 0.45f})
+            .Pivot({0.5f, 0.5f})
+            .At({0, 6})
+            .Size({-20, 0})
+            .Label("Lv.1", 28, kTitle, TextAnchor::MiddleCenter);
     });
-    UiBuilder selectBtn = lobbywidgets::MakeButton(detail, "BtnSelect", Term("UseCastle", "Use this castle"), {0, 0}, {380, 100}, kButtonGreen);
+    UiBuilder selectBtn = lobbywidgets::MakeButton(detail, "BtnSelect", Term("UseCastle", "Use this castle"),
+                                                   {0, 0}, {380, 100}, kButtonGreen);
     selectBtn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 30});
-    UiBuilder unlockBtn = lobbywidgets::MakeButton(detail, "BtnUnlock", Term("Unlock", "Unlock"), {0, 0}, {340, 100}, kButtonBlue);
+    UiBuilder unlockBtn = lobbywidgets::MakeButton(detail, "BtnUnlock", Term("Unlock", "Unlock"), {0, 0},
+                                                   {340, 100}, kButtonBlue);
     unlockBtn.Anchor({1, 0}).Pivot({1, 0}).At({-30, 30});
     unlockBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
     unlockBtn.Child("Icon", [](UiBuilder& i) {
@@ -156,7 +175,11 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
         NoRaycast(i);
     });
     unlockBtn.Child("Price", [](UiBuilder& p) {
-        p.Anchor({0.5f, 0.25f}).Pivot({0, 0.5f}).At({-24, 2}).Size({140, 36}).Label("x0", 28, kTitle, TextAnchor::MiddleLeft);
+        p.Anchor({0.5f, 0.25f})
+            .Pivot({0, 0.5f})
+            .At({-24, 2})
+            .Size({140, 36})
+            .Label("x0", 28, kTitle, TextAnchor::MiddleLeft);
     });
 
     UiBuilder slot = root.Child("CastleSlot");

@@ -1,4 +1,5 @@
-// PanelCastleLayout: the lobby's castle screen: a column of castle slots and the selected castle's detail with its buttons.
+// PanelCastleLayout: the lobby's castle screen: a column of castle slots and the selected castle's detail
+// with its buttons.
 #pragma once
 
 #include "engine/core/Transform.h"

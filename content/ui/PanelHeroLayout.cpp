@@ -1,4 +1,5 @@
-// PanelHeroLayout: a framed roster screen: hero cards on the left, the selected hero's detail and buttons on the right.
+// PanelHeroLayout: a framed roster screen: hero cards on the left, the selected hero's detail and buttons on
+// the right.
 #include "content/ui/PanelHeroLayout.h"
 
 #include <string>
@@ -55,9 +56,18 @@ std::string Term(const char* term, const char* english) {
 
 void BuildHeroSlot(UiBuilder& slot) {
     slot.Size(kCardSize).Image(Color{1, 1, 1, 0});
-    slot.Child("Unplaced", [](UiBuilder& f) { f.Stretch().Image(kCardEdge, Rounded()); NoRaycast(f); });
-    slot.Child("Placed", [](UiBuilder& f) { f.Stretch().Image(kPlacedEdge, Rounded()); NoRaycast(f); });
-    slot.Child("Bg", [](UiBuilder& b) { b.Stretch(5, 5, 5, 5).Image(kCard, Rounded()); NoRaycast(b); });
+    slot.Child("Unplaced", [](UiBuilder& f) {
+        f.Stretch().Image(kCardEdge, Rounded());
+        NoRaycast(f);
+    });
+    slot.Child("Placed", [](UiBuilder& f) {
+        f.Stretch().Image(kPlacedEdge, Rounded());
+        NoRaycast(f);
+    });
+    slot.Child("Bg", [](UiBuilder& b) {
+        b.Stretch(5, 5, 5, 5).Image(kCard, Rounded());
+        NoRaycast(b);
+    });
     slot.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -14}).Size({158, 158}).Image();
         NoRaycast(i);
@@ -67,7 +77,8 @@ void BuildHeroSlot(UiBuilder& slot) {
         p.Get<engine::RawImage>()->raycastTarget = false;
     });
     slot.Child("Star", [](UiBuilder& s) {
-        TopLeft(s, 6, 6, 52, 52).Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
+        TopLeft(s, 6, 6, 52, 52)
+            .Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
         NoRaycast(s);
     });
     slot.Child("GradeText", [](UiBuilder& g) {
@@ -77,7 +88,10 @@ void BuildHeroSlot(UiBuilder& slot) {
         l.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).At({0, 10}).Size({-16, 50});
         l.Label("Lv.1", 30, kText, TextAnchor::MiddleCenter);
     });
-    slot.Child("Select", [](UiBuilder& s) { s.Stretch().Image(kSelect, Rounded()); NoRaycast(s); });
+    slot.Child("Select", [](UiBuilder& s) {
+        s.Stretch().Image(kSelect, Rounded());
+        NoRaycast(s);
+    });
     slot.Child("Arrow", [](UiBuilder& a) {
         a.Anchor({0.5f, 1}).Pivot({0.5f, 0}).At({0, 4}).Size({60, 60});
         a.Image(Color::white(), Icon("IconTutorialArrow", SpriteShape::Diamond, kGold, "v"));
@@ -92,7 +106,8 @@ void BuildSynergySlot(UiBuilder& chip) {
     chip.Size({176, 50}).Image(Color{0.18f, 0.22f, 0.34f, 1}, Rounded());
     NoRaycast(chip);
     // Child 0 the name, child 1 the icon.
-    chip.Child("Text", [](UiBuilder& t) { t.Stretch(52, 0, 10, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
+    chip.Child("Text",
+               [](UiBuilder& t) { t.Stretch(52, 0, 10, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
     chip.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0, 0.5f}).At({27, 0}).Size({38, 38});
         i.Image(Color::white(), Icon("IconTribe", SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""));
@@ -105,16 +120,25 @@ void BuildSynergySlot(UiBuilder& chip) {
 UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
     UiBuilder slot = detail.Child("Item" + std::to_string(n));
     TopLeft(slot, x, y, 96, 96).Image(kCardEdge, Rounded());
-    slot.Child("Bg", [](UiBuilder& b) { b.Stretch(3, 3, 3, 3).Image(kCard, Rounded()); NoRaycast(b); });
+    slot.Child("Bg", [](UiBuilder& b) {
+        b.Stretch(3, 3, 3, 3).Image(kCard, Rounded());
+        NoRaycast(b);
+    });
     slot.Child("Hint", [](UiBuilder& h) { h.Stretch().Label("+", 44, kTextDim, TextAnchor::MiddleCenter); });
-    slot.Child("Icon", [](UiBuilder& i) { i.Stretch(10, 10, 10, 10).Image(Color{1, 1, 1, 0}); NoRaycast(i); });
-    slot.Child("LvText", [](UiBuilder& t) { t.Stretch(4, 2, 6, 60).Label("", 20, kText, TextAnchor::LowerRight); });
-    slot.Child("GradeText", [](UiBuilder& t) { t.Stretch(6, 60, 4, 2).Label("", 20, kTitle, TextAnchor::UpperLeft); });
+    slot.Child("Icon", [](UiBuilder& i) {
+        i.Stretch(10, 10, 10, 10).Image(Color{1, 1, 1, 0});
+        NoRaycast(i);
+    });
+    slot.Child("LvText",
+               [](UiBuilder& t) { t.Stretch(4, 2, 6, 60).Label("", 20, kText, TextAnchor::LowerRight); });
+    slot.Child("GradeText",
+               [](UiBuilder& t) { t.Stretch(6, 60, 4, 2).Label("", 20, kTitle, TextAnchor::UpperLeft); });
     slot.Child("Equiped", [](UiBuilder& l) {
         l.Stretch().Image(Color{0, 0, 0, 0.72f}, Rounded());
         NoRaycast(l);
         l.Child("Lock", [](UiBuilder& i) {
-            i.Size({44, 44}).Image(Color::white(), Icon("IconLock", SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"));
+            i.Size({44, 44}).Image(Color::white(),
+                                   Icon("IconLock", SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"));
             NoRaycast(i);
         });
     });
@@ -123,17 +147,25 @@ UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
 }
 
 // A spending button: caption on top, the price with its currency icon below.
-UiBuilder PriceButton(UiBuilder& detail, const std::string& name, const std::string& caption, float x, float y,
-                      Color fill, const char* sprite, SpriteShape shape, Color iconColor, const char* glyph) {
+UiBuilder PriceButton(UiBuilder& detail, const std::string& name, const std::string& caption, float x,
+                      float y, Color fill, const char* sprite, SpriteShape shape, Color iconColor,
+                      const char* glyph) {
     UiBuilder b = lobbywidgets::MakeButton(detail, name, caption, {0, 0}, {244, 88}, fill);
     TopLeft(b, x, y, 244, 88);
     b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
     b.Child("CostIcon", [&](UiBuilder& i) {
-        i.Anchor({0.5f, 0.25f}).At({-50, 0}).Size({30, 30}).Image(Color::white(), Icon(sprite, shape, iconColor, glyph));
+        i.Anchor({0.5f, 0.25f})
+            .At({-50, 0})
+            .Size({30, 30})
+            .Image(Color::white(), Icon(sprite, shape, iconColor, glyph));
         NoRaycast(i);
     });
     b.Child("Cost", [](UiBuilder& t) {
-        t.Anchor({0.5f, 0.25f}).Pivot({0, 0.5f}).At({-30, 0}).Size({140, 36}).Label("x0", 26, kTitle, TextAnchor::MiddleLeft);
+        t.Anchor({0.5f, 0.25f})
+            .Pivot({0, 0.5f})
+            .At({-30, 0})
+            .Size({140, 36})
+            .Label("x0", 26, kTitle, TextAnchor::MiddleLeft);
     });
     return b;
 }
@@ -142,7 +174,10 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     detail.Image(kPanelSoft, Rounded());
     NoRaycast(detail);
     // Header: the picture with the 3D preview over it, name, rarity, level, grade and type.
-    detail.Child("PortraitFrame", [](UiBuilder& f) { TopLeft(f, 20, 20, 224, 224).Image(kFrame, Rounded()); NoRaycast(f); });
+    detail.Child("PortraitFrame", [](UiBuilder& f) {
+        TopLeft(f, 20, 20, 224, 224).Image(kFrame, Rounded());
+        NoRaycast(f);
+    });
     UiBuilder portrait = detail.Child("Portrait");
     TopLeft(portrait, 24, 24, 216, 216).Image(Color::white());
     NoRaycast(portrait);
@@ -157,13 +192,15 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     UiBuilder level = detail.Child("Level");
     TopLeft(level, 270, 132, 220, 52).Label("Lv. 1", 38, kText, TextAnchor::MiddleLeft);
     detail.Child("GradeStar", [](UiBuilder& s) {
-        TopLeft(s, 500, 132, 52, 52).Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
+        TopLeft(s, 500, 132, 52, 52)
+            .Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
         NoRaycast(s);
     });
     UiBuilder grade = detail.Child("Grade");
     TopLeft(grade, 500, 132, 52, 52).Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
     UiBuilder typeIcon = detail.Child("TypeIcon");
-    TopLeft(typeIcon, 270, 192, 48, 48).Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, kButtonGrey, ""));
+    TopLeft(typeIcon, 270, 192, 48, 48)
+        .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, kButtonGrey, ""));
     NoRaycast(typeIcon);
     UiBuilder typeName = detail.Child("TypeName");
     TopLeft(typeName, 328, 192, 420, 48).Label("", 30, kText, TextAnchor::MiddleLeft);
@@ -172,7 +209,8 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
 
     // Grade points towards the next grade.
     detail.Child("PointsLabel", [](UiBuilder& l) {
-        TopLeft(l, 24, 300, 230, 36).Label(Term("GradePoint", "Grade points"), 26, kTextDim, TextAnchor::MiddleLeft);
+        TopLeft(l, 24, 300, 230, 36)
+            .Label(Term("GradePoint", "Grade points"), 26, kTextDim, TextAnchor::MiddleLeft);
     });
     UiBuilder points = detail.Child("Points");
     TopLeft(points, 260, 306, 360, 24).Slider(0, 1, 0, kGold, Color{0.05f, 0.06f, 0.10f, 1});
@@ -187,27 +225,35 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     UiBuilder skill = detail.Child("Skill");
     TopLeft(skill, 24, 404, 728, 132).Image(Color{0.10f, 0.12f, 0.20f, 1}, Rounded());
     NoRaycast(skill);
-    skill.Child("Icon", [](UiBuilder& i) { TopLeft(i, 12, 12, 84, 84).Image(kCardEdge); NoRaycast(i); });
-    skill.Child("Name", [](UiBuilder& n) { TopLeft(n, 110, 8, 600, 40).Label("", 30, kTitle, TextAnchor::MiddleLeft); });
+    skill.Child("Icon", [](UiBuilder& i) {
+        TopLeft(i, 12, 12, 84, 84).Image(kCardEdge);
+        NoRaycast(i);
+    });
+    skill.Child("Name", [](UiBuilder& n) {
+        TopLeft(n, 110, 8, 600, 40).Label("", 30, kTitle, TextAnchor::MiddleLeft);
+    });
     UiBuilder skillDesc = skill.Child("SkillDesc");
     TopLeft(skillDesc, 110, 48, 606, 80).Label("", 22, kText, TextAnchor::UpperLeft);
 
     // Equipment.
     detail.Child("ItemsLabel", [](UiBuilder& l) {
-        TopLeft(l, 24, 548, 200, 96).Label(Term("Equipment", "Equipment"), 28, kTextDim, TextAnchor::MiddleLeft);
+        TopLeft(l, 24, 548, 200, 96)
+            .Label(Term("Equipment", "Equipment"), 28, kTextDim, TextAnchor::MiddleLeft);
     });
     UiBuilder item1 = ItemSlot(detail, 1, 240, 548);
     UiBuilder item2 = ItemSlot(detail, 2, 352, 548);
     UiBuilder item3 = ItemSlot(detail, 3, 464, 548);
-    UiBuilder info = lobbywidgets::MakeButton(detail, "BtnInfo", Term("Info", "Info"), {0, 0}, {180, 96}, kButtonGrey);
+    UiBuilder info =
+        lobbywidgets::MakeButton(detail, "BtnInfo", Term("Info", "Info"), {0, 0}, {180, 96}, kButtonGrey);
     TopLeft(info, 576, 548, 176, 96);
 
     // Spending buttons, then placement.
-    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", Term("LevelUp", "Level Up"), 24, 656, kButtonBlue, "IconGold",
-                                  SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G");
+    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", Term("LevelUp", "Level Up"), 24, 656, kButtonBlue,
+                                  "IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G");
     UiBuilder gradeBtn = PriceButton(detail, "BtnGrade", Term("GradeUp", "Grade Up"), 266, 656, kButtonPurple,
                                      "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R");
-    UiBuilder stateBtn = lobbywidgets::MakeButton(detail, "BtnState", Term("StatPoint", "Stats"), {0, 0}, {244, 88}, kButtonTeal);
+    UiBuilder stateBtn = lobbywidgets::MakeButton(detail, "BtnState", Term("StatPoint", "Stats"), {0, 0},
+                                                  {244, 88}, kButtonTeal);
     TopLeft(stateBtn, 508, 656, 244, 88);
     UiBuilder marker = stateBtn.Child("Marker");
     marker.Anchor({1, 1}).At({-10, -10}).Size({34, 34});
@@ -220,7 +266,8 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     auto insertUnsel = Icon("BtnInsertUnsel", SpriteShape::RoundedRect, {0.76f, 0.26f, 0.24f, 1}, "");
     UiBuilder insert = detail.Child("BtnInsert");
     TopLeft(insert, 24, 756, 728, 60).Image(Color::white(), insertSel);
-    insert.Child("Text", [](UiBuilder& t) { t.Stretch().Label("Insert", 34, kText, TextAnchor::MiddleCenter); });
+    insert.Child("Text",
+                 [](UiBuilder& t) { t.Stretch().Label("Insert", 34, kText, TextAnchor::MiddleCenter); });
     lobbywidgets::AddButtonBase(insert);
 
     panel->unitPortrait = portrait.Get<engine::Image>();
@@ -258,9 +305,9 @@ struct StatRow {
     const char* term;
     const char* english;
 };
-const StatRow kStats[] = {{"StateHP", "Health"},    {"StateSTR", "Attack"},         {"StateINT", "Spell power"},
-                          {"StateARM", "Armour"},   {"StateCRI", "Critical"},       {"StateASP", "Attack speed"},
-                          {"StateCD", "Cooldown"},  {"StateREG", "Regeneration"}};
+const StatRow kStats[] = {{"StateHP", "Health"},   {"StateSTR", "Attack"},      {"StateINT", "Spell power"},
+                          {"StateARM", "Armour"},  {"StateCRI", "Critical"},    {"StateASP", "Attack speed"},
+                          {"StateCD", "Cooldown"}, {"StateREG", "Regeneration"}};
 
 }  // namespace
 
@@ -277,21 +324,29 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
     rows.VerticalLayout(8, {}, TextAnchor::UpperCenter);
     for (int i = 0; i < 8; ++i) {
         UiBuilder row = rows.Child("Row" + std::to_string(i));
-        row.Size({820, 62}).Image(Color{0.12f, 0.15f, 0.23f, 1}, Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), ""));
+        row.Size({820, 62}).Image(Color{0.12f, 0.15f, 0.23f, 1},
+                                  Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), ""));
         NoRaycast(row);
         row.Child("Name", [i](UiBuilder& n) {
-            n.Stretch(24, 0, 460, 0).Label(Term(kStats[i].term, kStats[i].english), 30, kText, TextAnchor::MiddleLeft);
+            n.Stretch(24, 0, 460, 0)
+                .Label(Term(kStats[i].term, kStats[i].english), 30, kText, TextAnchor::MiddleLeft);
         });
-        row.Child("Value", [](UiBuilder& v) { v.Stretch(360, 0, 110, 0).Label("0 (+0.0)", 30, kTitle, TextAnchor::MiddleRight); });
+        row.Child("Value", [](UiBuilder& v) {
+            v.Stretch(360, 0, 110, 0).Label("0 (+0.0)", 30, kTitle, TextAnchor::MiddleRight);
+        });
         UiBuilder up = lobbywidgets::MakeButton(row, "BtnUp", "+", {0, 0}, {80, 52}, kButtonBlue, {}, 38);
         up.Anchor({1, 0.5f}).Pivot({1, 0.5f}).At({-8, 0});
         popup->stateSlotList.push_back({row.Find("Value").Get<engine::Text>(), up.Get<ButtonBase>()});
     }
-    UiBuilder reset = lobbywidgets::MakeButton(window, "BtnReset", Term("Reset", "Reset"), {0, 0}, {260, 84}, kButtonGrey,
-                                               [self] { if (self) self->Reset(); });
+    UiBuilder reset = lobbywidgets::MakeButton(window, "BtnReset", Term("Reset", "Reset"), {0, 0}, {260, 84},
+                                               kButtonGrey, [self] {
+                                                   if (self) self->Reset();
+                                               });
     reset.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({-150, 36});
-    UiBuilder close = lobbywidgets::MakeButton(window, "BtnClose", Term("Close", "Close"), {0, 0}, {260, 84}, kButtonBlue,
-                                               [self] { if (self) self->Close(); });
+    UiBuilder close = lobbywidgets::MakeButton(window, "BtnClose", Term("Close", "Close"), {0, 0}, {260, 84},
+                                               kButtonBlue, [self] {
+                                                   if (self) self->Close();
+                                               });
     close.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({150, 36});
     popup->textremain = remain.Get<engine::Text>();
     root.Active(false);
@@ -304,12 +359,17 @@ PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
     root.Stretch(30, 24, 30, 112).Image(kFrame, Rounded());
     root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, Rounded()); });
     root.Child("Title", [](UiBuilder& t) {
-        TopLeft(t, 40, 16, 600, 72).Label(Term("Heroes", "Heroes"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
+        TopLeft(t, 40, 16, 600, 72)
+            .Label(Term("Heroes", "Heroes"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
     });
     auto* panel = root.go()->AddComponent<PanelHero>();
     engine::Ref<PanelHero> self(panel);
-    UiBuilder close = lobbywidgets::MakeButton(root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
-                                               [self] { if (self) self->Close(); }, 38);
+    UiBuilder close = lobbywidgets::MakeButton(
+        root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
+        [self] {
+            if (self) self->Close();
+        },
+        38);
     close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
 
     UiBuilder list = root.Child("List");

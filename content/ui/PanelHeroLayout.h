@@ -16,9 +16,9 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot);
 // Builds the roster panel (inactive, below the status bar) and returns it with every scene value
 // set; `statePopup` is linked both ways. Without one, a stat popup is built right after the panel,
 // so that it draws above it (a popup draws above the elements built before it: the stat popup is
-// also opened from other panels, so a scene may build it after all of them and pass it here). `preview` (optional) is the texture of the roster's hero
-// preview camera, drawn over the detail picture. Named parts: "List" (cards in
-// "List/Viewport/Content"), "Detail" (with "Portrait", "Preview", "Name", "Rarity", "Level",
+// also opened from other panels, so a scene may build it after all of them and pass it here). `preview`
+// (optional) is the texture of the roster's hero preview camera, drawn over the detail picture. Named parts:
+// "List" (cards in "List/Viewport/Content"), "Detail" (with "Portrait", "Preview", "Name", "Rarity", "Level",
 // "Grade", "TypeIcon", "TypeName", "TypeDesc", "Points", "Tribes", "Skill", "SkillDesc", "Item1".."Item3",
 // "BtnLevel", "BtnGrade", "BtnState", "BtnInsert", "BtnInfo"), "BtnClose"; the templates "HeroSlot"
 // and "SynergySlot" (inactive).

@@ -40,9 +40,8 @@ void BuildRow(UiBuilder& row, Color barColor) {
         p.Get<engine::Image>()->preserveAspect = true;
         NoRaycast(p);
     });
-    row.Child("Name", [](UiBuilder& n) {
-        n.Stretch(54, 30, 6, 2).Label("", 20, kText, TextAnchor::MiddleLeft);
-    });
+    row.Child("Name",
+              [](UiBuilder& n) { n.Stretch(54, 30, 6, 2).Label("", 20, kText, TextAnchor::MiddleLeft); });
     row.Child("Group", [barColor](UiBuilder& g) {
         g.Stretch(54, 5, 6, 30);
         g.Child("Bar", [barColor](UiBuilder& b) {
@@ -62,9 +61,8 @@ void BuildRow(UiBuilder& row, Color barColor) {
             d.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 1}).Image(Color{0, 0, 0, 0.4f});
             NoRaycast(d);
         });
-        g.Child("Value", [](UiBuilder& v) {
-            v.Stretch(18, 0, 3, 0).Label("", 15, kText, TextAnchor::MiddleRight);
-        });
+        g.Child("Value",
+                [](UiBuilder& v) { v.Stretch(18, 0, 3, 0).Label("", 15, kText, TextAnchor::MiddleRight); });
     });
 }
 
@@ -72,7 +70,8 @@ void BuildRow(UiBuilder& row, Color barColor) {
 
 PanelMeter* BuildPanelMeter(engine::Transform* parent, bool isPlayer) {
     float side = isPlayer ? 0.0f : 1.0f;
-    UiBuilder root = UiBuilder::Of(parent->gameObject()).Child(isPlayer ? "PanelMeterPlayer" : "PanelMeterEnemy");
+    UiBuilder root =
+        UiBuilder::Of(parent->gameObject()).Child(isPlayer ? "PanelMeterPlayer" : "PanelMeterEnemy");
     root.Anchor({side, 0.5f}).Pivot({side, 0.5f}).At({isPlayer ? kEdgeInset : -kEdgeInset, kCentreY});
     root.Size(PanelMeter::kSmallSize);
     Color barColor = isPlayer ? kPlayerBar : kEnemyBar;
@@ -92,17 +91,30 @@ PanelMeter* BuildPanelMeter(engine::Transform* parent, bool isPlayer) {
     scroll.Stretch(10, 10, 10, 42).ScrollView(true, 6);
     scroll.Get<engine::Image>()->color = Color{0, 0, 0, 0};
     UiBuilder content = scroll.Content();
-    if (auto* layout = content.Get<engine::VerticalLayoutGroup>()) layout->childAlignment = TextAnchor::UpperCenter;
+    if (auto* layout = content.Get<engine::VerticalLayoutGroup>())
+        layout->childAlignment = TextAnchor::UpperCenter;
 
     auto* meter = root.go()->AddComponent<PanelMeter>();
     engine::Ref<PanelMeter> self(meter);
-    UiBuilder up = lobbywidgets::MakeButton(size, "BtnUp", "+", {0, 0}, {36, 32}, kSmallButton,
-                                            [self] { if (self) self->SizeUp(); }, 24);
-    UiBuilder small = lobbywidgets::MakeButton(size, "BtnSmall", "-", {0, 0}, {36, 32}, kSmallButton,
-                                               [self] { if (self) self->SizeSmall(); }, 24);
+    UiBuilder up = lobbywidgets::MakeButton(
+        size, "BtnUp", "+", {0, 0}, {36, 32}, kSmallButton,
+        [self] {
+            if (self) self->SizeUp();
+        },
+        24);
+    UiBuilder small = lobbywidgets::MakeButton(
+        size, "BtnSmall", "-", {0, 0}, {36, 32}, kSmallButton,
+        [self] {
+            if (self) self->SizeSmall();
+        },
+        24);
     small.Active(false);
-    UiBuilder close = lobbywidgets::MakeButton(size, "BtnClose", "x", {0, 0}, {36, 32}, kSmallButton,
-                                               [self] { if (self) self->ClosePanel(); }, 22);
+    UiBuilder close = lobbywidgets::MakeButton(
+        size, "BtnClose", "x", {0, 0}, {36, 32}, kSmallButton,
+        [self] {
+            if (self) self->ClosePanel();
+        },
+        22);
     close.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).At({-6, -6});
     // The enlarge / shrink pair sits left of the close button whatever the frame's height.
     up.Anchors({1, 1}, {1, 1}).Pivot({1, 1}).At({-48, -6});
@@ -121,7 +133,8 @@ PanelMeter* BuildPanelMeter(engine::Transform* parent, bool isPlayer) {
     return meter;
 }
 
-void BuildPanelMeters(engine::Transform* parent, MeterManager& meter, PanelMeter** player, PanelMeter** enemy) {
+void BuildPanelMeters(engine::Transform* parent, MeterManager& meter, PanelMeter** player,
+                      PanelMeter** enemy) {
     PanelMeter* p = BuildPanelMeter(parent, true);
     PanelMeter* e = BuildPanelMeter(parent, false);
     PanelMeter::Bind(meter, p, e);

@@ -1,4 +1,5 @@
-// PanelMeterLayout: the two damage meters of the battle screen, compact lists at the screen's left and right edges.
+// PanelMeterLayout: the two damage meters of the battle screen, compact lists at the screen's left and right
+// edges.
 #pragma once
 
 #include "engine/core/Transform.h"
@@ -12,4 +13,5 @@
 // "Divider", "Value") in that index order.
 PanelMeter* BuildPanelMeter(engine::Transform* parent, bool isPlayer);
 // Both meters, bound to the meter service (MeterManager::hooks and the side tables).
-void BuildPanelMeters(engine::Transform* parent, MeterManager& meter, PanelMeter** player, PanelMeter** enemy);
+void BuildPanelMeters(engine::Transform* parent, MeterManager& meter, PanelMeter** player,
+                      PanelMeter** enemy);

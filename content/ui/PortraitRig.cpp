@@ -41,8 +41,8 @@ Spot MakeSpot(const std::string& name, engine::Transform* parent, float x) {
 
 }  // namespace
 
-std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legion, engine::Transform* worldParent,
-                                                            int listCount) {
+std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legion,
+                                                            engine::Transform* worldParent, int listCount) {
     Spot preview = MakeSpot("HeroPreview", worldParent, -100);
     legion.renderTextPos = preview.anchor;
     legion.cameraRender = preview.camera;
@@ -50,7 +50,8 @@ std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legio
     if (worldParent) group->transform()->SetParent(worldParent, false);
     legion.unitCameraList = group;
     for (int i = 0; i < listCount; ++i) {
-        Spot s = MakeSpot("HeroPortrait" + std::to_string(i), group->transform(), -100 + kSpotStep * static_cast<float>(i + 1));
+        Spot s = MakeSpot("HeroPortrait" + std::to_string(i), group->transform(),
+                          -100 + kSpotStep * static_cast<float>(i + 1));
         legion.renderTextPosList.emplace_back(s.anchor);
         legion.cameraRenderList.emplace_back(s.camera);
         legion.renderTextures.push_back(s.texture);
@@ -60,7 +61,8 @@ std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legio
 
 void BuildHeroSelectPortraits(HeroSelectPopup& popup, engine::Transform* worldParent) {
     for (int i = 0; i < HeroSelectPopup::kOfferSize; ++i) {
-        Spot s = MakeSpot("PickPortrait" + std::to_string(i), worldParent, 100 + kSpotStep * static_cast<float>(i));
+        Spot s = MakeSpot("PickPortrait" + std::to_string(i), worldParent,
+                          100 + kSpotStep * static_cast<float>(i));
         popup.renderTexturePosList.emplace_back(s.anchor);
         popup.cameraRenderList.emplace_back(s.camera);
         popup.renderTextureList.push_back(s.texture);

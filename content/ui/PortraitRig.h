@@ -1,4 +1,5 @@
-// PortraitRig: the posing spots, cameras and render textures that turn hero models into portraits for the lobby.
+// PortraitRig: the posing spots, cameras and render textures that turn hero models into portraits for the
+// lobby.
 #pragma once
 
 #include <memory>
@@ -14,7 +15,7 @@
 // The roster's preview (renderTextPos, cameraRender) and `listCount` list portraits
 // (renderTextPosList, cameraRenderList, renderTextures, grouped under unitCameraList). Returns the
 // preview's texture for the roster panel.
-std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legion, engine::Transform* worldParent,
-                                                            int listCount);
+std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legion,
+                                                            engine::Transform* worldParent, int listCount);
 // The three card portraits of the hero pick.
 void BuildHeroSelectPortraits(HeroSelectPopup& popup, engine::Transform* worldParent);

@@ -1,4 +1,5 @@
-// TownSelectLayout: a dimmed dialog with a row of castle cards, each with picture, name, description and a choose button.
+// TownSelectLayout: a dimmed dialog with a row of castle cards, each with picture, name, description and a
+// choose button.
 #include "content/ui/TownSelectLayout.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -37,19 +38,27 @@ std::string Term(const char* term, const char* english) {
 void BuildCard(UiBuilder& card) {
     card.Size(kCardSize).Image(kFrame, Rounded());
     NoRaycast(card);
-    card.Child("Face", [](UiBuilder& f) { f.Stretch(4, 4, 4, 4).Image(kCard, Rounded()); NoRaycast(f); });
+    card.Child("Face", [](UiBuilder& f) {
+        f.Stretch(4, 4, 4, 4).Image(kCard, Rounded());
+        NoRaycast(f);
+    });
     card.Child("Picture", [](UiBuilder& p) {
         p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -24}).Size({352, 300}).Image(Color::white(), Rounded());
         p.Get<engine::Image>()->preserveAspect = true;
         NoRaycast(p);
     });
     card.Child("NameFrame", [](UiBuilder& f) {
-        f.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -334}).Size({352, 64}).Image(Color{0.09f, 0.11f, 0.18f, 1}, Rounded());
+        f.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -334}).Size({352, 64}).Image(
+            Color{0.09f, 0.11f, 0.18f, 1}, Rounded());
         NoRaycast(f);
-        f.Child("Name", [](UiBuilder& n) { n.Stretch(8, 0, 8, 0).Label("", 32, kTitle, TextAnchor::MiddleCenter); });
+        f.Child("Name",
+                [](UiBuilder& n) { n.Stretch(8, 0, 8, 0).Label("", 32, kTitle, TextAnchor::MiddleCenter); });
     });
-    card.Child("Desc", [](UiBuilder& d) { d.Stretch(30, 130, 30, 410).Label("", 25, kText, TextAnchor::UpperCenter); });
-    UiBuilder btn = lobbywidgets::MakeButton(card, "Btn", Term("Choose", "Choose"), {0, 0}, {320, 88}, kChoose);
+    card.Child("Desc", [](UiBuilder& d) {
+        d.Stretch(30, 130, 30, 410).Label("", 25, kText, TextAnchor::UpperCenter);
+    });
+    UiBuilder btn =
+        lobbywidgets::MakeButton(card, "Btn", Term("Choose", "Choose"), {0, 0}, {320, 88}, kChoose);
     btn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 26});
 }
 
@@ -57,11 +66,13 @@ void BuildCard(UiBuilder& card) {
 
 TownSelectPopup* BuildTownSelectPopup(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("TownSelectPopup");
-    UiBuilder window = lobbywidgets::MakeDialog(root, kWindowSize, Term("ChooseCastle", "Choose your castle"));
+    UiBuilder window =
+        lobbywidgets::MakeDialog(root, kWindowSize, Term("ChooseCastle", "Choose your castle"));
     window.Child("Hint", [](UiBuilder& h) {
         h.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -96}).Size({-80, 40});
-        h.Label(Term("ChooseCastleDesc", "Your heroes fight beside this castle. Its race skill strengthens them."), 26,
-                kTextDim, TextAnchor::MiddleCenter);
+        h.Label(Term("ChooseCastleDesc",
+                     "Your heroes fight beside this castle. Its race skill strengthens them."),
+                26, kTextDim, TextAnchor::MiddleCenter);
     });
     UiBuilder cards = window.Child("Cards");
     cards.Anchors({0, 0}, {1, 1}).Stretch(30, 40, 30, 150).HorizontalLayout(20, {}, TextAnchor::MiddleCenter);

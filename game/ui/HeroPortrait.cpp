@@ -7,8 +7,10 @@
 #include "game/battle/HeroInfo.h"
 
 engine::Color HeroPortrait::GradeColor(int grade) {
-    static constexpr engine::Color kColors[] = {
-        {0.62f, 0.68f, 0.76f, 1}, {0.28f, 0.56f, 0.98f, 1}, {0.66f, 0.34f, 0.92f, 1}, {1.0f, 0.72f, 0.18f, 1}};
+    static constexpr engine::Color kColors[] = {{0.62f, 0.68f, 0.76f, 1},
+                                                {0.28f, 0.56f, 0.98f, 1},
+                                                {0.66f, 0.34f, 0.92f, 1},
+                                                {1.0f, 0.72f, 0.18f, 1}};
     if (grade < 0 || grade > 3) return engine::Color::white();
     return kColors[grade];
 }
@@ -18,15 +20,19 @@ std::shared_ptr<engine::Sprite> HeroPortrait::Of(const HeroInfo* info, const Her
     std::string key = info ? info->unitKey : (abil ? abil->unitKeyString : std::string());
     std::string name = "Portrait" + key;
     if (engine::Sprites::Has(name)) return engine::Sprites::Get(name);
-    std::string shown = abil && !abil->unitKeyString.empty() ? engine::Localization::Get(abil->unitKeyString) : key;
+    std::string shown =
+        abil && !abil->unitKeyString.empty() ? engine::Localization::Get(abil->unitKeyString) : key;
     // The first code point of the name (UTF-8), so that CJK names keep a whole character.
     std::string glyph;
     if (!shown.empty()) {
         size_t len = 1;
         auto lead = static_cast<unsigned char>(shown[0]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
         glyph = shown.substr(0, len);
     }
     int grade = abil ? static_cast<int>(abil->heroTypeGrade) : 0;
@@ -34,9 +40,9 @@ std::shared_ptr<engine::Sprite> HeroPortrait::Of(const HeroInfo* info, const Her
 }
 
 std::string HeroPortrait::TribeName(int tribe) {
-    static const char* const kNames[] = {"Human", "Orc",    "Elf",    "Undead", "Dragon", "Golem",  "DarkElf",
-                                         "Oger",  "Mage",   "Machine", "Shield", "Buffer", "Archer", "Hammer",
-                                         "Fire",  "Slayer", "Knight", "Frost",  "Warrior"};
+    static const char* const kNames[] = {
+        "Human",  "Orc",    "Elf",    "Undead", "Dragon", "Golem",  "DarkElf", "Oger",  "Mage",   "Machine",
+        "Shield", "Buffer", "Archer", "Hammer", "Fire",   "Slayer", "Knight",  "Frost", "Warrior"};
     return tribe >= 0 && tribe < static_cast<int>(std::size(kNames)) ? kNames[tribe] : "";
 }
 
@@ -46,6 +52,6 @@ std::string HeroPortrait::GradeName(int grade) {
 }
 
 std::vector<std::string> HeroPortrait::DefaultUnitTypeNames() {
-    return {"UnitTypeKEEPER", "UnitTypeGIANT",   "UnitTypeAIR",    "UnitTypeRIDER",
+    return {"UnitTypeKEEPER",  "UnitTypeGIANT", "UnitTypeAIR",    "UnitTypeRIDER",
             "UnitTypeASSASIN", "UnitTypeMAGIC", "UnitTypeDEALER", "UnitTypeTANK"};
 }

@@ -195,22 +195,27 @@ void HeroSelectPopup::BuildCard(const std::string& key, int index, bool isFirst,
 
 void HeroSelectPopup::FillCardDetail(GameObject* card, GameObject* kind, bool owned) {
     auto* abil = kind->GetComponent<HeroAbillity>();
-    if (auto* name = Named<engine::Text>(card, "Name"); name && abil) Utility::SetLocalizeTerm(abil->unitKeyString, name);
+    if (auto* name = Named<engine::Text>(card, "Name"); name && abil)
+        Utility::SetLocalizeTerm(abil->unitKeyString, name);
     // A picked hero starts at grade 1 and level 1.
     if (auto* grade = Named<engine::Text>(card, "GradeText")) grade->SetText("1");
     if (auto* lv = Named<engine::Text>(card, "LvText")) lv->SetText("Lv." + std::to_string(1));
     if (abil) {
         int type = static_cast<int>(abil->unitType);
         if (type < static_cast<int>(unitTypeName.size())) {
-            if (auto* t = Named<engine::Text>(card, "TypeName")) Utility::SetLocalizeTerm(unitTypeName[type], t);
-            if (auto* t = Named<engine::Text>(card, "TypeDesc")) Utility::SetLocalizeTerm("Desc" + unitTypeName[type], t);
+            if (auto* t = Named<engine::Text>(card, "TypeName"))
+                Utility::SetLocalizeTerm(unitTypeName[type], t);
+            if (auto* t = Named<engine::Text>(card, "TypeDesc"))
+                Utility::SetLocalizeTerm("Desc" + unitTypeName[type], t);
         }
-        if (auto* t = Named<engine::Image>(card, "TypeIcon"); t && type < static_cast<int>(unitTypeImageList.size()))
+        if (auto* t = Named<engine::Image>(card, "TypeIcon");
+            t && type < static_cast<int>(unitTypeImageList.size()))
             t->sprite = unitTypeImageList[type];
         int g = static_cast<int>(abil->heroTypeGrade);
         if (auto* t = Named<engine::Text>(card, "UnitGrade")) {
             Utility::SetLocalizeTerm(HeroPortrait::GradeName(g), t);
-            t->color = g < static_cast<int>(unitTypeColorList.size()) ? unitTypeColorList[g] : HeroPortrait::GradeColor(g);
+            t->color = g < static_cast<int>(unitTypeColorList.size()) ? unitTypeColorList[g]
+                                                                      : HeroPortrait::GradeColor(g);
         }
         if (GameObject* row = NamedObject(card, "Tribes")) {
             DestroyChildren(row->transform());
@@ -222,7 +227,8 @@ void HeroSelectPopup::FillCardDetail(GameObject* card, GameObject* kind, bool ow
                 Transform* ct = chip->transform();
                 if (ct->childCount() > 0) {
                     if (auto* label = ct->GetChild(0)->gameObject()->GetComponent<engine::Text>())
-                        Utility::SetLocalizeTerm("Name" + HeroPortrait::TribeName(static_cast<int>(tribe)), label);
+                        Utility::SetLocalizeTerm("Name" + HeroPortrait::TribeName(static_cast<int>(tribe)),
+                                                 label);
                 }
                 if (ct->childCount() > 1 && hooks.synergyImage) {
                     if (auto* img = ct->GetChild(1)->gameObject()->GetComponent<engine::Image>())
@@ -250,13 +256,18 @@ void HeroSelectPopup::FillCardDetail(GameObject* card, GameObject* kind, bool ow
             Transform* inner = mark->transform()->GetChild(0);
             engine::Tweens::Kill(inner);
             inner->SetLocalScale({0.8f, 0.8f, 0.8f});
-            engine::Tweens::Scale(inner, 1.0f, 1.0f)->SetEase(engine::Ease::OutElastic)->SetLoops(-1)->SetUpdate(true);
+            engine::Tweens::Scale(inner, 1.0f, 1.0f)
+                ->SetEase(engine::Ease::OutElastic)
+                ->SetLoops(-1)
+                ->SetUpdate(true);
         }
     }
 }
 
 void HeroSelectPopup::UpdateHeroCamera(GameObject* hero, int idx) {
-    if (!hero || idx < 0 || idx >= static_cast<int>(renderTexturePosList.size()) || !renderTexturePosList[idx]) return;
+    if (!hero || idx < 0 || idx >= static_cast<int>(renderTexturePosList.size()) ||
+        !renderTexturePosList[idx])
+        return;
     Transform* anchor = renderTexturePosList[idx]->transform();
     if (anchor->childCount() > 0) engine::Destroy(anchor->GetChild(0)->gameObject());
     hero->transform()->SetParent(anchor, false);
@@ -264,7 +275,8 @@ void HeroSelectPopup::UpdateHeroCamera(GameObject* hero, int idx) {
     if (auto* c = hero->GetComponent<HeroAbillity>()) c->SetEnabled(false);
     if (auto* c = hero->GetComponent<HeroMoveControl>()) c->SetEnabled(false);
     if (auto* c = hero->GetComponent<HeroStateControl>()) c->SetEnabled(false);
-    GameObject* camera = idx < static_cast<int>(cameraRenderList.size()) ? cameraRenderList[idx].get() : nullptr;
+    GameObject* camera =
+        idx < static_cast<int>(cameraRenderList.size()) ? cameraRenderList[idx].get() : nullptr;
     Transform* cameraPos = hero->transform()->Find("CameraPos");
     hero->transform()->SetLocalPosition({0, 0, 0});
     if (cameraPos) {

@@ -31,15 +31,15 @@ class HeroSelectPopup : public PanelBase {
 
     // Collaborators (scene wiring); an unset one is skipped.
     struct Hooks {
-        std::function<void(int stage)> openItemSelect;                       // the arena run's ItemSelectPopup::Open
-        std::function<void()> afterAdd;                                      // SynergyManager::AfterAdd(true)
+        std::function<void(int stage)> openItemSelect;  // the arena run's ItemSelectPopup::Open
+        std::function<void()> afterAdd;                 // SynergyManager::AfterAdd(true)
         std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
     };
     Hooks hooks;
 
     // Scene values.
-    engine::Ref<engine::GameObject> townSlot;   // card template (kept inactive)
-    engine::Ref<engine::GameObject> townPanel;  // card parent
+    engine::Ref<engine::GameObject> townSlot;                               // card template (kept inactive)
+    engine::Ref<engine::GameObject> townPanel;                              // card parent
     std::vector<std::shared_ptr<engine::RenderTexture>> renderTextureList;  // portrait texture of card i
     std::vector<engine::Ref<engine::GameObject>> renderTexturePosList;      // where candidate i poses
     std::vector<engine::Ref<engine::GameObject>> cameraRenderList;          // portrait camera of card i
@@ -82,7 +82,8 @@ class HeroSelectPopup : public PanelBase {
     LegionManager* Legion() const;
     // The kinds a draw may accept for this offer, each once.
     std::vector<std::string> Acceptable(bool isArenaMode, bool fullRoster, int tier) const;
-    std::string DrawCandidate(bool isArenaMode, bool fullRoster, int tier, const std::vector<std::string>& acceptable);
+    std::string DrawCandidate(bool isArenaMode, bool fullRoster, int tier,
+                              const std::vector<std::string>& acceptable);
     void BuildCard(const std::string& key, int index, bool isFirst, bool isArenaMode);
     void FillCardDetail(engine::GameObject* card, engine::GameObject* kind, bool owned);
     void DestroyCandidates();

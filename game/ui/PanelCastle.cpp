@@ -95,7 +95,8 @@ void PanelCastle::OnClickBtn(const std::string& key) {
         if (unlockBtn) unlockBtn->gameObject()->SetActive(false);
         if (skillBtn) {
             skillBtn->gameObject()->SetActive(true);
-            if (auto* t = ComponentOf<engine::Text>(ChildAt(skillBtn->transform(), 2))) t->SetText("Lv." + std::to_string(lv));
+            if (auto* t = ComponentOf<engine::Text>(ChildAt(skillBtn->transform(), 2)))
+                t->SetText("Lv." + std::to_string(lv));
             Rebind(skillBtn.get(), [self, key] {
                 if (self && self->hooks.openCastleSkill) self->hooks.openCastleSkill(key);
             });
@@ -114,7 +115,8 @@ void PanelCastle::OnClickBtn(const std::string& key) {
         if (selectBtn) selectBtn->gameObject()->SetActive(false);
         if (unlockBtn) {
             unlockBtn->gameObject()->SetActive(true);
-            if (auto* t = ComponentOf<engine::Text>(ChildAt(unlockBtn->transform(), 3))) t->SetText("x" + std::to_string(cost));
+            if (auto* t = ComponentOf<engine::Text>(ChildAt(unlockBtn->transform(), 3)))
+                t->SetText("x" + std::to_string(cost));
             Rebind(unlockBtn.get(), [self, key] {
                 if (self) self->UnlockCastle(key);
             });
@@ -148,7 +150,8 @@ void PanelCastle::UnlockCastle(const std::string& key) {
     AudioManager::PlaySound(unlockSound, engine::Vec3{0, 0, 0}, 0);
     save->UseScroll(castles->castleUnlockCost);
     int idx = CastleManager::GetCastleIdx(key);
-    if (idx >= 0 && idx < static_cast<int>(save->castleLv.size())) save->castleLv[static_cast<size_t>(idx)] = 1;
+    if (idx >= 0 && idx < static_cast<int>(save->castleLv.size()))
+        save->castleLv[static_cast<size_t>(idx)] = 1;
     InitPanel();
     OnClickBtn(key);
 }

@@ -1,4 +1,5 @@
-// PanelCastle: the lobby's castle screen: every castle with level or lock, the selected castle's detail and its buttons.
+// PanelCastle: the lobby's castle screen: every castle with level or lock, the selected castle's detail and
+// its buttons.
 #pragma once
 
 #include <functional>

@@ -118,7 +118,8 @@ GameObject* PanelHero::MakeSlot(int key, GameObject* hero, int position) {
     // The live portrait where the scene has a portrait camera for this position, else the picture.
     auto* portrait = NamedComponent<engine::RawImage>(slot, "Portrait");
     bool live = portrait && position < static_cast<int>(legion->renderTextures.size()) &&
-                legion->renderTextures[position] && position < static_cast<int>(legion->renderTextPosList.size());
+                legion->renderTextures[position] &&
+                position < static_cast<int>(legion->renderTextPosList.size());
     if (portrait) {
         portrait->texture = live ? legion->renderTextures[position] : nullptr;
         portrait->gameObject()->SetActive(live);
@@ -129,8 +130,10 @@ GameObject* PanelHero::MakeSlot(int key, GameObject* hero, int position) {
         icon->preserveAspect = true;
         icon->gameObject()->SetActive(!live);
     }
-    if (auto* lv = NamedComponent<engine::Text>(slot, "LvText")) lv->SetText("Lv." + std::to_string(info->unitLv));
-    if (auto* grade = NamedComponent<engine::Text>(slot, "GradeText")) grade->SetText(std::to_string(info->heroEnhGrade));
+    if (auto* lv = NamedComponent<engine::Text>(slot, "LvText"))
+        lv->SetText("Lv." + std::to_string(info->unitLv));
+    if (auto* grade = NamedComponent<engine::Text>(slot, "GradeText"))
+        grade->SetText(std::to_string(info->heroEnhGrade));
     SetShown(Named(slot, "Select"), false);
     if (auto* button = slot->GetComponent<engine::Button>()) {
         engine::Ref<PanelHero> self(this);
@@ -146,7 +149,8 @@ GameObject* PanelHero::MakeSlot(int key, GameObject* hero, int position) {
 }
 
 void PanelHero::SetSelectMark(int key, bool shown) {
-    if (engine::Ref<GameObject>* slot = heroDic.Find(key); slot && *slot) SetShown(Named(slot->get(), "Select"), shown);
+    if (engine::Ref<GameObject>* slot = heroDic.Find(key); slot && *slot)
+        SetShown(Named(slot->get(), "Select"), shown);
 }
 
 void PanelHero::UpdateHeroSlot(int dKey) {
@@ -157,7 +161,8 @@ void PanelHero::UpdateHeroSlot(int dKey) {
     if (!slot || !*slot || !hero) return;
     auto* info = hero->GetComponent<HeroInfo>();
     if (!info) return;
-    if (auto* lv = NamedComponent<engine::Text>(slot->get(), "LvText")) lv->SetText("Lv." + std::to_string(info->unitLv));
+    if (auto* lv = NamedComponent<engine::Text>(slot->get(), "LvText"))
+        lv->SetText("Lv." + std::to_string(info->unitLv));
     if (auto* grade = NamedComponent<engine::Text>(slot->get(), "GradeText"))
         grade->SetText(std::to_string(info->heroEnhGrade));
 }
@@ -229,7 +234,8 @@ void PanelHero::UpdateButtons() {
 
     if (stateBtn) {
         Transform* t = stateBtn->transform();
-        if (t->childCount() > 1) t->GetChild(1)->gameObject()->SetActive(statePopup && statePopup->CheckRemainPoint(key));
+        if (t->childCount() > 1)
+            t->GetChild(1)->gameObject()->SetActive(statePopup && statePopup->CheckRemainPoint(key));
         engine::Ref<StatePopup> popup = statePopup;
         Rebind(stateBtn.get(), [self, popup] {
             if (self && popup) popup->OpenWithHero(self->curHeroIdx);
@@ -244,8 +250,10 @@ void PanelHero::UpdateDetail(int key, GameObject* hero) {
     if (info) {
         int grade = info->heroEnhGrade;
         if (remainPointSlider)
-            remainPointSlider->SetValueWithoutNotify(grade != 0 ? static_cast<float>(info->remainGradePoint) / grade : 0);
-        if (remainPointText) remainPointText->SetText(std::to_string(info->remainGradePoint) + "/" + std::to_string(grade));
+            remainPointSlider->SetValueWithoutNotify(
+                grade != 0 ? static_cast<float>(info->remainGradePoint) / grade : 0);
+        if (remainPointText)
+            remainPointText->SetText(std::to_string(info->remainGradePoint) + "/" + std::to_string(grade));
         if (unitLv) unitLv->SetText("Lv. " + std::to_string(info->unitLv));
         if (unitGrade) unitGrade->SetText(std::to_string(grade));
     }
@@ -256,15 +264,18 @@ void PanelHero::UpdateDetail(int key, GameObject* hero) {
     }
 
     int type = static_cast<int>(abil->unitType);
-    if (unitTypeIcon && type < static_cast<int>(unitTypeImageList.size())) unitTypeIcon->sprite = unitTypeImageList[type];
+    if (unitTypeIcon && type < static_cast<int>(unitTypeImageList.size()))
+        unitTypeIcon->sprite = unitTypeImageList[type];
     if (type < static_cast<int>(unitTypeName.size())) {
         if (unitType) Utility::SetLocalizeTerm(unitTypeName[type], unitType.get());
         if (unitDesc) Utility::SetLocalizeTerm("Desc" + unitTypeName[type], unitDesc.get());
     }
     if (unitGradeType) {
-        Utility::SetLocalizeTerm(HeroPortrait::GradeName(static_cast<int>(abil->heroTypeGrade)), unitGradeType.get());
+        Utility::SetLocalizeTerm(HeroPortrait::GradeName(static_cast<int>(abil->heroTypeGrade)),
+                                 unitGradeType.get());
         int g = static_cast<int>(abil->heroTypeGrade);
-        unitGradeType->color = g < static_cast<int>(unitTypeColorList.size()) ? unitTypeColorList[g] : HeroPortrait::GradeColor(g);
+        unitGradeType->color = g < static_cast<int>(unitTypeColorList.size()) ? unitTypeColorList[g]
+                                                                              : HeroPortrait::GradeColor(g);
     }
     UpdateTribes(hero);
     if (info) legion->UpdateHeroCamera(info->unitKey);
@@ -272,8 +283,10 @@ void PanelHero::UpdateDetail(int key, GameObject* hero) {
     engine::Ref<PanelHero> self(this);
     bool placed = legion->IsHeroRocated(key);
     if (btnInsert) {
-        if (auto* label = NamedComponent<engine::Text>(btnInsert->gameObject(), "Text")) label->SetText(placed ? "Remove" : "Insert");
-        if (auto* img = btnInsert->GetComponent<engine::Image>()) img->sprite = placed ? insertBtnUnsel : insertBtnSel;
+        if (auto* label = NamedComponent<engine::Text>(btnInsert->gameObject(), "Text"))
+            label->SetText(placed ? "Remove" : "Insert");
+        if (auto* img = btnInsert->GetComponent<engine::Image>())
+            img->sprite = placed ? insertBtnUnsel : insertBtnSel;
         Rebind(btnInsert.get(), [self, key, placed] {
             if (!self) return;
             if (placed) {
@@ -290,7 +303,8 @@ void PanelHero::UpdateDetail(int key, GameObject* hero) {
     auto* skill = hero->GetComponent<HeroSkill>();
     std::string skillTerm = "SkillName" + abil->unitKeyString;
     if (skillIcon) skillIcon->sprite = skill ? skill->skillIcon : nullptr;
-    if (auto* slotIcon = NamedComponent<engine::Image>(skillSlot.get(), "Icon")) slotIcon->sprite = skill ? skill->skillIcon : nullptr;
+    if (auto* slotIcon = NamedComponent<engine::Image>(skillSlot.get(), "Icon"))
+        slotIcon->sprite = skill ? skill->skillIcon : nullptr;
     if (auto* slotName = NamedComponent<engine::Text>(skillSlot.get(), "Name")) {
         if (skill) {
             Utility::SetLocalizeTerm(skillTerm, slotName);
@@ -327,7 +341,8 @@ void PanelHero::UpdateTribes(GameObject* hero) {
                 Utility::SetLocalizeTerm("Name" + HeroPortrait::TribeName(static_cast<int>(tribe)), label);
         }
         if (t->childCount() > 1 && hooks.synergyImage) {
-            if (auto* icon = t->GetChild(1)->gameObject()->GetComponent<engine::Image>()) icon->sprite = hooks.synergyImage(tribe);
+            if (auto* icon = t->GetChild(1)->gameObject()->GetComponent<engine::Image>())
+                icon->sprite = hooks.synergyImage(tribe);
         }
     }
 }
@@ -367,9 +382,10 @@ void PanelHero::OnInsert(int key) {
         int slots = save ? save->severData.unitCount : 0;
         bool allOpen = slots == legion->maxUnitCount;
         // Readable English where the text table has no entry yet.
-        std::string pattern = engine::Localization::GetTranslation(allOpen ? "MsgSlotFull" : "MsgSlotDesc")
-                                  .value_or(allOpen ? "Every unit slot is in use ({0}/{1})."
-                                                    : "All unit slots are in use ({0}/{1}). Buy another slot to place more.");
+        std::string pattern =
+            engine::Localization::GetTranslation(allOpen ? "MsgSlotFull" : "MsgSlotDesc")
+                .value_or(allOpen ? "Every unit slot is in use ({0}/{1})."
+                                  : "All unit slots are in use ({0}/{1}). Buy another slot to place more.");
         UIMessage::DisplayMessage(engine::Format::Apply(pattern, placed, slots), nullptr, false);
         return;
     }

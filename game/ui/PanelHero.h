@@ -1,4 +1,5 @@
-// PanelHero: the lobby's hero roster: the sorted list of owned heroes, the selected hero's detail and its buttons.
+// PanelHero: the lobby's hero roster: the sorted list of owned heroes, the selected hero's detail and its
+// buttons.
 #pragma once
 
 #include <functional>
@@ -37,15 +38,15 @@ class PanelHero : public PanelBase {
     // Collaborators of later screens (synergies, tutorial, field selection, detail and equipment
     // panels), wired by the scene; an unset one is skipped.
     struct Hooks {
-        std::function<void()> rebuildSynergy;                 // SynergyManager ClearSynergy + CheckSynergy
-        std::function<void(UnitSet* squad)> addTribe;         // SynergyManager::AddTribe(squad, true)
-        std::function<void()> closeSelectPanel;               // PanelSelect::Close
-        std::function<void(int heroKey)> openHeroPopup;       // PanelHeroPopup::OpenWithHero(key, true, None)
-        std::function<void(int heroKey)> openInventory;       // PanelInventory::OpenWithHero
-        std::function<void()> tutorialAfterInsert;            // UITutorial: second or third hero step
+        std::function<void()> rebuildSynergy;            // SynergyManager ClearSynergy + CheckSynergy
+        std::function<void(UnitSet* squad)> addTribe;    // SynergyManager::AddTribe(squad, true)
+        std::function<void()> closeSelectPanel;          // PanelSelect::Close
+        std::function<void(int heroKey)> openHeroPopup;  // PanelHeroPopup::OpenWithHero(key, true, None)
+        std::function<void(int heroKey)> openInventory;  // PanelInventory::OpenWithHero
+        std::function<void()> tutorialAfterInsert;       // UITutorial: second or third hero step
         std::function<void(const std::string& name, engine::GameObject* arrow)> setArrow;  // TutorialManager
         std::function<void(engine::GameObject* slot, int itemNum)> itemSlotMake;  // ItemManager::ItemSlotMake
-        std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;       // SynergyManager.synergyImage
+        std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
     };
     Hooks hooks;
 

@@ -91,10 +91,12 @@ void PanelMeter::InitUnitPanel() {
         float share = total > 0 ? e.damage / total : 0;
         engine::Transform* group = ChildAt(row->transform(), 2);
         if (auto* bar = ComponentAt<engine::Slider>(ChildAt(group, 0))) bar->SetValueWithoutNotify(share);
-        if (auto* text = ComponentAt<engine::Text>(ChildAt(group, 4))) text->SetText(ValueText(e.damage, share));
+        if (auto* text = ComponentAt<engine::Text>(ChildAt(group, 4)))
+            text->SetText(ValueText(e.damage, share));
         items.push_back({e.unit.get(), row, e.damage});
     }
-    std::sort(items.begin(), items.end(), [](const sortItem& a, const sortItem& b) { return a.value > b.value; });
+    std::sort(items.begin(), items.end(),
+              [](const sortItem& a, const sortItem& b) { return a.value > b.value; });
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].obj->transform()->SetSiblingIndex(static_cast<int>(i));
         items[i].obj->SetActive(true);

@@ -1,4 +1,5 @@
-// PanelMeter: the battle's damage meter of one side: a row per squad with portrait, name, total and share, best first.
+// PanelMeter: the battle's damage meter of one side: a row per squad with portrait, name, total and share,
+// best first.
 #pragma once
 
 #include <vector>

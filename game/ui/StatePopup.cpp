@@ -57,7 +57,9 @@ void StatePopup::OpenWithHero(int heroIdx) {
 
 void StatePopup::UptatePanel(int heroIdx) {
     if (!Load(heroIdx)) return;
-    if (textremain) textremain->SetText(engine::Localization::GetTranslation("RemainPoint").value_or("Points left: ") + std::to_string(remainPoint));
+    if (textremain)
+        textremain->SetText(engine::Localization::GetTranslation("RemainPoint").value_or("Points left: ") +
+                            std::to_string(remainPoint));
     LegionManager* legion = LegionManager::instance;
     engine::Ref<StatePopup> self(this);
     for (size_t i = 0; i < stateSlotList.size(); ++i) {
@@ -96,7 +98,8 @@ void StatePopup::Reset() {
 
 void StatePopup::Close() {
     if (hooks.updateSelectPanel) hooks.updateSelectPanel();
-    if (auto* hero = dynamic_cast<PanelHero*>(panelHero.get()); hero && hero->gameObject()->activeInHierarchy() && hero->stateBtn) {
+    if (auto* hero = dynamic_cast<PanelHero*>(panelHero.get());
+        hero && hero->gameObject()->activeInHierarchy() && hero->stateBtn) {
         engine::Transform* t = hero->stateBtn->transform();
         bool marker = CheckRemainPoint(hero->curHeroIdx);
         if (t->childCount() > 1) t->GetChild(1)->gameObject()->SetActive(marker);

@@ -1,4 +1,5 @@
-// StatePopup: spends a hero's stat points (one per grade) on its eight stat kinds; free to spend, free to reset.
+// StatePopup: spends a hero's stat points (one per grade) on its eight stat kinds; free to spend, free to
+// reset.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,5 @@
-// PanelMeter: row order and text, shares and bars, the real-time redraw limit, dead squads and the meter service's clear.
+// PanelMeter: row order and text, shares and bars, the real-time redraw limit, dead squads and the meter
+// service's clear.
 #include <gtest/gtest.h>
 
 #include <string>

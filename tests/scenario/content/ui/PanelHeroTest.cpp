@@ -36,7 +36,8 @@ class PanelHeroTest : public legiontest::LegionTest {
         popup = panel->statePopup.get();
         panel->BindRoster(*legion);
         engine::Localization::LoadCsvText(
-            "Key,English\nMsgSlotDesc,Slots in use {0}/{1}\nMsgSlotFull,All slots in use {0}/{1}\nRemainPoint,Left \n",
+            "Key,English\nMsgSlotDesc,Slots in use {0}/{1}\nMsgSlotFull,All slots in use "
+            "{0}/{1}\nRemainPoint,Left \n",
             "test");
         Step();
     }
@@ -246,7 +247,8 @@ TEST_F(PanelHeroTest, StatPointsAreSpentUntilNoneRemainAndTheMarkerFollows) {
     for (const auto& row : popup->stateSlotList) EXPECT_TRUE(row.button->gameObject()->activeSelf());
 
     ASSERT_TRUE(Tap(popup->stateSlotList[2].button->gameObject()));
-    EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroAbillity>()->state, (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroAbillity>()->state,
+              (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(popup->stateSlotList[2].value->text, "1 (+1.0)");
     for (const auto& row : popup->stateSlotList) EXPECT_FALSE(row.button->gameObject()->activeSelf());
     EXPECT_TRUE(marker->activeSelf());  // refreshed when the popup closes
@@ -254,7 +256,8 @@ TEST_F(PanelHeroTest, StatPointsAreSpentUntilNoneRemainAndTheMarkerFollows) {
     popup->OnStateUP(0);
     popup->OnStateUP(8);
     EXPECT_EQ(popup->remainPoint, 0);
-    EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroAbillity>()->state, (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(legion->GetHero(key)->GetComponent<HeroAbillity>()->state,
+              (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
 
     popup->Close();
     EXPECT_FALSE(popup->gameObject()->activeSelf());

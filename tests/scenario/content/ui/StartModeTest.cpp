@@ -32,8 +32,10 @@ class StartModeTest : public legiontest::LegionTest {
   protected:
     std::vector<UNITData> Rows() override {
         using legiontest::Row;
-        return {Row("Footman", UnitGradeType::Normal, TRIBE::Human), Row("Grunt", UnitGradeType::Normal, TRIBE::Orc),
-                Row("Scout", UnitGradeType::Normal, TRIBE::Elf), Row("Skeleton", UnitGradeType::Normal, TRIBE::Undead),
+        return {Row("Footman", UnitGradeType::Normal, TRIBE::Human),
+                Row("Grunt", UnitGradeType::Normal, TRIBE::Orc),
+                Row("Scout", UnitGradeType::Normal, TRIBE::Elf),
+                Row("Skeleton", UnitGradeType::Normal, TRIBE::Undead),
                 Row("Militia", UnitGradeType::Normal, TRIBE::Human, TRIBE::Shield),
                 Row("Archer", UnitGradeType::Rare, TRIBE::Elf, TRIBE::Archer)};
     }
@@ -84,7 +86,8 @@ class StartModeTest : public legiontest::LegionTest {
     static GameObject* Btn(GameObject* card) { return card->transform()->Find("Btn")->gameObject(); }
     std::set<std::string> OwnedKinds() const {
         std::set<std::string> kinds;
-        for (auto& [key, hero] : legion->unitDBKeyHeroInfo) kinds.insert(hero->GetComponent<HeroInfo>()->unitKey);
+        for (auto& [key, hero] : legion->unitDBKeyHeroInfo)
+            kinds.insert(hero->GetComponent<HeroInfo>()->unitKey);
         return kinds;
     }
 
