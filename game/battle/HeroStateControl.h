@@ -175,16 +175,6 @@ class HeroStateControl : public engine::Behaviour {
     engine::Routine ActiveHealBanArrow(float percent, float time);
     engine::Routine StartHealBan(float healban, float time);
 
-    // Handles of this body's own timers; a copy of the body starts with none.
-    struct Timers {
-        std::vector<engine::RoutineHandle> list;
-        Timers() = default;
-        Timers(const Timers&) {}
-        Timers& operator=(const Timers&) {
-            list.clear();
-            return *this;
-        }
-    };
-    Timers shieldTimers_;
-    Timers slowArrowTimers_;
+    std::vector<engine::RoutineHandle> shieldTimers_;
+    std::vector<engine::RoutineHandle> slowArrowTimers_;
 };

@@ -65,8 +65,8 @@ engine::Routine HeroStateControl::StayRoutine(float time) {
 
 void HeroStateControl::StartSlowArrow(float slowPercent, float time) {
     if (!heroBuffAbillity || !gameObject()->activeInHierarchy()) return;
-    std::erase_if(slowArrowTimers_.list, [](const engine::RoutineHandle& h) { return !h.running(); });
-    slowArrowTimers_.list.push_back(StartCoroutine(ActiveSlowArrow(slowPercent, time)));
+    std::erase_if(slowArrowTimers_, [](const engine::RoutineHandle& h) { return !h.running(); });
+    slowArrowTimers_.push_back(StartCoroutine(ActiveSlowArrow(slowPercent, time)));
 }
 
 engine::Routine HeroStateControl::ActiveSlowArrow(float slowPercent, float time) {
@@ -78,8 +78,8 @@ engine::Routine HeroStateControl::ActiveSlowArrow(float slowPercent, float time)
 
 void HeroStateControl::StopSlowArrow(float slowPercent) {
     (void)slowPercent;
-    for (auto& h : slowArrowTimers_.list) StopCoroutine(h);
-    slowArrowTimers_.list.clear();
+    for (auto& h : slowArrowTimers_) StopCoroutine(h);
+    slowArrowTimers_.clear();
     if (heroBuffAbillity) heroBuffAbillity->debuff.isSlowArrow = false;
 }
 

@@ -323,8 +323,8 @@ void HeroStateControl::ShieldTime(float shield, float time) {
                                   gameObject()->name);
         return;
     }
-    std::erase_if(shieldTimers_.list, [](const engine::RoutineHandle& h) { return !h.running(); });
-    shieldTimers_.list.push_back(StartCoroutine(ShieldRoutine(shield, time)));
+    std::erase_if(shieldTimers_, [](const engine::RoutineHandle& h) { return !h.running(); });
+    shieldTimers_.push_back(StartCoroutine(ShieldRoutine(shield, time)));
 }
 
 engine::Routine HeroStateControl::ShieldRoutine(float shield, float time) {
@@ -337,8 +337,8 @@ engine::Routine HeroStateControl::ShieldRoutine(float shield, float time) {
 
 void HeroStateControl::BreakShield() {
     if (heroAbillity) heroAbillity->curSH = 0;
-    for (auto& h : shieldTimers_.list) StopCoroutine(h);
-    shieldTimers_.list.clear();
+    for (auto& h : shieldTimers_) StopCoroutine(h);
+    shieldTimers_.clear();
 }
 
 // ---- Death and revival -------------------------------------------------------------------------
