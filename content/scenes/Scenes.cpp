@@ -16,6 +16,6 @@ void RegisterScenes(const SceneSettings& settings) {
     if (engine::Localization::TermCount() == 0 && engine::Localization::LoadDirectory(kTextDir) == 0)
         engine::Debug::LogError("RegisterScenes: no texts in '{}'", kTextDir);
     engine::SceneManager::RegisterScene(kIntroScene, [](engine::Scene& scene) { BuildIntroScene(scene); });
-    engine::SceneManager::RegisterScene(kGameScene,
-                                        [settings](engine::Scene& scene) { BuildGameScene(scene, settings); });
+    engine::SceneManager::RegisterScene(
+        kGameScene, [settings](engine::Scene& scene) { BuildGameScene(scene, settings); });
 }

@@ -47,14 +47,16 @@ void BuildBackdrop(UiBuilder& root) {
 
 void BuildLoginPanel(UiBuilder& root, Intro* intro) {
     UiBuilder card = root.Child("LoginPanel");
-    card.At({0, kCardY}).Size(kCardSize).Image(kFrame, Icon("UiRounded", engine::SpriteShape::RoundedRect,
-                                                             Color::white(), ""));
+    card.At({0, kCardY})
+        .Size(kCardSize)
+        .Image(kFrame, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
     card.Child("Bg", [](UiBuilder& bg) {
-        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
+        bg.Stretch(5, 5, 5, 5)
+            .Image(kPanelSolid, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
         bg.Get<engine::Image>()->raycastTarget = false;
     });
-    MakeButton(card, "GuestBtn", "LoginGuest", {0, 50}, {520, 120}, kGuestFill, [intro] { intro->OnGuest(); },
-               44);
+    MakeButton(
+        card, "GuestBtn", "LoginGuest", {0, 50}, {520, 120}, kGuestFill, [intro] { intro->OnGuest(); }, 44);
     // The platform sign-in arrives with the online services; until then the button is not shown.
     MakeButton(card, "SignInBtn", "LoginSignIn", {0, -80}, {520, 96}, kSignInFill).Active(false);
     card.Child("Note", [](UiBuilder& n) {
@@ -68,7 +70,8 @@ void BuildCircle(UiBuilder& root) {
     panel.At({0, kCardY}).Size({240, 240}).Active(false);
     panel.Child("Circle", [](UiBuilder& c) {
         c.At({0, 30}).Size({150, 150}).Image(kFrame, SmoothCircle());
-        c.Child("Core", [](UiBuilder& core) { core.Stretch(16, 16, 16, 16).Image(kBackdrop, SmoothCircle()); });
+        c.Child("Core",
+                [](UiBuilder& core) { core.Stretch(16, 16, 16, 16).Image(kBackdrop, SmoothCircle()); });
     });
     panel.Child("Text", [](UiBuilder& t) {
         t.At({0, -90}).Size({400, 56});
@@ -85,7 +88,8 @@ Intro* BuildIntroCanvas(engine::Transform* parent) {
     BuildLoginPanel(root, intro);
     BuildCircle(root);
     UiBuilder ver = root.Child("Version");
-    ver.Anchor({1, 0}).Pivot({1, 0}).At({-32, 24}).Size({600, 44}).Label("", 28, kTextDim, TextAnchor::LowerRight);
+    ver.Anchor({1, 0}).Pivot({1, 0}).At({-32, 24}).Size({600, 44}).Label("", 28, kTextDim,
+                                                                         TextAnchor::LowerRight);
 
     intro->loginPanel = root.Find("LoginPanel").go();
     intro->circlePanel = root.Find("CirclePanel").go();

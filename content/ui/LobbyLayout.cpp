@@ -40,7 +40,8 @@ void BuildPopups(LobbyObjects& lobby) {
     lobby.speedPopup = BuildPopupSpeedPanel(popups);
     lobby.adRewardPopup = BuildPopupMsg(popups, "PopupAdReward", {"Adreward", "ADdesc2", "OK"});
     lobby.reviewPopup = BuildPopupMsg(popups, "PopupReview", {"ReviewTitle", "ReviewDesc", "ReviewBtn"});
-    lobby.arenaEntryPopup = BuildPopupMsg(popups, "PopupArenaMode", {"ArenaTitle", "ArenaDesc", "ArenaEnter"});
+    lobby.arenaEntryPopup =
+        BuildPopupMsg(popups, "PopupArenaMode", {"ArenaTitle", "ArenaDesc", "ArenaEnter"});
     lobby.arenaExitPopup =
         BuildPopupMsg(popups, "PopupArenaModeExit", {"ArenaExitTitle", "ArenaExitDesc", "OK"});
 

@@ -28,8 +28,8 @@ ButtonBase* AddButtonBase(UiBuilder& b, std::function<void()> onClick, ButtonAni
     return btn;
 }
 
-UiBuilder MakeButton(UiBuilder& parent, const std::string& name, const std::string& caption, Vec2 at, Vec2 size,
-                     Color fill, std::function<void()> onClick, int fontSize) {
+UiBuilder MakeButton(UiBuilder& parent, const std::string& name, const std::string& caption, Vec2 at,
+                     Vec2 size, Color fill, std::function<void()> onClick, int fontSize) {
     UiBuilder b = parent.Child(name);
     b.At(at).Size(size).Image(kFrame, Rounded());
     b.Child("Face", [fill](UiBuilder& f) {

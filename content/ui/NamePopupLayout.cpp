@@ -17,15 +17,18 @@ void BuildFailPopup(UiBuilder& window, NamePopup* popup) {
     UiBuilder fail = window.Child("FailPopup");
     fail.Stretch().Image(Color{0, 0, 0, 0.55f});
     UiBuilder note = fail.Child("Note");
-    note.Size({760, 300}).Image(kFrame, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
+    note.Size({760, 300})
+        .Image(kFrame, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
     note.Child("Bg", [](UiBuilder& bg) {
-        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
+        bg.Stretch(5, 5, 5, 5)
+            .Image(kPanelSolid, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
         bg.Get<engine::Image>()->raycastTarget = false;
     });
     UiBuilder text = note.Child("Text");
     text.At({0, 50}).Size({680, 120});
     TermLabel(text, "NameFail", kBodySize, kText);
-    MakeButton(note, "OkBtn", "OK", {0, -85}, {280, 90}, kButtonNeutral, [popup] { popup->CloseFailPopup(); });
+    MakeButton(note, "OkBtn", "OK", {0, -85}, {280, 90}, kButtonNeutral,
+               [popup] { popup->CloseFailPopup(); });
     popup->failPopup = fail.go();
     fail.Active(false);
 }

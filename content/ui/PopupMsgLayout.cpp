@@ -40,8 +40,10 @@ PopupMsg* BuildPopupMsg(engine::Transform* parent, const std::string& name, cons
     count.Stretch(84, 0, 20, 0).Label("", kCountSize, kTitle, TextAnchor::MiddleLeft);
     msg->rewardText = count.Get<engine::Text>();
 
-    msg->btn = MakeButton(window, "Btn", texts.button, {200, -200}, {340, 100}, kButtonConfirm).Get<ButtonBase>();
-    MakeButton(window, "CloseBtn", "Close", {-200, -200}, {340, 100}, kButtonNeutral, [msg] { msg->ClosePanel(); });
+    msg->btn =
+        MakeButton(window, "Btn", texts.button, {200, -200}, {340, 100}, kButtonConfirm).Get<ButtonBase>();
+    MakeButton(window, "CloseBtn", "Close", {-200, -200}, {340, 100}, kButtonNeutral,
+               [msg] { msg->ClosePanel(); });
     root.Active(false);
     return msg;
 }

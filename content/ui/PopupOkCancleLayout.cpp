@@ -24,7 +24,8 @@ PopupOkCancle* BuildPopupOkCancle(engine::Transform* parent) {
     desc.At({0, -60}).Size({800, 70});
     TermLabel(desc, "SellDesc", kBodySize, kText);
     popup->infoDesc = desc.Get<engine::Text>();
-    MakeButton(window, "Cancel", "Cancel", {-200, -180}, {320, 100}, kButtonNeutral, [popup] { popup->ClosePanel(); });
+    MakeButton(window, "Cancel", "Cancel", {-200, -180}, {320, 100}, kButtonNeutral,
+               [popup] { popup->ClosePanel(); });
     popup->okBtn = MakeButton(window, "Ok", "Sell", {200, -180}, {320, 100}, kButtonDanger).Get<ButtonBase>();
     root.Active(false);
     return popup;

@@ -15,8 +15,10 @@ PopupSpeedPanel* BuildPopupSpeedPanel(engine::Transform* parent) {
     UiBuilder desc = window.Child("Desc");
     desc.Stretch(60, 170, 60, 120);
     TermLabel(desc, "SpeedDesc", kBodySize, kText);
-    MakeButton(window, "CloseBtn", "Close", {-200, -150}, {320, 100}, kButtonNeutral, [popup] { popup->ClosePanel(); });
-    popup->adBtn = MakeButton(window, "AdBtn", "SpeedAd", {200, -150}, {320, 100}, kButtonPremium).Get<ButtonBase>();
+    MakeButton(window, "CloseBtn", "Close", {-200, -150}, {320, 100}, kButtonNeutral,
+               [popup] { popup->ClosePanel(); });
+    popup->adBtn =
+        MakeButton(window, "AdBtn", "SpeedAd", {200, -150}, {320, 100}, kButtonPremium).Get<ButtonBase>();
     popup->adBtn->gameObject()->SetActive(false);
     root.Active(false);
     return popup;

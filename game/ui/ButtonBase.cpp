@@ -4,7 +4,9 @@
 #include "engine/tween/Tweens.h"
 #include "game/ui/AudioManager.h"
 
-void ButtonBase::Awake() { target = transform(); }
+void ButtonBase::Awake() {
+    target = transform();
+}
 
 void ButtonBase::OnPointerDown(engine::PointerEventData&) {
     isDown = true;
@@ -26,9 +28,15 @@ void ButtonBase::OnPointerExit(engine::PointerEventData&) {
 
 void ButtonBase::SpringBack() {
     switch (buttonAnimType) {
-        case ButtonAnimationtype::None: ScaleTo(1, 0.25f, engine::Ease::OutCubic); break;
-        case ButtonAnimationtype::Elastic: ScaleTo(1, 0.4f, engine::Ease::OutElastic); break;
-        case ButtonAnimationtype::Back: ScaleTo(1, 0.25f, engine::Ease::OutBack); break;
+        case ButtonAnimationtype::None:
+            ScaleTo(1, 0.25f, engine::Ease::OutCubic);
+            break;
+        case ButtonAnimationtype::Elastic:
+            ScaleTo(1, 0.4f, engine::Ease::OutElastic);
+            break;
+        case ButtonAnimationtype::Back:
+            ScaleTo(1, 0.25f, engine::Ease::OutBack);
+            break;
     }
 }
 

@@ -14,25 +14,25 @@ constexpr CtrHome::StatusGroups kScroll{true, true, true, false, true, false};
 
 // energy, gem, gold, stone, scroll, weapon chest
 const std::array<CtrHome::StatusGroups, CtrHome::kPanelCount> CtrHome::kPanelStatus = {{
-    kBasic,                                   // 0 home
-    {true, true, true, true, false, true},    // 1
-    kBasic,                                   // 2
-    kBasic,                                   // 3 inventory (then rebuilt)
-    kBasic,                                   // 4
-    kNone,                                    // 5
-    kNone,                                    // 6
-    {false, true, true, false, false, false},  // 7
-    kNone,                                    // 8
-    kNone,                                    // 9
+    kBasic,                                            // 0 home
+    {true, true, true, true, false, true},             // 1
+    kBasic,                                            // 2
+    kBasic,                                            // 3 inventory (then rebuilt)
+    kBasic,                                            // 4
+    kNone,                                             // 5
+    kNone,                                             // 6
+    {false, true, true, false, false, false},          // 7
+    kNone,                                             // 8
+    kNone,                                             // 9
     {false, false, false, false, false, false, true},  // 10 keeps what the return set
-    kNone,                                    // 11 battle
-    kScroll,                                  // 12
-    {true, true, true, true, false, false},   // 13
-    kScroll,                                  // 14
-    kNone,                                    // 15
-    kNone,                                    // 16 arena main
-    kNone,                                    // 17 town (after the bonus button refresh)
-    kNone,                                    // 18 PvP main
+    kNone,                                             // 11 battle
+    kScroll,                                           // 12
+    {true, true, true, true, false, false},            // 13
+    kScroll,                                           // 14
+    kNone,                                             // 15
+    kNone,                                             // 16 arena main
+    kNone,                                             // 17 town (after the bonus button refresh)
+    kNone,                                             // 18 PvP main
 }};
 
 void CtrHome::Start() {

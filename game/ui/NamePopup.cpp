@@ -30,7 +30,8 @@ void NamePopup::InitPanel() {
     SaveManager* save = SaveManager::instance;
     const std::string name = save ? save->severData.userName : std::string();
     if (inputField) inputField->SetText(name);
-    if (userName) userName->SetText(inputField ? inputField->text() : engine::Utf8Prefix(name, kMaxNameLength));
+    if (userName)
+        userName->SetText(inputField ? inputField->text() : engine::Utf8Prefix(name, kMaxNameLength));
 }
 
 std::string NamePopup::TypedName() const {
@@ -49,13 +50,16 @@ void NamePopup::ChangeDisplayName(const std::string&) {
     // One request at a time: the button waits for the answer.
     if (confirmBtn) confirmBtn->SetInteractable(false);
     engine::Ref<NamePopup> self(this);
+    // The field stays editable while the request is out; the record takes the name the backend
+    // accepted, so the local name and the display name others see cannot differ.
     hooks.updateDisplayName(
         name,
-        [self] {
-            if (!self) return;
-            if (self->confirmBtn) self->confirmBtn->SetInteractable(true);
-            self->Close();
-            Apply(self->TypedName());
+        [self, name] {
+            if (self) {
+                if (self->confirmBtn) self->confirmBtn->SetInteractable(true);
+                self->Close();
+            }
+            Apply(name);
         },
         [self](const std::string& error) {
             engine::Debug::LogWarning("NamePopup: the display name was refused: {}", error);
@@ -79,4 +83,6 @@ void NamePopup::CloseFailPopup() {
     if (failPopup) failPopup->SetActive(false);
 }
 
-void NamePopup::Close() { gameObject()->SetActive(false); }
+void NamePopup::Close() {
+    gameObject()->SetActive(false);
+}

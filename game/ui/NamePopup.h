@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
-
 // Open shows the record's name for editing; the confirm button applies the typed name (the field
 // takes at most kMaxNameLength characters) through CastleHPUpdater::UpdateName: at once offline,
 // also an empty one; when logged in, after the backend accepted it as the display name (the backend
@@ -33,10 +32,10 @@ class NamePopup : public PanelBase {
 
     // The singleton; a later wake replaces it.
     static NamePopup* instance;
-    engine::Ref<engine::Text> userName;            // the text inside the input field
-    engine::Ref<engine::InputField> inputField;    // the field the player types in
+    engine::Ref<engine::Text> userName;          // the text inside the input field
+    engine::Ref<engine::InputField> inputField;  // the field the player types in
     engine::Ref<engine::Button> confirmBtn;
-    engine::Ref<engine::GameObject> failPopup;     // the failure notice
+    engine::Ref<engine::GameObject> failPopup;  // the failure notice
 
     // Becomes the instance; the field's character limit is set here, at the first activation.
     void Awake() override;
@@ -46,8 +45,8 @@ class NamePopup : public PanelBase {
     void Open() override;
     void InitPanel();
     // The confirm button: applies the typed name (the argument is not used). Logged in, the button
-    // waits for the backend's answer: accepted closes the popup and applies the field's text, refused
-    // re-enables the button and shows the failure notice.
+    // waits for the backend's answer: accepted closes the popup and applies the name that was sent
+    // (not text typed meanwhile), refused re-enables the button and shows the failure notice.
     void ChangeDisplayName(const std::string& newName = {});
     void CloseFailPopup();
     // Hides the popup only.

@@ -34,7 +34,8 @@ void PanelBase::Close() {
     gameObject()->SetActive(false);
     CtrHome* home = CurrentHome();
     if (!home) {
-        engine::Debug::LogWarning("PanelBase::Close: no lobby controller to return to ('{}')", gameObject()->name);
+        engine::Debug::LogWarning("PanelBase::Close: no lobby controller to return to ('{}')",
+                                  gameObject()->name);
         return;
     }
     if (home->IsField()) {

@@ -29,7 +29,9 @@ void PopupMsg::OpenPanel(const std::string& name, const std::string& msg, std::s
     if (rewardText) rewardText->SetText(golds > 0 ? "x" + std::to_string(golds) : std::string());
 }
 
-void PopupMsg::Open() { gameObject()->SetActive(true); }
+void PopupMsg::Open() {
+    gameObject()->SetActive(true);
+}
 
 void PopupMsg::OpenArenaMode() {
     gameObject()->SetActive(true);
@@ -56,4 +58,6 @@ void PopupMsg::Review() {
     ClosePanel();
 }
 
-void PopupMsg::ClosePanel() { gameObject()->SetActive(false); }
+void PopupMsg::ClosePanel() {
+    gameObject()->SetActive(false);
+}

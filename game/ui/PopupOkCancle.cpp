@@ -4,7 +4,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 
-void PopupOkCancle::OpenPanel(const std::string&, const std::string&, std::shared_ptr<engine::Sprite>, int idx) {
+void PopupOkCancle::OpenPanel(const std::string&, const std::string&, std::shared_ptr<engine::Sprite>,
+                              int idx) {
     gameObject()->SetActive(true);
     ButtonBase* ok = okBtn.get();
     if (!ok) return;
@@ -19,4 +20,6 @@ void PopupOkCancle::OpenPanel(const std::string&, const std::string&, std::share
     ok->onClick.AddListener([this] { ClosePanel(); });
 }
 
-void PopupOkCancle::ClosePanel() { gameObject()->SetActive(false); }
+void PopupOkCancle::ClosePanel() {
+    gameObject()->SetActive(false);
+}

@@ -24,6 +24,7 @@ class PopupOkCancle : public engine::Behaviour {
 
     // Shows the popup and rebinds the confirm button: sell item `idx`, then close. name, msg and img
     // do not change the laid-out texts. Closing without selling is the layout's cancel button.
-    void OpenPanel(const std::string& name, const std::string& msg, std::shared_ptr<engine::Sprite> img, int idx);
+    void OpenPanel(const std::string& name, const std::string& msg, std::shared_ptr<engine::Sprite> img,
+                   int idx);
     void ClosePanel();
 };

@@ -21,7 +21,9 @@ void PopupPanel::PopupExitPanel() {
     gameObject()->SetActive(true);
 }
 
-void PopupPanel::ClosePanel() { gameObject()->SetActive(false); }
+void PopupPanel::ClosePanel() {
+    gameObject()->SetActive(false);
+}
 
 void PopupPanel::PopupLosePanel() {
     ZRGameManager* game = ZRGameManager::instance;

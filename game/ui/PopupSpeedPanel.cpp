@@ -7,4 +7,6 @@ void PopupSpeedPanel::InitPanel() {
     if (admobIsLoaded && admobIsLoaded() && adBtn) adBtn->gameObject()->SetActive(true);
 }
 
-void PopupSpeedPanel::ClosePanel() { gameObject()->SetActive(false); }
+void PopupSpeedPanel::ClosePanel() {
+    gameObject()->SetActive(false);
+}

@@ -23,7 +23,8 @@ class ButtonBaseTest : public enginetest::UiTest {
         sink = std::make_shared<engine::RecordingSink>();
         engine::AudioOutput::SetSink(sink);
         auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-        audio->buttonClick = std::make_shared<engine::AudioClip>("Click", 1000, std::vector<float>(100, 0.0f));
+        audio->buttonClick =
+            std::make_shared<engine::AudioClip>("Click", 1000, std::vector<float>(100, 0.0f));
         engine::UiBuilder b = canvas->Child("Btn").Size({300, 120}).Image();
         button = b.go()->AddComponent<ButtonBase>();
         button->targetGraphic = b.Get<engine::Image>();

@@ -69,8 +69,9 @@ TEST_F(NamePopupTest, TheFieldTakesAtMostSixteenCharacters) {
     EXPECT_EQ(popup->inputField->text(), "ABCDEFGHIJKLMNOP");
     Type("Sir Reginald the Bold");
     EXPECT_EQ(popup->inputField->text(), "Sir Reginald the");
-    Type("\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC"
-         "\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC");
+    Type(
+        "\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC"
+        "\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC\xEC\x9A\xA9\xEC\x82\xAC");
     EXPECT_EQ(engine::Utf8Length(popup->inputField->text()), NamePopup::kMaxNameLength) << "code points";
 }
 
@@ -129,6 +130,15 @@ TEST_F(NamePopupOnlineTest, AcceptedNameClosesAndApplies) {
     EXPECT_TRUE(popup->confirmBtn->interactable);
     EXPECT_EQ(save->severData.userName, "Morwen");
     EXPECT_TRUE(save->severData.isNameSet);
+}
+
+TEST_F(NamePopupOnlineTest, TextTypedWhileWaitingDoesNotReplaceTheAcceptedName) {
+    popup->Open();
+    Type("Morwen");
+    Confirm();
+    Type("Somebody Else");
+    onOk();
+    EXPECT_EQ(save->severData.userName, "Morwen") << "the record keeps the display name the backend took";
 }
 
 TEST_F(NamePopupOnlineTest, RefusedNameShowsTheNoticeAndKeepsThePopupOpen) {

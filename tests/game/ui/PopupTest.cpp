@@ -125,7 +125,8 @@ class MessagePopupTest : public PopupTest {
         msg->goldImg = p.Child("GoldImg").Image().Get<engine::Image>();
         msg->rewardText = p.Child("Reward").Label("").Get<engine::Text>();
         msg->btn = AddButton(p, "Btn", {0, -300});
-        msg->noneImg = engine::Sprites::Generate("TestNone", engine::SpriteShape::Square, engine::Color::white());
+        msg->noneImg =
+            engine::Sprites::Generate("TestNone", engine::SpriteShape::Square, engine::Color::white());
     }
     SaveManager* save = nullptr;
     PopupMsg* msg = nullptr;

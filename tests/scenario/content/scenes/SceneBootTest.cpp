@@ -81,7 +81,8 @@ TEST_F(SceneBootTest, TheGuestRoadLoadsTheGameSceneWithTheLobbyOnTheHomePanel) {
     EXPECT_EQ(CtrBase::instance, home);
     EXPECT_EQ(home->panelNum, 0);
     EXPECT_TRUE(home->panelBase[0]->gameObject()->activeSelf());
-    for (int i = 1; i < CtrHome::kPanelCount; ++i) EXPECT_FALSE(home->panelBase[i]->gameObject()->activeSelf()) << i;
+    for (int i = 1; i < CtrHome::kPanelCount; ++i)
+        EXPECT_FALSE(home->panelBase[i]->gameObject()->activeSelf()) << i;
     StatusBar* bar = home->statusBar;
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->statusGold->activeSelf());
