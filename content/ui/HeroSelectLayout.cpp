@@ -1,6 +1,7 @@
 // HeroSelectLayout: a dimmed dialog with three tall hero cards and a recruit button on each.
 #include "content/ui/HeroSelectLayout.h"
 
+#include "content/ui/HeroArt.h"
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "engine/text/Localization.h"
@@ -152,6 +153,8 @@ HeroSelectPopup* BuildHeroSelectPopup(engine::Transform* canvasRoot) {
 
     auto* popup = root.go()->AddComponent<HeroSelectPopup>();
     popup->townSlot = card.go();
+    popup->unitTypeImageList = heroart::UnitTypeIcons();
+    popup->hooks.synergyImage = heroart::TribeIcon;
     popup->townPanel = cards.go();
     popup->synergySlot = chip.go();
     root.Active(false);

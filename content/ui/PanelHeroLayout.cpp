@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/ui/HeroArt.h"
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "engine/core/Debug.h"
@@ -397,6 +398,8 @@ PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
     chip.Active(false);
 
     panel->heroPanel = content.go();
+    panel->unitTypeImageList = heroart::UnitTypeIcons();
+    panel->hooks.synergyImage = heroart::TribeIcon;
     panel->heroSlot = slot.go();
     panel->synergySlot = chip.go();
     if (!statePopup) statePopup = BuildStatePopup(canvasRoot);
