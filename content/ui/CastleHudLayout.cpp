@@ -82,7 +82,8 @@ void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot,
     engine::GameObject* rewards = BuildRewardRow(window.go()->transform(), "Rewards", 900);
     UiBuilder::Of(rewards).At({0, 20});
     engine::GameObject* panel = root.go();
-    MakeButton(window, "OkBtn", "Confirm", {0, -180}, {320, 100}, kButtonConfirm, [panel] { panel->SetActive(false); });
+    MakeButton(window, "OkBtn", "Confirm", {0, -180}, {320, 100}, kButtonConfirm,
+               [panel] { panel->SetActive(false); });
     root.Active(false);
     castles.levelUpPanel = panel;
     castles.levelUpRewardPanel = rewards;

@@ -1,4 +1,5 @@
-// CastleHudLayout: the castles' hit-point bars and texts, level, name and experience, the slot button and the level-up panel.
+// CastleHudLayout: the castles' hit-point bars and texts, level, name and experience, the slot button and the
+// level-up panel.
 #pragma once
 
 #include "engine/core/Transform.h"

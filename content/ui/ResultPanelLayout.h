@@ -1,4 +1,5 @@
-// ResultPanelLayout: the win and lose panels of every mode, each with its reward row and its follow-up button.
+// ResultPanelLayout: the win and lose panels of every mode, each with its reward row and its follow-up
+// button.
 #pragma once
 
 #include "engine/core/Transform.h"

@@ -1,4 +1,5 @@
-// SaveManager: the data start-up: the sheet set-up, the choice of the record source, the after-load refresh, the first-start popups.
+// SaveManager: the data start-up: the sheet set-up, the choice of the record source, the after-load refresh,
+// the first-start popups.
 #include <algorithm>
 
 #include "engine/core/Debug.h"

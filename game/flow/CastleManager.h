@@ -1,4 +1,5 @@
-// CastleManager: the castle table, the castle in play on both sides, the player's level and experience, the unit-slot purchase.
+// CastleManager: the castle table, the castle in play on both sides, the player's level and experience, the
+// unit-slot purchase.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/visual/Sprite.h"
 #include "game/data/Sheets.h"
-
 
 // One castle row with its scene objects.
 struct CastleInfo {

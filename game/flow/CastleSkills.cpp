@@ -1,6 +1,7 @@
 // CastleSkills: binding of the player's tree and the castle components of a battle's units.
 #include "game/flow/CastleSkills.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 #include "game/battle/CastleObj.h"
 #include "game/data/LegionManager.h"
@@ -30,6 +31,18 @@ void CastleSkills::InitCastleSkill() {
 
 CastleObj* CastleSkills::AddRaceComponent(engine::GameObject& body, int) {
     return body.AddComponent<CastleObj>();
+}
+
+void CastleSkills::AddRaceComponentToBody(engine::GameObject& body, int race) {
+    SaveManager* save = SaveManager::instance;
+    if (!save || race < 0 || race >= static_cast<int>(save->castleSkills.size()) ||
+        !save->castleSkills[static_cast<size_t>(race)]) {
+        engine::Debug::LogWarning(
+            "CastleSkills: no castle skill object for race {}; the unit gets no castle effect", race);
+        return;
+    }
+    for (CastleObj* old : body.GetComponents<CastleObj>()) engine::Destroy(old);
+    save->castleSkills[static_cast<size_t>(race)]->AddRaceComponent(body, race);
 }
 
 void CastleSkills::ApplyToSquads(bool player, int race) {

@@ -38,6 +38,11 @@ class CastleSkills : public engine::Behaviour {
     virtual void StartCastleEffectEnemy() {}
     virtual void EndCastleEffectEnemy() { StopAllCoroutines(); }
 
+    // The castle component of `race` for one body (a unit created during a battle), through that
+    // race's castle skill object of the record; any earlier component of the body is replaced.
+    // Nothing (logged) without such an object.
+    static void AddRaceComponentToBody(engine::GameObject& body, int race);
+
   protected:
     // Adds the race component of `race` to a body. The base adds the plain castle component (every
     // modifier 0); the race effects replace it with their own component.

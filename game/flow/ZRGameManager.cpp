@@ -8,6 +8,7 @@
 #include "game/battle/CharactorManager.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/battle/HeroSynergy.h"
 #include "game/battle/UnitSet.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
@@ -130,7 +131,8 @@ void ZRGameManager::StartStage(GAME_MODE gameMode) {
         Debug::LogWarning("ZRGameManager.StartStage: no castle skill object for race {}", race);
     }
     if (isPvPMode) {
-        int enemyRace = CastleManager::GetCastleIdx(hooks.pvpCastleName ? hooks.pvpCastleName() : std::string());
+        int enemyRace =
+            CastleManager::GetCastleIdx(hooks.pvpCastleName ? hooks.pvpCastleName() : std::string());
         curCastleSkillsEnemy = SkillsOfRace(enemyRace);
         if (curCastleSkillsEnemy) {
             curCastleSkillsEnemy->isEnemy = true;
@@ -161,6 +163,7 @@ void ZRGameManager::StartStage(GAME_MODE gameMode) {
     if (CastleHPUpdater* hp = Updater()) hp->InitGame();
     if (MeterManager::instance) MeterManager::instance->StartPlay();
     if (hooks.startSynergy) hooks.startSynergy();
+    HeroSynergy::StartInit();
 
     // 17-18. Play, then the chosen speed.
     curSpawnUnitCount = 1000;

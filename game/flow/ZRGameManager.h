@@ -1,4 +1,5 @@
-// ZRGameManager: the battle flow manager: modes and state, the start and end of every battle, result panels and the save cadence.
+// ZRGameManager: the battle flow manager: modes and state, the start and end of every battle, result panels
+// and the save cadence.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,6 @@
 #include "engine/visual/Sprite.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleSkills.h"
-
 
 // One battle: StartStage arms every unit on the board and sets the play state last; the first end
 // signal (a side without a living unit, a castle at 0, the give-up button) opens the result panel
@@ -36,7 +36,7 @@ class ZRGameManager : public engine::Behaviour {
     struct Hooks {
         std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
         std::function<void()> closeSelectPanel;                     // PanelSelect::Close
-        // SynergyManager::ClearSynergy and CheckSynergy, then HeroSynergy::StartInit.
+        // SynergyManager::ClearSynergy and CheckSynergy (HeroSynergy::StartInit follows).
         std::function<void()> startSynergy;
         std::function<std::string()> pvpCastleName;  // PvPEnemyDataManager::curCastleName
         std::function<void()> pvpAfterWin;           // PvPEnemyDataManager::AfterWin

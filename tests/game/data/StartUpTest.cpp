@@ -1,4 +1,5 @@
-// Data start-up: the sheet set-up order, the record source, the after-load refresh and the first-start popups.
+// Data start-up: the sheet set-up order, the record source, the after-load refresh and the first-start
+// popups.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,8 +27,8 @@ class StartUpTest : public FlowTest {
   protected:
     void SetUp() override {
         FlowTest::SetUp();
-        dir = fs::temp_directory_path() / ("legion-startup-test-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(serial++));
+        dir = fs::temp_directory_path() /
+              ("legion-startup-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
         fs::create_directories(dir);
         store = std::make_shared<engine::SaveStore>();
         ASSERT_TRUE(store->Open((dir / "save.db").string()));
@@ -136,11 +137,12 @@ TEST_F(StartUpTest, FirstStartPopupsByRecord) {
     };
     for (const auto& c : cases) {
         store->SaveBool("es_isRanked", c.named);
-        store->SaveString("esJsonList_castleLvArena",
-                          c.castle ? R"({"target":[0,2,0,0,0,0,0,0,0,0]})" : R"({"target":[0,0,0,0,0,0,0,0,0,0]})");
+        store->SaveString("esJsonList_castleLvArena", c.castle ? R"({"target":[0,2,0,0,0,0,0,0,0,0]})"
+                                                               : R"({"target":[0,0,0,0,0,0,0,0,0,0]})");
         store->SaveString(SaveManager::kKeyHeroSaveList, c.heroes ? hero : R"({"target":[]})");
-        for (engine::Component* p : {static_cast<engine::Component*>(name), static_cast<engine::Component*>(town),
-                                     static_cast<engine::Component*>(heroes)})
+        for (engine::Component* p :
+             {static_cast<engine::Component*>(name), static_cast<engine::Component*>(town),
+              static_cast<engine::Component*>(heroes)})
             p->gameObject()->SetActive(false);
         save->LoadData();
         EXPECT_EQ(Shown(name), c.namePopup) << c.name;
@@ -171,7 +173,8 @@ TEST_F(StartUpTest, KnownCloudRecordWaitsForTheCloudAnswer) {
 TEST_F(StartUpTest, UnansweredOrUnknownFirstOpenTakesTheLocalRoad) {
     auto* cloud = GameObject::Create("Cloud")->AddComponent<StartUpCloud>();
     cloud->isServer = cloud->isLogin = true;
-    for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("true")}) {
+    for (std::optional<std::string> answer :
+         {std::optional<std::string>(), std::optional<std::string>("true")}) {
         cloud->isFirstOpen = answer;
         log.clear();
         save->LoadData();

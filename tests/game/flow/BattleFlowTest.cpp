@@ -51,7 +51,8 @@ class BattleFlowTest : public FlowTest {
     void SetUp() override {
         FlowTest::SetUp();
         for (int race = 0; race < 4; ++race) {
-            auto* skills = GameObject::Create("CastleSkill" + std::to_string(race))->AddComponent<LogCastleSkills>();
+            auto* skills =
+                GameObject::Create("CastleSkill" + std::to_string(race))->AddComponent<LogCastleSkills>();
             skills->castleNum = race;
             skills->log = &log;
             save->castleSkills.emplace_back(skills);
@@ -109,8 +110,8 @@ TEST_F(BattleFlowTest, StartStageArmsEveryBodyInItsOrder) {
     flow->curSpawnUnitCount = 1234;
     flow->StartStage(ZRGameManager::GAME_STATE_SINGLE);
 
-    const std::vector<std::string> expected = {"arrow tutorialStartStage", "closeSelect", "apply", "startEffect",
-                                               "synergy"};
+    const std::vector<std::string> expected = {"arrow tutorialStartStage", "closeSelect", "apply",
+                                               "startEffect", "synergy"};
     EXPECT_EQ(log, expected);
     // Player bodies first, then enemies, each list in collection order.
     EXPECT_EQ(bodies->playerHeroList.size(), players);
@@ -219,12 +220,12 @@ TEST_F(BattleFlowTest, SaveCadenceOverARunOfBattles) {
         int savesAfter;
     };
     const Battle run[] = {
-        {ZRGameManager::GAME_STATE_SINGLE, true, 0},  // win 1
-        {ZRGameManager::GAME_STATE_SINGLE, true, 0},  // win 2
-        {ZRGameManager::GAME_STATE_SINGLE, false, 0}, // losses neither save nor count
-        {ZRGameManager::GAME_STATE_SINGLE, true, 1},  // win 3 saves
-        {ZRGameManager::GAME_STATE_PVP, true, 1},     // PvP wins count: 4
-        {ZRGameManager::GAME_STATE_BOSS, true, 2},    // every boss win saves, without counting
+        {ZRGameManager::GAME_STATE_SINGLE, true, 0},   // win 1
+        {ZRGameManager::GAME_STATE_SINGLE, true, 0},   // win 2
+        {ZRGameManager::GAME_STATE_SINGLE, false, 0},  // losses neither save nor count
+        {ZRGameManager::GAME_STATE_SINGLE, true, 1},   // win 3 saves
+        {ZRGameManager::GAME_STATE_PVP, true, 1},      // PvP wins count: 4
+        {ZRGameManager::GAME_STATE_BOSS, true, 2},     // every boss win saves, without counting
         {ZRGameManager::GAME_STATE_BOSS, false, 2},
         {ZRGameManager::GAME_STATE_ARENA, true, 2},   // arena wins neither save nor count
         {ZRGameManager::GAME_STATE_SINGLE, true, 2},  // 5
@@ -300,6 +301,17 @@ TEST_F(BattleFlowTest, PvPWithOneRaceUsesOneSkillObjectForBothSides) {
     log.clear();
     flow->PopUpPlayerLosePanel();
     EXPECT_EQ(log, (std::vector<std::string>{"endEffect", "endEffect"}));
+}
+
+TEST_F(BattleFlowTest, BodyCreatedDuringABattleGetsOneCastleComponent) {
+    GameObject* body = GameObject::Create("Summoned");
+    body->AddComponent<CastleObj>();
+    CastleSkills::AddRaceComponentToBody(*body, 2);
+    Step();
+    EXPECT_EQ(body->GetComponents<CastleObj>().size(), 1u);
+    legiontest::LogCapture logs;
+    CastleSkills::AddRaceComponentToBody(*body, 7);
+    EXPECT_TRUE(logs.Has("race 7"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Castles: hit points by level, level-ups and their rewards, the castle HUD, the unit-slot price and button, castle changes.
+// Castles: hit points by level, level-ups and their rewards, the castle HUD, the unit-slot price and button,
+// castle changes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,14 +16,16 @@ namespace {
 // maxexp 1000, lvrewardgold 400, lvrewardgem 30; single rewards cleargoldstart 100, perlevel 30.
 class CastleTest : public FlowTest {
   protected:
-    static engine::Text* Label(const char* name) { return GameObject::Create(name)->AddComponent<engine::Text>(); }
-    static engine::Slider* Bar(const char* name) { return GameObject::Create(name)->AddComponent<engine::Slider>(); }
+    static engine::Text* Label(const char* name) {
+        return GameObject::Create(name)->AddComponent<engine::Text>();
+    }
+    static engine::Slider* Bar(const char* name) {
+        return GameObject::Create(name)->AddComponent<engine::Slider>();
+    }
 };
 
 TEST_F(CastleTest, HitPointsByLevel) {
-    const struct {
-        int lv, hp;
-    } cases[] = {{1, 500}, {2, 550}, {31, 2000}, {100, 2000}};
+    const struct { int lv, hp; } cases[] = {{1, 500}, {2, 550}, {31, 2000}, {100, 2000}};
     for (const auto& c : cases) EXPECT_EQ(castles->GetCastleHP(c.lv), c.hp) << "level " << c.lv;
 }
 
@@ -124,9 +127,7 @@ TEST_F(CastleTest, ArenaRunFollowsTheArenaStageExceptTheExperienceBar) {
 }
 
 TEST_F(CastleTest, UnitSlotPrice) {
-    const struct {
-        int slots, price;
-    } cases[] = {{3, 1000}, {4, 2500}, {5, 5000}};
+    const struct { int slots, price; } cases[] = {{3, 1000}, {4, 2500}, {5, 5000}};
     for (const auto& c : cases) {
         save->severData.unitCount = c.slots;
         EXPECT_EQ(castles->GridUpCost(), c.price) << c.slots << " slots";

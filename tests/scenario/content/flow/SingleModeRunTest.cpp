@@ -1,4 +1,5 @@
-// Ten single-mode battles on the shipped game scene, headless: first start, start button, battle, result panel, record.
+// Ten single-mode battles on the shipped game scene, headless: first start, start button, battle, result
+// panel, record.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,7 +56,8 @@ class SingleModeRunTest : public enginetest::EngineTest {
         panels = BuildResultPanels(objs.lobby.popupRoot, *flow);
         WireSingleFollowUps(panels);
         WireRewardManager(*rewards, objs.lobby.popupRoot);
-        BuildCastleHud(objs.lobby.canvas->transform(), objs.lobby.popupRoot, *CastleHPUpdater::instance, *castles);
+        BuildCastleHud(objs.lobby.canvas->transform(), objs.lobby.popupRoot, *CastleHPUpdater::instance,
+                       *castles);
         town = BuildTownSelectPopup(objs.lobby.canvas->transform());
         heroes = BuildHeroSelectPopup(objs.lobby.canvas->transform());
         StartModeManager::instance->townSelectPopup = town->gameObject();
@@ -90,7 +92,8 @@ class SingleModeRunTest : public enginetest::EngineTest {
         LegionManager* legion = LegionManager::instance;
         const auto& cells = legion->CanRocateGridList();
         size_t i = 0;
-        for (const HeroSaveStruct& hero : save->heroSaveDB) save->SaveCurRocateIdx(hero.heroKeyNum, cells[i++ * 4]);
+        for (const HeroSaveStruct& hero : save->heroSaveDB)
+            save->SaveCurRocateIdx(hero.heroKeyNum, cells[i++ * 4]);
         legion->ClearAndUpdateCurRocateHero();
         Frames(3);
     }
