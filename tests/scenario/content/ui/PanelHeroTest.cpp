@@ -138,6 +138,13 @@ TEST_F(PanelHeroTest, TappingTheSelectedHeroPlacesAndRemovesIt) {
     // The insert button places too.
     ASSERT_TRUE(Tap(panel->btnInsert->gameObject()));
     EXPECT_TRUE(legion->IsHeroRocated(a));
+    // A touch on the placed squad in the field selects its hero and leaves the placement alone.
+    ASSERT_TRUE(Tap(Card(b)));
+    panel->OnHeroBtnClick(a, false, true);
+    EXPECT_EQ(panel->curHeroIdx, a);
+    panel->OnHeroBtnClick(a, false, true);
+    EXPECT_TRUE(legion->IsHeroRocated(a));
+    EXPECT_TRUE(Shown(Card(a), "Select"));
 }
 
 TEST_F(PanelHeroTest, AFullBoardShowsTheSlotToastAndPlacesNothing) {
