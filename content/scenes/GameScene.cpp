@@ -120,6 +120,16 @@ void WireSheetHolder(GoogleDataManager& google, const SheetSet& sheets) {
     google.castleLevelData = sheets.castleLevel;
 }
 
+// The home panel's stage label and start button, when panel 0 has them.
+void WireHomeScreen(const CtrHome& home, StageManager& stage, SpawnManager& spawn) {
+    engine::Transform* panel = home.panelBase[kPanelHome] ? home.panelBase[kPanelHome]->transform() : nullptr;
+    if (!panel) return;
+    if (engine::Transform* t = panel->Find("StageFrame/StageText"))
+        stage.stageText = t->gameObject()->GetComponent<engine::Text>();
+    if (engine::Transform* b = panel->Find("StartBtn"))
+        spawn.startBtn = b->gameObject()->GetComponent<engine::Button>();
+}
+
 }  // namespace
 
 GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
@@ -152,7 +162,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WireSheetHolder(*google, sheets);
     wake.Add<ZRGameManager>("ZRGameManager");
     wake.Add<CastleHPUpdater>("CastleHPUpdater");
-    wake.Add<StageManager>("StageManager");
+    auto* stage = wake.Add<StageManager>("StageManager");
     auto* spawn = wake.Add<SpawnManager>("SpawnManager");
     spawn->singelStageData = sheets.singleStageReward;
     spawn->arenaStageData = sheets.arenaStageReward;
@@ -173,6 +183,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     // Stage 3: the lobby canvas; its controller wakes after the managers it calls.
     out.lobby = BuildLobbyCanvas(GamePanelFactories());
     wake.Add(out.lobby.ctrHome->gameObject());
+    WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
     // The first start's castle choice and hero picks, over the lobby's popups.
     TownSelectPopup* townSelect = BuildTownSelectPopup(out.lobby.popupRoot);
     townSelect->castleManager = castles;

@@ -1,0 +1,29 @@
+// PanelHomeLayout: a framed stage banner at the top and a wide gold start button at the bottom.
+#include "content/ui/PanelHomeLayout.h"
+
+#include "content/ui/LobbyStyle.h"
+#include "content/ui/LobbyWidgets.h"
+
+using engine::Color;
+using engine::UiBuilder;
+using namespace lobbystyle;
+using namespace lobbywidgets;
+
+namespace {
+constexpr Color kStartFill{0.80f, 0.45f, 0.12f, 1.0f};
+}  // namespace
+
+PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
+    UiBuilder root = UiBuilder::Of(panelRoot->gameObject()).Child("PanelHome");
+    root.Stretch().Active(false);
+    auto* panel = root.go()->AddComponent<PanelHome>();
+    UiBuilder frame = root.Child("StageFrame");
+    frame.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -20}).Size({520, 96}).Image(kPanelSoft);
+    frame.Get<engine::Image>()->raycastTarget = false;
+    frame.Child("StageText", [](UiBuilder& t) { t.Stretch().Label("", kTitleSize, kTitle); });
+    MakeButton(root, "StartBtn", "StartBattle", {0, 0}, {460, 130}, kStartFill, {}, 52)
+        .Anchor({0.5f, 0})
+        .Pivot({0.5f, 0})
+        .At({0, 40});
+    return panel;
+}
