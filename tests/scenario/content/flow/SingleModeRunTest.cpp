@@ -189,4 +189,26 @@ TEST_F(SingleModeRunTest, TenBattlesFromStartButtonToResultButton) {
     EXPECT_GT(rec.gold, 1500);
 }
 
+TEST_F(SingleModeRunTest, ALostBattleStepsBackAndPaysItsShareWithoutSaving) {
+    FirstStart();
+    auto& rec = save->severData;
+    rec.curStage = rec.maxStage = 80;  // far beyond three fresh heroes
+    StageManager::instance->InitStage();
+    Frames(2);
+    int storedGold = save->store->LoadInt("es_gold", -1);
+    int gold = rec.gold;
+    StageManager::instance->StartStage();
+    ASSERT_TRUE(RunBattle());
+    ASSERT_TRUE(panels.lose->gameObject()->activeSelf());
+    EXPECT_FALSE(panels.win->gameObject()->activeSelf());
+    EXPECT_EQ(rewards->gem + rewards->ruby, 0);
+    int share = rewards->gold;
+    EXPECT_EQ(save->store->LoadInt("es_gold", -1), storedGold);
+    Continue(panels.lose)->Press();
+    EXPECT_EQ(rec.curStage, 79);
+    EXPECT_EQ(rec.maxStage, 80);
+    EXPECT_GE(rec.gold, gold + share);
+    EXPECT_EQ(flow->saveCount, 0);
+}
+
 }  // namespace
