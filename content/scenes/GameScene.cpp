@@ -174,7 +174,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     reward->bossStageData = sheets.bossStageReward;
     reward->castleData = sheets.castleLevel;
     wake.Add<MeterManager>("MeterManager");
-    wake.Add<SpeedManager>("SpeedManager");
+    auto* speed = wake.Add<SpeedManager>("SpeedManager");
     auto* missions = wake.Add<MissionManager>("MissionManager");
     auto* startMode = wake.Add<StartModeManager>("StartModeManager");
     wake.Add<AdManager>("AdManager");
@@ -184,6 +184,10 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     out.lobby = BuildLobbyCanvas(GamePanelFactories());
     wake.Add(out.lobby.ctrHome->gameObject());
     WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
+    speed->popupMsg = out.lobby.speedPopup->gameObject();
+    out.lobby.speedPopup->admobIsLoaded = [] {
+        return AdManager::instance && AdManager::instance->isRewardLoaded;
+    };
     // The first start's castle choice and hero picks, over the lobby's popups.
     TownSelectPopup* townSelect = BuildTownSelectPopup(out.lobby.popupRoot);
     townSelect->castleManager = castles;

@@ -13,6 +13,8 @@ class PopupSpeedPanel : public engine::Behaviour {
     std::function<bool()> admobIsLoaded;
     engine::Ref<ButtonBase> adBtn;  // its action is bound in the scene
 
+    // The offer refreshes whenever it is shown (the speed buttons show it by activating it).
+    void OnEnable() override { InitPanel(); }
     // Shows adBtn when an advertisement is loaded; otherwise adBtn keeps its state.
     void InitPanel();
     void ClosePanel();

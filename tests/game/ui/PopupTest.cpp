@@ -215,4 +215,14 @@ TEST_F(PopupTest, SpeedOfferShowsTheAdButtonOnlyWhenLoaded) {
     EXPECT_TRUE(speed->adBtn->gameObject()->activeSelf());
 }
 
+TEST_F(PopupTest, ShowingTheSpeedOfferRefreshesItsAdButton) {
+    UiBuilder p = Popup("PopupSpeedPanel");
+    auto* speed = p.go()->AddComponent<PopupSpeedPanel>();
+    speed->adBtn = AddButton(p, "Ad", {0, 0});
+    speed->adBtn->gameObject()->SetActive(false);
+    speed->admobIsLoaded = [] { return true; };
+    speed->gameObject()->SetActive(true);  // how the speed buttons open it
+    EXPECT_TRUE(speed->adBtn->gameObject()->activeSelf());
+}
+
 }  // namespace
