@@ -8,6 +8,7 @@
 #include "content/data/SheetLibrary.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/HeroSelectLayout.h"
+#include "content/ui/OverlayLayout.h"
 #include "content/ui/TownSelectLayout.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
@@ -15,6 +16,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SaveStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/GoogleDataManager.h"
 #include "game/data/ItemManager.h"
@@ -60,7 +62,7 @@ class WakeList {
     std::vector<GameObject*> order_;
 };
 
-void BuildFieldCamera() {
+engine::Camera* BuildFieldCamera() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<engine::Camera>();
@@ -71,6 +73,16 @@ void BuildFieldCamera() {
     engine::Vec3 target{0, 0, -1};
     cam->transform()->SetPosition(eye);
     cam->transform()->SetRotation(engine::Quat::LookRotation(target - eye));
+    return camera;
+}
+
+// Unit bars, level labels and combat numbers: a canvas of their own, drawn under the lobby's.
+void BuildOverlays(engine::Camera* fieldCamera) {
+    OverlayColors colors;
+    OverlayColors::Load(colors);
+    RegisterOverlayTemplates(colors);
+    engine::UiBuilder canvas = engine::UiBuilder::CreateCanvas("OverlayCanvas", 5);
+    BuildOverlayLayer(canvas.go()->transform(), fieldCamera, colors);
 }
 
 std::shared_ptr<engine::SaveStore> OpenStore(const std::string& dataDir) {
@@ -139,8 +151,9 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     // Stage 1: input, camera, sound, board. The board's own managers (grid, unit lists, target
     // search) wake with it: nothing of theirs reads another manager.
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    BuildFieldCamera();
+    engine::Camera* fieldCamera = BuildFieldCamera();
     BuildAudioManager();
+    BuildOverlays(fieldCamera);
     UnitTemplates::RegisterAll();
     out.board = BoardBuilder::Build();
 

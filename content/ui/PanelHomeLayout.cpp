@@ -1,4 +1,4 @@
-// PanelHomeLayout: a framed stage banner at the top and a wide gold start button at the bottom.
+// PanelHomeLayout: a stage banner at the top and a large orange start button at the bottom right.
 #include "content/ui/PanelHomeLayout.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -21,9 +21,10 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
     frame.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -20}).Size({520, 96}).Image(kPanelSoft);
     frame.Get<engine::Image>()->raycastTarget = false;
     frame.Child("StageText", [](UiBuilder& t) { t.Stretch().Label("", kTitleSize, kTitle); });
-    MakeButton(root, "StartBtn", "StartBattle", {0, 0}, {460, 130}, kStartFill, {}, 52)
-        .Anchor({0.5f, 0})
-        .Pivot({0.5f, 0})
-        .At({0, 40});
+    // Bottom right, clear of the castle deck where squads are placed.
+    MakeButton(root, "StartBtn", "StartBattle", {0, 0}, {420, 130}, kStartFill, {}, 52)
+        .Anchor({1, 0})
+        .Pivot({1, 0})
+        .At({-48, 48});
     return panel;
 }
