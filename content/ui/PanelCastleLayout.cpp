@@ -98,7 +98,7 @@ void FillCastleSprites(CastleManager& castles) {
     for (const CastleArt& art : kArt) {
         std::string key = art.key;
         castles.castleImageList.push_back(
-            Icon("Picture" + key, SpriteShape::RoundedRect, art.color, art.glyph));
+            Icon("Picture" + key, SpriteShape::Square, art.color, art.glyph));
         castles.castleImageSkillList.push_back(
             Icon("Skill" + key, SpriteShape::Circle, art.color, art.skillGlyph));
     }
