@@ -20,9 +20,10 @@ class Singleton : public engine::Behaviour {
   public:
     // The cached instance; on the first access that finds none, the first active T of the loaded
     // scenes, or else a new object "(Singleton) <T>" kept across scene loads. The per-type lock
-    // guards the lookup (the program's only lock). Main thread in practice.
+    // guards the lookup (the program's only lock). It is re-entrant, so a T whose wake-up asks for
+    // Instance gets itself instead of a deadlock. Main thread in practice.
     static T* Instance() {
-        std::lock_guard<std::mutex> guard(Lock());
+        std::lock_guard<std::recursive_mutex> guard(Lock());
         if (!_instance) _instance = FindOrCreate();
         return _instance.get();
     }
@@ -50,8 +51,8 @@ class Singleton : public engine::Behaviour {
     }
 
     // Created when the type is first used.
-    static std::mutex& Lock() {
-        static std::mutex lock;
+    static std::recursive_mutex& Lock() {
+        static std::recursive_mutex lock;
         return lock;
     }
 

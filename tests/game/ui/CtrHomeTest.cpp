@@ -207,6 +207,13 @@ TEST_F(CtrHomeTest, AnIndexOutsideTheTableChangesNothing) {
     EXPECT_TRUE(Shown(4));
 }
 
+// A singleton whose wake-up asks for its own instance.
+class SelfLookup : public Singleton<SelfLookup> {
+  public:
+    void Awake() override { seen = Instance(); }
+    SelfLookup* seen = nullptr;
+};
+
 // The controller holder: found in the scene, made when there is none, and the error for two.
 class SingletonTest : public enginetest::EngineTest {
   protected:
@@ -244,6 +251,12 @@ TEST_F(SingletonTest, ADestroyedInstanceIsLookedUpAgain) {
     engine::Destroy(first->gameObject());
     auto* second = engine::GameObject::Create("B")->AddComponent<PlayManager>();
     EXPECT_EQ(PlayManager::Instance(), second);
+}
+
+TEST_F(SingletonTest, AWakeUpThatAsksForItselfGetsItself) {
+    SelfLookup* made = SelfLookup::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->seen, made);
 }
 
 TEST_F(SingletonTest, TheFirstControllerStaysTheInstanceTheLastIsCurrent) {
