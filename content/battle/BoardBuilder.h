@@ -34,8 +34,9 @@ class BoardBuilder {
   public:
     static constexpr int kColumns = 21;
     static constexpr int kLines = 14;
-    static constexpr float kFrontZ = 3;    // z of the player's line 0; the enemy's line 0 lies at -kFrontZ
-    static constexpr float kCastleZ = 19;  // distance of the castle anchors from the middle
+    // z of the player's line 0; the enemy's line 0 lies at -kFrontZ, one cell away, so melee can cross.
+    static constexpr float kFrontZ = 0.5f;
+    static constexpr float kCastleZ = 16.5f;  // distance of the castle anchors from the middle
     static constexpr const char* kEnemyCastleName = "EnemyCastle";
     static constexpr std::array<const char*, 4> kCastleKeys{"CastleHuman", "CastleOrc", "CastleElf",
                                                             "CastleUndead"};
