@@ -9,6 +9,7 @@
 #include "content/ui/AudioContent.h"
 #include "content/ui/HeroSelectLayout.h"
 #include "content/ui/OverlayLayout.h"
+#include "content/ui/PanelCastleLayout.h"
 #include "content/ui/TownSelectLayout.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
@@ -121,6 +122,7 @@ void WireCastles(CastleManager& castles, const SheetSet& sheets, const BoardObje
     castles.playerCastleRoot = board.playerCastleRoot;
     castles.playerCastleRootEnemy = board.playerCastleRootEnemy;
     castles.enemyCastle = board.enemyCastle;
+    FillCastleSprites(castles);
 }
 
 void WireSheetHolder(GoogleDataManager& google, const SheetSet& sheets) {
@@ -208,6 +210,8 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     heroSelect->legionManager = legion;
     startMode->townSelectPopup = townSelect->gameObject();
     startMode->heroSelectPopup = heroSelect->gameObject();
+    // Feature screens that the managers reference (battle screen, result panels, meters, castle
+    // display) are built and wired here, before the save manager wakes.
 
     // Stage 4: the save manager, last: its wake-up loads the sheets into the managers, loads the
     // record and refreshes everything that shows it.
