@@ -29,7 +29,7 @@ PopupMsg* BuildPopupMsg(engine::Transform* parent, const std::string& name, cons
     msg->infoDesc = desc.Get<engine::Text>();
 
     UiBuilder reward = window.Child("Reward");
-    reward.Anchor({0, 0.5f}).At({640, -70}).Size({300, 70}).Image(kPanelSoft);
+    reward.Anchor({0, 0.5f}).At({640, -70}).Size({300, 70}).Image(engine::Color{0.16f, 0.20f, 0.30f, 1});
     reward.Get<engine::Image>()->raycastTarget = false;
     UiBuilder gold = reward.Child("GoldImg");
     gold.Anchor({0, 0.5f}).At({44, 0}).Size({56, 56});
