@@ -13,7 +13,8 @@ constexpr const char* kTextDir = LEGION_ASSETS_DIR "/text";
 
 void RegisterScenes(const SceneSettings& settings) {
     static_assert(std::string_view(kGameScene) == std::string_view(Intro::kGameScene));
-    if (engine::Localization::TermCount() == 0 && engine::Localization::LoadDirectory(kTextDir) == 0)
+    // Once per process (and again after the texts were cleared), told by one of the lobby's terms.
+    if (!engine::Localization::HasTerm("GameTitle") && engine::Localization::LoadDirectory(kTextDir) == 0)
         engine::Debug::LogError("RegisterScenes: no texts in '{}'", kTextDir);
     engine::SceneManager::RegisterScene(kIntroScene, [](engine::Scene& scene) { BuildIntroScene(scene); });
     engine::SceneManager::RegisterScene(
