@@ -1,11 +1,14 @@
 // GameObject: a named, tagged, layered scene object with a Transform and components.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +45,32 @@ constexpr unsigned HookMask() {
 template <class T>
 std::unique_ptr<Component> CloneAs(const Component& c) {
     return std::make_unique<T>(static_cast<const T&>(c));
+}
+
+// dynamic_cast<T*> answered once per dynamic type: class hierarchies are fixed, so whether a type
+// derives from T, and where its T part lies, never changes. Lookups run every step, and a failing
+// dynamic_cast walks the whole hierarchy comparing type names.
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+        struct Entry {
+            const std::type_info* type;
+            std::ptrdiff_t offset;
+        };
+        static thread_local std::vector<Entry> known;
+        const std::type_info* type = &typeid(*c);
+        for (const Entry& e : known) {
+            if (e.type != type) continue;
+            if (e.offset == kNotT) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        }
+        T* t = dynamic_cast<T*>(c);
+        known.push_back({type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT});
+        return t;
+    }
 }
 
 template <class T>
@@ -90,7 +119,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_) {
             if (!c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::CastComponent<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -99,7 +128,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_) {
             if (!c->IsAlive()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
         }
         return out;
     }
