@@ -261,6 +261,7 @@ void EngineAccess::DestroyComponent(Component& c) {
     }
     Kill(c);
     Impl().needsRelease = true;
+    Impl().componentsDied = true;
 }
 
 void Destroy(GameObject* obj) {
@@ -293,10 +294,15 @@ void EngineAccess::Release() {
     impl.constructed.erase(std::remove_if(impl.constructed.begin(), impl.constructed.end(),
                                           [](GameObject* g) { return !g->IsAlive(); }),
                            impl.constructed.end());
-    // Components destroyed on their own leave their (living) objects.
-    for (GameObject* g : all) {
-        auto& cs = g->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }), cs.end());
+    // Components destroyed on their own leave their (living) objects; whole objects dying leave the
+    // living objects' lists untouched, so the sweep over every object runs only when needed.
+    if (impl.componentsDied) {
+        impl.componentsDied = false;
+        for (GameObject* g : all) {
+            auto& cs = g->components_;
+            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }),
+                     cs.end());
+        }
     }
     for (Scene* s : {impl.active.get(), impl.persistent.get()}) {
         if (!s) continue;

@@ -26,6 +26,8 @@ public:
     virtual Vec3 WorldCenter() const = 0;
     // Radius of a sphere around the world centre that contains the collider.
     virtual float BoundingRadius() const = 0;
+    // Whether the world shape meets the sphere (radiusSq = radius * radius): the closest point test.
+    virtual bool OverlapsSphere(Vec3 center, float radius, float radiusSq) const;
 
     bool isTrigger = false;
 
@@ -55,6 +57,7 @@ public:
     float RayDistance(Vec3 origin, Vec3 dir) const override;
     Vec3 WorldCenter() const override;
     float BoundingRadius() const override;
+    bool OverlapsSphere(Vec3 center, float radius, float radiusSq) const override;
     Vec3 WorldHalfExtents() const;
 };
 

@@ -74,6 +74,21 @@ Vec3 BoxCollider::WorldHalfExtents() const {
     return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
 }
 
+bool Collider::OverlapsSphere(Vec3 center, float radius, float radiusSq) const {
+    (void)radius;
+    return (ClosestPoint(center) - center).SqrMagnitude() <= radiusSq;
+}
+
+bool BoxCollider::OverlapsSphere(Vec3 center, float radius, float radiusSq) const {
+    // A box whose bounding sphere lies clearly beyond the query sphere cannot pass the exact test;
+    // the margin keeps rounding from ever rejecting a box the exact test accepts.
+    Vec3 h = WorldHalfExtents();
+    float reach = std::fabs(radius) + h.Magnitude();
+    reach += reach * 1e-3f + 1e-3f;
+    if ((WorldCenter() - center).SqrMagnitude() > reach * reach) return false;
+    return Collider::OverlapsSphere(center, radius, radiusSq);
+}
+
 float BoxCollider::BoundingRadius() const { return WorldHalfExtents().Magnitude(); }
 
 Vec3 BoxCollider::ClosestPoint(Vec3 p) const {
@@ -109,14 +124,19 @@ float BoxCollider::RayDistance(Vec3 o, Vec3 dir) const {
     return tmin;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {
-    std::vector<Collider*> out;
+void Physics::OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
+    out.clear();
+    const float r2 = radius * radius;
     for (Collider* c : Reg().colliders) {
         if (!(layerMask & LayerMask::Bit(c->layer())) || !c->Queryable()) continue;
-        Vec3 p = c->ClosestPoint(center);
-        if ((p - center).SqrMagnitude() <= radius * radius) out.push_back(c);
+        if (c->OverlapsSphere(center, radius, r2)) out.push_back(c);
     }
     // The registry is in creation order already; copies made by cloning are appended too.
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, layerMask, out);
     return out;
 }
 

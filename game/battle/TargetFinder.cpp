@@ -45,8 +45,9 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
     if (!engine::IsAlive(curUnit)) return nullptr;
     engine::Vec3 here = curUnit->transform()->position();
     int castleLayer = engine::LayerMask::NameToLayer(isPlayer ? "enemyCasle" : "playerCasle");
-    auto hits = engine::Physics::OverlapSphere(here, info.detectRange,
-                                               isPlayer ? kPlayerSearchMask : kEnemySearchMask);
+    // Searches run per body per step: one buffer serves them all (nothing below searches again).
+    static thread_local std::vector<engine::Collider*> hits;
+    engine::Physics::OverlapSphere(here, info.detectRange, isPlayer ? kPlayerSearchMask : kEnemySearchMask, hits);
     if (hits.empty()) return nullptr;
 
     GameObject* nearest = nullptr;

@@ -49,6 +49,8 @@ struct Engine::Impl {
     std::vector<Behaviour*> fixedList, updateList, lateList;
     std::vector<Behaviour*> pendingStart;
     bool needsRelease = false;
+    // A component was destroyed on its own (its object lives on): objects' component lists need a sweep.
+    bool componentsDied = false;
 
     int constructionDepth = 0;
     std::vector<GameObject*> constructed;
