@@ -1,11 +1,24 @@
 // GamePanels: which layout builds each of the lobby's 19 panels.
 #include "content/scenes/Scenes.h"
+#include "content/ui/PanelCastleLayout.h"
+#include "content/ui/PanelGameLayout.h"
+#include "content/ui/PanelHeroLayout.h"
 #include "content/ui/PanelHomeLayout.h"
 
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
-// 17 town, 18 PvP main. The other numbers are free for the feature panels as they arrive.
-PanelFactories GamePanelFactories() {
+// 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster) and 2 (castle screen); the
+// other numbers are free for the feature panels as they arrive.
+PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     PanelFactories f;
     f[kPanelHome] = [](engine::Transform* root) { return BuildPanelHome(root); };
+    f[kPanelHeroRoster] = [ctx](engine::Transform* root) {
+        PanelHero* panel = BuildPanelHero(root, nullptr, ctx.rosterPreview);
+        if (ctx.legion) panel->BindRoster(*ctx.legion);
+        return panel;
+    };
+    f[kPanelCastleView] = [](engine::Transform* root) { return BuildPanelCastle(root); };
+    if (ctx.speed) {
+        f[kPanelGame] = [ctx](engine::Transform* root) { return BuildPanelGame(root, *ctx.speed); };
+    }
     return f;
 }

@@ -7,9 +7,14 @@
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
 #include "content/ui/AudioContent.h"
+#include "content/ui/CastleHudLayout.h"
 #include "content/ui/HeroSelectLayout.h"
 #include "content/ui/OverlayLayout.h"
 #include "content/ui/PanelCastleLayout.h"
+#include "content/ui/PanelMeterLayout.h"
+#include "content/ui/PortraitRig.h"
+#include "content/ui/ResultPanelLayout.h"
+#include "content/ui/RewardIconLayout.h"
 #include "content/ui/TownSelectLayout.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
@@ -144,6 +149,27 @@ void WireHomeScreen(const CtrHome& home, StageManager& stage, SpawnManager& spaw
         spawn.startBtn = b->gameObject()->GetComponent<engine::Button>();
 }
 
+// The battle screen's parts that live outside panel 11: the castle bars (a band drawn just above
+// the panels, under the popups), the meters in the panel's holder, the result panels and their
+// reward icons.
+void WireBattleScreen(const LobbyObjects& lobby, CastleHPUpdater& hp, CastleManager& castles,
+                      MeterManager& meter, ZRGameManager& flow, RewardManager& reward) {
+    BuildCastleHud(lobby.canvas->transform(), lobby.popupRoot, hp, castles);
+    if (engine::Transform* band = lobby.canvas->transform()->Find("CastleHud"))
+        band->SetSiblingIndex(lobby.panelRoot->GetSiblingIndex() + 1);
+    PanelBase* game = lobby.ctrHome->panelBase[kPanelGame].get();
+    engine::Transform* meters = game ? game->transform()->Find("Meters") : nullptr;
+    if (meters) {
+        PanelMeter* player = nullptr;
+        PanelMeter* enemy = nullptr;
+        BuildPanelMeters(meters, meter, &player, &enemy);
+    } else {
+        engine::Debug::LogError("GameScene: the battle screen has no meter holder");
+    }
+    WireSingleFollowUps(BuildResultPanels(lobby.popupRoot, flow));
+    WireRewardManager(reward, lobby.popupRoot);
+}
+
 }  // namespace
 
 GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
@@ -163,6 +189,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WakeList wake;
     auto* legion = wake.Add<LegionManager>("LegionManager");
     WireRoster(*legion, sheets);
+    legion->hooks.addCastleRaceComponent = CastleSkills::AddRaceComponentToBody;
     wake.Add<CollectionManager>("CollectionManager")->collectionData = sheets.collection;
     auto* items = wake.Add<ItemManager>("ItemManager");
     auto* castles = wake.Add<CastleManager>("CastleManager");
@@ -175,8 +202,8 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     }
     auto* google = wake.Add<GoogleDataManager>("GoogleDataManager");
     WireSheetHolder(*google, sheets);
-    wake.Add<ZRGameManager>("ZRGameManager");
-    wake.Add<CastleHPUpdater>("CastleHPUpdater");
+    auto* flow = wake.Add<ZRGameManager>("ZRGameManager");
+    auto* hp = wake.Add<CastleHPUpdater>("CastleHPUpdater");
     auto* stage = wake.Add<StageManager>("StageManager");
     auto* spawn = wake.Add<SpawnManager>("SpawnManager");
     spawn->singelStageData = sheets.singleStageReward;
@@ -188,7 +215,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     reward->singelStageData = sheets.singleStageReward;
     reward->bossStageData = sheets.bossStageReward;
     reward->castleData = sheets.castleLevel;
-    wake.Add<MeterManager>("MeterManager");
+    auto* meter = wake.Add<MeterManager>("MeterManager");
     auto* speed = wake.Add<SpeedManager>("SpeedManager");
     auto* missions = wake.Add<MissionManager>("MissionManager");
     auto* startMode = wake.Add<StartModeManager>("StartModeManager");
@@ -196,7 +223,11 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     wake.Add<TestManager>("TestManager")->testData = sheets.test;
 
     // Stage 3: the lobby canvas; its controller wakes after the managers it calls.
-    out.lobby = BuildLobbyCanvas(GamePanelFactories());
+    GamePanelContext panels;
+    panels.legion = legion;
+    panels.rosterPreview = BuildRosterPortraits(*legion, nullptr, 0);
+    panels.speed = speed;
+    out.lobby = BuildLobbyCanvas(GamePanelFactories(panels));
     wake.Add(out.lobby.ctrHome->gameObject());
     WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
     speed->popupMsg = out.lobby.speedPopup->gameObject();
@@ -208,10 +239,10 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     townSelect->castleManager = castles;
     HeroSelectPopup* heroSelect = BuildHeroSelectPopup(out.lobby.popupRoot);
     heroSelect->legionManager = legion;
-    startMode->townSelectPopup = townSelect->gameObject();
-    startMode->heroSelectPopup = heroSelect->gameObject();
-    // Feature screens that the managers reference (battle screen, result panels, meters, castle
-    // display) are built and wired here, before the save manager wakes.
+    BuildHeroSelectPortraits(*heroSelect, nullptr);
+    WireStartMode(*startMode, townSelect, heroSelect);
+    // Feature screens that the managers reference, before the save manager wakes.
+    WireBattleScreen(out.lobby, *hp, *castles, *meter, *flow, *reward);
 
     // Stage 4: the save manager, last: its wake-up loads the sheets into the managers, loads the
     // record and refreshes everything that shows it.

@@ -1,9 +1,13 @@
 // Scenes: the two scenes of the game, the intro and the game scene "Demo_Platform", and their registration.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "content/ui/LobbyLayout.h"
+#include "engine/visual/RenderTexture.h"
+#include "game/data/LegionManager.h"
+#include "game/flow/SpeedManager.h"
 
 struct SceneSettings {
     // Where "save.db" (the typed save store and the stored settings) is opened; empty: no local
@@ -18,6 +22,14 @@ inline constexpr const char* kGameScene = "Demo_Platform";
 // SceneManager::LoadScene(kIntroScene); the intro loads the game scene itself.
 void RegisterScenes(const SceneSettings& settings = {});
 
+// What the panel layouts bind to: the roster (the hero panel), its preview texture, the battle
+// speed (the battle screen). Without the speed manager the battle screen is an empty panel.
+struct GamePanelContext {
+    LegionManager* legion = nullptr;
+    std::shared_ptr<engine::RenderTexture> rosterPreview;
+    SpeedManager* speed = nullptr;
+};
+
 // The lobby panels built by their own layouts, by panel index; the others are empty base panels.
 // A new panel adds its factory here (content/scenes/GamePanels.cpp).
-PanelFactories GamePanelFactories();
+PanelFactories GamePanelFactories(const GamePanelContext& ctx = {});

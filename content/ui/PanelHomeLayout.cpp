@@ -3,6 +3,7 @@
 
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
+#include "game/ui/CtrHome.h"
 
 using engine::Color;
 using engine::UiBuilder;
@@ -11,6 +12,13 @@ using namespace lobbywidgets;
 
 namespace {
 constexpr Color kStartFill{0.80f, 0.45f, 0.12f, 1.0f};
+constexpr Color kMenuFill{0.22f, 0.36f, 0.52f, 1.0f};
+
+std::function<void()> OpenPanel(int num) {
+    return [num] {
+        if (auto* home = dynamic_cast<CtrHome*>(CtrBase::instance)) home->Click_Panel(num);
+    };
+}
 }  // namespace
 
 PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
@@ -26,5 +34,13 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({1, 0})
         .Pivot({1, 0})
         .At({-48, 48});
+    MakeButton(root, "HeroBtn", "HomeHeroes", {0, 0}, {260, 110}, kMenuFill, OpenPanel(kPanelHeroRoster), 42)
+        .Anchor({0, 0})
+        .Pivot({0, 0})
+        .At({48, 48});
+    MakeButton(root, "CastleBtn", "HomeCastle", {0, 0}, {260, 110}, kMenuFill, OpenPanel(kPanelCastleView), 42)
+        .Anchor({0, 0})
+        .Pivot({0, 0})
+        .At({328, 48});
     return panel;
 }
