@@ -25,6 +25,9 @@ struct ComponentTypeInfo {
     unsigned hooks = 0;
     bool isBehaviour = false;
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    const std::type_info* type = nullptr;
+    // Answers of GetComponent's casts from this type, by lookup slot (see detail::CastComponent).
+    mutable std::vector<std::ptrdiff_t> casts;
 };
 
 namespace detail {
@@ -49,34 +52,62 @@ std::unique_ptr<Component> CloneAs(const Component& c) {
 
 // dynamic_cast<T*> answered once per dynamic type: class hierarchies are fixed, so whether a type
 // derives from T, and where its T part lies, never changes. Lookups run every step, and a failing
-// dynamic_cast walks the whole hierarchy comparing type names.
+// dynamic_cast walks the whole hierarchy comparing type names. Main thread only, like the object model.
+inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MAX;
+inline constexpr std::ptrdiff_t kCastNotT = PTRDIFF_MIN;
+
+inline size_t NextCastSlot() {
+    static size_t next = 0;
+    return next++;
+}
+template <class T>
+size_t CastSlotOf() {
+    static const size_t slot = NextCastSlot();
+    return slot;
+}
+
+template <class T>
+T* ApplyCast(Component* c, std::ptrdiff_t offset) {
+    return offset == kCastNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+template <class T>
+std::ptrdiff_t CastOffset(Component* c, T* t) {
+    return t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kCastNotT;
+}
+
+// The first answer for a (dynamic type, T) pair, kept for the next lookups.
+template <class T>
+[[gnu::noinline]] T* CastComponentSlow(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    T* t = dynamic_cast<T*>(c);
+    // Components added through AddComponent carry their exact type's info: a table by slot.
+    if (const ComponentTypeInfo* info = c->typeInfo(); info && info->type == type) {
+        size_t slot = CastSlotOf<T>();
+        if (slot >= info->casts.size()) info->casts.resize(slot + 1, kCastUnknown);
+        info->casts[slot] = CastOffset(c, t);
+    }
+    return t;
+}
+
 template <class T>
 T* CastComponent(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
         return c;
     } else {
-        constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
-        struct Entry {
-            const std::type_info* type;
-            std::ptrdiff_t offset;
-        };
-        static thread_local std::vector<Entry> known;
-        const std::type_info* type = &typeid(*c);
-        for (const Entry& e : known) {
-            if (e.type != type) continue;
-            if (e.offset == kNotT) return nullptr;
-            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        if (const ComponentTypeInfo* info = c->typeInfo()) {
+            size_t slot = CastSlotOf<T>();
+            if (slot < info->casts.size() && info->casts[slot] != kCastUnknown) {
+                return ApplyCast<T>(c, info->casts[slot]);
+            }
         }
-        T* t = dynamic_cast<T*>(c);
-        known.push_back({type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT});
-        return t;
+        return CastComponentSlow<T>(c);
     }
 }
 
 template <class T>
 const ComponentTypeInfo* TypeInfoOf() {
     static const ComponentTypeInfo info{HookMask<T>(), std::is_base_of_v<Behaviour, T>,
-                                        std::is_copy_constructible_v<T> ? &CloneAs<T> : nullptr};
+                                        std::is_copy_constructible_v<T> ? &CloneAs<T> : nullptr, &typeid(T), {}};
     return &info;
 }
 }  // namespace detail

@@ -28,23 +28,26 @@ void TargetFinder::OnDestroy() {
 namespace {
 using MoveType = HeroMoveControl::HeroMoveType;
 
-bool HasMoveType(const GameObject* obj, MoveType type) {
-    const auto* move = obj ? obj->GetComponent<HeroMoveControl>() : nullptr;
+bool HasMoveType(const HeroMoveControl* move, MoveType type) {
     return move && move->heroMoveType == type;
+}
+
+float OrderFor(FINDFIRST findfirst, float dist, const HeroMoveControl* move, bool isFar) {
+    if (findfirst == FINDFIRST::GROUND && HasMoveType(move, MoveType::HERO_MOVE_TYPE_NORMAL)) {
+        return isFar ? dist + 3 : dist - 3;
+    }
+    return dist;
 }
 }  // namespace
 
 float TargetFinder::FindOrder(FINDFIRST findfirst, float dist, const GameObject* target, bool isFar) {
-    if (findfirst == FINDFIRST::GROUND && HasMoveType(target, MoveType::HERO_MOVE_TYPE_NORMAL)) {
-        return isFar ? dist + 3 : dist - 3;
-    }
-    return dist;
+    return OrderFor(findfirst, dist, target ? target->GetComponent<HeroMoveControl>() : nullptr, isFar);
 }
 
 GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject* curUnit, bool isPlayer) {
     if (!engine::IsAlive(curUnit)) return nullptr;
     engine::Vec3 here = curUnit->transform()->position();
-    int castleLayer = engine::LayerMask::NameToLayer(isPlayer ? "enemyCasle" : "playerCasle");
+    int castleLayer = isPlayer ? engine::layers::kEnemyCasle : engine::layers::kPlayerCasle;
     // Searches run per body per step: one buffer serves them all (nothing below searches again).
     static thread_local std::vector<engine::Collider*> hits;
     engine::Physics::OverlapSphere(here, info.detectRange, isPlayer ? kPlayerSearchMask : kEnemySearchMask, hits);
@@ -56,9 +59,10 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
     float farthestKey = -200;
     for (engine::Collider* c : hits) {
         GameObject* obj = c->gameObject();
-        if (!info.isAir && HasMoveType(obj, MoveType::HERO_MOVE_TYPE_FLY)) continue;
-        float key = FindOrder(info.findFirst, MathManager::Distance2D(here, c->transform()->position()), obj,
-                              info.isDetectFarUnit);
+        const auto* move = obj->GetComponent<HeroMoveControl>();
+        if (!info.isAir && HasMoveType(move, MoveType::HERO_MOVE_TYPE_FLY)) continue;
+        float key = OrderFor(info.findFirst, MathManager::Distance2D(here, c->transform()->position()), move,
+                             info.isDetectFarUnit);
         if (obj->layer == castleLayer) {
             if (info.isUnitOnly) continue;
             if (key < nearestKey) {
