@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/HeadlessPlayer.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -24,6 +25,7 @@ namespace {
 struct Options {
     bool headless = false;
     int frames = -1;
+    int stages = 10;
     long long seed = -1;
     std::string dataDir;
     std::string screenshot;
@@ -76,15 +78,36 @@ bool WriteScreenshot(const Options& opt) {
 #endif
 }
 
+// A battle that has not ended after this many frames (an hour of game time) means the player is
+// stuck on a screen it does not know: the run stops rather than spin.
+constexpr long long kStallFrames = 60LL * 3600;
+
+// Plays --stages battles (or --frames frames, whichever comes first) at the fixed frame time, as
+// fast as the machine allows, then quits as a player would (the quit save runs).
 int RunHeadless(const Options& opt) {
     engine::Engine eng;
     BootScenes(opt);
-    int frames = opt.frames < 0 ? 600 : opt.frames;
-    for (int i = 0; i < frames && !eng.quitRequested(); ++i) {
+    HeadlessPlayer player(stdout);
+    long long sinceResult = 0;
+    int lastBattles = 0;
+    bool stalled = false;
+    for (long long i = 0; opt.frames < 0 || i < opt.frames; ++i) {
+        if (eng.quitRequested() || (opt.stages > 0 && player.battles() >= opt.stages)) break;
         engine::Input::BeginFrame();
         eng.Tick();
+        player.Step();
+        if (player.battles() != lastBattles) {
+            lastBattles = player.battles();
+            sinceResult = 0;
+        } else if (++sinceResult > kStallFrames) {
+            stalled = true;
+            std::fprintf(stderr, "legion: no battle result for %lld frames; stopping\n", kStallFrames);
+            break;
+        }
     }
+    engine::Application::Quit();
     PrintSummary();
+    if (stalled) return 1;
     return WriteScreenshot(opt) ? 0 : 1;
 }
 
@@ -121,6 +144,8 @@ int main(int argc, char** argv) {
     bool version = false;
     app.add_flag("--headless", opt.headless, "Run without a window, as fast as possible");
     app.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--stages", opt.stages, "Headless: stop after N battles (0: no limit; default 10)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", opt.seed, "Seed of the shared random generator")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir, "Where the save and the log are kept");
     app.add_option("--screenshot", opt.screenshot,

@@ -1,0 +1,177 @@
+// HeadlessPlayer: the player's choices, each made through a tap on the shown button.
+#include "app/HeadlessPlayer.h"
+
+#include <string>
+
+#include "content/scenes/Scenes.h"
+#include "content/ui/PanelHomeLayout.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "game/data/LegionManager.h"
+#include "game/data/SaveManager.h"
+#include "game/flow/CastleManager.h"
+#include "game/flow/RewardManager.h"
+#include "game/flow/StartModeManager.h"
+#include "game/flow/ZRGameManager.h"
+#include "game/ui/CtrHome.h"
+#include "game/ui/HeroSelectPopup.h"
+#include "game/ui/NamePopup.h"
+#include "game/ui/PanelHero.h"
+#include "game/ui/TownSelectPopup.h"
+
+using engine::GameObject;
+
+namespace {
+
+GameObject* Child(const GameObject* root, const char* path) {
+    engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+}
+bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
+bool Pressable(const engine::Button* b) { return b && b->gameObject()->activeInHierarchy() && b->interactable; }
+GameObject* FirstCardBtn(const GameObject* cards) {
+    if (!cards || cards->transform()->childCount() == 0) return nullptr;
+    return Child(cards->transform()->GetChild(0)->gameObject(), "Btn");
+}
+CtrHome* Lobby() { return dynamic_cast<CtrHome*>(CtrBase::instance); }
+int Gold() { return SaveManager::instance ? SaveManager::instance->severData.gold : 0; }
+
+// After a tap the popups and panels settle (slides, reveals) before the next choice.
+constexpr int kSettleFrames = 20;
+
+}  // namespace
+
+bool HeadlessPlayer::Tap(const GameObject* go) {
+    idleFrames_ = 0;
+    return go && engine::EventSystem::current && engine::EventSystem::current->InjectClickOn(go);
+}
+
+void HeadlessPlayer::Step() {
+    if (++idleFrames_ < kSettleFrames) return;
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene) return;
+    if (scene->name() == kIntroScene) {
+        if (GameObject* guest = GameObject::Find("GuestBtn"); Shown(guest)) Tap(guest);
+        return;
+    }
+    if (scene->name() != kGameScene || !Lobby() || !SaveManager::instance) return;
+    if (Result() || Popups() || inBattle_) return;
+    Home();
+}
+
+// The first start's popups and the level-up panel, topmost first.
+bool HeadlessPlayer::Popups() {
+    if (NamePopup* name = NamePopup::instance; name && Shown(name->gameObject())) {
+        if (name->inputField) {
+            Tap(name->inputField->gameObject());
+            name->inputField->SetText("");
+            engine::EventSystem::current->InjectText(name_);
+        }
+        Tap(GameObject::Find("ConfirmBtn"));
+        return true;
+    }
+    if (StartModeManager* start = StartModeManager::instance) {
+        if (Shown(start->heroSelectPopup.get())) {
+            auto* heroes = start->heroSelectPopup->GetComponent<HeroSelectPopup>();
+            return heroes && Tap(FirstCardBtn(heroes->townPanel.get()));
+        }
+        if (Shown(start->townSelectPopup.get())) {
+            auto* town = start->townSelectPopup->GetComponent<TownSelectPopup>();
+            return town && Tap(FirstCardBtn(town->townPanel.get()));
+        }
+    }
+    if (CastleManager* castles = CastleManager::instance; castles && Shown(castles->levelUpPanel.get())) {
+        return Tap(Child(castles->levelUpPanel.get(), "Window/OkBtn"));
+    }
+    return false;
+}
+
+bool HeadlessPlayer::Result() {
+    ZRGameManager* flow = ZRGameManager::instance;
+    if (!flow) return false;
+    for (GameObject* panel : {flow->panelPlayerWin.get(), flow->panelPlayerLose.get()}) {
+        if (!Shown(panel)) continue;
+        if (inBattle_) PrintResult(panel == flow->panelPlayerWin.get());
+        Tap(Child(panel, "Window/ContinueBtn"));
+        return true;
+    }
+    return false;
+}
+
+void HeadlessPlayer::PrintResult(bool win) {
+    inBattle_ = false;
+    ++battles_;
+    double seconds = engine::Time::timeAsDouble() - battleStart_;
+    std::string rewards;
+    if (const RewardManager* r = RewardManager::instance) {
+        auto add = [&rewards](const char* kind, int amount) {
+            if (amount <= 0) return;
+            if (!rewards.empty()) rewards += ' ';
+            rewards += kind + std::string("+") + std::to_string(amount);
+        };
+        add("gold", r->gold);
+        add("gem", r->gem);
+        add("ruby", r->ruby);
+        add("exp", r->exp);
+        add("slot", r->unitSlot);
+    }
+    std::fprintf(out_, "battle %d: stage %d-%d %s in %.1f s, rewards: %s\n", battles_, battleStage_ / 21 + 1,
+                 battleStage_ % 21 + 1, win ? "win" : "loss", seconds, rewards.empty() ? "none" : rewards.c_str());
+    std::fflush(out_);
+}
+
+// On the home screen: slots, then the roster, then start.
+void HeadlessPlayer::Home() {
+    CtrHome* lobby = Lobby();
+    GameObject* home = lobby->panelBase[kPanelHome] ? lobby->panelBase[kPanelHome]->gameObject() : nullptr;
+    auto* roster = dynamic_cast<PanelHero*>(lobby->panelBase[kPanelHeroRoster].get());
+    if (roster && Shown(roster->gameObject())) {
+        Roster(*roster);
+        return;
+    }
+    if (!Shown(home)) return;
+    if (!rosterDone_) {
+        if (!BuySlots()) Tap(Child(home, "HeroBtn"));
+        return;
+    }
+    rosterDone_ = false;
+    battleStage_ = SaveManager::instance->severData.curStage;
+    battleStart_ = engine::Time::timeAsDouble();
+    inBattle_ = Tap(Child(home, "StartBtn"));
+}
+
+// One tap per look: select each hero's card, place it, level it while the gold allows; then close.
+void HeadlessPlayer::Roster(PanelHero& roster) {
+    LegionManager* legion = LegionManager::instance;
+    if (!legion) return;
+    for (auto& [key, cardRef] : roster.heroDic) {
+        GameObject* card = cardRef.get();
+        if (!Shown(card) || done_.count(key)) continue;
+        if (roster.curHeroIdx != key || !Shown(Child(card, "Select"))) {
+            Tap(card);
+            return;
+        }
+        if (!legion->IsHeroRocated(key) && !triedPlace_.count(key)) {
+            triedPlace_.insert(key);  // one try: the slots may be full
+            Tap(roster.btnInsert ? roster.btnInsert->gameObject() : nullptr);
+            return;
+        }
+        if (legion->IsHeroRocated(key) && Pressable(roster.lvBtn.get()) && Gold() >= legion->GetLevelUpCost(key)) {
+            Tap(roster.lvBtn->gameObject());
+            return;
+        }
+        done_.insert(key);
+    }
+    done_.clear();
+    triedPlace_.clear();
+    Tap(Child(roster.gameObject(), "BtnClose"));
+    rosterDone_ = true;
+}
+
+bool HeadlessPlayer::BuySlots() {
+    CastleManager* castles = CastleManager::instance;
+    if (!castles || !Pressable(castles->gridBtn.get())) return false;
+    return Gold() >= castles->GridUpCost() && Tap(castles->gridBtn->gameObject());
+}

@@ -1,0 +1,43 @@
+// HeadlessPlayer: plays the single-mode ladder as a user would, tapping the UI's own buttons each frame.
+#pragma once
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "game/ui/PanelHero.h"
+
+// Looks at the screen after each frame and taps what a player would: the guest button, the name
+// popup, the first castle and heroes offered, the roster (place every hero, level placed heroes up
+// while the gold allows), the slot button while the gold allows, start, and the result's button.
+// Prints one line per battle to `out`: stage "c-s", win or loss, game seconds, rewards.
+class HeadlessPlayer {
+  public:
+    explicit HeadlessPlayer(std::FILE* out, std::string name = "Commander")
+        : out_(out), name_(std::move(name)) {}
+
+    // One look and at most one step of play; call after every frame.
+    void Step();
+    // Battles whose result has been printed.
+    int battles() const { return battles_; }
+
+  private:
+    bool Tap(const engine::GameObject* go);
+    bool Popups();
+    bool Result();
+    void Home();
+    void Roster(PanelHero& roster);
+    bool BuySlots();
+    void PrintResult(bool win);
+
+    std::FILE* out_;
+    std::string name_;
+    int battles_ = 0;
+    bool inBattle_ = false;
+    int battleStage_ = 0;
+    double battleStart_ = 0;
+    int idleFrames_ = 0;
+    bool rosterDone_ = false;
+    std::set<int> done_, triedPlace_;  // hero keys handled in this roster visit
+};
