@@ -1,0 +1,91 @@
+// Screenshots: the home screen and a battle in progress drawn offscreen, with the castle bars and the
+// units on the board in the pixels.
+#ifdef LEGION_HAVE_RENDER
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/visual/ShapeRenderer.h"
+#include "game/flow/CastleHPUpdater.h"
+#include "render/Frontend.h"
+#include "tests/scenario/content/scenes/PlayFixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+::testing::AssertionResult Near(Color got, Color want, float tol = 0.06f) {
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+bool Differs(Color a, Color b) { return !Near(a, b, 0.02f); }
+
+// A new player through the first start with the heroes placed, ready on the home screen.
+class ScreenshotTest : public playtest::PlayFixture {
+  protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Boot());
+        ASSERT_NO_FATAL_FAILURE(FirstStart());
+        ASSERT_NO_FATAL_FAILURE(PlaceHeroes());
+        Run(30);
+    }
+    // The fill of a castle bar: drawn in its own colour at the left end (any HP left fills it).
+    static void ExpectBarDrawn(const render::FrameImage& frame, engine::Slider* bar, const char* what) {
+        ASSERT_NE(bar, nullptr) << what;
+        ASSERT_TRUE(bar->gameObject()->activeInHierarchy()) << what;
+        auto* fill = bar->fillRect.get();
+        engine::Rect r = fill->ScreenRect();
+        Color want = fill->gameObject()->GetComponent<engine::Image>()->color;
+        EXPECT_TRUE(Near(frame.At(static_cast<int>(r.x + 4), static_cast<int>(r.y + r.height / 2)), want)) << what;
+    }
+    // The player's squads drawn: at the screen point of some body the pixel changes when the bodies
+    // are not drawn.
+    void ExpectUnitDrawn() {
+        GameObject* side = LegionManager::instance->playerHeros.get();
+        ASSERT_NE(side, nullptr);
+        std::vector<engine::ShapeRenderer*> shapes = side->GetComponentsInChildren<engine::ShapeRenderer>();
+        ASSERT_FALSE(shapes.empty()) << "the placed squads have bodies";
+        std::vector<engine::Vec3> points;
+        for (engine::ShapeRenderer* s : shapes)
+            points.push_back(engine::Camera::main()->WorldToScreenPoint(s->transform()->position()));
+        render::FrameImage shown = render::RenderOffscreen();
+        for (engine::ShapeRenderer* s : shapes) s->SetEnabled(false);
+        render::FrameImage hidden = render::RenderOffscreen();
+        for (engine::ShapeRenderer* s : shapes) s->SetEnabled(true);
+        int drawn = 0;
+        for (engine::Vec3 p : points) {
+            int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+            if (Differs(shown.At(x, y), hidden.At(x, y))) ++drawn;
+        }
+        EXPECT_GT(drawn, 0) << "of " << points.size() << " bodies";
+    }
+};
+
+TEST_F(ScreenshotTest, TheHomeScreenShowsTheCastleBarsAndThePlacedSquads) {
+    render::FrameImage frame = render::RenderOffscreen();
+    ASSERT_EQ(frame.width, 1920);
+    CastleHPUpdater* hp = CastleHPUpdater::instance;
+    ASSERT_NE(hp, nullptr);
+    ExpectBarDrawn(frame, hp->playerCastleHPMain ? hp->playerCastleHPMain.get() : hp->playerCastleHP.get(),
+                   "player");
+    ExpectUnitDrawn();
+}
+
+TEST_F(ScreenshotTest, ABattleInProgressShowsBothCastleBarsAndTheUnits) {
+    ASSERT_NO_FATAL_FAILURE(StartBattle());
+    Run(180);
+    ASSERT_FALSE(ZRGameManager::instance->panelPlayerWin->activeInHierarchy()) << "still fighting";
+    render::FrameImage frame = render::RenderOffscreen();
+    CastleHPUpdater* hp = CastleHPUpdater::instance;
+    ExpectBarDrawn(frame, hp->playerCastleHP.get(), "player");
+    ExpectBarDrawn(frame, hp->enemyCastleHP.get(), "enemy");
+    ExpectUnitDrawn();
+    EXPECT_TRUE(render::WritePng(dir_ + "/battle.png", frame));
+}
+
+}  // namespace
+#endif
