@@ -1,0 +1,105 @@
+// Benchmark: start-up (the sheets, the game scene with its record and first frame) and a full local save.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/data/SheetLibrary.h"
+#include "content/scenes/Scenes.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Application.h"
+#include "engine/input/Input.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/data/SaveManager.h"
+
+namespace {
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A data dir of its own, removed at the end.
+class TempDir {
+  public:
+    TempDir() {
+        char tmpl[] = "/tmp/legion-bench-startup-XXXXXX";
+        const char* made = mkdtemp(tmpl);
+        path = made ? made : "/tmp";
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+// The game scene loaded straight (no intro) over `dir` and stepped once; torn down when it ends.
+class GameRun {
+  public:
+    explicit GameRun(const std::string& dir) {
+        engine::Screen::SetSize(1920, 1080);
+        engine::Input::Reset();
+        eng_ = std::make_unique<engine::Engine>();
+        RegisterScenes(SceneSettings{dir});
+        engine::SceneManager::LoadScene(kGameScene);
+        eng_->Tick();
+    }
+    ~GameRun() {
+        eng_.reset();
+        engine::SceneManager::ClearRegistry();
+        engine::Prefabs::Clear();
+        engine::PlayerPrefs::Close();
+        engine::Application::Reset();
+    }
+
+  private:
+    std::unique_ptr<engine::Engine> eng_;
+};
+
+void BM_LoadSheets(benchmark::State& state) {
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        SheetLibrary sheets;
+        total += Ms(std::chrono::steady_clock::now() - t0);
+        benchmark::DoNotOptimize(sheets.Sheets().unit);
+    }
+    std::printf("startup sheets_ms=%.2f\n", total / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_LoadSheets)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The shipped sheets are loaded once per process (SheetLibrary::Instance); the first iteration
+// pays for them, so the figure reported is that of a fresh process: sheets + scene + first frame.
+void BM_GameSceneFirstFrame(benchmark::State& state) {
+    TempDir dir;
+    double first = -1, total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        { GameRun run(dir.path); }
+        double ms = Ms(std::chrono::steady_clock::now() - t0);
+        if (first < 0) first = ms;
+        total += ms;
+    }
+    std::printf("startup cold_first_frame_ms=%.2f warm_first_frame_ms=%.2f\n", first,
+                total / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GameSceneFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_FullLocalSave(benchmark::State& state) {
+    TempDir dir;
+    GameRun run(dir.path);
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SaveManager::instance->SaveData(false));
+        total += Ms(std::chrono::steady_clock::now() - t0);
+    }
+    std::printf("startup full_save_ms=%.3f\n", total / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FullLocalSave)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
