@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/HeadlessPlayer.h"
+#include "content/play/HeadlessPlayer.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"

@@ -1,5 +1,5 @@
 // HeadlessPlayer: the player's choices, each made through a tap on the shown button.
-#include "app/HeadlessPlayer.h"
+#include "content/play/HeadlessPlayer.h"
 
 #include <string>
 
