@@ -18,6 +18,12 @@ TEST_F(FirstPlayTest, ANewPlayerWinsTheFirstStageAndTheNextRunContinues) {
     GameObject* result = Battle();
     ASSERT_NE(result, nullptr) << "the battle ends";
     ASSERT_EQ(result, ZRGameManager::instance->panelPlayerWin.get()) << "the first stage is won";
+    Run(120);  // the reward icons are revealed one after another
+    GameObject* rewards = Child(result, "Window/Rewards");
+    ASSERT_NE(rewards, nullptr);
+    int icons = 0;
+    for (engine::Transform* t : rewards->transform()->children()) icons += t->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_GE(icons, 2) << "gold and experience at least";
     ASSERT_TRUE(Tap(Child(result, "Window/ContinueBtn")));
     Run(120);
     EXPECT_FALSE(result->activeSelf());
@@ -36,6 +42,27 @@ TEST_F(FirstPlayTest, ANewPlayerWinsTheFirstStageAndTheNextRunContinues) {
     EXPECT_EQ(LegionManager::instance->unitDBKeyHeroInfo.Count(), 3u);
     EXPECT_EQ(SaveManager::instance->GetCurRocateIdx().Count(), 3u);
     EXPECT_EQ(StageLabel(), "Stage 2");
+}
+
+TEST_F(FirstPlayTest, GivingUpThroughTheBattleScreenEndsTheBattleAsALoss) {
+    Boot();
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(PlaceHeroes());
+    ASSERT_NO_FATAL_FAILURE(StartBattle());
+    Run(60);
+    GameObject* screen = Home()->panelBase[kPanelGame]->gameObject();
+    ASSERT_TRUE(Tap(Child(screen, "GiveUpBtn")));
+    GameObject* confirm = GameObject::Find("PopupPanel");
+    ASSERT_TRUE(confirm && confirm->activeSelf());
+    ASSERT_TRUE(Tap(Child(confirm, "Window/Ok")));
+    GameObject* lose = ZRGameManager::instance->panelPlayerLose.get();
+    for (int i = 0; i < 600 && !lose->activeInHierarchy(); ++i) eng->Tick();
+    EXPECT_TRUE(lose->activeInHierarchy());
+    EXPECT_FALSE(ZRGameManager::instance->panelPlayerWin->activeInHierarchy());
+    ASSERT_TRUE(Tap(Child(lose, "Window/ContinueBtn")));
+    Run(120);
+    EXPECT_TRUE(HomePanel()->activeSelf());
+    EXPECT_EQ(Record().curStage, 0) << "a loss keeps the stage";
 }
 
 }  // namespace
