@@ -1,5 +1,6 @@
 // First play: a new player from an empty data dir through the real UI to the first stage won, then a
 // second run on the same data dir that continues from the saved record.
+#include "engine/core/Time.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
 namespace {
@@ -51,6 +52,8 @@ TEST_F(FirstPlayTest, GivingUpThroughTheBattleScreenEndsTheBattleAsALoss) {
     ASSERT_NO_FATAL_FAILURE(StartBattle());
     Run(60);
     GameObject* screen = Home()->panelBase[kPanelGame]->gameObject();
+    ASSERT_TRUE(Tap(Child(screen, "Speed/Speed2")));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.3f) << "the speed buttons set the battle speed";
     ASSERT_TRUE(Tap(Child(screen, "GiveUpBtn")));
     GameObject* confirm = GameObject::Find("PopupPanel");
     ASSERT_TRUE(confirm && confirm->activeSelf());
@@ -63,6 +66,7 @@ TEST_F(FirstPlayTest, GivingUpThroughTheBattleScreenEndsTheBattleAsALoss) {
     Run(120);
     EXPECT_TRUE(HomePanel()->activeSelf());
     EXPECT_EQ(Record().curStage, 0) << "a loss keeps the stage";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the battle's end resets the speed";
 }
 
 }  // namespace

@@ -75,6 +75,20 @@ TEST_F(ScreenshotTest, TheHomeScreenShowsTheCastleBarsAndThePlacedSquads) {
     ExpectUnitDrawn();
 }
 
+TEST_F(ScreenshotTest, TheRosterPanelDrawsItsHeroCards) {
+    ASSERT_TRUE(Tap(Child(HomePanel(), "HeroBtn")));
+    Run(30);
+    auto* roster = dynamic_cast<PanelHero*>(Home()->panelBase[kPanelHeroRoster].get());
+    ASSERT_TRUE(roster && roster->gameObject()->activeInHierarchy());
+    GameObject* card = roster->heroPanel->transform()->GetChild(0)->gameObject();
+    engine::Rect r = card->GetComponent<engine::RectTransform>()->ScreenRect();
+    int x = static_cast<int>(r.x + r.width / 2), y = static_cast<int>(r.y + r.height / 2);
+    Color shown = render::RenderOffscreen().At(x, y);
+    card->SetActive(false);
+    Color hidden = render::RenderOffscreen().At(x, y);
+    EXPECT_TRUE(Differs(shown, hidden)) << "the first card is drawn at " << x << ", " << y;
+}
+
 TEST_F(ScreenshotTest, ABattleInProgressShowsBothCastleBarsAndTheUnits) {
     ASSERT_NO_FATAL_FAILURE(StartBattle());
     Run(180);
