@@ -149,14 +149,14 @@ void WireHomeScreen(const CtrHome& home, StageManager& stage, SpawnManager& spaw
         spawn.startBtn = b->gameObject()->GetComponent<engine::Button>();
 }
 
-// The battle screen's parts that live outside panel 11: the castle bars (a band drawn just above
-// the panels, under the popups), the meters in the panel's holder, the result panels and their
+// The battle screen's parts that live outside panel 11: the castle bars (a band drawn under the
+// panels, so that a full-screen panel such as the roster covers it), the meters in the panel's holder, the result panels and their
 // reward icons.
 void WireBattleScreen(const LobbyObjects& lobby, CastleHPUpdater& hp, CastleManager& castles,
                       MeterManager& meter, ZRGameManager& flow, RewardManager& reward) {
     BuildCastleHud(lobby.canvas->transform(), lobby.popupRoot, hp, castles);
     if (engine::Transform* band = lobby.canvas->transform()->Find("CastleHud"))
-        band->SetSiblingIndex(lobby.panelRoot->GetSiblingIndex() + 1);
+        band->SetSiblingIndex(lobby.panelRoot->GetSiblingIndex());
     PanelBase* game = lobby.ctrHome->panelBase[kPanelGame].get();
     engine::Transform* meters = game ? game->transform()->Find("Meters") : nullptr;
     if (meters) {

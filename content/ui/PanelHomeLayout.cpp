@@ -25,8 +25,9 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
     UiBuilder root = UiBuilder::Of(panelRoot->gameObject()).Child("PanelHome");
     root.Stretch().Active(false);
     auto* panel = root.go()->AddComponent<PanelHome>();
+    // Below the castle bars band.
     UiBuilder frame = root.Child("StageFrame");
-    frame.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -20}).Size({520, 96}).Image(kPanelSoft);
+    frame.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -150}).Size({520, 96}).Image(kPanelSoft);
     frame.Get<engine::Image>()->raycastTarget = false;
     frame.Child("StageText", [](UiBuilder& t) { t.Stretch().Label("", kTitleSize, kTitle); });
     // Bottom right, clear of the castle deck where squads are placed.
