@@ -84,36 +84,36 @@ class CombatTest : public BoardTest {
     }
 
     // A body on the cell nearest `at`, with every combat component; its stats give maxHP = hp.
-    GameObject* Body(Vec3 at, const BodySpec& spec = {}) {
-        GameObject* go = GameObject::Create(spec.isPlayer ? "Player" : "Enemy");
+    GameObject* Body(Vec3 at, const BodySpec& desc = {}) {
+        GameObject* go = GameObject::Create(desc.isPlayer ? "Player" : "Enemy");
         go->transform()->SetPosition(at);
-        HeroInfo::SetSide(*go, spec.isPlayer);
+        HeroInfo::SetSide(*go, desc.isPlayer);
         auto* info = go->AddComponent<HeroInfo>();
         info->type = HeroInfo::GroupType::GroupTypeNormal;  // one body's share of a squad of three: factor 1
         auto* abil = go->AddComponent<HeroAbillity>();
-        abil->originHP = spec.hp;
-        abil->attackRange = spec.range;
-        abil->detectRange = spec.detect;
-        abil->moveSpeed = spec.speed;
+        abil->originHP = desc.hp;
+        abil->attackRange = desc.range;
+        abil->detectRange = desc.detect;
+        abil->moveSpeed = desc.speed;
         abil->attackSpeed = 1;
         abil->canAirAttack = true;
         go->AddComponent<HeroItem>();
         go->AddComponent<HeroBuffAbillity>();
         go->AddComponent<HeroSynergy>();
         auto* state = go->AddComponent<HeroStateControl>();
-        state->isPlayer = spec.isPlayer;
+        state->isPlayer = desc.isPlayer;
         state->findFirst = FINDFIRST::NONE;
         auto* skill = go->AddComponent<LogSkill>();
         skill->log = &log;
         go->AddComponent<AnimationContol>();
         go->AddComponent<engine::SphereCollider>()->radius = 0.4f;
-        go->AddComponent<HeroMoveControl>()->heroMoveType = spec.move;
-        if (spec.move == HeroMoveControl::HeroMoveType::HERO_MOVE_TYPE_FLY) {
+        go->AddComponent<HeroMoveControl>()->heroMoveType = desc.move;
+        if (desc.move == HeroMoveControl::HeroMoveType::HERO_MOVE_TYPE_FLY) {
             // The cell was taken when the component woke, before the kind was set.
             auto* move = go->GetComponent<HeroMoveControl>();
             if (move->curGridSlot) move->curGridSlot->curUnitAir = go;
         }
-        (spec.isPlayer ? chars->playerHeroList : chars->enemyHeroList).emplace_back(go);
+        (desc.isPlayer ? chars->playerHeroList : chars->enemyHeroList).emplace_back(go);
         return go;
     }
 
