@@ -23,37 +23,25 @@ constexpr Color kPortrait{0.09f, 0.11f, 0.18f, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
 constexpr Color kRecruit{0.22f, 0.62f, 0.34f, 1};
 
-std::shared_ptr<engine::Sprite> Rounded() {
-    return Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), "");
-}
-
-void NoRaycast(UiBuilder& b) {
-    if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
-}
-
-std::string Term(const char* term, const char* english) {
-    return engine::Localization::GetTranslation(term).value_or(english);
-}
-
 UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
     return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
 }
 
 void BuildCard(UiBuilder& card) {
-    card.Size(kCardSize).Image(kFrame, Rounded());
-    NoRaycast(card);
+    card.Size(kCardSize).Image(kFrame, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(card);
     card.Child("Face", [](UiBuilder& f) {
-        f.Stretch(4, 4, 4, 4).Image(kCard, Rounded());
-        NoRaycast(f);
+        f.Stretch(4, 4, 4, 4).Image(kCard, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(f);
     });
     // Portrait with grade and level over it.
     card.Child("PortraitBg", [](UiBuilder& p) {
-        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -20}).Size({270, 270}).Image(kPortrait, Rounded());
-        NoRaycast(p);
+        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -20}).Size({270, 270}).Image(kPortrait, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(p);
     });
     card.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -25}).Size({260, 260}).Image();
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
     card.Child("Portrait", [](UiBuilder& p) {
         p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -25}).Size({260, 260}).RawImage(nullptr);
@@ -62,7 +50,7 @@ void BuildCard(UiBuilder& card) {
     card.Child("Star", [](UiBuilder& s) {
         s.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({-112, -28}).Size({56, 56});
         s.Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
-        NoRaycast(s);
+        lobbywidgets::NoRaycast(s);
     });
     card.Child("GradeText", [](UiBuilder& g) {
         g.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({-112, -28}).Size({56, 56});
@@ -81,7 +69,7 @@ void BuildCard(UiBuilder& card) {
     card.Child("TypeIcon", [](UiBuilder& i) {
         TopLeft(i, 30, 392, 40, 40)
             .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, {0.26f, 0.30f, 0.42f, 1}, ""));
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
     card.Child("TypeName", [](UiBuilder& t) {
         TopLeft(t, 80, 392, 410, 40).Label("", 28, kText, TextAnchor::MiddleLeft);
@@ -93,12 +81,12 @@ void BuildCard(UiBuilder& card) {
         TopLeft(r, 30, 474, 460, 44).HorizontalLayout(10, {}, TextAnchor::MiddleCenter);
     });
     card.Child("SkillBox", [](UiBuilder& b) {
-        TopLeft(b, 20, 524, 480, 86).Image(Color{0.10f, 0.12f, 0.20f, 1}, Rounded());
-        NoRaycast(b);
+        TopLeft(b, 20, 524, 480, 86).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(b);
     });
     card.Child("SkillIcon", [](UiBuilder& i) {
         TopLeft(i, 32, 536, 62, 62).Image(Color{0.30f, 0.35f, 0.50f, 1});
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
     card.Child("SkillName", [](UiBuilder& t) {
         TopLeft(t, 106, 528, 384, 34).Label("", 26, kTitle, TextAnchor::MiddleLeft);
@@ -111,24 +99,24 @@ void BuildCard(UiBuilder& card) {
         o.Child("Icon", [](UiBuilder& i) {
             i.Stretch().Image(Color::white(),
                               Icon("IconOwned", SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "+1"));
-            NoRaycast(i);
+            lobbywidgets::NoRaycast(i);
         });
         o.Active(false);
     });
     UiBuilder btn =
-        lobbywidgets::MakeButton(card, "Btn", Term("Recruit", "Recruit"), {0, 0}, {300, 74}, kRecruit);
+        lobbywidgets::MakeButton(card, "Btn", lobbywidgets::TermOr("Recruit", "Recruit"), {0, 0}, {300, 74}, kRecruit);
     btn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 14});
 }
 
 void BuildChip(UiBuilder& chip) {
-    chip.Size({146, 42}).Image(Color{0.18f, 0.22f, 0.34f, 1}, Rounded());
-    NoRaycast(chip);
+    chip.Size({146, 42}).Image(Color{0.18f, 0.22f, 0.34f, 1}, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(chip);
     chip.Child("Text",
                [](UiBuilder& t) { t.Stretch(42, 0, 6, 0).Label("", 21, kText, TextAnchor::MiddleLeft); });
     chip.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0, 0.5f}).At({22, 0}).Size({32, 32});
         i.Image(Color::white(), Icon("IconTribe", SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""));
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
 }
 
@@ -136,10 +124,10 @@ void BuildChip(UiBuilder& chip) {
 
 HeroSelectPopup* BuildHeroSelectPopup(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("HeroSelectPopup");
-    UiBuilder window = lobbywidgets::MakeDialog(root, kWindowSize, Term("ChooseHero", "Choose a hero"));
+    UiBuilder window = lobbywidgets::MakeDialog(root, kWindowSize, lobbywidgets::TermOr("ChooseHero", "Choose a hero"));
     window.Child("Hint", [](UiBuilder& h) {
         h.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -96}).Size({-80, 40});
-        h.Label(Term("ChooseHeroDesc", "Recruit one of three heroes to lead a squad."), 26, kTextDim,
+        h.Label(lobbywidgets::TermOr("ChooseHeroDesc", "Recruit one of three heroes to lead a squad."), 26, kTextDim,
                 TextAnchor::MiddleCenter);
     });
     UiBuilder cards = window.Child("Cards");

@@ -1,6 +1,8 @@
 // LobbyWidgets: press-feedback buttons and framed dialogs in the lobby's colours.
 #include "content/ui/LobbyWidgets.h"
 
+#include "engine/text/Localization.h"
+
 #include "content/ui/LobbyStyle.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -14,11 +16,17 @@ using namespace lobbystyle;
 
 namespace lobbywidgets {
 
-namespace {
-std::shared_ptr<engine::Sprite> Rounded() {
+std::shared_ptr<engine::Sprite> RoundedSprite() {
     return Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), "");
 }
-}  // namespace
+
+void NoRaycast(UiBuilder& b) {
+    if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
+}
+
+std::string TermOr(const char* term, const char* english) {
+    return engine::Localization::GetTranslation(term).value_or(english);
+}
 
 ButtonBase* AddButtonBase(UiBuilder& b, std::function<void()> onClick, ButtonAnimationtype anim) {
     auto* btn = b.go()->AddComponent<ButtonBase>();
@@ -31,9 +39,9 @@ ButtonBase* AddButtonBase(UiBuilder& b, std::function<void()> onClick, ButtonAni
 UiBuilder MakeButton(UiBuilder& parent, const std::string& name, const std::string& caption, Vec2 at,
                      Vec2 size, Color fill, std::function<void()> onClick, int fontSize) {
     UiBuilder b = parent.Child(name);
-    b.At(at).Size(size).Image(kFrame, Rounded());
+    b.At(at).Size(size).Image(kFrame, RoundedSprite());
     b.Child("Face", [fill](UiBuilder& f) {
-        f.Stretch(4, 4, 4, 4).Image(fill, Rounded());
+        f.Stretch(4, 4, 4, 4).Image(fill, RoundedSprite());
         f.Get<engine::Image>()->raycastTarget = false;
     });
     b.Child("Text", [&](UiBuilder& t) {
@@ -49,9 +57,9 @@ UiBuilder MakeDialog(UiBuilder& popupRoot, Vec2 size, const std::string& title) 
     popupRoot.Stretch();
     popupRoot.Child("Dim", [](UiBuilder& d) { d.Stretch().Image(Color{0, 0, 0, 0.62f}); });
     UiBuilder window = popupRoot.Child("Window");
-    window.Size(size).Image(kFrame, Rounded());
+    window.Size(size).Image(kFrame, RoundedSprite());
     window.Child("Bg", [](UiBuilder& bg) {
-        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, Rounded());
+        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, RoundedSprite());
         bg.Get<engine::Image>()->raycastTarget = false;
     });
     window.Child("Title", [&title](UiBuilder& t) {

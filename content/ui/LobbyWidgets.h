@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/ui/UiBuilder.h"
@@ -27,5 +28,14 @@ engine::UiBuilder MakeDialog(engine::UiBuilder& popupRoot, engine::Vec2 size, co
 // A label showing the translation of `term` (with the per-language font choice).
 engine::UiBuilder& TermLabel(engine::UiBuilder& b, const std::string& term, int fontSize, engine::Color color,
                              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+// The shared white rounded-rectangle sprite that tinted panels, cards and buttons use.
+std::shared_ptr<engine::Sprite> RoundedSprite();
+
+// Makes the element's Image (if any) let taps through to what lies below.
+void NoRaycast(engine::UiBuilder& b);
+
+// The translation of `term`, or `english` while the text table lacks it.
+std::string TermOr(const char* term, const char* english);
 
 }  // namespace lobbywidgets

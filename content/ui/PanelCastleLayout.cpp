@@ -34,41 +34,29 @@ const CastleArt kArt[] = {{"CastleHuman", {0.30f, 0.52f, 0.90f, 1}, "H", "+"},
                           {"CastleElf", {0.30f, 0.72f, 0.40f, 1}, "E", "*"},
                           {"CastleUndead", {0.52f, 0.36f, 0.70f, 1}, "U", "x"}};
 
-std::shared_ptr<engine::Sprite> Rounded() {
-    return Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), "");
-}
-
-void NoRaycast(UiBuilder& b) {
-    if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
-}
-
-std::string Term(const char* term, const char* english) {
-    return engine::Localization::GetTranslation(term).value_or(english);
-}
-
 UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
     return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
 }
 
 // Children by index: 0 bg, 1 current marker, 2 picture, 3 name frame, 4 level frame, 5 lock cover.
 void BuildSlot(UiBuilder& slot) {
-    slot.Size(kSlotSize).Image(Color{0.30f, 0.35f, 0.50f, 1}, Rounded());
+    slot.Size(kSlotSize).Image(Color{0.30f, 0.35f, 0.50f, 1}, lobbywidgets::RoundedSprite());
     slot.Child("Bg", [](UiBuilder& b) {
-        b.Stretch(4, 4, 4, 4).Image(kCard, Rounded());
-        NoRaycast(b);
+        b.Stretch(4, 4, 4, 4).Image(kCard, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(b);
     });
     slot.Child("Current", [](UiBuilder& c) {
-        c.Stretch().Image(Color{1.0f, 0.84f, 0.36f, 0.25f}, Rounded());
-        NoRaycast(c);
+        c.Stretch().Image(Color{1.0f, 0.84f, 0.36f, 0.25f}, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(c);
         c.Child("Tag", [](UiBuilder& t) {
             t.Anchor({1, 1}).Pivot({1, 1}).At({-14, -10}).Size({170, 40});
-            t.Label(Term("CurrentCastle", "In use"), 26, kTitle, TextAnchor::MiddleRight);
+            t.Label(lobbywidgets::TermOr("CurrentCastle", "In use"), 26, kTitle, TextAnchor::MiddleRight);
         });
     });
     slot.Child("Picture", [](UiBuilder& p) {
-        p.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({16, 0}).Size({148, 148}).Image(Color::white(), Rounded());
+        p.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({16, 0}).Size({148, 148}).Image(Color::white(), lobbywidgets::RoundedSprite());
         p.Get<engine::Image>()->preserveAspect = true;
-        NoRaycast(p);
+        lobbywidgets::NoRaycast(p);
     });
     slot.Child("NameFrame", [](UiBuilder& f) {
         TopLeft(f, 184, 46, 360, 50);
@@ -79,12 +67,12 @@ void BuildSlot(UiBuilder& slot) {
         f.Child("Lv", [](UiBuilder& n) { n.Stretch().Label("", 30, kText, TextAnchor::MiddleLeft); });
     });
     slot.Child("Lock", [](UiBuilder& l) {
-        l.Stretch().Image(Color{0, 0, 0, 0.55f}, Rounded());
-        NoRaycast(l);
+        l.Stretch().Image(Color{0, 0, 0, 0.55f}, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(l);
         l.Child("Icon", [](UiBuilder& i) {
             i.Anchor({0, 0.5f}).At({90, 0}).Size({64, 64});
             i.Image(Color::white(), Icon("IconLock", SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"));
-            NoRaycast(i);
+            lobbywidgets::NoRaycast(i);
         });
     });
     lobbywidgets::AddButtonBase(slot);
@@ -106,11 +94,11 @@ void FillCastleSprites(CastleManager& castles) {
 
 PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("PanelCastle");
-    root.Stretch(30, 24, 30, 112).Image(kFrame, Rounded());
-    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, Rounded()); });
+    root.Stretch(30, 24, 30, 112).Image(kFrame, lobbywidgets::RoundedSprite());
+    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, lobbywidgets::RoundedSprite()); });
     root.Child("Title", [](UiBuilder& t) {
         TopLeft(t, 40, 16, 600, 72)
-            .Label(Term("Castles", "Castles"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
+            .Label(lobbywidgets::TermOr("Castles", "Castles"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
     });
     auto* panel = root.go()->AddComponent<PanelCastle>();
     engine::Ref<PanelCastle> self(panel);
@@ -127,31 +115,31 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     slots.VerticalLayout(18, {0, 0, 10, 0}, TextAnchor::UpperCenter);
 
     UiBuilder detail = root.Child("Detail");
-    detail.Stretch(kSlotSize.x + 70, 30, 30, 100).Image(kPanelSoft, Rounded());
-    NoRaycast(detail);
+    detail.Stretch(kSlotSize.x + 70, 30, 30, 100).Image(kPanelSoft, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(detail);
     UiBuilder picture = detail.Child("Picture");
-    TopLeft(picture, 30, 30, 380, 380).Image(Color::white(), Rounded());
+    TopLeft(picture, 30, 30, 380, 380).Image(Color::white(), lobbywidgets::RoundedSprite());
     picture.Get<engine::Image>()->preserveAspect = true;
-    NoRaycast(picture);
+    lobbywidgets::NoRaycast(picture);
     UiBuilder name = detail.Child("Name");
     TopLeft(name, 440, 30, 700, 70).Label("", 56, kTitle, TextAnchor::MiddleLeft);
     UiBuilder desc = detail.Child("Desc");
     TopLeft(desc, 440, 110, 700, 300).Label("", 30, kText, TextAnchor::UpperLeft);
     detail.Child("SkillBox", [](UiBuilder& b) {
-        TopLeft(b, 30, 440, 1110, 150).Image(Color{0.10f, 0.12f, 0.20f, 1}, Rounded());
-        NoRaycast(b);
+        TopLeft(b, 30, 440, 1110, 150).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(b);
         b.Child("Label", [](UiBuilder& l) {
             TopLeft(l, 160, 18, 600, 40)
-                .Label(Term("CastleSkill", "Race skill"), 26, kTextDim, TextAnchor::MiddleLeft);
+                .Label(lobbywidgets::TermOr("CastleSkill", "Race skill"), 26, kTextDim, TextAnchor::MiddleLeft);
         });
     });
     UiBuilder skillImage = detail.Child("SkillImage");
     TopLeft(skillImage, 54, 460, 110, 110).Image(Color::white());
-    NoRaycast(skillImage);
+    lobbywidgets::NoRaycast(skillImage);
     UiBuilder skillName = detail.Child("SkillName");
     TopLeft(skillName, 190, 500, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
 
-    UiBuilder skillBtn = lobbywidgets::MakeButton(detail, "BtnSkill", Term("SkillTree", "Skill Tree"), {0, 0},
+    UiBuilder skillBtn = lobbywidgets::MakeButton(detail, "BtnSkill", lobbywidgets::TermOr("SkillTree", "Skill Tree"), {0, 0},
                                                   {340, 100}, kButtonPurple);
     skillBtn.Anchor({0, 0}).Pivot({0, 0}).At({30, 30});
     skillBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
@@ -162,17 +150,17 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
             .Size({-20, 0})
             .Label("Lv.1", 28, kTitle, TextAnchor::MiddleCenter);
     });
-    UiBuilder selectBtn = lobbywidgets::MakeButton(detail, "BtnSelect", Term("UseCastle", "Use this castle"),
+    UiBuilder selectBtn = lobbywidgets::MakeButton(detail, "BtnSelect", lobbywidgets::TermOr("UseCastle", "Use this castle"),
                                                    {0, 0}, {380, 100}, kButtonGreen);
     selectBtn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 30});
-    UiBuilder unlockBtn = lobbywidgets::MakeButton(detail, "BtnUnlock", Term("Unlock", "Unlock"), {0, 0},
+    UiBuilder unlockBtn = lobbywidgets::MakeButton(detail, "BtnUnlock", lobbywidgets::TermOr("Unlock", "Unlock"), {0, 0},
                                                    {340, 100}, kButtonBlue);
     unlockBtn.Anchor({1, 0}).Pivot({1, 0}).At({-30, 30});
     unlockBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
     unlockBtn.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0.5f, 0.25f}).At({-46, 2}).Size({34, 34});
         i.Image(Color::white(), Icon("IconScroll", SpriteShape::Square, {0.86f, 0.72f, 0.46f, 1}, "T"));
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
     unlockBtn.Child("Price", [](UiBuilder& p) {
         p.Anchor({0.5f, 0.25f})

@@ -35,43 +35,31 @@ constexpr Color kButtonPurple{0.50f, 0.30f, 0.78f, 1};
 constexpr Color kButtonTeal{0.14f, 0.52f, 0.56f, 1};
 constexpr Color kButtonGrey{0.26f, 0.30f, 0.42f, 1};
 
-std::shared_ptr<engine::Sprite> Rounded() {
-    return Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), "");
-}
-
-void NoRaycast(UiBuilder& b) {
-    if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
-}
-
 // An element placed from the top-left corner of its parent.
 UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
     return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
 }
 
 // A label text from the text table, or readable English where the table has no entry yet.
-std::string Term(const char* term, const char* english) {
-    return engine::Localization::GetTranslation(term).value_or(english);
-}
-
 // ---- Templates ---------------------------------------------------------------------------------
 
 void BuildHeroSlot(UiBuilder& slot) {
     slot.Size(kCardSize).Image(Color{1, 1, 1, 0});
     slot.Child("Unplaced", [](UiBuilder& f) {
-        f.Stretch().Image(kCardEdge, Rounded());
-        NoRaycast(f);
+        f.Stretch().Image(kCardEdge, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(f);
     });
     slot.Child("Placed", [](UiBuilder& f) {
-        f.Stretch().Image(kPlacedEdge, Rounded());
-        NoRaycast(f);
+        f.Stretch().Image(kPlacedEdge, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(f);
     });
     slot.Child("Bg", [](UiBuilder& b) {
-        b.Stretch(5, 5, 5, 5).Image(kCard, Rounded());
-        NoRaycast(b);
+        b.Stretch(5, 5, 5, 5).Image(kCard, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(b);
     });
     slot.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -14}).Size({158, 158}).Image();
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
     slot.Child("Portrait", [](UiBuilder& p) {
         p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -14}).Size({158, 158}).RawImage(nullptr);
@@ -80,7 +68,7 @@ void BuildHeroSlot(UiBuilder& slot) {
     slot.Child("Star", [](UiBuilder& s) {
         TopLeft(s, 6, 6, 52, 52)
             .Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
-        NoRaycast(s);
+        lobbywidgets::NoRaycast(s);
     });
     slot.Child("GradeText", [](UiBuilder& g) {
         TopLeft(g, 6, 6, 52, 52).Label("1", 26, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
@@ -90,13 +78,13 @@ void BuildHeroSlot(UiBuilder& slot) {
         l.Label("Lv.1", 30, kText, TextAnchor::MiddleCenter);
     });
     slot.Child("Select", [](UiBuilder& s) {
-        s.Stretch().Image(kSelect, Rounded());
-        NoRaycast(s);
+        s.Stretch().Image(kSelect, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(s);
     });
     slot.Child("Arrow", [](UiBuilder& a) {
         a.Anchor({0.5f, 1}).Pivot({0.5f, 0}).At({0, 4}).Size({60, 60});
         a.Image(Color::white(), Icon("IconTutorialArrow", SpriteShape::Diamond, kGold, "v"));
-        NoRaycast(a);
+        lobbywidgets::NoRaycast(a);
         a.Active(false);
     });
     lobbywidgets::AddButtonBase(slot);
@@ -104,15 +92,15 @@ void BuildHeroSlot(UiBuilder& slot) {
 }
 
 void BuildSynergySlot(UiBuilder& chip) {
-    chip.Size({176, 50}).Image(Color{0.18f, 0.22f, 0.34f, 1}, Rounded());
-    NoRaycast(chip);
+    chip.Size({176, 50}).Image(Color{0.18f, 0.22f, 0.34f, 1}, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(chip);
     // Child 0 the name, child 1 the icon.
     chip.Child("Text",
                [](UiBuilder& t) { t.Stretch(52, 0, 10, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
     chip.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0, 0.5f}).At({27, 0}).Size({38, 38});
         i.Image(Color::white(), Icon("IconTribe", SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""));
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
 }
 
@@ -120,27 +108,27 @@ void BuildSynergySlot(UiBuilder& chip) {
 
 UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
     UiBuilder slot = detail.Child("Item" + std::to_string(n));
-    TopLeft(slot, x, y, 96, 96).Image(kCardEdge, Rounded());
+    TopLeft(slot, x, y, 96, 96).Image(kCardEdge, lobbywidgets::RoundedSprite());
     slot.Child("Bg", [](UiBuilder& b) {
-        b.Stretch(3, 3, 3, 3).Image(kCard, Rounded());
-        NoRaycast(b);
+        b.Stretch(3, 3, 3, 3).Image(kCard, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(b);
     });
     slot.Child("Hint", [](UiBuilder& h) { h.Stretch().Label("+", 44, kTextDim, TextAnchor::MiddleCenter); });
     slot.Child("Icon", [](UiBuilder& i) {
         i.Stretch(10, 10, 10, 10).Image(Color{1, 1, 1, 0});
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
     slot.Child("LvText",
                [](UiBuilder& t) { t.Stretch(4, 2, 6, 60).Label("", 20, kText, TextAnchor::LowerRight); });
     slot.Child("GradeText",
                [](UiBuilder& t) { t.Stretch(6, 60, 4, 2).Label("", 20, kTitle, TextAnchor::UpperLeft); });
     slot.Child("Equiped", [](UiBuilder& l) {
-        l.Stretch().Image(Color{0, 0, 0, 0.72f}, Rounded());
-        NoRaycast(l);
+        l.Stretch().Image(Color{0, 0, 0, 0.72f}, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(l);
         l.Child("Lock", [](UiBuilder& i) {
             i.Size({44, 44}).Image(Color::white(),
                                    Icon("IconLock", SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"));
-            NoRaycast(i);
+            lobbywidgets::NoRaycast(i);
         });
     });
     lobbywidgets::AddButtonBase(slot);
@@ -159,7 +147,7 @@ UiBuilder PriceButton(UiBuilder& detail, const std::string& name, const std::str
             .At({-50, 0})
             .Size({30, 30})
             .Image(Color::white(), Icon(sprite, shape, iconColor, glyph));
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
     b.Child("Cost", [](UiBuilder& t) {
         t.Anchor({0.5f, 0.25f})
@@ -172,16 +160,16 @@ UiBuilder PriceButton(UiBuilder& detail, const std::string& name, const std::str
 }
 
 void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::RenderTexture> preview) {
-    detail.Image(kPanelSoft, Rounded());
-    NoRaycast(detail);
+    detail.Image(kPanelSoft, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(detail);
     // Header: the picture with the 3D preview over it, name, rarity, level, grade and type.
     detail.Child("PortraitFrame", [](UiBuilder& f) {
-        TopLeft(f, 20, 20, 224, 224).Image(kFrame, Rounded());
-        NoRaycast(f);
+        TopLeft(f, 20, 20, 224, 224).Image(kFrame, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(f);
     });
     UiBuilder portrait = detail.Child("Portrait");
     TopLeft(portrait, 24, 24, 216, 216).Image(Color::white());
-    NoRaycast(portrait);
+    lobbywidgets::NoRaycast(portrait);
     UiBuilder previewImg = detail.Child("Preview");
     TopLeft(previewImg, 24, 24, 216, 216).RawImage(preview);
     previewImg.Get<engine::RawImage>()->raycastTarget = false;
@@ -195,14 +183,14 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     detail.Child("GradeStar", [](UiBuilder& s) {
         TopLeft(s, 500, 132, 52, 52)
             .Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
-        NoRaycast(s);
+        lobbywidgets::NoRaycast(s);
     });
     UiBuilder grade = detail.Child("Grade");
     TopLeft(grade, 500, 132, 52, 52).Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
     UiBuilder typeIcon = detail.Child("TypeIcon");
     TopLeft(typeIcon, 270, 192, 48, 48)
         .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, kButtonGrey, ""));
-    NoRaycast(typeIcon);
+    lobbywidgets::NoRaycast(typeIcon);
     UiBuilder typeName = detail.Child("TypeName");
     TopLeft(typeName, 328, 192, 420, 48).Label("", 30, kText, TextAnchor::MiddleLeft);
     UiBuilder typeDesc = detail.Child("TypeDesc");
@@ -211,7 +199,7 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     // Grade points towards the next grade.
     detail.Child("PointsLabel", [](UiBuilder& l) {
         TopLeft(l, 24, 300, 230, 36)
-            .Label(Term("GradePoint", "Grade points"), 26, kTextDim, TextAnchor::MiddleLeft);
+            .Label(lobbywidgets::TermOr("GradePoint", "Grade points"), 26, kTextDim, TextAnchor::MiddleLeft);
     });
     UiBuilder points = detail.Child("Points");
     TopLeft(points, 260, 306, 360, 24).Slider(0, 1, 0, kGold, Color{0.05f, 0.06f, 0.10f, 1});
@@ -224,11 +212,11 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
 
     // The skill: icon and name, the description beside them.
     UiBuilder skill = detail.Child("Skill");
-    TopLeft(skill, 24, 404, 728, 132).Image(Color{0.10f, 0.12f, 0.20f, 1}, Rounded());
-    NoRaycast(skill);
+    TopLeft(skill, 24, 404, 728, 132).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(skill);
     skill.Child("Icon", [](UiBuilder& i) {
         TopLeft(i, 12, 12, 84, 84).Image(kCardEdge);
-        NoRaycast(i);
+        lobbywidgets::NoRaycast(i);
     });
     skill.Child("Name", [](UiBuilder& n) {
         TopLeft(n, 110, 8, 600, 40).Label("", 30, kTitle, TextAnchor::MiddleLeft);
@@ -239,27 +227,27 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     // Equipment.
     detail.Child("ItemsLabel", [](UiBuilder& l) {
         TopLeft(l, 24, 548, 200, 96)
-            .Label(Term("Equipment", "Equipment"), 28, kTextDim, TextAnchor::MiddleLeft);
+            .Label(lobbywidgets::TermOr("Equipment", "Equipment"), 28, kTextDim, TextAnchor::MiddleLeft);
     });
     UiBuilder item1 = ItemSlot(detail, 1, 240, 548);
     UiBuilder item2 = ItemSlot(detail, 2, 352, 548);
     UiBuilder item3 = ItemSlot(detail, 3, 464, 548);
     UiBuilder info =
-        lobbywidgets::MakeButton(detail, "BtnInfo", Term("Info", "Info"), {0, 0}, {180, 96}, kButtonGrey);
+        lobbywidgets::MakeButton(detail, "BtnInfo", lobbywidgets::TermOr("Info", "Info"), {0, 0}, {180, 96}, kButtonGrey);
     TopLeft(info, 576, 548, 176, 96);
 
     // Spending buttons, then placement.
-    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", Term("LevelUp", "Level Up"), 24, 656, kButtonBlue,
+    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", lobbywidgets::TermOr("LevelUp", "Level Up"), 24, 656, kButtonBlue,
                                   "IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G");
-    UiBuilder gradeBtn = PriceButton(detail, "BtnGrade", Term("GradeUp", "Grade Up"), 266, 656, kButtonPurple,
+    UiBuilder gradeBtn = PriceButton(detail, "BtnGrade", lobbywidgets::TermOr("GradeUp", "Grade Up"), 266, 656, kButtonPurple,
                                      "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R");
-    UiBuilder stateBtn = lobbywidgets::MakeButton(detail, "BtnState", Term("StatPoint", "Stats"), {0, 0},
+    UiBuilder stateBtn = lobbywidgets::MakeButton(detail, "BtnState", lobbywidgets::TermOr("StatPoint", "Stats"), {0, 0},
                                                   {244, 88}, kButtonTeal);
     TopLeft(stateBtn, 508, 656, 244, 88);
     UiBuilder marker = stateBtn.Child("Marker");
     marker.Anchor({1, 1}).At({-10, -10}).Size({34, 34});
     marker.Image(Color::white(), Icon("IconNotice", SpriteShape::Circle, {0.92f, 0.22f, 0.22f, 1}, "!"));
-    NoRaycast(marker);
+    lobbywidgets::NoRaycast(marker);
     marker.go()->transform()->SetSiblingIndex(1);  // the marker is the button's second child
     marker.Active(false);
 
@@ -314,7 +302,7 @@ const StatRow kStats[] = {{"StateHP", "Health"},   {"StateSTR", "Attack"},      
 
 StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("StatePopup");
-    UiBuilder window = lobbywidgets::MakeDialog(root, {900, 880}, Term("StatPoint", "Stat points"));
+    UiBuilder window = lobbywidgets::MakeDialog(root, {900, 880}, lobbywidgets::TermOr("StatPoint", "Stat points"));
     auto* popup = root.go()->AddComponent<StatePopup>();
     engine::Ref<StatePopup> self(popup);
     UiBuilder remain = window.Child("Remain");
@@ -327,10 +315,10 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
         UiBuilder row = rows.Child("Row" + std::to_string(i));
         row.Size({820, 62}).Image(Color{0.12f, 0.15f, 0.23f, 1},
                                   Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), ""));
-        NoRaycast(row);
+        lobbywidgets::NoRaycast(row);
         row.Child("Name", [i](UiBuilder& n) {
             n.Stretch(24, 0, 460, 0)
-                .Label(Term(kStats[i].term, kStats[i].english), 30, kText, TextAnchor::MiddleLeft);
+                .Label(lobbywidgets::TermOr(kStats[i].term, kStats[i].english), 30, kText, TextAnchor::MiddleLeft);
         });
         row.Child("Value", [](UiBuilder& v) {
             v.Stretch(360, 0, 110, 0).Label("0 (+0.0)", 30, kTitle, TextAnchor::MiddleRight);
@@ -339,12 +327,12 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
         up.Anchor({1, 0.5f}).Pivot({1, 0.5f}).At({-8, 0});
         popup->stateSlotList.push_back({row.Find("Value").Get<engine::Text>(), up.Get<ButtonBase>()});
     }
-    UiBuilder reset = lobbywidgets::MakeButton(window, "BtnReset", Term("Reset", "Reset"), {0, 0}, {260, 84},
+    UiBuilder reset = lobbywidgets::MakeButton(window, "BtnReset", lobbywidgets::TermOr("Reset", "Reset"), {0, 0}, {260, 84},
                                                kButtonGrey, [self] {
                                                    if (self) self->Reset();
                                                });
     reset.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({-150, 36});
-    UiBuilder close = lobbywidgets::MakeButton(window, "BtnClose", Term("Close", "Close"), {0, 0}, {260, 84},
+    UiBuilder close = lobbywidgets::MakeButton(window, "BtnClose", lobbywidgets::TermOr("Close", "Close"), {0, 0}, {260, 84},
                                                kButtonBlue, [self] {
                                                    if (self) self->Close();
                                                });
@@ -357,11 +345,11 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
 PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
                           std::shared_ptr<engine::RenderTexture> preview) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("PanelHero");
-    root.Stretch(30, 24, 30, 112).Image(kFrame, Rounded());
-    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, Rounded()); });
+    root.Stretch(30, 24, 30, 112).Image(kFrame, lobbywidgets::RoundedSprite());
+    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, lobbywidgets::RoundedSprite()); });
     root.Child("Title", [](UiBuilder& t) {
         TopLeft(t, 40, 16, 600, 72)
-            .Label(Term("Heroes", "Heroes"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
+            .Label(lobbywidgets::TermOr("Heroes", "Heroes"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
     });
     auto* panel = root.go()->AddComponent<PanelHero>();
     engine::Ref<PanelHero> self(panel);

@@ -23,22 +23,14 @@ constexpr Color kEnemyBar{0.95f, 0.34f, 0.30f, 1};
 constexpr Color kRow{0.12f, 0.15f, 0.23f, 0.92f};
 constexpr Color kSmallButton{0.20f, 0.26f, 0.40f, 1};
 
-std::shared_ptr<engine::Sprite> Rounded() {
-    return Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), "");
-}
-
-void NoRaycast(UiBuilder& b) {
-    if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
-}
-
 // The row: portrait at the left, name above the bar, value text on the bar.
 void BuildRow(UiBuilder& row, Color barColor) {
-    row.Size(kRowSize).Image(kRow, Rounded());
-    NoRaycast(row);
+    row.Size(kRowSize).Image(kRow, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(row);
     row.Child("Portrait", [](UiBuilder& p) {
         p.Anchor({0, 0.5f}).At({27, 0}).Size({44, 44}).Image();
         p.Get<engine::Image>()->preserveAspect = true;
-        NoRaycast(p);
+        lobbywidgets::NoRaycast(p);
     });
     row.Child("Name",
               [](UiBuilder& n) { n.Stretch(54, 30, 6, 2).Label("", 20, kText, TextAnchor::MiddleLeft); });
@@ -50,16 +42,16 @@ void BuildRow(UiBuilder& row, Color barColor) {
         });
         g.Child("Gloss", [](UiBuilder& s) {
             s.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size({0, 6}).Image(Color{1, 1, 1, 0.12f});
-            NoRaycast(s);
+            lobbywidgets::NoRaycast(s);
         });
         g.Child("Icon", [](UiBuilder& i) {
             i.Anchor({0, 0.5f}).At({9, 0}).Size({14, 14});
             i.Image(Color::white(), Icon("IconDamage", SpriteShape::Diamond, {1.0f, 0.62f, 0.20f, 1}, ""));
-            NoRaycast(i);
+            lobbywidgets::NoRaycast(i);
         });
         g.Child("Divider", [](UiBuilder& d) {
             d.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, 1}).Image(Color{0, 0, 0, 0.4f});
-            NoRaycast(d);
+            lobbywidgets::NoRaycast(d);
         });
         g.Child("Value",
                 [](UiBuilder& v) { v.Stretch(18, 0, 3, 0).Label("", 15, kText, TextAnchor::MiddleRight); });
@@ -78,9 +70,9 @@ PanelMeter* BuildPanelMeter(engine::Transform* parent, bool isPlayer) {
 
     UiBuilder size = root.Child("Size");
     size.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, 0}).Size(PanelMeter::kSmallSize);
-    size.Image(kFrame, Rounded());
+    size.Image(kFrame, lobbywidgets::RoundedSprite());
     size.Child("Bg", [](UiBuilder& bg) {
-        bg.Stretch(3, 3, 3, 3).Image(kPanel, Rounded());
+        bg.Stretch(3, 3, 3, 3).Image(kPanel, lobbywidgets::RoundedSprite());
         bg.Get<engine::Image>()->raycastTarget = false;
     });
     size.Child("Title", [isPlayer](UiBuilder& t) {

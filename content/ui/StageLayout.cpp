@@ -1,6 +1,7 @@
 // StageLayout: a framed panel with a grid of stage cards, page arrows, a start and a close button.
 #include "content/ui/StageLayout.h"
 
+#include "content/ui/LobbyWidgets.h"
 #include "content/ui/LobbyStyle.h"
 #include "engine/ui/UiBuilder.h"
 
@@ -37,10 +38,6 @@ const Badge kBadges[] = {
     {"Gem", "IconGem", SpriteShape::Diamond, {0.30f, 0.76f, 1.0f, 1}, "D"},
 };
 
-void NoRaycast(UiBuilder& b) {
-    b.Get<engine::Image>()->raycastTarget = false;
-}
-
 // The slot template; the children's order is what PanelStage reads by index.
 void BuildSlot(UiBuilder& slot) {
     slot.Size(kSlotSize).Image(kCard).Button();
@@ -56,7 +53,7 @@ void BuildSlot(UiBuilder& slot) {
                 badge.Child("Icon", [&b](UiBuilder& i) {
                     i.Anchor({0.5f, 1}).At({0, -16}).Size({kBadgeSize * 0.7f, kBadgeSize * 0.7f});
                     i.Image(Color::white(), Icon(b.sprite, b.shape, b.color, b.glyph));
-                    NoRaycast(i);
+                    lobbywidgets::NoRaycast(i);
                 });
             });
         }
@@ -67,19 +64,19 @@ void BuildSlot(UiBuilder& slot) {
     });
     slot.Child("Frame", [](UiBuilder& f) {
         f.Stretch().Image(Color{kFrame.r, kFrame.g, kFrame.b, 0.25f});
-        NoRaycast(f);
+        lobbywidgets::NoRaycast(f);
     });
     slot.Child("Select", [](UiBuilder& s) {
         s.Stretch(-6, -6, -6, -6).Image(Color{kFrame.r, kFrame.g, kFrame.b, 0.6f}).Active(false);
-        NoRaycast(s);
+        lobbywidgets::NoRaycast(s);
     });
     slot.Child("Lock", [](UiBuilder& l) {
         l.Stretch().Image(kLock);
-        NoRaycast(l);
+        lobbywidgets::NoRaycast(l);
         l.Child("Glyph", [](UiBuilder& g) {
             g.Size({80, 80}).Image(Color::white(),
                                    Icon("IconLock", SpriteShape::Square, {0.5f, 0.5f, 0.55f, 1}, "L"));
-            NoRaycast(g);
+            lobbywidgets::NoRaycast(g);
         });
     });
 }

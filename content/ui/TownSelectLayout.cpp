@@ -21,36 +21,24 @@ constexpr Vec2 kCardSize{400, 660};
 constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
 constexpr Color kChoose{0.22f, 0.62f, 0.34f, 1};
 
-std::shared_ptr<engine::Sprite> Rounded() {
-    return Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), "");
-}
-
-void NoRaycast(UiBuilder& b) {
-    if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
-}
-
-std::string Term(const char* term, const char* english) {
-    return engine::Localization::GetTranslation(term).value_or(english);
-}
-
 // The card; children by index: 0 the face, 1 the picture, 2 the name frame, 3 the description;
 // the choose button "Btn" is found by name.
 void BuildCard(UiBuilder& card) {
-    card.Size(kCardSize).Image(kFrame, Rounded());
-    NoRaycast(card);
+    card.Size(kCardSize).Image(kFrame, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(card);
     card.Child("Face", [](UiBuilder& f) {
-        f.Stretch(4, 4, 4, 4).Image(kCard, Rounded());
-        NoRaycast(f);
+        f.Stretch(4, 4, 4, 4).Image(kCard, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(f);
     });
     card.Child("Picture", [](UiBuilder& p) {
-        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -24}).Size({352, 300}).Image(Color::white(), Rounded());
+        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -24}).Size({352, 300}).Image(Color::white(), lobbywidgets::RoundedSprite());
         p.Get<engine::Image>()->preserveAspect = true;
-        NoRaycast(p);
+        lobbywidgets::NoRaycast(p);
     });
     card.Child("NameFrame", [](UiBuilder& f) {
         f.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -334}).Size({352, 64}).Image(
-            Color{0.09f, 0.11f, 0.18f, 1}, Rounded());
-        NoRaycast(f);
+            Color{0.09f, 0.11f, 0.18f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(f);
         f.Child("Name",
                 [](UiBuilder& n) { n.Stretch(8, 0, 8, 0).Label("", 32, kTitle, TextAnchor::MiddleCenter); });
     });
@@ -58,7 +46,7 @@ void BuildCard(UiBuilder& card) {
         d.Stretch(30, 130, 30, 410).Label("", 25, kText, TextAnchor::UpperCenter);
     });
     UiBuilder btn =
-        lobbywidgets::MakeButton(card, "Btn", Term("Choose", "Choose"), {0, 0}, {320, 88}, kChoose);
+        lobbywidgets::MakeButton(card, "Btn", lobbywidgets::TermOr("Choose", "Choose"), {0, 0}, {320, 88}, kChoose);
     btn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 26});
 }
 
@@ -67,10 +55,10 @@ void BuildCard(UiBuilder& card) {
 TownSelectPopup* BuildTownSelectPopup(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("TownSelectPopup");
     UiBuilder window =
-        lobbywidgets::MakeDialog(root, kWindowSize, Term("ChooseCastle", "Choose your castle"));
+        lobbywidgets::MakeDialog(root, kWindowSize, lobbywidgets::TermOr("ChooseCastle", "Choose your castle"));
     window.Child("Hint", [](UiBuilder& h) {
         h.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -96}).Size({-80, 40});
-        h.Label(Term("ChooseCastleDesc",
+        h.Label(lobbywidgets::TermOr("ChooseCastleDesc",
                      "Your heroes fight beside this castle. Its race skill strengthens them."),
                 26, kTextDim, TextAnchor::MiddleCenter);
     });
