@@ -4,10 +4,11 @@
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/PanelHeroLayout.h"
 #include "content/ui/PanelHomeLayout.h"
+#include "content/ui/StageLayout.h"
 
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
-// 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster) and 2 (castle screen); the
-// other numbers are free for the feature panels as they arrive.
+// 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen) and
+// 4 (stage picker); the other numbers are free for the feature panels as they arrive.
 PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     PanelFactories f;
     f[kPanelHome] = [](engine::Transform* root) { return BuildPanelHome(root); };
@@ -17,6 +18,7 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
         return panel;
     };
     f[kPanelCastleView] = [](engine::Transform* root) { return BuildPanelCastle(root); };
+    f[kPanelStagePick] = [](engine::Transform* root) { return BuildPanelStage(root); };
     if (ctx.speed) {
         f[kPanelGame] = [ctx](engine::Transform* root) { return BuildPanelGame(root, *ctx.speed); };
     }

@@ -43,5 +43,9 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({0, 0})
         .Pivot({0, 0})
         .At({328, 48});
+    MakeButton(root, "StageBtn", "HomeStages", {0, 0}, {260, 110}, kMenuFill, OpenPanel(kPanelStagePick), 42)
+        .Anchor({0, 0})
+        .Pivot({0, 0})
+        .At({608, 48});
     return panel;
 }

@@ -7,9 +7,10 @@
 // Lobby panels opened by the home screen's buttons (CtrHome::Click_Panel).
 inline constexpr int kPanelHeroRoster = 1;
 inline constexpr int kPanelCastleView = 2;
+inline constexpr int kPanelStagePick = 4;
 
 // Builds "PanelHome" (inactive, the area below the status bar; it takes no taps itself, so the field
 // stays reachable) with "StageFrame/StageText" (StageManager's stage label) and "StartBtn" (the
 // start button the army build binds), and at the bottom left "HeroBtn" (the hero roster) and
-// "CastleBtn" (the castle screen).
+// "CastleBtn" (the castle screen) and "StageBtn" (the stage picker).
 PanelHome* BuildPanelHome(engine::Transform* panelRoot);

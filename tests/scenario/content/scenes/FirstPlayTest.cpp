@@ -69,4 +69,17 @@ TEST_F(FirstPlayTest, GivingUpThroughTheBattleScreenEndsTheBattleAsALoss) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the battle's end resets the speed";
 }
 
+TEST_F(FirstPlayTest, TheStagePickerOpensFromHomeAndStartsTheChosenStage) {
+    Boot();
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    ASSERT_NO_FATAL_FAILURE(PlaceHeroes());
+    ASSERT_TRUE(Tap(Child(HomePanel(), "StageBtn")));
+    GameObject* picker = Home()->panelBase[kPanelStagePick]->gameObject();
+    ASSERT_TRUE(picker->activeInHierarchy()) << "the home screen's stage button opens the picker";
+    ASSERT_TRUE(Tap(Child(picker, "BtnStart")));
+    Run(2);
+    EXPECT_EQ(ZRGameManager::instance->gameState, ZRGameManager::GAME_STATE_PLAY);
+    EXPECT_FALSE(picker->activeInHierarchy());
+}
+
 }  // namespace
