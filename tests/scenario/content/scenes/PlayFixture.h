@@ -10,6 +10,7 @@
 #include "content/ui/PanelHomeLayout.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Application.h"
@@ -44,7 +45,9 @@ class PlayFixture : public engine::testing::TempDirTest {
         Shutdown();
         TempDirTest::TearDown();
     }
-    void Boot() {
+    // Seeded: the hero offers and the battles draw from the shared generator.
+    void Boot(uint32_t seed = 1) {
+        engine::Random::InitState(seed);
         engine::Input::Reset();
         eng = std::make_unique<engine::Engine>();
         RegisterScenes(SceneSettings{dir_});
