@@ -23,9 +23,6 @@ constexpr Color kPortrait{0.09f, 0.11f, 0.18f, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
 constexpr Color kRecruit{0.22f, 0.62f, 0.34f, 1};
 
-UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
-    return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
-}
 
 void BuildCard(UiBuilder& card) {
     card.Size(kCardSize).Image(kFrame, lobbywidgets::RoundedSprite());
@@ -61,38 +58,38 @@ void BuildCard(UiBuilder& card) {
                                                                                  TextAnchor::MiddleCenter);
     });
     card.Child("Name", [](UiBuilder& n) {
-        TopLeft(n, 20, 296, 480, 54).Label("", 42, kTitle, TextAnchor::MiddleCenter);
+        lobbywidgets::TopLeft(n, 20, 296, 480, 54).Label("", 42, kTitle, TextAnchor::MiddleCenter);
     });
     card.Child("UnitGrade", [](UiBuilder& g) {
-        TopLeft(g, 20, 348, 480, 36).Label("", 28, kText, TextAnchor::MiddleCenter);
+        lobbywidgets::TopLeft(g, 20, 348, 480, 36).Label("", 28, kText, TextAnchor::MiddleCenter);
     });
     card.Child("TypeIcon", [](UiBuilder& i) {
-        TopLeft(i, 30, 392, 40, 40)
+        lobbywidgets::TopLeft(i, 30, 392, 40, 40)
             .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, {0.26f, 0.30f, 0.42f, 1}, ""));
         lobbywidgets::NoRaycast(i);
     });
     card.Child("TypeName", [](UiBuilder& t) {
-        TopLeft(t, 80, 392, 410, 40).Label("", 28, kText, TextAnchor::MiddleLeft);
+        lobbywidgets::TopLeft(t, 80, 392, 410, 40).Label("", 28, kText, TextAnchor::MiddleLeft);
     });
     card.Child("TypeDesc", [](UiBuilder& t) {
-        TopLeft(t, 30, 436, 460, 34).Label("", 21, kTextDim, TextAnchor::MiddleLeft);
+        lobbywidgets::TopLeft(t, 30, 436, 460, 34).Label("", 21, kTextDim, TextAnchor::MiddleLeft);
     });
     card.Child("Tribes", [](UiBuilder& r) {
-        TopLeft(r, 30, 474, 460, 44).HorizontalLayout(10, {}, TextAnchor::MiddleCenter);
+        lobbywidgets::TopLeft(r, 30, 474, 460, 44).HorizontalLayout(10, {}, TextAnchor::MiddleCenter);
     });
     card.Child("SkillBox", [](UiBuilder& b) {
-        TopLeft(b, 20, 524, 480, 86).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(b, 20, 524, 480, 86).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
     });
     card.Child("SkillIcon", [](UiBuilder& i) {
-        TopLeft(i, 32, 536, 62, 62).Image(Color{0.30f, 0.35f, 0.50f, 1});
+        lobbywidgets::TopLeft(i, 32, 536, 62, 62).Image(Color{0.30f, 0.35f, 0.50f, 1});
         lobbywidgets::NoRaycast(i);
     });
     card.Child("SkillName", [](UiBuilder& t) {
-        TopLeft(t, 106, 528, 384, 34).Label("", 26, kTitle, TextAnchor::MiddleLeft);
+        lobbywidgets::TopLeft(t, 106, 528, 384, 34).Label("", 26, kTitle, TextAnchor::MiddleLeft);
     });
     card.Child("SkillDesc", [](UiBuilder& t) {
-        TopLeft(t, 106, 562, 384, 46).Label("", 18, kText, TextAnchor::UpperLeft);
+        lobbywidgets::TopLeft(t, 106, 562, 384, 46).Label("", 18, kText, TextAnchor::UpperLeft);
     });
     card.Child("Owned", [](UiBuilder& o) {
         o.Anchor({1, 1}).Pivot({1, 1}).At({-14, -14}).Size({76, 76});

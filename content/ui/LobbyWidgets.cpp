@@ -16,6 +16,29 @@ using namespace lobbystyle;
 
 namespace lobbywidgets {
 
+UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
+    return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
+}
+
+UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name, const char* titleTerm,
+                          const char* titleFallback) {
+    UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child(name);
+    root.Stretch(30, 24, 30, 112).Image(kFrame, RoundedSprite());
+    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, RoundedSprite()); });
+    std::string title = TermOr(titleTerm, titleFallback);
+    root.Child("Title", [&title](UiBuilder& t) {
+        TopLeft(t, 40, 16, 600, 72).Label(title, kTitleSize, kTitle, engine::TextAnchor::MiddleLeft);
+    });
+    return root;
+}
+
+UiBuilder AddWindowClose(UiBuilder& window, std::function<void()> onClose) {
+    constexpr Color kCloseFill{0.26f, 0.30f, 0.42f, 1};
+    UiBuilder close = MakeButton(window, "BtnClose", "X", {0, 0}, {76, 76}, kCloseFill, std::move(onClose), 38);
+    close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
+    return close;
+}
+
 std::shared_ptr<engine::Sprite> RoundedSprite() {
     return Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), "");
 }

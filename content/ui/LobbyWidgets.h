@@ -29,6 +29,17 @@ engine::UiBuilder MakeDialog(engine::UiBuilder& popupRoot, engine::Vec2 size, co
 engine::UiBuilder& TermLabel(engine::UiBuilder& b, const std::string& term, int fontSize, engine::Color color,
                              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
+// An element placed from the top-left corner of its parent: offset (x, y) down-right, size (w, h).
+engine::UiBuilder& TopLeft(engine::UiBuilder& b, float x, float y, float w, float h);
+
+// A full lobby window under `canvasRoot` (inactive until its panel opens): a gold-framed rounded
+// panel below the status bar with its background "Bg" and its title "Title", the translation of
+// `titleTerm` (or `titleFallback`). Add the panel component, then AddWindowClose.
+engine::UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name, const char* titleTerm,
+                                  const char* titleFallback);
+// The window's close button "BtnClose" at its top right.
+engine::UiBuilder AddWindowClose(engine::UiBuilder& window, std::function<void()> onClose);
+
 // The shared white rounded-rectangle sprite that tinted panels, cards and buttons use.
 std::shared_ptr<engine::Sprite> RoundedSprite();
 

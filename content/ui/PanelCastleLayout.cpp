@@ -21,7 +21,6 @@ constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
 constexpr Color kButtonBlue{0.20f, 0.42f, 0.78f, 1};
 constexpr Color kButtonGreen{0.22f, 0.62f, 0.34f, 1};
 constexpr Color kButtonPurple{0.50f, 0.30f, 0.78f, 1};
-constexpr Color kButtonGrey{0.26f, 0.30f, 0.42f, 1};
 
 struct CastleArt {
     const char* key;
@@ -34,9 +33,6 @@ const CastleArt kArt[] = {{"CastleHuman", {0.30f, 0.52f, 0.90f, 1}, "H", "+"},
                           {"CastleElf", {0.30f, 0.72f, 0.40f, 1}, "E", "*"},
                           {"CastleUndead", {0.52f, 0.36f, 0.70f, 1}, "U", "x"}};
 
-UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
-    return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
-}
 
 // Children by index: 0 bg, 1 current marker, 2 picture, 3 name frame, 4 level frame, 5 lock cover.
 void BuildSlot(UiBuilder& slot) {
@@ -59,11 +55,11 @@ void BuildSlot(UiBuilder& slot) {
         lobbywidgets::NoRaycast(p);
     });
     slot.Child("NameFrame", [](UiBuilder& f) {
-        TopLeft(f, 184, 46, 360, 50);
+        lobbywidgets::TopLeft(f, 184, 46, 360, 50);
         f.Child("Name", [](UiBuilder& n) { n.Stretch().Label("", 36, kTitle, TextAnchor::MiddleLeft); });
     });
     slot.Child("LvFrame", [](UiBuilder& f) {
-        TopLeft(f, 184, 100, 360, 44);
+        lobbywidgets::TopLeft(f, 184, 100, 360, 44);
         f.Child("Lv", [](UiBuilder& n) { n.Stretch().Label("", 30, kText, TextAnchor::MiddleLeft); });
     });
     slot.Child("Lock", [](UiBuilder& l) {
@@ -93,22 +89,12 @@ void FillCastleSprites(CastleManager& castles) {
 }
 
 PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
-    UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("PanelCastle");
-    root.Stretch(30, 24, 30, 112).Image(kFrame, lobbywidgets::RoundedSprite());
-    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, lobbywidgets::RoundedSprite()); });
-    root.Child("Title", [](UiBuilder& t) {
-        TopLeft(t, 40, 16, 600, 72)
-            .Label(lobbywidgets::TermOr("Castles", "Castles"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
-    });
+    UiBuilder root = lobbywidgets::MakeLobbyWindow(canvasRoot, "PanelCastle", "Castles", "Castles");
     auto* panel = root.go()->AddComponent<PanelCastle>();
     engine::Ref<PanelCastle> self(panel);
-    UiBuilder close = lobbywidgets::MakeButton(
-        root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
-        [self] {
-            if (self) self->Close();
-        },
-        38);
-    close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
+    lobbywidgets::AddWindowClose(root, [self] {
+        if (self) self->Close();
+    });
 
     UiBuilder slots = root.Child("Slots");
     slots.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).At({30, -42}).Size({kSlotSize.x, -132});
@@ -118,26 +104,26 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     detail.Stretch(kSlotSize.x + 70, 30, 30, 100).Image(kPanelSoft, lobbywidgets::RoundedSprite());
     lobbywidgets::NoRaycast(detail);
     UiBuilder picture = detail.Child("Picture");
-    TopLeft(picture, 30, 30, 380, 380).Image(Color::white(), lobbywidgets::RoundedSprite());
+    lobbywidgets::TopLeft(picture, 30, 30, 380, 380).Image(Color::white(), lobbywidgets::RoundedSprite());
     picture.Get<engine::Image>()->preserveAspect = true;
     lobbywidgets::NoRaycast(picture);
     UiBuilder name = detail.Child("Name");
-    TopLeft(name, 440, 30, 700, 70).Label("", 56, kTitle, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(name, 440, 30, 700, 70).Label("", 56, kTitle, TextAnchor::MiddleLeft);
     UiBuilder desc = detail.Child("Desc");
-    TopLeft(desc, 440, 110, 700, 300).Label("", 30, kText, TextAnchor::UpperLeft);
+    lobbywidgets::TopLeft(desc, 440, 110, 700, 300).Label("", 30, kText, TextAnchor::UpperLeft);
     detail.Child("SkillBox", [](UiBuilder& b) {
-        TopLeft(b, 30, 440, 1110, 150).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(b, 30, 440, 1110, 150).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
         b.Child("Label", [](UiBuilder& l) {
-            TopLeft(l, 160, 18, 600, 40)
+            lobbywidgets::TopLeft(l, 160, 18, 600, 40)
                 .Label(lobbywidgets::TermOr("CastleSkill", "Race skill"), 26, kTextDim, TextAnchor::MiddleLeft);
         });
     });
     UiBuilder skillImage = detail.Child("SkillImage");
-    TopLeft(skillImage, 54, 460, 110, 110).Image(Color::white());
+    lobbywidgets::TopLeft(skillImage, 54, 460, 110, 110).Image(Color::white());
     lobbywidgets::NoRaycast(skillImage);
     UiBuilder skillName = detail.Child("SkillName");
-    TopLeft(skillName, 190, 500, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(skillName, 190, 500, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
 
     UiBuilder skillBtn = lobbywidgets::MakeButton(detail, "BtnSkill", lobbywidgets::TermOr("SkillTree", "Skill Tree"), {0, 0},
                                                   {340, 100}, kButtonPurple);

@@ -35,11 +35,6 @@ constexpr Color kButtonPurple{0.50f, 0.30f, 0.78f, 1};
 constexpr Color kButtonTeal{0.14f, 0.52f, 0.56f, 1};
 constexpr Color kButtonGrey{0.26f, 0.30f, 0.42f, 1};
 
-// An element placed from the top-left corner of its parent.
-UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
-    return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
-}
-
 // A label text from the text table, or readable English where the table has no entry yet.
 // ---- Templates ---------------------------------------------------------------------------------
 
@@ -66,12 +61,12 @@ void BuildHeroSlot(UiBuilder& slot) {
         p.Get<engine::RawImage>()->raycastTarget = false;
     });
     slot.Child("Star", [](UiBuilder& s) {
-        TopLeft(s, 6, 6, 52, 52)
+        lobbywidgets::TopLeft(s, 6, 6, 52, 52)
             .Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
         lobbywidgets::NoRaycast(s);
     });
     slot.Child("GradeText", [](UiBuilder& g) {
-        TopLeft(g, 6, 6, 52, 52).Label("1", 26, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+        lobbywidgets::TopLeft(g, 6, 6, 52, 52).Label("1", 26, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
     });
     slot.Child("LvText", [](UiBuilder& l) {
         l.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).At({0, 10}).Size({-16, 50});
@@ -108,7 +103,7 @@ void BuildSynergySlot(UiBuilder& chip) {
 
 UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
     UiBuilder slot = detail.Child("Item" + std::to_string(n));
-    TopLeft(slot, x, y, 96, 96).Image(kCardEdge, lobbywidgets::RoundedSprite());
+    lobbywidgets::TopLeft(slot, x, y, 96, 96).Image(kCardEdge, lobbywidgets::RoundedSprite());
     slot.Child("Bg", [](UiBuilder& b) {
         b.Stretch(3, 3, 3, 3).Image(kCard, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
@@ -140,7 +135,7 @@ UiBuilder PriceButton(UiBuilder& detail, const std::string& name, const std::str
                       float y, Color fill, const char* sprite, SpriteShape shape, Color iconColor,
                       const char* glyph) {
     UiBuilder b = lobbywidgets::MakeButton(detail, name, caption, {0, 0}, {244, 88}, fill);
-    TopLeft(b, x, y, 244, 88);
+    lobbywidgets::TopLeft(b, x, y, 244, 88);
     b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
     b.Child("CostIcon", [&](UiBuilder& i) {
         i.Anchor({0.5f, 0.25f})
@@ -164,69 +159,69 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     lobbywidgets::NoRaycast(detail);
     // Header: the picture with the 3D preview over it, name, rarity, level, grade and type.
     detail.Child("PortraitFrame", [](UiBuilder& f) {
-        TopLeft(f, 20, 20, 224, 224).Image(kFrame, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(f, 20, 20, 224, 224).Image(kFrame, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(f);
     });
     UiBuilder portrait = detail.Child("Portrait");
-    TopLeft(portrait, 24, 24, 216, 216).Image(Color::white());
+    lobbywidgets::TopLeft(portrait, 24, 24, 216, 216).Image(Color::white());
     lobbywidgets::NoRaycast(portrait);
     UiBuilder previewImg = detail.Child("Preview");
-    TopLeft(previewImg, 24, 24, 216, 216).RawImage(preview);
+    lobbywidgets::TopLeft(previewImg, 24, 24, 216, 216).RawImage(preview);
     previewImg.Get<engine::RawImage>()->raycastTarget = false;
     previewImg.Active(preview != nullptr);
     UiBuilder name = detail.Child("Name");
-    TopLeft(name, 270, 20, 480, 64).Label("", 48, kTitle, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(name, 270, 20, 480, 64).Label("", 48, kTitle, TextAnchor::MiddleLeft);
     UiBuilder rarity = detail.Child("Rarity");
-    TopLeft(rarity, 270, 84, 300, 44).Label("", 30, kText, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(rarity, 270, 84, 300, 44).Label("", 30, kText, TextAnchor::MiddleLeft);
     UiBuilder level = detail.Child("Level");
-    TopLeft(level, 270, 132, 220, 52).Label("Lv. 1", 38, kText, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(level, 270, 132, 220, 52).Label("Lv. 1", 38, kText, TextAnchor::MiddleLeft);
     detail.Child("GradeStar", [](UiBuilder& s) {
-        TopLeft(s, 500, 132, 52, 52)
+        lobbywidgets::TopLeft(s, 500, 132, 52, 52)
             .Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
         lobbywidgets::NoRaycast(s);
     });
     UiBuilder grade = detail.Child("Grade");
-    TopLeft(grade, 500, 132, 52, 52).Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+    lobbywidgets::TopLeft(grade, 500, 132, 52, 52).Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
     UiBuilder typeIcon = detail.Child("TypeIcon");
-    TopLeft(typeIcon, 270, 192, 48, 48)
+    lobbywidgets::TopLeft(typeIcon, 270, 192, 48, 48)
         .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, kButtonGrey, ""));
     lobbywidgets::NoRaycast(typeIcon);
     UiBuilder typeName = detail.Child("TypeName");
-    TopLeft(typeName, 328, 192, 420, 48).Label("", 30, kText, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(typeName, 328, 192, 420, 48).Label("", 30, kText, TextAnchor::MiddleLeft);
     UiBuilder typeDesc = detail.Child("TypeDesc");
-    TopLeft(typeDesc, 24, 252, 728, 40).Label("", 24, kTextDim, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(typeDesc, 24, 252, 728, 40).Label("", 24, kTextDim, TextAnchor::MiddleLeft);
 
     // Grade points towards the next grade.
     detail.Child("PointsLabel", [](UiBuilder& l) {
-        TopLeft(l, 24, 300, 230, 36)
+        lobbywidgets::TopLeft(l, 24, 300, 230, 36)
             .Label(lobbywidgets::TermOr("GradePoint", "Grade points"), 26, kTextDim, TextAnchor::MiddleLeft);
     });
     UiBuilder points = detail.Child("Points");
-    TopLeft(points, 260, 306, 360, 24).Slider(0, 1, 0, kGold, Color{0.05f, 0.06f, 0.10f, 1});
+    lobbywidgets::TopLeft(points, 260, 306, 360, 24).Slider(0, 1, 0, kGold, Color{0.05f, 0.06f, 0.10f, 1});
     points.Get<engine::Slider>()->SetInteractable(false);
     UiBuilder pointsText = detail.Child("PointsText");
-    TopLeft(pointsText, 630, 300, 120, 36).Label("0/1", 28, kText, TextAnchor::MiddleRight);
+    lobbywidgets::TopLeft(pointsText, 630, 300, 120, 36).Label("0/1", 28, kText, TextAnchor::MiddleRight);
 
     UiBuilder tribes = detail.Child("Tribes");
-    TopLeft(tribes, 24, 344, 728, 50).HorizontalLayout(12, {}, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(tribes, 24, 344, 728, 50).HorizontalLayout(12, {}, TextAnchor::MiddleLeft);
 
     // The skill: icon and name, the description beside them.
     UiBuilder skill = detail.Child("Skill");
-    TopLeft(skill, 24, 404, 728, 132).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+    lobbywidgets::TopLeft(skill, 24, 404, 728, 132).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
     lobbywidgets::NoRaycast(skill);
     skill.Child("Icon", [](UiBuilder& i) {
-        TopLeft(i, 12, 12, 84, 84).Image(kCardEdge);
+        lobbywidgets::TopLeft(i, 12, 12, 84, 84).Image(kCardEdge);
         lobbywidgets::NoRaycast(i);
     });
     skill.Child("Name", [](UiBuilder& n) {
-        TopLeft(n, 110, 8, 600, 40).Label("", 30, kTitle, TextAnchor::MiddleLeft);
+        lobbywidgets::TopLeft(n, 110, 8, 600, 40).Label("", 30, kTitle, TextAnchor::MiddleLeft);
     });
     UiBuilder skillDesc = skill.Child("SkillDesc");
-    TopLeft(skillDesc, 110, 48, 606, 80).Label("", 22, kText, TextAnchor::UpperLeft);
+    lobbywidgets::TopLeft(skillDesc, 110, 48, 606, 80).Label("", 22, kText, TextAnchor::UpperLeft);
 
     // Equipment.
     detail.Child("ItemsLabel", [](UiBuilder& l) {
-        TopLeft(l, 24, 548, 200, 96)
+        lobbywidgets::TopLeft(l, 24, 548, 200, 96)
             .Label(lobbywidgets::TermOr("Equipment", "Equipment"), 28, kTextDim, TextAnchor::MiddleLeft);
     });
     UiBuilder item1 = ItemSlot(detail, 1, 240, 548);
@@ -234,7 +229,7 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     UiBuilder item3 = ItemSlot(detail, 3, 464, 548);
     UiBuilder info =
         lobbywidgets::MakeButton(detail, "BtnInfo", lobbywidgets::TermOr("Info", "Info"), {0, 0}, {180, 96}, kButtonGrey);
-    TopLeft(info, 576, 548, 176, 96);
+    lobbywidgets::TopLeft(info, 576, 548, 176, 96);
 
     // Spending buttons, then placement.
     UiBuilder lvBtn = PriceButton(detail, "BtnLevel", lobbywidgets::TermOr("LevelUp", "Level Up"), 24, 656, kButtonBlue,
@@ -243,7 +238,7 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
                                      "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R");
     UiBuilder stateBtn = lobbywidgets::MakeButton(detail, "BtnState", lobbywidgets::TermOr("StatPoint", "Stats"), {0, 0},
                                                   {244, 88}, kButtonTeal);
-    TopLeft(stateBtn, 508, 656, 244, 88);
+    lobbywidgets::TopLeft(stateBtn, 508, 656, 244, 88);
     UiBuilder marker = stateBtn.Child("Marker");
     marker.Anchor({1, 1}).At({-10, -10}).Size({34, 34});
     marker.Image(Color::white(), Icon("IconNotice", SpriteShape::Circle, {0.92f, 0.22f, 0.22f, 1}, "!"));
@@ -254,7 +249,7 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     auto insertSel = Icon("BtnInsertSel", SpriteShape::RoundedRect, {0.22f, 0.62f, 0.34f, 1}, "");
     auto insertUnsel = Icon("BtnInsertUnsel", SpriteShape::RoundedRect, {0.76f, 0.26f, 0.24f, 1}, "");
     UiBuilder insert = detail.Child("BtnInsert");
-    TopLeft(insert, 24, 756, 728, 60).Image(Color::white(), insertSel);
+    lobbywidgets::TopLeft(insert, 24, 756, 728, 60).Image(Color::white(), insertSel);
     insert.Child("Text",
                  [](UiBuilder& t) { t.Stretch().Label("Insert", 34, kText, TextAnchor::MiddleCenter); });
     lobbywidgets::AddButtonBase(insert);
@@ -344,22 +339,12 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
 
 PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
                           std::shared_ptr<engine::RenderTexture> preview) {
-    UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("PanelHero");
-    root.Stretch(30, 24, 30, 112).Image(kFrame, lobbywidgets::RoundedSprite());
-    root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, lobbywidgets::RoundedSprite()); });
-    root.Child("Title", [](UiBuilder& t) {
-        TopLeft(t, 40, 16, 600, 72)
-            .Label(lobbywidgets::TermOr("Heroes", "Heroes"), kTitleSize, kTitle, TextAnchor::MiddleLeft);
-    });
+    UiBuilder root = lobbywidgets::MakeLobbyWindow(canvasRoot, "PanelHero", "Heroes", "Heroes");
     auto* panel = root.go()->AddComponent<PanelHero>();
     engine::Ref<PanelHero> self(panel);
-    UiBuilder close = lobbywidgets::MakeButton(
-        root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
-        [self] {
-            if (self) self->Close();
-        },
-        38);
-    close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
+    lobbywidgets::AddWindowClose(root, [self] {
+        if (self) self->Close();
+    });
 
     UiBuilder list = root.Child("List");
     list.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).At({24, -42}).Size({kListWidth, -132});
