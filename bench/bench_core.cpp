@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class Ticker : public Behaviour {
-public:
+  public:
     long long resumes = 0;
     Routine Loop(float interval) {
         while (true) {
@@ -36,7 +36,8 @@ void BM_RoutineScheduling(benchmark::State& state) {
     for (auto _ : state) eng.Tick(1.0 / 60.0);
     long long resumes = 0;
     for (auto* t : tickers) resumes += t->resumes;
-    state.counters["resumes_per_frame"] = benchmark::Counter(static_cast<double>(resumes) / state.iterations());
+    state.counters["resumes_per_frame"] =
+        benchmark::Counter(static_cast<double>(resumes) / state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RoutineScheduling)->Arg(100)->Arg(500)->Arg(2000);
@@ -48,7 +49,8 @@ void BM_OverlapSphere(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         auto* g = GameObject::Create("c");
         g->layer = (i % 2) ? layers::kEnemy : layers::kPlayer;
-        g->transform()->SetPosition({static_cast<float>(i % 20) * 2.0f, 0, static_cast<float>(i / 20) * 2.0f});
+        g->transform()->SetPosition(
+            {static_cast<float>(i % 20) * 2.0f, 0, static_cast<float>(i / 20) * 2.0f});
         if (i % 3 == 0) {
             g->AddComponent<BoxCollider>();
         } else {

@@ -126,10 +126,12 @@ void BM_SingleModeBattle(benchmark::State& state) {
         decided += f.decided ? 1 : 0;
     }
     double wall = total.wallSeconds > 0 ? total.wallSeconds : 1e-9;
-    std::printf("single stage=%d battles=%lld game_s_per_wall_s=%.1f steps_per_s=%.0f mean_game_s=%.1f undecided=%lld\n",
-                stage, static_cast<long long>(state.iterations()), total.gameSeconds / wall,
-                static_cast<double>(total.steps) / wall, total.gameSeconds / static_cast<double>(state.iterations()),
-                static_cast<long long>(state.iterations()) - decided);
+    std::printf(
+        "single stage=%d battles=%lld game_s_per_wall_s=%.1f steps_per_s=%.0f mean_game_s=%.1f "
+        "undecided=%lld\n",
+        stage, static_cast<long long>(state.iterations()), total.gameSeconds / wall,
+        static_cast<double>(total.steps) / wall, total.gameSeconds / static_cast<double>(state.iterations()),
+        static_cast<long long>(state.iterations()) - decided);
 }
 BENCHMARK(BM_SingleModeBattle)->Arg(0)->Arg(30)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -29,14 +29,22 @@ GameObject* Child(const GameObject* root, const char* path) {
     engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
     return t ? t->gameObject() : nullptr;
 }
-bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
-bool Pressable(const engine::Button* b) { return b && b->gameObject()->activeInHierarchy() && b->interactable; }
+bool Shown(const GameObject* go) {
+    return go && go->activeInHierarchy();
+}
+bool Pressable(const engine::Button* b) {
+    return b && b->gameObject()->activeInHierarchy() && b->interactable;
+}
 GameObject* FirstCardBtn(const GameObject* cards) {
     if (!cards || cards->transform()->childCount() == 0) return nullptr;
     return Child(cards->transform()->GetChild(0)->gameObject(), "Btn");
 }
-CtrHome* Lobby() { return dynamic_cast<CtrHome*>(CtrBase::instance); }
-int Gold() { return SaveManager::instance ? SaveManager::instance->severData.gold : 0; }
+CtrHome* Lobby() {
+    return dynamic_cast<CtrHome*>(CtrBase::instance);
+}
+int Gold() {
+    return SaveManager::instance ? SaveManager::instance->severData.gold : 0;
+}
 
 // After a tap the popups and panels settle (slides, reveals) before the next choice.
 constexpr int kSettleFrames = 20;
@@ -118,7 +126,8 @@ void HeadlessPlayer::PrintResult(bool win) {
         add("slot", r->unitSlot);
     }
     std::fprintf(out_, "battle %d: stage %d-%d %s in %.1f s, rewards: %s\n", battles_, battleStage_ / 21 + 1,
-                 battleStage_ % 21 + 1, win ? "win" : "loss", seconds, rewards.empty() ? "none" : rewards.c_str());
+                 battleStage_ % 21 + 1, win ? "win" : "loss", seconds,
+                 rewards.empty() ? "none" : rewards.c_str());
     std::fflush(out_);
 }
 
@@ -158,7 +167,8 @@ void HeadlessPlayer::Roster(PanelHero& roster) {
             Tap(roster.btnInsert ? roster.btnInsert->gameObject() : nullptr);
             return;
         }
-        if (legion->IsHeroRocated(key) && Pressable(roster.lvBtn.get()) && Gold() >= legion->GetLevelUpCost(key)) {
+        if (legion->IsHeroRocated(key) && Pressable(roster.lvBtn.get()) &&
+            Gold() >= legion->GetLevelUpCost(key)) {
             Tap(roster.lvBtn->gameObject());
             return;
         }

@@ -150,8 +150,8 @@ void WireHomeScreen(const CtrHome& home, StageManager& stage, SpawnManager& spaw
 }
 
 // The battle screen's parts that live outside panel 11: the castle bars (a band drawn under the
-// panels, so that a full-screen panel such as the roster covers it), the meters in the panel's holder, the result panels and their
-// reward icons.
+// panels, so that a full-screen panel such as the roster covers it), the meters in the panel's holder, the
+// result panels and their reward icons.
 void WireBattleScreen(const LobbyObjects& lobby, CastleHPUpdater& hp, CastleManager& castles,
                       MeterManager& meter, ZRGameManager& flow, RewardManager& reward) {
     BuildCastleHud(lobby.canvas->transform(), lobby.popupRoot, hp, castles);

@@ -23,7 +23,6 @@ constexpr Color kPortrait{0.09f, 0.11f, 0.18f, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
 constexpr Color kRecruit{0.22f, 0.62f, 0.34f, 1};
 
-
 void BuildCard(UiBuilder& card) {
     card.Size(kCardSize).Image(kFrame, lobbywidgets::RoundedSprite());
     lobbywidgets::NoRaycast(card);
@@ -33,7 +32,11 @@ void BuildCard(UiBuilder& card) {
     });
     // Portrait with grade and level over it.
     card.Child("PortraitBg", [](UiBuilder& p) {
-        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -20}).Size({270, 270}).Image(kPortrait, lobbywidgets::RoundedSprite());
+        p.Anchor({0.5f, 1})
+            .Pivot({0.5f, 1})
+            .At({0, -20})
+            .Size({270, 270})
+            .Image(kPortrait, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(p);
     });
     card.Child("Icon", [](UiBuilder& i) {
@@ -78,7 +81,8 @@ void BuildCard(UiBuilder& card) {
         lobbywidgets::TopLeft(r, 30, 474, 460, 44).HorizontalLayout(10, {}, TextAnchor::MiddleCenter);
     });
     card.Child("SkillBox", [](UiBuilder& b) {
-        lobbywidgets::TopLeft(b, 20, 524, 480, 86).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(b, 20, 524, 480, 86)
+            .Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
     });
     card.Child("SkillIcon", [](UiBuilder& i) {
@@ -100,8 +104,8 @@ void BuildCard(UiBuilder& card) {
         });
         o.Active(false);
     });
-    UiBuilder btn =
-        lobbywidgets::MakeButton(card, "Btn", lobbywidgets::TermOr("Recruit", "Recruit"), {0, 0}, {300, 74}, kRecruit);
+    UiBuilder btn = lobbywidgets::MakeButton(card, "Btn", lobbywidgets::TermOr("Recruit", "Recruit"), {0, 0},
+                                             {300, 74}, kRecruit);
     btn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 14});
 }
 
@@ -121,11 +125,12 @@ void BuildChip(UiBuilder& chip) {
 
 HeroSelectPopup* BuildHeroSelectPopup(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("HeroSelectPopup");
-    UiBuilder window = lobbywidgets::MakeDialog(root, kWindowSize, lobbywidgets::TermOr("ChooseHero", "Choose a hero"));
+    UiBuilder window =
+        lobbywidgets::MakeDialog(root, kWindowSize, lobbywidgets::TermOr("ChooseHero", "Choose a hero"));
     window.Child("Hint", [](UiBuilder& h) {
         h.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -96}).Size({-80, 40});
-        h.Label(lobbywidgets::TermOr("ChooseHeroDesc", "Recruit one of three heroes to lead a squad."), 26, kTextDim,
-                TextAnchor::MiddleCenter);
+        h.Label(lobbywidgets::TermOr("ChooseHeroDesc", "Recruit one of three heroes to lead a squad."), 26,
+                kTextDim, TextAnchor::MiddleCenter);
     });
     UiBuilder cards = window.Child("Cards");
     cards.Stretch(30, 30, 30, 140).HorizontalLayout(10, {}, TextAnchor::MiddleCenter);

@@ -1,9 +1,8 @@
 // LobbyWidgets: press-feedback buttons and framed dialogs in the lobby's colours.
 #include "content/ui/LobbyWidgets.h"
 
-#include "engine/text/Localization.h"
-
 #include "content/ui/LobbyStyle.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/ui/Utility.h"
@@ -34,7 +33,8 @@ UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name
 
 UiBuilder AddWindowClose(UiBuilder& window, std::function<void()> onClose) {
     constexpr Color kCloseFill{0.26f, 0.30f, 0.42f, 1};
-    UiBuilder close = MakeButton(window, "BtnClose", "X", {0, 0}, {76, 76}, kCloseFill, std::move(onClose), 38);
+    UiBuilder close =
+        MakeButton(window, "BtnClose", "X", {0, 0}, {76, 76}, kCloseFill, std::move(onClose), 38);
     close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
     return close;
 }

@@ -35,8 +35,8 @@ engine::UiBuilder& TopLeft(engine::UiBuilder& b, float x, float y, float w, floa
 // A full lobby window under `canvasRoot` (inactive until its panel opens): a gold-framed rounded
 // panel below the status bar with its background "Bg" and its title "Title", the translation of
 // `titleTerm` (or `titleFallback`). Add the panel component, then AddWindowClose.
-engine::UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name, const char* titleTerm,
-                                  const char* titleFallback);
+engine::UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name,
+                                  const char* titleTerm, const char* titleFallback);
 // The window's close button "BtnClose" at its top right.
 engine::UiBuilder AddWindowClose(engine::UiBuilder& window, std::function<void()> onClose);
 

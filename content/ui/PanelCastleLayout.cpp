@@ -33,7 +33,6 @@ const CastleArt kArt[] = {{"CastleHuman", {0.30f, 0.52f, 0.90f, 1}, "H", "+"},
                           {"CastleElf", {0.30f, 0.72f, 0.40f, 1}, "E", "*"},
                           {"CastleUndead", {0.52f, 0.36f, 0.70f, 1}, "U", "x"}};
 
-
 // Children by index: 0 bg, 1 current marker, 2 picture, 3 name frame, 4 level frame, 5 lock cover.
 void BuildSlot(UiBuilder& slot) {
     slot.Size(kSlotSize).Image(Color{0.30f, 0.35f, 0.50f, 1}, lobbywidgets::RoundedSprite());
@@ -50,7 +49,11 @@ void BuildSlot(UiBuilder& slot) {
         });
     });
     slot.Child("Picture", [](UiBuilder& p) {
-        p.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({16, 0}).Size({148, 148}).Image(Color::white(), lobbywidgets::RoundedSprite());
+        p.Anchor({0, 0.5f})
+            .Pivot({0, 0.5f})
+            .At({16, 0})
+            .Size({148, 148})
+            .Image(Color::white(), lobbywidgets::RoundedSprite());
         p.Get<engine::Image>()->preserveAspect = true;
         lobbywidgets::NoRaycast(p);
     });
@@ -81,8 +84,7 @@ void FillCastleSprites(CastleManager& castles) {
     castles.castleImageSkillList.clear();
     for (const CastleArt& art : kArt) {
         std::string key = art.key;
-        castles.castleImageList.push_back(
-            Icon("Picture" + key, SpriteShape::Square, art.color, art.glyph));
+        castles.castleImageList.push_back(Icon("Picture" + key, SpriteShape::Square, art.color, art.glyph));
         castles.castleImageSkillList.push_back(
             Icon("Skill" + key, SpriteShape::Circle, art.color, art.skillGlyph));
     }
@@ -112,11 +114,13 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     UiBuilder desc = detail.Child("Desc");
     lobbywidgets::TopLeft(desc, 440, 110, 700, 300).Label("", 30, kText, TextAnchor::UpperLeft);
     detail.Child("SkillBox", [](UiBuilder& b) {
-        lobbywidgets::TopLeft(b, 30, 440, 1110, 150).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(b, 30, 440, 1110, 150)
+            .Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
         b.Child("Label", [](UiBuilder& l) {
             lobbywidgets::TopLeft(l, 160, 18, 600, 40)
-                .Label(lobbywidgets::TermOr("CastleSkill", "Race skill"), 26, kTextDim, TextAnchor::MiddleLeft);
+                .Label(lobbywidgets::TermOr("CastleSkill", "Race skill"), 26, kTextDim,
+                       TextAnchor::MiddleLeft);
         });
     });
     UiBuilder skillImage = detail.Child("SkillImage");
@@ -125,8 +129,9 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     UiBuilder skillName = detail.Child("SkillName");
     lobbywidgets::TopLeft(skillName, 190, 500, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
 
-    UiBuilder skillBtn = lobbywidgets::MakeButton(detail, "BtnSkill", lobbywidgets::TermOr("SkillTree", "Skill Tree"), {0, 0},
-                                                  {340, 100}, kButtonPurple);
+    UiBuilder skillBtn =
+        lobbywidgets::MakeButton(detail, "BtnSkill", lobbywidgets::TermOr("SkillTree", "Skill Tree"), {0, 0},
+                                 {340, 100}, kButtonPurple);
     skillBtn.Anchor({0, 0}).Pivot({0, 0}).At({30, 30});
     skillBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
     skillBtn.Child("Lv", [](UiBuilder& l) {
@@ -136,11 +141,12 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
             .Size({-20, 0})
             .Label("Lv.1", 28, kTitle, TextAnchor::MiddleCenter);
     });
-    UiBuilder selectBtn = lobbywidgets::MakeButton(detail, "BtnSelect", lobbywidgets::TermOr("UseCastle", "Use this castle"),
-                                                   {0, 0}, {380, 100}, kButtonGreen);
+    UiBuilder selectBtn =
+        lobbywidgets::MakeButton(detail, "BtnSelect", lobbywidgets::TermOr("UseCastle", "Use this castle"),
+                                 {0, 0}, {380, 100}, kButtonGreen);
     selectBtn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 30});
-    UiBuilder unlockBtn = lobbywidgets::MakeButton(detail, "BtnUnlock", lobbywidgets::TermOr("Unlock", "Unlock"), {0, 0},
-                                                   {340, 100}, kButtonBlue);
+    UiBuilder unlockBtn = lobbywidgets::MakeButton(
+        detail, "BtnUnlock", lobbywidgets::TermOr("Unlock", "Unlock"), {0, 0}, {340, 100}, kButtonBlue);
     unlockBtn.Anchor({1, 0}).Pivot({1, 0}).At({-30, 30});
     unlockBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
     unlockBtn.Child("Icon", [](UiBuilder& i) {

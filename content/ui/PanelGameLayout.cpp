@@ -27,19 +27,21 @@ PanelGame* BuildPanelGame(engine::Transform* panelRoot, SpeedManager& speed) {
     row.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 36}).Size({3 * 170 + 2 * 16, 96});
     engine::Ref<engine::Button>* slots[3] = {&speed.speedBtn1, &speed.speedBtn2, &speed.speedBtn3};
     for (int i = 0; i < 3; ++i) {
-        UiBuilder b = MakeButton(row, "Speed" + std::to_string(i + 1), kSpeedTerms[i],
-                                 {static_cast<float>(i - 1) * 186.0f, 0}, {170, 96}, kSpeedFill,
-                                 [i] {
-                                     if (SpeedManager::instance) SpeedManager::instance->SetSpeed(i);
-                                 },
-                                 40);
+        UiBuilder b = MakeButton(
+            row, "Speed" + std::to_string(i + 1), kSpeedTerms[i], {static_cast<float>(i - 1) * 186.0f, 0},
+            {170, 96}, kSpeedFill,
+            [i] {
+                if (SpeedManager::instance) SpeedManager::instance->SetSpeed(i);
+            },
+            40);
         *slots[i] = b.go()->GetComponent<engine::Button>();
     }
-    MakeButton(root, "GiveUpBtn", "ExitTitle", {0, 0}, {260, 96}, kGiveUpFill,
-               [] {
-                   if (PopupManager::instance) PopupManager::instance->OpenExitPanel();
-               },
-               36)
+    MakeButton(
+        root, "GiveUpBtn", "ExitTitle", {0, 0}, {260, 96}, kGiveUpFill,
+        [] {
+            if (PopupManager::instance) PopupManager::instance->OpenExitPanel();
+        },
+        36)
         .Anchor({0, 0})
         .Pivot({0, 0})
         .At({48, 36});

@@ -66,7 +66,8 @@ void BuildHeroSlot(UiBuilder& slot) {
         lobbywidgets::NoRaycast(s);
     });
     slot.Child("GradeText", [](UiBuilder& g) {
-        lobbywidgets::TopLeft(g, 6, 6, 52, 52).Label("1", 26, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+        lobbywidgets::TopLeft(g, 6, 6, 52, 52)
+            .Label("1", 26, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
     });
     slot.Child("LvText", [](UiBuilder& l) {
         l.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).At({0, 10}).Size({-16, 50});
@@ -181,7 +182,8 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
         lobbywidgets::NoRaycast(s);
     });
     UiBuilder grade = detail.Child("Grade");
-    lobbywidgets::TopLeft(grade, 500, 132, 52, 52).Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+    lobbywidgets::TopLeft(grade, 500, 132, 52, 52)
+        .Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
     UiBuilder typeIcon = detail.Child("TypeIcon");
     lobbywidgets::TopLeft(typeIcon, 270, 192, 48, 48)
         .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, kButtonGrey, ""));
@@ -207,7 +209,8 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
 
     // The skill: icon and name, the description beside them.
     UiBuilder skill = detail.Child("Skill");
-    lobbywidgets::TopLeft(skill, 24, 404, 728, 132).Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+    lobbywidgets::TopLeft(skill, 24, 404, 728, 132)
+        .Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
     lobbywidgets::NoRaycast(skill);
     skill.Child("Icon", [](UiBuilder& i) {
         lobbywidgets::TopLeft(i, 12, 12, 84, 84).Image(kCardEdge);
@@ -227,17 +230,18 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     UiBuilder item1 = ItemSlot(detail, 1, 240, 548);
     UiBuilder item2 = ItemSlot(detail, 2, 352, 548);
     UiBuilder item3 = ItemSlot(detail, 3, 464, 548);
-    UiBuilder info =
-        lobbywidgets::MakeButton(detail, "BtnInfo", lobbywidgets::TermOr("Info", "Info"), {0, 0}, {180, 96}, kButtonGrey);
+    UiBuilder info = lobbywidgets::MakeButton(detail, "BtnInfo", lobbywidgets::TermOr("Info", "Info"), {0, 0},
+                                              {180, 96}, kButtonGrey);
     lobbywidgets::TopLeft(info, 576, 548, 176, 96);
 
     // Spending buttons, then placement.
-    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", lobbywidgets::TermOr("LevelUp", "Level Up"), 24, 656, kButtonBlue,
-                                  "IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G");
-    UiBuilder gradeBtn = PriceButton(detail, "BtnGrade", lobbywidgets::TermOr("GradeUp", "Grade Up"), 266, 656, kButtonPurple,
-                                     "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R");
-    UiBuilder stateBtn = lobbywidgets::MakeButton(detail, "BtnState", lobbywidgets::TermOr("StatPoint", "Stats"), {0, 0},
-                                                  {244, 88}, kButtonTeal);
+    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", lobbywidgets::TermOr("LevelUp", "Level Up"), 24, 656,
+                                  kButtonBlue, "IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G");
+    UiBuilder gradeBtn =
+        PriceButton(detail, "BtnGrade", lobbywidgets::TermOr("GradeUp", "Grade Up"), 266, 656, kButtonPurple,
+                    "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R");
+    UiBuilder stateBtn = lobbywidgets::MakeButton(
+        detail, "BtnState", lobbywidgets::TermOr("StatPoint", "Stats"), {0, 0}, {244, 88}, kButtonTeal);
     lobbywidgets::TopLeft(stateBtn, 508, 656, 244, 88);
     UiBuilder marker = stateBtn.Child("Marker");
     marker.Anchor({1, 1}).At({-10, -10}).Size({34, 34});
@@ -297,7 +301,8 @@ const StatRow kStats[] = {{"StateHP", "Health"},   {"StateSTR", "Attack"},      
 
 StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("StatePopup");
-    UiBuilder window = lobbywidgets::MakeDialog(root, {900, 880}, lobbywidgets::TermOr("StatPoint", "Stat points"));
+    UiBuilder window =
+        lobbywidgets::MakeDialog(root, {900, 880}, lobbywidgets::TermOr("StatPoint", "Stat points"));
     auto* popup = root.go()->AddComponent<StatePopup>();
     engine::Ref<StatePopup> self(popup);
     UiBuilder remain = window.Child("Remain");
@@ -313,7 +318,8 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
         lobbywidgets::NoRaycast(row);
         row.Child("Name", [i](UiBuilder& n) {
             n.Stretch(24, 0, 460, 0)
-                .Label(lobbywidgets::TermOr(kStats[i].term, kStats[i].english), 30, kText, TextAnchor::MiddleLeft);
+                .Label(lobbywidgets::TermOr(kStats[i].term, kStats[i].english), 30, kText,
+                       TextAnchor::MiddleLeft);
         });
         row.Child("Value", [](UiBuilder& v) {
             v.Stretch(360, 0, 110, 0).Label("0 (+0.0)", 30, kTitle, TextAnchor::MiddleRight);
@@ -322,13 +328,13 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
         up.Anchor({1, 0.5f}).Pivot({1, 0.5f}).At({-8, 0});
         popup->stateSlotList.push_back({row.Find("Value").Get<engine::Text>(), up.Get<ButtonBase>()});
     }
-    UiBuilder reset = lobbywidgets::MakeButton(window, "BtnReset", lobbywidgets::TermOr("Reset", "Reset"), {0, 0}, {260, 84},
-                                               kButtonGrey, [self] {
+    UiBuilder reset = lobbywidgets::MakeButton(window, "BtnReset", lobbywidgets::TermOr("Reset", "Reset"),
+                                               {0, 0}, {260, 84}, kButtonGrey, [self] {
                                                    if (self) self->Reset();
                                                });
     reset.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({-150, 36});
-    UiBuilder close = lobbywidgets::MakeButton(window, "BtnClose", lobbywidgets::TermOr("Close", "Close"), {0, 0}, {260, 84},
-                                               kButtonBlue, [self] {
+    UiBuilder close = lobbywidgets::MakeButton(window, "BtnClose", lobbywidgets::TermOr("Close", "Close"),
+                                               {0, 0}, {260, 84}, kButtonBlue, [self] {
                                                    if (self) self->Close();
                                                });
     close.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({150, 36});

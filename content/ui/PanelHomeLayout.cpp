@@ -39,7 +39,8 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({0, 0})
         .Pivot({0, 0})
         .At({48, 48});
-    MakeButton(root, "CastleBtn", "HomeCastle", {0, 0}, {260, 110}, kMenuFill, OpenPanel(kPanelCastleView), 42)
+    MakeButton(root, "CastleBtn", "HomeCastle", {0, 0}, {260, 110}, kMenuFill, OpenPanel(kPanelCastleView),
+               42)
         .Anchor({0, 0})
         .Pivot({0, 0})
         .At({328, 48});

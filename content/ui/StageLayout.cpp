@@ -1,8 +1,8 @@
 // StageLayout: a framed panel with a grid of stage cards, page arrows, a start and a close button.
 #include "content/ui/StageLayout.h"
 
-#include "content/ui/LobbyWidgets.h"
 #include "content/ui/LobbyStyle.h"
+#include "content/ui/LobbyWidgets.h"
 #include "engine/ui/UiBuilder.h"
 
 using engine::Color;

@@ -31,7 +31,11 @@ void BuildCard(UiBuilder& card) {
         lobbywidgets::NoRaycast(f);
     });
     card.Child("Picture", [](UiBuilder& p) {
-        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -24}).Size({352, 300}).Image(Color::white(), lobbywidgets::RoundedSprite());
+        p.Anchor({0.5f, 1})
+            .Pivot({0.5f, 1})
+            .At({0, -24})
+            .Size({352, 300})
+            .Image(Color::white(), lobbywidgets::RoundedSprite());
         p.Get<engine::Image>()->preserveAspect = true;
         lobbywidgets::NoRaycast(p);
     });
@@ -45,8 +49,8 @@ void BuildCard(UiBuilder& card) {
     card.Child("Desc", [](UiBuilder& d) {
         d.Stretch(30, 130, 30, 410).Label("", 25, kText, TextAnchor::UpperCenter);
     });
-    UiBuilder btn =
-        lobbywidgets::MakeButton(card, "Btn", lobbywidgets::TermOr("Choose", "Choose"), {0, 0}, {320, 88}, kChoose);
+    UiBuilder btn = lobbywidgets::MakeButton(card, "Btn", lobbywidgets::TermOr("Choose", "Choose"), {0, 0},
+                                             {320, 88}, kChoose);
     btn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 26});
 }
 
@@ -54,13 +58,14 @@ void BuildCard(UiBuilder& card) {
 
 TownSelectPopup* BuildTownSelectPopup(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("TownSelectPopup");
-    UiBuilder window =
-        lobbywidgets::MakeDialog(root, kWindowSize, lobbywidgets::TermOr("ChooseCastle", "Choose your castle"));
+    UiBuilder window = lobbywidgets::MakeDialog(root, kWindowSize,
+                                                lobbywidgets::TermOr("ChooseCastle", "Choose your castle"));
     window.Child("Hint", [](UiBuilder& h) {
         h.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -96}).Size({-80, 40});
-        h.Label(lobbywidgets::TermOr("ChooseCastleDesc",
-                     "Your heroes fight beside this castle. Its race skill strengthens them."),
-                26, kTextDim, TextAnchor::MiddleCenter);
+        h.Label(
+            lobbywidgets::TermOr("ChooseCastleDesc",
+                                 "Your heroes fight beside this castle. Its race skill strengthens them."),
+            26, kTextDim, TextAnchor::MiddleCenter);
     });
     UiBuilder cards = window.Child("Cards");
     cards.Anchors({0, 0}, {1, 1}).Stretch(30, 40, 30, 150).HorizontalLayout(20, {}, TextAnchor::MiddleCenter);

@@ -13,7 +13,9 @@ Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -25,7 +27,9 @@ const std::string& Component::tag() const {
     return owner_ ? owner_->tag() : none;
 }
 
-bool Component::CompareTag(std::string_view t) const { return owner_ && owner_->CompareTag(t); }
+bool Component::CompareTag(std::string_view t) const {
+    return owner_ && owner_->CompareTag(t);
+}
 
 Behaviour::Behaviour(const Behaviour& o) : Component(o) {}
 

@@ -18,7 +18,7 @@ struct RoutineState;
 struct ComponentTypeInfo;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& o);
     ~Component() override;
@@ -30,11 +30,16 @@ public:
     bool CompareTag(std::string_view t) const;
 
     // Lookups on the owning object (see GameObject).
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // A disabled component is skipped by its system (a disabled collider is not found by queries).
     bool enabled() const { return enabled_; }
@@ -42,13 +47,13 @@ public:
 
     const ComponentTypeInfo* typeInfo() const { return typeInfo_; }
 
-private:
+  private:
     friend class GameObject;
     friend class EngineAccess;
     GameObject* owner_ = nullptr;
     const ComponentTypeInfo* typeInfo_ = nullptr;
 
-protected:
+  protected:
     bool enabled_ = true;
 };
 
@@ -60,7 +65,7 @@ enum HookBits : unsigned {
 };
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& o);
     ~Behaviour() override;
@@ -93,7 +98,7 @@ public:
 
     bool started() const { return started_; }
 
-private:
+  private:
     friend class GameObject;
     friend class EngineAccess;
     bool awoken_ = false;

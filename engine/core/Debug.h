@@ -12,7 +12,7 @@ namespace engine {
 enum class LogLevel { Log, Warning, Error };
 
 class Debug {
-public:
+  public:
     // Plain messages; thread-safe. Each call writes one line.
     static void Log(std::string_view msg) { Write(LogLevel::Log, msg); }
     static void LogWarning(std::string_view msg) { Write(LogLevel::Warning, msg); }

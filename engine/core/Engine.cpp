@@ -23,7 +23,8 @@ Engine::Engine() : impl_(std::make_unique<Impl>()), scheduler_(std::make_unique<
     if (g_current) Debug::LogWarning("a second Engine replaces the current one");
     g_current = this;
     // Outside services answer through the main-thread queue, delivered at the start of a frame.
-    AddSystem(SystemPhase::FrameStart, -1000, [] { MainThreadQueue::Main().Pump(Time::unscaledTimeAsDouble()); });
+    AddSystem(SystemPhase::FrameStart, -1000,
+              [] { MainThreadQueue::Main().Pump(Time::unscaledTimeAsDouble()); });
 }
 
 Engine::~Engine() {
@@ -39,14 +40,18 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 Engine::Impl& EngineAccess::Impl() {
     assert(g_current && "no Engine exists");
     return *g_current->impl_;
 }
 
-bool EngineAccess::HasEngine() { return g_current != nullptr; }
+bool EngineAccess::HasEngine() {
+    return g_current != nullptr;
+}
 
 int Engine::AddSystem(SystemPhase phase, int order, std::function<void()> fn) {
     int id = impl_->nextSystemId++;
@@ -65,7 +70,9 @@ void Engine::RemoveSystem(int id) {
     }
 }
 
-void Engine::Tick(double realDeltaSeconds) { EngineAccess::TickFrame(*this, realDeltaSeconds); }
+void Engine::Tick(double realDeltaSeconds) {
+    EngineAccess::TickFrame(*this, realDeltaSeconds);
+}
 
 void Engine::RunGameSeconds(double seconds, int maxFrames) {
     double end = impl_->time + seconds;
@@ -171,10 +178,14 @@ void EngineAccess::TickFrame(Engine& e, double realDelta) {
 // ---- Time -------------------------------------------------------------------------------------
 
 namespace {
-Engine::Impl* TimeImpl() { return EngineAccess::HasEngine() ? &EngineAccess::Impl() : nullptr; }
+Engine::Impl* TimeImpl() {
+    return EngineAccess::HasEngine() ? &EngineAccess::Impl() : nullptr;
+}
 }  // namespace
 
-float Time::time() { return static_cast<float>(timeAsDouble()); }
+float Time::time() {
+    return static_cast<float>(timeAsDouble());
+}
 double Time::timeAsDouble() {
     auto* i = TimeImpl();
     if (!i) return 0;
@@ -185,7 +196,9 @@ float Time::deltaTime() {
     if (!i) return 0;
     return i->inFixed ? static_cast<float>(Engine::Impl::kFixedDelta) : static_cast<float>(i->deltaTime);
 }
-float Time::unscaledTime() { return static_cast<float>(unscaledTimeAsDouble()); }
+float Time::unscaledTime() {
+    return static_cast<float>(unscaledTimeAsDouble());
+}
 double Time::unscaledTimeAsDouble() {
     auto* i = TimeImpl();
     return i ? i->unscaledTime : 0;
@@ -198,7 +211,9 @@ float Time::fixedTime() {
     auto* i = TimeImpl();
     return i ? static_cast<float>(static_cast<double>(i->fixedSteps) * Engine::Impl::kFixedDelta) : 0;
 }
-float Time::fixedDeltaTime() { return static_cast<float>(Engine::Impl::kFixedDelta); }
+float Time::fixedDeltaTime() {
+    return static_cast<float>(Engine::Impl::kFixedDelta);
+}
 float Time::timeScale() {
     auto* i = TimeImpl();
     return i ? i->timeScale : 1.0f;

@@ -18,7 +18,7 @@ enum class SystemPhase {
 };
 
 class Engine {
-public:
+  public:
     // One engine at a time; creating one makes it current. Destroying it destroys every object.
     Engine();
     ~Engine();
@@ -56,7 +56,7 @@ public:
     // Internal state, defined only inside the engine's own sources.
     struct Impl;
 
-private:
+  private:
     friend class EngineAccess;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -191,7 +191,8 @@ std::string Format::D(int64_t v, int digits) {
 }
 
 std::string Format::One(const FormatArg& arg, std::string_view specifier) {
-    char kind = specifier.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(specifier[0])));
+    char kind =
+        specifier.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(specifier[0])));
     auto bad = [&](const std::string& fallback) {
         Debug::LogError("Format: unsupported format \"{}\" for this argument", specifier);
         return fallback;

@@ -324,11 +324,17 @@ void EngineAccess::DestroyAll(Scene& scene) {
 
 // ---- Construction and instantiation -----------------------------------------------------------
 
-void EngineAccess::BeginConstruction() { Impl().constructionDepth++; }
+void EngineAccess::BeginConstruction() {
+    Impl().constructionDepth++;
+}
 
-bool EngineAccess::Constructing() { return Impl().constructionDepth > 0; }
+bool EngineAccess::Constructing() {
+    return Impl().constructionDepth > 0;
+}
 
-void EngineAccess::RecordConstructed(GameObject& go) { Impl().constructed.push_back(&go); }
+void EngineAccess::RecordConstructed(GameObject& go) {
+    Impl().constructed.push_back(&go);
+}
 
 void EngineAccess::EndConstruction() {
     auto& impl = Impl();
@@ -361,7 +367,8 @@ void PlaceRoot(GameObject* go, Vec3 position, Quat rotation, Transform* parent) 
 
 GameObject* Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
     EngineAccess::BeginConstruction();
-    GameObject* go = EngineAccess::NewObject(prefab.name, nullptr, parent ? parent->gameObject()->scene() : nullptr);
+    GameObject* go =
+        EngineAccess::NewObject(prefab.name, nullptr, parent ? parent->gameObject()->scene() : nullptr);
     if (prefab.build) prefab.build(*go);
     PlaceRoot(go, position, rotation, parent);
     // Reparenting under an inactive parent changes activity; recompute before waking.
@@ -371,7 +378,8 @@ GameObject* Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Tran
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     EngineAccess::BeginConstruction();
-    GameObject* go = EngineAccess::NewObject(prefab.name, nullptr, parent ? parent->gameObject()->scene() : nullptr);
+    GameObject* go =
+        EngineAccess::NewObject(prefab.name, nullptr, parent ? parent->gameObject()->scene() : nullptr);
     if (prefab.build) prefab.build(*go);
     if (parent) go->transform()->SetParent(parent, false);
     EngineAccess::EndConstruction();
@@ -487,6 +495,8 @@ const Prefab* Prefabs::Get(std::string_view name) {
     return it->second.get();
 }
 
-void Prefabs::Clear() { PrefabTable().clear(); }
+void Prefabs::Clear() {
+    PrefabTable().clear();
+}
 
 }  // namespace engine

@@ -106,14 +106,17 @@ T* CastComponent(Component* c) {
 
 template <class T>
 const ComponentTypeInfo* TypeInfoOf() {
-    static const ComponentTypeInfo info{HookMask<T>(), std::is_base_of_v<Behaviour, T>,
-                                        std::is_copy_constructible_v<T> ? &CloneAs<T> : nullptr, &typeid(T), {}};
+    static const ComponentTypeInfo info{HookMask<T>(),
+                                        std::is_base_of_v<Behaviour, T>,
+                                        std::is_copy_constructible_v<T> ? &CloneAs<T> : nullptr,
+                                        &typeid(T),
+                                        {}};
     return &info;
 }
 }  // namespace detail
 
 class GameObject : public Object {
-public:
+  public:
     // Creates an object in the active scene (or in the parent's scene), active, at the parent's origin.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
 
@@ -199,7 +202,7 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class Scene;
     friend class EngineAccess;
     friend class Transform;
@@ -221,11 +224,24 @@ private:
 };
 
 // Component lookups forward to the owner.
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return owner_->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return owner_->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return owner_->GetComponentsInChildren<T>(inc);
 }
 
@@ -254,7 +270,7 @@ GameObject* Instantiate(const GameObject& source, Transform* parent = nullptr);
 
 // Registry of named prefabs (content registers them at start-up).
 class Prefabs {
-public:
+  public:
     static const Prefab* Register(std::string name, std::function<void(GameObject&)> build);
     static const Prefab* Get(std::string_view name);  // nullptr (logged) when unknown
     static void Clear();

@@ -6,8 +6,24 @@
 namespace engine {
 namespace {
 constexpr std::array<std::string_view, 32> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "", "", "",
-    "Grid", "player", "enemy", "playerCasle", "enemyCasle", "UnitSet", "Building",
+    "Default",
+    "TransparentFX",
+    "Ignore Raycast",
+    "",
+    "Water",
+    "UI",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "Grid",
+    "player",
+    "enemy",
+    "playerCasle",
+    "enemyCasle",
+    "UnitSet",
+    "Building",
 };
 }  // namespace
 

@@ -21,7 +21,7 @@ constexpr int kBuilding = 17;
 }  // namespace layers
 
 class LayerMask {
-public:
+  public:
     // -1 for an unknown name.
     static int NameToLayer(std::string_view name);
     // "" for an unnamed layer.

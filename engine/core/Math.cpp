@@ -84,7 +84,8 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         k0 = std::sin((1 - t) * o) / s;
         k1 = std::sin(t * o) / s;
     }
-    return Quat{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1}.Normalized();
+    return Quat{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1}
+        .Normalized();
 }
 
 Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {

@@ -6,7 +6,9 @@ namespace {
 uint64_t g_nextId = 1;
 }
 
-Object::Object() : life_(std::make_shared<Lifetime>()), id_(g_nextId++) { life_->object = this; }
+Object::Object() : life_(std::make_shared<Lifetime>()), id_(g_nextId++) {
+    life_->object = this;
+}
 
 Object::Object(const Object&) : Object() {}
 

@@ -15,7 +15,7 @@ struct Lifetime {
 };
 
 class Object {
-public:
+  public:
     Object();
     // A copy is a new object with its own identity (used when cloning components).
     Object(const Object&);
@@ -28,10 +28,9 @@ public:
     uint64_t InstanceId() const { return id_; }
     const std::shared_ptr<Lifetime>& life() const { return life_; }
 
-private:
+  private:
     friend class EngineAccess;
     void MarkDead() { life_->alive = false; }
-
 
     std::shared_ptr<Lifetime> life_;
     uint64_t id_;

@@ -27,13 +27,12 @@ extern thread_local CloneContext* tl_cloneContext;
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : life_(p ? p->life() : nullptr), ptr_(p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : life_(o.lifeBlock()), ptr_(o.rawPointer()) {
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : life_(o.lifeBlock()), ptr_(o.rawPointer()) {
         Record();
     }
     Ref(const Ref& o) : life_(o.life_), ptr_(o.ptr_) { Record(); }
@@ -67,7 +66,7 @@ public:
     const std::shared_ptr<Lifetime>& lifeBlock() const { return life_; }
     T* rawPointer() const { return ptr_; }
 
-private:
+  private:
     void Record() {
         if (detail::tl_cloneContext && life_) {
             detail::tl_cloneContext->fixups.push_back({this, &Ref::Rebind, life_.get()});
@@ -96,6 +95,8 @@ private:
 };
 
 // True when p is set and alive (for raw pointers held within one frame).
-inline bool IsAlive(const Object* p) { return p && p->IsAlive(); }
+inline bool IsAlive(const Object* p) {
+    return p && p->IsAlive();
+}
 
 }  // namespace engine

@@ -48,9 +48,13 @@ int Scene::objectCount() const {
     return n;
 }
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { Builders()[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    Builders()[std::move(name)] = std::move(builder);
+}
 
-void SceneManager::ClearRegistry() { Builders().clear(); }
+void SceneManager::ClearRegistry() {
+    Builders().clear();
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
     if (!Builders().count(name)) {

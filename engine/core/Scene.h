@@ -11,8 +11,9 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
-    explicit Scene(std::string name, bool persistent = false) : name_(std::move(name)), persistent_(persistent) {}
+  public:
+    explicit Scene(std::string name, bool persistent = false)
+        : name_(std::move(name)), persistent_(persistent) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -23,7 +24,7 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     int objectCount() const;
 
-private:
+  private:
     friend class EngineAccess;
     friend class GameObject;
     std::string name_;
@@ -41,7 +42,7 @@ struct AsyncOperation {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
     static void RegisterScene(std::string name, Builder builder);
     // Replaces the active scene: destroys its objects (not those moved to the persistent scene) and

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     // Game time in seconds. Inside a physics step this is the step's time (as fixedTime).
     static float time();
     static double timeAsDouble();

@@ -9,7 +9,10 @@
 namespace engine {
 
 Transform::Transform(const Transform& o)
-    : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+    : Component(o),
+      localPosition_(o.localPosition_),
+      localRotation_(o.localRotation_),
+      localScale_(o.localScale_) {}
 
 Transform::~Transform() = default;
 
@@ -53,7 +56,9 @@ Vec3 Transform::position() const {
     return worldPosition_;
 }
 
-void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
 Quat Transform::rotation() const {
     Refresh();
@@ -123,7 +128,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     GameObject* go = gameObject();
-    if (go && go->IsAlive()) go->RefreshActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
+    if (go && go->IsAlive())
+        go->RefreshActive(newParent ? newParent->gameObject()->activeInHierarchy() : true);
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
     // A copy keeps the local values and no hierarchy links (the cloner relinks them).
     Transform(const Transform& o);
@@ -78,7 +78,7 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-private:
+  private:
     friend class GameObject;
     friend class EngineAccess;
     void Unlink();

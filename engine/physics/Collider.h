@@ -7,7 +7,7 @@
 namespace engine {
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     Collider(const Collider& o);
     ~Collider() override;
@@ -31,12 +31,12 @@ public:
 
     bool isTrigger = false;
 
-private:
+  private:
     unsigned long long order_;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     Vec3 center{};
     float radius = 0.5f;
 
@@ -49,7 +49,7 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 center{};
     Vec3 size{1, 1, 1};
 

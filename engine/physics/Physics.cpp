@@ -21,7 +21,9 @@ Registry& Reg() {
 }
 }  // namespace
 
-Collider::Collider() : order_(Reg().nextOrder++) { Reg().colliders.push_back(this); }
+Collider::Collider() : order_(Reg().nextOrder++) {
+    Reg().colliders.push_back(this);
+}
 
 Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), order_(Reg().nextOrder++) {
     Reg().colliders.push_back(this);
@@ -36,9 +38,13 @@ bool Collider::Queryable() const {
     return enabled() && IsAlive() && gameObject() && gameObject()->activeInHierarchy();
 }
 
-int Collider::layer() const { return gameObject() ? gameObject()->layer : 0; }
+int Collider::layer() const {
+    return gameObject() ? gameObject()->layer : 0;
+}
 
-Vec3 SphereCollider::WorldCenter() const { return transform()->TransformPoint(center); }
+Vec3 SphereCollider::WorldCenter() const {
+    return transform()->TransformPoint(center);
+}
 
 float SphereCollider::WorldRadius() const {
     Vec3 s = transform()->lossyScale();
@@ -67,7 +73,9 @@ float SphereCollider::RayDistance(Vec3 o, Vec3 dir) const {
     return t >= 0 ? t : -1;
 }
 
-Vec3 BoxCollider::WorldCenter() const { return transform()->TransformPoint(center); }
+Vec3 BoxCollider::WorldCenter() const {
+    return transform()->TransformPoint(center);
+}
 
 Vec3 BoxCollider::WorldHalfExtents() const {
     Vec3 s = transform()->lossyScale();
@@ -89,7 +97,9 @@ bool BoxCollider::OverlapsSphere(Vec3 center, float radius, float radiusSq) cons
     return Collider::OverlapsSphere(center, radius, radiusSq);
 }
 
-float BoxCollider::BoundingRadius() const { return WorldHalfExtents().Magnitude(); }
+float BoxCollider::BoundingRadius() const {
+    return WorldHalfExtents().Magnitude();
+}
 
 Vec3 BoxCollider::ClosestPoint(Vec3 p) const {
     // Work in the box's rotated frame with world-scaled extents.
@@ -161,6 +171,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     return true;
 }
 
-size_t Physics::ColliderCount() { return Reg().colliders.size(); }
+size_t Physics::ColliderCount() {
+    return Reg().colliders.size();
+}
 
 }  // namespace engine

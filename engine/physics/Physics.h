@@ -23,10 +23,11 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     // Every queryable collider (enabled, on an active object, layer in mask) that overlaps the sphere,
     // in collider creation order. Transient: do not keep the pointers past this frame.
-    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = LayerMask::kEverything);
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
+                                                int layerMask = LayerMask::kEverything);
     // The same into a caller's buffer (cleared first), so per-step queries need not allocate.
     static void OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
     // Nearest hit within maxDistance; false when nothing is hit.

@@ -42,7 +42,9 @@ std::coroutine_handle<> Routine::AwaitFrom(RoutineState* state, std::coroutine_h
     return handle_;
 }
 
-bool RoutineHandle::running() const { return state_ && !state_->finished && !state_->cancelled; }
+bool RoutineHandle::running() const {
+    return state_ && !state_->finished && !state_->cancelled;
+}
 
 void RoutineState::DestroyFrame() {
     if (root) {
@@ -110,11 +112,16 @@ namespace {
 bool FrameReady(const RoutineState& s) {
     if (s.beganFrame >= Time::frameCount()) return false;  // never in the frame it began waiting
     switch (s.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return Time::timeAsDouble() + 1e-9 >= s.due;
-        case WaitKind::RealSeconds: return Time::unscaledTimeAsDouble() + 1e-9 >= s.due;
-        case WaitKind::Until: return !s.until || s.until();
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return Time::timeAsDouble() + 1e-9 >= s.due;
+        case WaitKind::RealSeconds:
+            return Time::unscaledTimeAsDouble() + 1e-9 >= s.due;
+        case WaitKind::Until:
+            return !s.until || s.until();
+        default:
+            return false;
     }
 }
 }  // namespace

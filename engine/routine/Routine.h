@@ -23,12 +23,14 @@ namespace engine {
 struct RoutineState;
 
 class Routine {
-public:
+  public:
     struct promise_type {
-        RoutineState* state = nullptr;          // the top-level routine this frame runs under
+        RoutineState* state = nullptr;         // the top-level routine this frame runs under
         std::coroutine_handle<> continuation;  // the awaiting parent, for nested routines
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -60,14 +62,14 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::coroutine_handle<> AwaitFrom(RoutineState* state, std::coroutine_handle<> parent) noexcept;
     Handle handle_;
 };
 
 // A handle to a started routine; empty when the start was refused. Copies refer to the same routine.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     // True while the routine has neither finished nor been stopped.
@@ -75,7 +77,7 @@ public:
     explicit operator bool() const { return running(); }
     const std::shared_ptr<RoutineState>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
@@ -114,21 +116,31 @@ struct WaitAwaiter {
 };
 
 // Game seconds (follows timeScale).
-inline WaitAwaiter Wait(float seconds) { return {WaitKind::GameSeconds, seconds, {}}; }
+inline WaitAwaiter Wait(float seconds) {
+    return {WaitKind::GameSeconds, seconds, {}};
+}
 // Real seconds (ignores timeScale).
-inline WaitAwaiter WaitReal(float seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter WaitReal(float seconds) {
+    return {WaitKind::RealSeconds, seconds, {}};
+}
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 // Resumes right after the next physics step.
-inline WaitAwaiter NextPhysicsStep() { return {WaitKind::NextPhysicsStep, 0, {}}; }
+inline WaitAwaiter NextPhysicsStep() {
+    return {WaitKind::NextPhysicsStep, 0, {}};
+}
 // Checked once per frame, from the next frame on.
-inline WaitAwaiter WaitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
+    return {WaitKind::Until, 0, std::move(pred)};
+}
 inline WaitAwaiter WaitWhile(std::function<bool()> pred) {
     return {WaitKind::Until, 0, [p = std::move(pred)] { return !p(); }};
 }
 
 // Resumes suspended routines; owned by the Engine.
 class Scheduler {
-public:
+  public:
     std::shared_ptr<RoutineState> Start(Behaviour* owner, Routine routine);
     // Marks the routine stopped; its frame is destroyed now, or as soon as it suspends if running.
     void Stop(const std::shared_ptr<RoutineState>& state);
@@ -141,7 +153,7 @@ public:
     // Used by awaiters.
     void Enqueue(RoutineState* state);
 
-private:
+  private:
     void Resume(const std::shared_ptr<RoutineState>& s);
 
     std::vector<std::shared_ptr<RoutineState>> frameWaiters_;

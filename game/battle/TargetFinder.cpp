@@ -50,7 +50,8 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
     int castleLayer = isPlayer ? engine::layers::kEnemyCasle : engine::layers::kPlayerCasle;
     // Searches run per body per step: one buffer serves them all (nothing below searches again).
     static thread_local std::vector<engine::Collider*> hits;
-    engine::Physics::OverlapSphere(here, info.detectRange, isPlayer ? kPlayerSearchMask : kEnemySearchMask, hits);
+    engine::Physics::OverlapSphere(here, info.detectRange, isPlayer ? kPlayerSearchMask : kEnemySearchMask,
+                                   hits);
     if (hits.empty()) return nullptr;
 
     GameObject* nearest = nullptr;

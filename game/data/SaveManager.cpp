@@ -337,11 +337,16 @@ void SaveManager::UpdateTopList() {
 
 std::vector<int>* SaveManager::CastleTree(int curCastleNum) {
     switch (curCastleNum) {
-        case 0: return &castleSkillTreeHuman;
-        case 1: return &castleSkillTreeOrc;
-        case 2: return &castleSkillTreeElf;
-        case 3: return &castleSkillTreeUndead;
-        default: return nullptr;
+        case 0:
+            return &castleSkillTreeHuman;
+        case 1:
+            return &castleSkillTreeOrc;
+        case 2:
+            return &castleSkillTreeElf;
+        case 3:
+            return &castleSkillTreeUndead;
+        default:
+            return nullptr;
     }
 }
 
@@ -480,8 +485,8 @@ void SaveManager::LoadGuestData() {
     if (PlayFabSaveData* cloud = PlayFabSaveData::instance; cloud && cloud->isLogin) {
         defaultName = cloud->myPlayFabeId;
     } else {
-        std::string device =
-            deviceUniqueIdentifier.empty() ? engine::Device::DeviceUniqueIdentifier() : deviceUniqueIdentifier;
+        std::string device = deviceUniqueIdentifier.empty() ? engine::Device::DeviceUniqueIdentifier()
+                                                            : deviceUniqueIdentifier;
         defaultName = device.substr(0, std::min<size_t>(13, device.size()));
     }
     VisitTypedValues(d, defaultName,

@@ -19,7 +19,7 @@ class TownSelectPopup : public PanelBase {
     // Collaborators of the arena run (scene wiring); an unset one is skipped.
     struct Hooks {
         std::function<void(const std::string& key)> setArenaCastleKey;  // ArenaModeManager::curCastleKey
-        std::function<void()> arenaStartUnitSet;                         // ArenaModeManager::StartUnitSet
+        std::function<void()> arenaStartUnitSet;                        // ArenaModeManager::StartUnitSet
     };
     Hooks hooks;
 

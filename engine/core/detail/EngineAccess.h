@@ -11,7 +11,7 @@
 namespace engine {
 
 class EngineAccess {
-public:
+  public:
     static Engine::Impl& Impl();
     static bool HasEngine();
 

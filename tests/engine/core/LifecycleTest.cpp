@@ -1,11 +1,11 @@
 // Lifecycle timing: Awake, OnEnable, Start, steps, OnDisable and OnDestroy, and prefab construction.
 #include <gtest/gtest.h>
 
-#include "fixtures/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/routine/Routine.h"
 #include "engine/services/MainThreadQueue.h"
+#include "fixtures/EngineFixture.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -37,7 +37,8 @@ TEST_F(LifecycleTest, PrefabFieldsAreSetBeforeAwakeAndStartWaitsForTheCreatorToR
              }};
     GameObject* go = Instantiate(p, Vec3{1, 2, 3}, Quat::identity());
     log.push_back("returned");
-    EXPECT_EQ(log, (Log{"factory done", "root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable", "returned"}));
+    EXPECT_EQ(log, (Log{"factory done", "root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable",
+                        "returned"}));
     EXPECT_EQ(go->transform()->position(), (Vec3{1, 2, 3}));
     log.clear();
     Step(0.02);
@@ -64,7 +65,7 @@ TEST_F(LifecycleTest, InactiveObjectsWakeOnFirstActivationInTheOrderTheyAreActiv
 }
 
 class Looper : public Behaviour {
-public:
+  public:
     int ticks = 0;
     Routine Loop() {
         while (true) {
@@ -130,7 +131,7 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsGameSeconds) {
 
 TEST_F(LifecycleTest, DestroyInsideOwnUpdateIsSafe) {
     class SelfDestruct : public Behaviour {
-    public:
+      public:
         void Update() override { Destroy(gameObject()); }
     };
     auto* go = GameObject::Create("a");
@@ -161,7 +162,7 @@ TEST_F(LifecycleTest, ComponentLookupsOnSelfChildrenAndParent) {
 
 TEST_F(LifecycleTest, CloneCopiesFieldsChildrenAndPointsInnerReferencesAtTheCopies) {
     class Holder : public Behaviour {
-    public:
+      public:
         Ref<GameObject> icon;
         Ref<GameObject> outside;
         int value = 0;

@@ -1,9 +1,9 @@
 // Overlap and ray queries: creation order, layer masks, scale, rotation, activity.
 #include <gtest/gtest.h>
 
-#include "fixtures/EngineFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "fixtures/EngineFixture.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -11,7 +11,7 @@ using enginetest::EngineTest;
 namespace {
 
 class PhysicsTest : public EngineTest {
-protected:
+  protected:
     SphereCollider* Sphere(const char* name, Vec3 pos, float r, int layer) {
         auto* g = GameObject::Create(name);
         g->layer = layer;
@@ -44,7 +44,8 @@ TEST_F(PhysicsTest, OverlapReturnsCreationOrderFilteredByMask) {
     EXPECT_EQ(enemyMask, 40960);
     EXPECT_EQ(LayerMask::GetMask({"player", "playerCasle"}), 20480);
     EXPECT_EQ(LayerMask::Bit(LayerMask::NameToLayer("Grid")), 2048);
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f, enemyMask)), (std::vector<std::string>{"near", "castle"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.0f, enemyMask)),
+              (std::vector<std::string>{"near", "castle"}));
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 2.6f, enemyMask)),
               (std::vector<std::string>{"far", "near", "castle"}));
 }

@@ -1,8 +1,8 @@
 // Routine resumption: clocks and time scales, ordering, nesting, stopping and ownership.
 #include <gtest/gtest.h>
 
-#include "fixtures/EngineFixture.h"
 #include "engine/routine/Routine.h"
+#include "fixtures/EngineFixture.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -10,12 +10,12 @@ using enginetest::EngineTest;
 namespace {
 
 class Host : public Behaviour {
-public:
+  public:
     std::vector<std::string> log;
 };
 
 class RoutineTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         host = GameObject::Create("host")->AddComponent<Host>();

@@ -23,7 +23,8 @@ TEST_F(FirstPlayTest, ANewPlayerWinsTheFirstStageAndTheNextRunContinues) {
     GameObject* rewards = Child(result, "Window/Rewards");
     ASSERT_NE(rewards, nullptr);
     int icons = 0;
-    for (engine::Transform* t : rewards->transform()->children()) icons += t->gameObject()->activeSelf() ? 1 : 0;
+    for (engine::Transform* t : rewards->transform()->children())
+        icons += t->gameObject()->activeSelf() ? 1 : 0;
     EXPECT_GE(icons, 2) << "gold and experience at least";
     ASSERT_TRUE(Tap(Child(result, "Window/ContinueBtn")));
     Run(120);

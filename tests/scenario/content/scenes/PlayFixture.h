@@ -10,8 +10,8 @@
 #include "content/ui/PanelHomeLayout.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
@@ -137,8 +137,8 @@ class PlayFixture : public engine::testing::TempDirTest {
         ZRGameManager* flow = ZRGameManager::instance;
         for (int i = 0; i < frames; ++i) {
             for (GameObject* p : {flow->panelPlayerWin.get(), flow->panelPlayerLose.get()}) {
-            if (p && p->activeInHierarchy()) return p;
-        }
+                if (p && p->activeInHierarchy()) return p;
+            }
             eng->Tick();
         }
         return nullptr;

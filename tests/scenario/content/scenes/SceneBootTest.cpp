@@ -90,8 +90,10 @@ TEST_F(SceneBootTest, TheGuestRoadLoadsTheGameSceneWithTheLobbyOnTheHomePanel) {
     ASSERT_NE(SaveManager::instance, nullptr);
     EXPECT_NE(ZRGameManager::instance, nullptr);
     engine::Transform* panel = home->panelBase[0]->transform();
-    EXPECT_EQ(panel->Find("StageFrame/StageText")->gameObject()->GetComponent<engine::Text>()->text, "Stage 1");
-    EXPECT_GT(panel->Find("StartBtn")->gameObject()->GetComponent<engine::Button>()->onClick.listenerCount(), 0)
+    EXPECT_EQ(panel->Find("StageFrame/StageText")->gameObject()->GetComponent<engine::Text>()->text,
+              "Stage 1");
+    EXPECT_GT(panel->Find("StartBtn")->gameObject()->GetComponent<engine::Button>()->onClick.listenerCount(),
+              0)
         << "the army build binds the start button";
 }
 

@@ -16,12 +16,15 @@ using engine::Color;
 using engine::GameObject;
 
 ::testing::AssertionResult Near(Color got, Color want, float tol = 0.06f) {
-    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&
+        std::fabs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
                                          << want.r << ", " << want.g << ", " << want.b << ")";
 }
-bool Differs(Color a, Color b) { return !Near(a, b, 0.02f); }
+bool Differs(Color a, Color b) {
+    return !Near(a, b, 0.02f);
+}
 
 // A new player through the first start with the heroes placed, ready on the home screen.
 class ScreenshotTest : public playtest::PlayFixture {
@@ -40,7 +43,8 @@ class ScreenshotTest : public playtest::PlayFixture {
         auto* fill = bar->fillRect.get();
         engine::Rect r = fill->ScreenRect();
         Color want = fill->gameObject()->GetComponent<engine::Image>()->color;
-        EXPECT_TRUE(Near(frame.At(static_cast<int>(r.x + 4), static_cast<int>(r.y + r.height / 2)), want)) << what;
+        EXPECT_TRUE(Near(frame.At(static_cast<int>(r.x + 4), static_cast<int>(r.y + r.height / 2)), want))
+            << what;
     }
     // The player's squads drawn: at the screen point of some body the pixel changes when the bodies
     // are not drawn.
