@@ -2,7 +2,6 @@
 #include "game/battle/AnimationContol.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/battle/AnimRider.h"
@@ -13,6 +12,7 @@
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/HeroSynergy.h"
+#include "game/battle/HitPath.h"
 #include "game/skills/HeroSkill.h"
 #include "game/ui/AudioManager.h"
 
@@ -27,13 +27,6 @@ namespace {
 constexpr const char* kAttackTriggers[] = {"Attack1", "Attack2", "Attack3"};
 // Swing clips play in at most this many seconds; longer intervals stand idle after the swing.
 constexpr float kLongestSwing = 1.5f;
-
-bool IsCastleLayer(int layer) {
-    return layer == engine::layers::kPlayerCasle || layer == engine::layers::kEnemyCasle;
-}
-bool IsUnitLayer(int layer) {
-    return layer == engine::layers::kPlayer || layer == engine::layers::kEnemy;
-}
 
 }  // namespace
 
@@ -244,34 +237,20 @@ void AnimationContol::HitFinish() {
     if (!target || target != hitTarget.get() || !heroAbillity) return;
     AudioManager::PlaySound(attackHitSound, Vec3{}, 0);
 
-    AttackInfo info;
-    info.damage = heroAbillity->GetDamage();
-    info.fixMagicDamage = heroAbillity->GetFixMagicDamage();
-    info.panetReg = heroAbillity->GetPanetReg();
-    info.panetArm = heroAbillity->GetPenet();
-    info.critical = heroAbillity->CriticalDamage();
-    info.hit = true;
-    auto fillSender = [&] {
-        info.tgtUnit = target;
-        info.srcUnit = stateControl;
-        info.originHeroSkill = heroSkill;
-        if (heroSkill) heroSkill->AddtionalAttackInfo(info);
-    };
-
-    if (IsCastleLayer(target->layer)) {
-        fillSender();
-        if (auto* block = target->GetComponent<CasleBlock>()) block->GetDamage(info);
-    } else if (IsUnitLayer(target->layer)) {
+    // The record (with its critical roll) is made before the target is looked at; a melee hit on a
+    // castle block keeps its damage physical.
+    bool atUnit = IsUnitLayer(target->layer);
+    float dmg = heroAbillity->GetDamage();
+    float fix = heroAbillity->GetFixMagicDamage();
+    AttackInfo info = heroAbillity->BasicAttackInfo(dmg, fix, target, atUnit);
+    if (atUnit) {
         auto* victim = target->GetComponent<HeroStateControl>();
         if (!victim || victim->isDying) return;
-        if (heroAbillity->unitType == UNIYTYPE::MAGIC || heroAbillity->magicBasicDmg) {
-            info.magicDamage = info.damage;
-            info.damage = 0;
-        }
-        fillSender();
-        victim->GetDamage(info);
-        if (heroSkill) heroSkill->GenHitEffect(info);
+    } else if (!IsCastleLayer(target->layer)) {
+        return;
     }
+    if (heroSkill) heroSkill->AddtionalAttackInfo(info);
+    DeliverHit(info);
 }
 
 // ---- Standing, walking and the other switches ---------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "game/battle/AttackInfo.h"
 #include "game/battle/CastleObj.h"
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/battle/HeroInfo.h"
@@ -13,6 +14,7 @@
 #include "game/battle/HeroSynergy.h"
 #include "game/data/SheetRows.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/skills/HeroSkill.h"
 
 std::array<float, kStateCount> HeroAbillity::stateValueList{};
 float HeroAbillity::unitLevelUpFactor = 0;
@@ -446,4 +448,26 @@ float HeroAbillity::GetIncPhiDamage() const {
 }
 float HeroAbillity::GetIncMagicDamage() const {
     return Item().incMagicDmg;
+}
+
+// ---- Basic hits --------------------------------------------------------------------------------
+
+AttackInfo HeroAbillity::BasicAttackInfo(float dmg, float fixMagicDmg, engine::GameObject* target,
+                                         bool convertMagic) const {
+    AttackInfo info;
+    info.damage = dmg;
+    info.fixMagicDamage = fixMagicDmg;
+    // Penetrations before the critical roll: the roll is the only draw of the shared generator.
+    info.panetReg = GetPanetReg();
+    info.panetArm = GetPenet();
+    info.critical = CriticalDamage();
+    info.hit = true;
+    if (convertMagic && IsMagicBasic()) {
+        info.magicDamage = dmg;
+        info.damage = 0;
+    }
+    info.tgtUnit = target;
+    info.srcUnit = GetComponent<HeroStateControl>();
+    info.originHeroSkill = GetComponent<HeroSkill>();
+    return info;
 }

@@ -15,6 +15,7 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/data/GameTypes.h"
 
+struct AttackInfo;
 struct UNITData;
 class HeroSynergy;
 class CastleObj;
@@ -162,6 +163,24 @@ class HeroAbillity : public engine::Behaviour {
     float GetAOEDamageReducePer() const;
     float GetIncPhiDamage() const;
     float GetIncMagicDamage() const;
+
+    // True when this unit's basic hits deal magic damage: a MAGIC unit, or one with magicBasicDmg.
+    bool IsMagicBasic() const { return unitType == UNIYTYPE::MAGIC || magicBasicDmg; }
+    // The record of one basic hit of this unit at `target` (a unit body or a castle block), the one
+    // builder of the melee hit frame, the launcher's shots and skills that make basic hits:
+    // damage = dmg, fixMagicDamage = fixMagicDmg, panetReg = GetPanetReg(), panetArm = GetPenet(),
+    // critical = CriticalDamage() (one critical roll, one draw of the shared generator), hit = true;
+    // with `convertMagic` and IsMagicBasic(): magicDamage = dmg and damage = 0; then the sender
+    // fields tgtUnit = target, srcUnit = this body's HeroStateControl, originHeroSkill = this body's
+    // HeroSkill. Every other field keeps its default.
+    // dmg and fixMagicDmg are GetDamage() and GetFixMagicDamage() for a basic hit (read them into
+    // locals in that order first), or the damage a skill computed for a skill shot. `convertMagic`
+    // is false only for a melee hit on a castle block, which keeps the physical part. No skill hook
+    // runs here: the caller then calls AddtionalAttackInfo (every basic hit) or
+    // AddtionalAttackInfoSkilled (skill projectiles) and delivers the record with DeliverHit
+    // (game/battle/HitPath.h) or launches it in a projectile.
+    AttackInfo BasicAttackInfo(float dmg, float fixMagicDmg, engine::GameObject* target,
+                               bool convertMagic = true) const;
 
   private:
     void LinkComponents();

@@ -28,35 +28,25 @@ void HeroAttackArrow::Awake() {
     }
 }
 
-AttackInfo HeroAttackArrow::BuildAttackInfo(float dmg, float fixMagicDmg, GameObject* target) {
-    AttackInfo info;
-    info.damage = dmg;
-    info.fixMagicDamage = fixMagicDmg;
-    info.hit = true;
-    if (HeroAbillity* abil = heroAbillity.get()) {
-        info.panetReg = abil->GetPanetReg();
-        info.panetArm = abil->GetPenet();
-        info.critical = abil->CriticalDamage();
-        if (abil->unitType == UNIYTYPE::MAGIC || abil->magicBasicDmg) {
-            info.magicDamage = dmg;
-            info.damage = 0;
-        }
+bool HeroAttackArrow::BuildRecord(float dmg, float fixMagicDmg, GameObject* target, AttackInfo& out) const {
+    const HeroAbillity* abil = heroAbillity.get();
+    if (!abil) {
+        engine::Debug::LogWarning("HeroAttackArrow on {}: no stat block; shot dropped", name());
+        return false;
     }
-    info.tgtUnit = target;
-    info.srcUnit = GetComponent<HeroStateControl>();
-    info.originHeroSkill = heroSkill;
-    return info;
+    out = abil->BasicAttackInfo(dmg, fixMagicDmg, target);
+    return true;
 }
 
 void HeroAttackArrow::ShootArrow(float dmg, float fixMagicDmg, HeroStateControl* target,
                                  bool /*isSkillShot*/) {
-    if (!target) return;
-    ShootBasic(BuildAttackInfo(dmg, fixMagicDmg, target->gameObject()));
+    AttackInfo info;
+    if (target && BuildRecord(dmg, fixMagicDmg, target->gameObject(), info)) ShootBasic(info);
 }
 
 void HeroAttackArrow::ShootArrow(float dmg, float fixMagicDmg, CasleBlock* target) {
-    if (!target) return;
-    ShootBasic(BuildAttackInfo(dmg, fixMagicDmg, target->gameObject()));
+    AttackInfo info;
+    if (target && BuildRecord(dmg, fixMagicDmg, target->gameObject(), info)) ShootBasic(info);
 }
 
 void HeroAttackArrow::ShootBasic(AttackInfo info) {
@@ -75,8 +65,8 @@ void HeroAttackArrow::ShootBasic(AttackInfo info) {
 }
 
 void HeroAttackArrow::ShootArrowSkill(float dmg, float fixMagicDmg, HeroStateControl* target) {
-    if (!target) return;
-    AttackInfo info = BuildAttackInfo(dmg, fixMagicDmg, target->gameObject());
+    AttackInfo info;
+    if (!target || !BuildRecord(dmg, fixMagicDmg, target->gameObject(), info)) return;
     HeroSkill* skill = heroSkill.get();
     engine::Transform* start = skill && skill->startPos ? skill->startPos.get() : startPos.get();
     if (!start) return;

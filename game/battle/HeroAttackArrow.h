@@ -31,11 +31,9 @@ class HeroAttackArrow : public HeroAttack {
     // The skill's active projectile, without the skill-interval test.
     void ShootArrowSkill(float dmg, float fixMagicDmg, HeroStateControl* target) override;
 
-    // The record of one shot at `target` (damage, penetrations, critical roll, sender fields; magic
-    // units' damage moved to magicDamage).
-    AttackInfo BuildAttackInfo(float dmg, float fixMagicDmg, engine::GameObject* target);
-
   private:
+    // The stat block's basic record of a shot at `target`; false (logged) without a stat block.
+    bool BuildRecord(float dmg, float fixMagicDmg, engine::GameObject* target, AttackInfo& out) const;
     void ShootBasic(AttackInfo info);
     // Creates the template at `start` with no rotation and launches it; false when nothing was fired.
     bool Launch(const engine::Prefab* tmpl, engine::Transform* start, engine::Vec3 startPosition,

@@ -4,13 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "game/battle/CasleBlock.h"
-#include "game/battle/HeroStateControl.h"
-#include "game/skills/HeroSkill.h"
+#include "game/battle/HitPath.h"
 #include "game/ui/AudioManager.h"
 
 HeroShootObj::HeroShootObj(const HeroShootObj& o) = default;
@@ -20,13 +17,6 @@ using engine::Quat;
 using engine::Vec3;
 
 namespace {
-
-bool IsCastleLayer(int layer) {
-    return layer == engine::layers::kPlayerCasle || layer == engine::layers::kEnemyCasle;
-}
-bool IsUnitLayer(int layer) {
-    return layer == engine::layers::kPlayer || layer == engine::layers::kEnemy;
-}
 
 // Rotation looking along dir; the current one when dir is zero.
 Quat Facing(Vec3 dir, Quat current) {
@@ -274,16 +264,10 @@ void HeroShootObj::Hit(Vec3 hitPos) {
 }
 
 void HeroShootObj::Deliver() {
-    GameObject* target = tgtUnit.get();
-    if (!target) return;  // destroyed during the flight: nothing to deliver
-    if (IsCastleLayer(target->layer)) {
-        if (auto* block = target->GetComponent<CasleBlock>()) block->GetDamage(attackInfo);
-    } else if (IsUnitLayer(target->layer)) {
-        if (auto* state = target->GetComponent<HeroStateControl>()) {
-            state->GetDamage(attackInfo);
-            if (HeroSkill* skill = attackInfo.originHeroSkill.get()) skill->GenHitEffect(attackInfo);
-        }
-    }
+    // The projectile's own target, which a launch without a record set too.
+    if (!tgtUnit) return;  // destroyed during the flight: nothing to deliver
+    attackInfo.tgtUnit = tgtUnit;
+    DeliverHit(attackInfo);
 }
 
 void HeroShootObj::SpawnEffect(const engine::Prefab* effect, Vec3 pos, Quat rot, float life) const {

@@ -16,6 +16,7 @@
 #include "game/battle/HeroItem.h"
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroSynergy.h"
+#include "game/battle/HitPath.h"
 #include "game/battle/MathManager.h"
 #include "game/battle/TargetFinder.h"
 #include "game/flow/ZRGameManager.h"
@@ -36,12 +37,6 @@ constexpr float kArrive = 0.2f;      // ground distance at which a walk or a car
 constexpr float kRangeSlack = 0.1f;  // added to the attack range
 constexpr float kFarEnd = 100.0f;    // z of the point a unit with no target walks toward
 
-bool IsUnitLayer(int layer) {
-    return layer == engine::layers::kPlayer || layer == engine::layers::kEnemy;
-}
-bool IsCastleLayer(int layer) {
-    return layer == engine::layers::kPlayerCasle || layer == engine::layers::kEnemyCasle;
-}
 bool IsDyingBody(const GameObject* obj) {
     const auto* s = obj ? obj->GetComponent<HeroStateControl>() : nullptr;
     return s && s->isDying;

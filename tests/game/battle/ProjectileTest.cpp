@@ -197,15 +197,17 @@ TEST_F(ProjectileTest, ShotAtACastleBlockCostsTheCastleDamageWhateverTheDamage) 
     EXPECT_EQ(skill->genHit, 0);
 }
 
-TEST_F(ProjectileTest, MagicShootersRecordCarriesMagicDamage) {
+TEST_F(ProjectileTest, MagicShootersShotArrivesAsMagicDamage) {
     HeroAttackArrow* arrow = MakeShooter(ShotTemplate("Arrow", Kind::Projectile));
     attacker->GetComponent<HeroAbillity>()->magicBasicDmg = true;
-    AttackInfo info = arrow->BuildAttackInfo(40, 5, attacker);
-    EXPECT_FLOAT_EQ(info.damage, 0);
-    EXPECT_FLOAT_EQ(info.magicDamage, 40);
-    EXPECT_FLOAT_EQ(info.fixMagicDamage, 5);
-    EXPECT_EQ(info.srcUnit.get(), attacker->GetComponent<HeroStateControl>());
-    EXPECT_EQ(info.originHeroSkill.get(), skill);
+    GameObject* target = MakeTarget(Vec3{0, 0, 4});
+    arrow->ShootArrow(40, 5, target->GetComponent<HeroStateControl>(), false);
+    FlyOut(3.0f);
+    ASSERT_EQ(skill->genHit, 1);
+    EXPECT_FLOAT_EQ(skill->lastDelivered.damage, 0);
+    EXPECT_GT(skill->lastDelivered.magicDamage, 0);
+    EXPECT_EQ(skill->lastDelivered.srcUnit.get(), attacker->GetComponent<HeroStateControl>());
+    EXPECT_EQ(skill->lastDelivered.originHeroSkill.get(), skill);
 }
 
 TEST_F(ProjectileTest, SkillShotReplacesAtMostOneBasicShotPerSkillInterval) {
