@@ -64,6 +64,7 @@ struct UnitTemplateDef {
     std::string animationType = "ANIMTYPE_IDLE";  // the driver's animation set
     std::string projectile;  // the basic projectile of a ranged kind (assets/projectiles.json)
     std::string siege;       // Cart, Catapult or Ballista: a siege engine firing from its own loop
+    std::string skill;       // the skill class (game/skills/SkillRegistry.h); "" = the base HeroSkill
     UnitVisualDef visual;
     template <class V>
     void Visit(V& v) {
@@ -87,6 +88,7 @@ struct UnitTemplateDef {
         v("animationType", animationType);
         v("projectile", projectile);
         v("siege", siege);
+        v("skill", skill);
         v("visual", visual);
     }
 };

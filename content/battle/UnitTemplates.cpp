@@ -30,6 +30,7 @@
 #include "game/battle/HeroSynergy.h"
 #include "game/battle/UnitSet.h"
 #include "game/skills/HeroSkill.h"
+#include "game/skills/SkillRegistry.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -223,10 +224,19 @@ LoadedTable& Loaded() {
 
 // ---- Loading ------------------------------------------------------------------------------------
 
-bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
+bool UnitTemplates::Load(UnitTable& out, const std::string& path, std::vector<UnitTableProblem>* problems) {
+    auto report = [&](const std::string& kind, std::string message, bool error) {
+        std::string line = "Unit table " + path + (kind.empty() ? "" : " '" + kind + "'") + ": " + message;
+        if (error) {
+            engine::Debug::LogError(line);
+        } else {
+            engine::Debug::LogWarning(line);
+        }
+        if (problems) problems->push_back({path, kind, std::move(message)});
+    };
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::Debug::LogError("Unit table {}: cannot be read", path);
+        report("", "cannot be read", true);
         return false;
     }
     std::stringstream text;
@@ -235,9 +245,11 @@ bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
     engine::json::ReadOptions opts;
     opts.context = path;
     if (!engine::json::Read(text.str(), raw, opts)) {
-        engine::Debug::LogError("Unit table {}: not a unit table", path);
+        report("", "not a unit table", true);
         return false;
     }
+    for (const std::string& name : SkillRegistry::Duplicates())
+        report("", "skill class '" + name + "' is registered twice; the first registration is used", true);
     out = UnitTable{raw.layouts, raw.tribeColors, {}};
     std::set<std::string> seen;
     for (size_t i = 0; i < raw.units.size(); ++i) {
@@ -245,18 +257,20 @@ bool UnitTemplates::Load(UnitTable& out, const std::string& path) {
         std::string problem = Problem(u, out);
         if (problem.empty() && !seen.insert(u.key).second) problem = "duplicate key";
         if (!problem.empty()) {
-            engine::Debug::LogWarning("Unit table {} entry {} '{}': {}; skipped", path, i, u.key, problem);
+            report(u.key, "entry " + std::to_string(i) + ": " + problem + "; skipped", false);
             continue;
         }
         if (u.stateList.size() != static_cast<size_t>(kStateCount)) {
-            engine::Debug::LogWarning("Unit table {} '{}': stat list of {} entries; eight zeros used", path,
-                                      u.key, u.stateList.size());
+            report(u.key, "stat list of " + std::to_string(u.stateList.size()) + " entries; eight zeros used",
+                   false);
             u.stateList.assign(kStateCount, 0);
         }
         if (!u.anim.empty() && !engine::AnimatorController::FromAssets(u.anim)) {
-            engine::Debug::LogWarning(
-                "Unit table {} '{}': no animator controller '{}'; the body never swings", path, u.key,
-                u.anim);
+            report(u.key, "no animator controller '" + u.anim + "'; the body never swings", false);
+        }
+        if (!SkillRegistry::Has(u.skill)) {
+            report(u.key, "unknown skill class '" + u.skill + "'; the base skill is used", true);
+            u.skill.clear();
         }
         out.units.push_back(std::move(u));
     }
@@ -328,7 +342,11 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     move->heroMoveType = Moves().find(def.move)->second;
     root.AddComponent<HeroSynergy>();
     // Every body carries a skill component; kinds without a skill class fight with the base.
-    root.AddComponent<HeroSkill>();
+    if (!SkillRegistry::AddSkill(root, def.skill)) {
+        engine::Debug::LogError("Unit template '{}': unknown skill class '{}'; the base skill is used",
+                                def.key, def.skill);
+        root.AddComponent<HeroSkill>();
+    }
 
     // The body's collider, found by target search and picking.
     auto* body = root.AddComponent<engine::SphereCollider>();

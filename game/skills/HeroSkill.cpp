@@ -10,6 +10,10 @@
 #include "game/battle/AttackInfo.h"
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/skills/SkillRegistry.h"
+
+// The base: the class of every unit kind whose table entry names none.
+LEGION_REGISTER_SKILL(HeroSkill);
 
 HeroSkill::HeroSkill(const HeroSkill& o) = default;
 HeroSkill::~HeroSkill() = default;

@@ -27,7 +27,9 @@ using engine::Vec3;
 
 TEST(UnitTableContent, EverySheetRowHasOneValidTemplateEntry) {
     UnitTable table;
-    ASSERT_TRUE(UnitTemplates::Load(table));
+    std::vector<UnitTableProblem> problems;
+    ASSERT_TRUE(UnitTemplates::Load(table, UnitTemplates::kDefaultPath, &problems));
+    for (const auto& p : problems) ADD_FAILURE() << p.file << " '" << p.kind << "': " << p.message;
     const auto& rows = SheetLibrary::Instance().Sheets().unit->dataArray;
     ASSERT_FALSE(rows.empty());
     std::set<std::string> sheetKeys;
