@@ -18,18 +18,11 @@ namespace {
 
 constexpr Vec2 kWindowSize{1760, 900};
 constexpr Vec2 kCardSize{520, 700};
-constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
 constexpr Color kPortrait{0.09f, 0.11f, 0.18f, 1};
-constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
-constexpr Color kRecruit{0.22f, 0.62f, 0.34f, 1};
 
 void BuildCard(UiBuilder& card) {
-    card.Size(kCardSize).Image(kFrame, lobbywidgets::RoundedSprite());
+    lobbywidgets::MakeCard(card, kCardSize, kFrame);
     lobbywidgets::NoRaycast(card);
-    card.Child("Face", [](UiBuilder& f) {
-        f.Stretch(4, 4, 4, 4).Image(kCard, lobbywidgets::RoundedSprite());
-        lobbywidgets::NoRaycast(f);
-    });
     // Portrait with grade and level over it.
     card.Child("PortraitBg", [](UiBuilder& p) {
         p.Anchor({0.5f, 1})
@@ -49,12 +42,12 @@ void BuildCard(UiBuilder& card) {
     });
     card.Child("Star", [](UiBuilder& s) {
         s.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({-112, -28}).Size({56, 56});
-        s.Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
+        s.Image(Color::white(), Icon(icons::kGradeStar));
         lobbywidgets::NoRaycast(s);
     });
     card.Child("GradeText", [](UiBuilder& g) {
         g.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({-112, -28}).Size({56, 56});
-        g.Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+        g.Label("1", 28, kTextOnGold, TextAnchor::MiddleCenter);
     });
     card.Child("LvText", [](UiBuilder& l) {
         l.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -240}).Size({260, 46}).Label("Lv.1", 30, kText,
@@ -67,8 +60,7 @@ void BuildCard(UiBuilder& card) {
         lobbywidgets::TopLeft(g, 20, 348, 480, 36).Label("", 28, kText, TextAnchor::MiddleCenter);
     });
     card.Child("TypeIcon", [](UiBuilder& i) {
-        lobbywidgets::TopLeft(i, 30, 392, 40, 40)
-            .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, {0.26f, 0.30f, 0.42f, 1}, ""));
+        lobbywidgets::TopLeft(i, 30, 392, 40, 40).Image(Color::white(), Icon(icons::kUnitType));
         lobbywidgets::NoRaycast(i);
     });
     card.Child("TypeName", [](UiBuilder& t) {
@@ -81,12 +73,11 @@ void BuildCard(UiBuilder& card) {
         lobbywidgets::TopLeft(r, 30, 474, 460, 44).HorizontalLayout(10, {}, TextAnchor::MiddleCenter);
     });
     card.Child("SkillBox", [](UiBuilder& b) {
-        lobbywidgets::TopLeft(b, 20, 524, 480, 86)
-            .Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(b, 20, 524, 480, 86).Image(kPanelInset, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
     });
     card.Child("SkillIcon", [](UiBuilder& i) {
-        lobbywidgets::TopLeft(i, 32, 536, 62, 62).Image(Color{0.30f, 0.35f, 0.50f, 1});
+        lobbywidgets::TopLeft(i, 32, 536, 62, 62).Image(kCardEdge);
         lobbywidgets::NoRaycast(i);
     });
     card.Child("SkillName", [](UiBuilder& t) {
@@ -98,14 +89,13 @@ void BuildCard(UiBuilder& card) {
     card.Child("Owned", [](UiBuilder& o) {
         o.Anchor({1, 1}).Pivot({1, 1}).At({-14, -14}).Size({76, 76});
         o.Child("Icon", [](UiBuilder& i) {
-            i.Stretch().Image(Color::white(),
-                              Icon("IconOwned", SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "+1"));
+            i.Stretch().Image(Color::white(), Icon(icons::kOwned));
             lobbywidgets::NoRaycast(i);
         });
         o.Active(false);
     });
     UiBuilder btn = lobbywidgets::MakeButton(card, "Btn", lobbywidgets::TermOr("Recruit", "Recruit"), {0, 0},
-                                             {300, 74}, kRecruit);
+                                             {300, 74}, kButtonGreen);
     btn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 14});
 }
 
@@ -116,7 +106,7 @@ void BuildChip(UiBuilder& chip) {
                [](UiBuilder& t) { t.Stretch(42, 0, 6, 0).Label("", 21, kText, TextAnchor::MiddleLeft); });
     chip.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0, 0.5f}).At({22, 0}).Size({32, 32});
-        i.Image(Color::white(), Icon("IconTribe", SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""));
+        i.Image(Color::white(), Icon(icons::kTribe));
         lobbywidgets::NoRaycast(i);
     });
 }

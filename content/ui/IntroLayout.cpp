@@ -47,12 +47,9 @@ void BuildBackdrop(UiBuilder& root) {
 
 void BuildLoginPanel(UiBuilder& root, Intro* intro) {
     UiBuilder card = root.Child("LoginPanel");
-    card.At({0, kCardY})
-        .Size(kCardSize)
-        .Image(kFrame, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
+    card.At({0, kCardY}).Size(kCardSize).Image(kFrame, Icon(icons::kRounded));
     card.Child("Bg", [](UiBuilder& bg) {
-        bg.Stretch(5, 5, 5, 5)
-            .Image(kPanelSolid, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
+        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, Icon(icons::kRounded));
         bg.Get<engine::Image>()->raycastTarget = false;
     });
     MakeButton(

@@ -1,4 +1,4 @@
-// LobbyStyle: the colours, type sizes and icon sprites shared by the lobby layouts.
+// LobbyStyle: the lobby's one palette, type sizes and icon table; every panel layout draws from here.
 #pragma once
 
 #include <memory>
@@ -9,20 +9,39 @@
 
 namespace lobbystyle {
 
+// ---- Palette ------------------------------------------------------------------------------------
+
 // Panels: a deep blue-grey under light text, gold for titles and frames.
 inline constexpr engine::Color kPanel{0.07f, 0.09f, 0.15f, 0.90f};
 inline constexpr engine::Color kPanelSolid{0.07f, 0.09f, 0.15f, 1.0f};  // inside gold frames
 inline constexpr engine::Color kPanelSoft{0.07f, 0.09f, 0.15f, 0.72f};
+inline constexpr engine::Color kPanelInset{0.10f, 0.12f, 0.20f, 1.0f};  // a box inside a panel
 inline constexpr engine::Color kFrame{0.86f, 0.68f, 0.26f, 1.0f};
 inline constexpr engine::Color kTitle{1.0f, 0.84f, 0.36f, 1.0f};
 inline constexpr engine::Color kText{0.93f, 0.94f, 0.97f, 1.0f};
 inline constexpr engine::Color kTextDim{0.74f, 0.77f, 0.84f, 1.0f};
+inline constexpr engine::Color kTextOnGold{0.16f, 0.10f, 0.02f, 1.0f};  // grade numbers on stars
+inline constexpr engine::Color kGold{1.0f, 0.80f, 0.22f, 1.0f};         // stars, sliders, arrows
+inline constexpr engine::Color kModalBackdrop{0, 0, 0, 0.62f};          // behind a modal window
 
-// Button faces: confirm, neutral (cancel, close), danger (give up, sell), premium (advertisement).
+// Cards (roster, castles, stages, offers): a face inside a thin edge.
+inline constexpr engine::Color kCard{0.14f, 0.17f, 0.26f, 1.0f};
+inline constexpr engine::Color kCardEdge{0.30f, 0.35f, 0.50f, 1.0f};
+inline constexpr engine::Color kCardPlaced{0.36f, 0.86f, 0.46f, 1.0f};  // a placed hero's edge
+inline constexpr engine::Color kCardSelect{1.0f, 0.84f, 0.36f, 0.22f};  // over the selected card
+inline constexpr engine::Color kCardLocked{0, 0, 0, 0.62f};             // over a locked card
+
+// Button faces: confirm, neutral (cancel, close), danger (give up, sell), premium (advertisement),
+// then the lobby's action colours.
 inline constexpr engine::Color kButtonConfirm{0.18f, 0.55f, 0.32f, 1.0f};
 inline constexpr engine::Color kButtonNeutral{0.30f, 0.34f, 0.42f, 1.0f};
 inline constexpr engine::Color kButtonDanger{0.72f, 0.20f, 0.20f, 1.0f};
 inline constexpr engine::Color kButtonPremium{0.55f, 0.30f, 0.75f, 1.0f};
+inline constexpr engine::Color kButtonBlue{0.20f, 0.42f, 0.78f, 1.0f};
+inline constexpr engine::Color kButtonGreen{0.22f, 0.62f, 0.34f, 1.0f};
+inline constexpr engine::Color kButtonPurple{0.50f, 0.30f, 0.78f, 1.0f};
+inline constexpr engine::Color kButtonTeal{0.14f, 0.52f, 0.56f, 1.0f};
+inline constexpr engine::Color kButtonGrey{0.26f, 0.30f, 0.42f, 1.0f};
 
 // Type sizes in reference pixels (1920x1080 canvas).
 inline constexpr int kTitleSize = 52;
@@ -31,12 +50,53 @@ inline constexpr int kCountSize = 38;
 inline constexpr int kToastSize = 34;
 inline constexpr int kBannerSize = 96;
 
-// The named sprite when art exists, otherwise a generated shape with a glyph (registered under
-// the name, so every later Get finds the same sprite).
-inline std::shared_ptr<engine::Sprite> Icon(const std::string& name, engine::SpriteShape shape,
-                                            engine::Color color, const std::string& glyph) {
-    if (engine::Sprites::Has(name)) return engine::Sprites::Get(name);
-    return engine::Sprites::Generate(name, shape, color, glyph);
-}
+// ---- Icons --------------------------------------------------------------------------------------
+
+// An icon: the sprite `name` from the art when it exists, otherwise a generated shape of `color`
+// with `glyph` drawn over it. One name has one definition in the whole game.
+struct IconDef {
+    const char* name;
+    engine::SpriteShape shape;
+    engine::Color color;
+    const char* glyph;
+};
+
+namespace icons {
+// Currencies, as the status bar, prices and rewards show them.
+inline constexpr IconDef kGold{"IconGold", engine::SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G"};
+inline constexpr IconDef kRuby{"IconRuby", engine::SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R"};
+inline constexpr IconDef kGem{"IconGem", engine::SpriteShape::Diamond, {0.30f, 0.76f, 1.0f, 1}, "D"};
+inline constexpr IconDef kStone{"IconStone", engine::SpriteShape::Circle, {0.62f, 0.64f, 0.70f, 1}, "S"};
+inline constexpr IconDef kScroll{"IconScroll", engine::SpriteShape::Square, {0.86f, 0.72f, 0.46f, 1}, "T"};
+inline constexpr IconDef kWeaponChest{
+    "IconWeaponChest", engine::SpriteShape::Square, {0.66f, 0.42f, 0.20f, 1}, "W"};
+inline constexpr IconDef kExp{"IconExp", engine::SpriteShape::Circle, {0.45f, 0.85f, 0.35f, 1}, "E"};
+inline constexpr IconDef kArenaPoint{
+    "IconArenaPoint", engine::SpriteShape::Diamond, {0.80f, 0.45f, 0.95f, 1}, "A"};
+inline constexpr IconDef kArenaTicket{
+    "IconArenaTicket", engine::SpriteShape::RoundedRect, {0.95f, 0.55f, 0.25f, 1}, "K"};
+inline constexpr IconDef kRankPoint{
+    "IconRankPoint", engine::SpriteShape::RoundedRect, {0.95f, 0.85f, 0.40f, 1}, "P"};
+// Markers on cards and buttons.
+inline constexpr IconDef kLock{"IconLock", engine::SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"};
+inline constexpr IconDef kGradeStar{"IconGradeStar", engine::SpriteShape::Diamond, lobbystyle::kGold, ""};
+inline constexpr IconDef kTribe{"IconTribe", engine::SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""};
+inline constexpr IconDef kUnitType{"IconUnitType", engine::SpriteShape::Square, kButtonGrey, ""};
+inline constexpr IconDef kNotice{"IconNotice", engine::SpriteShape::Circle, {0.92f, 0.22f, 0.22f, 1}, "!"};
+inline constexpr IconDef kOwned{"IconOwned", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "+1"};
+inline constexpr IconDef kDamage{"IconDamage", engine::SpriteShape::Diamond, {1.0f, 0.62f, 0.20f, 1}, ""};
+inline constexpr IconDef kTutorialArrow{"IconTutorialArrow", engine::SpriteShape::Diamond, lobbystyle::kGold,
+                                        "v"};
+// The white rounded rectangle that tinted panels, cards and buttons stretch.
+inline constexpr IconDef kRounded{"UiRounded", engine::SpriteShape::RoundedRect, engine::Color::white(), ""};
+}  // namespace icons
+
+// The icon's sprite. The first use of a name fixes its definition: a later use of the same name
+// with another shape, colour or glyph is a content error (logged; the first definition stays), so
+// two layouts cannot silently draw one icon two ways.
+std::shared_ptr<engine::Sprite> Icon(const IconDef& def);
+// The same for icons whose name is made at run time (a castle's picture, a tribe's badge).
+std::shared_ptr<engine::Sprite> Icon(const std::string& name, engine::SpriteShape shape, engine::Color color,
+                                     const std::string& glyph);
 
 }  // namespace lobbystyle

@@ -1,4 +1,4 @@
-// LobbyWidgets: press-feedback buttons and framed dialogs in the lobby's colours.
+// LobbyWidgets: press-feedback buttons, cards, price tags, framed dialogs and windows.
 #include "content/ui/LobbyWidgets.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -19,10 +19,19 @@ UiBuilder& TopLeft(UiBuilder& b, float x, float y, float w, float h) {
     return b.Anchor({0, 1}).Pivot({0, 1}).At({x, -y}).Size({w, h});
 }
 
+namespace {
+// The lobby window's margins inside the panel area (which ends at the status bar).
+constexpr float kWindowLeft = 30, kWindowBottom = 24, kWindowRight = 30, kWindowTop = 112;
+}  // namespace
+
 UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name, const char* titleTerm,
                           const char* titleFallback) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child(name);
-    root.Stretch(30, 24, 30, 112).Image(kFrame, RoundedSprite());
+    root.Stretch(kWindowLeft, kWindowBottom, kWindowRight, kWindowTop).Image(kFrame, RoundedSprite());
+    // Clear, over the whole panel area: the home screen's buttons beside the window stay untouchable.
+    root.Child("Backdrop", [](UiBuilder& b) {
+        b.Stretch(-kWindowLeft, -kWindowBottom, -kWindowRight, -kWindowTop).Image(Color::clear());
+    });
     root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, RoundedSprite()); });
     std::string title = TermOr(titleTerm, titleFallback);
     root.Child("Title", [&title](UiBuilder& t) {
@@ -32,15 +41,46 @@ UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name
 }
 
 UiBuilder AddWindowClose(UiBuilder& window, std::function<void()> onClose) {
-    constexpr Color kCloseFill{0.26f, 0.30f, 0.42f, 1};
     UiBuilder close =
-        MakeButton(window, "BtnClose", "X", {0, 0}, {76, 76}, kCloseFill, std::move(onClose), 38);
+        MakeButton(window, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey, std::move(onClose), 38);
     close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
     return close;
 }
 
+UiBuilder AddDialogClose(UiBuilder& window, std::function<void()> onClose) {
+    return AddWindowClose(window, std::move(onClose));
+}
+
 std::shared_ptr<engine::Sprite> RoundedSprite() {
-    return Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), "");
+    return Icon(icons::kRounded);
+}
+
+UiBuilder MakeCard(UiBuilder& card, Vec2 size, Color edge, float inset, const char* faceName) {
+    card.Size(size).Image(edge, RoundedSprite());
+    UiBuilder face = card.Child(faceName);
+    face.Stretch(inset, inset, inset, inset).Image(kCard, RoundedSprite());
+    NoRaycast(face);
+    return face;
+}
+
+UiBuilder& PriceTag(UiBuilder& tag, const IconDef& currency, int fontSize, float iconSize) {
+    // The icon's centre sits left of the middle and the text starts just after it, so that a short
+    // price ("x800") reads as one centred group.
+    tag.Child("Icon", [&](UiBuilder& i) {
+        i.Anchor({0.5f, 0.5f}).At({-iconSize * 1.2f, 0}).Size({iconSize, iconSize});
+        i.Image(Color::white(), Icon(currency));
+        i.Get<engine::Image>()->preserveAspect = true;
+        NoRaycast(i);
+    });
+    tag.Child("Price", [&](UiBuilder& t) {
+        t.Anchor({0.5f, 0.5f})
+            .Pivot({0, 0.5f})
+            .At({-iconSize * 0.55f, 0})
+            .Size({iconSize * 5, iconSize * 1.2f});
+        t.Label("x0", fontSize, kTitle, TextAnchor::MiddleLeft);
+        t.Get<engine::Text>()->raycastTarget = false;
+    });
+    return tag;
 }
 
 void NoRaycast(UiBuilder& b) {
@@ -78,7 +118,7 @@ UiBuilder MakeButton(UiBuilder& parent, const std::string& name, const std::stri
 
 UiBuilder MakeDialog(UiBuilder& popupRoot, Vec2 size, const std::string& title) {
     popupRoot.Stretch();
-    popupRoot.Child("Dim", [](UiBuilder& d) { d.Stretch().Image(Color{0, 0, 0, 0.62f}); });
+    popupRoot.Child("Dim", [](UiBuilder& d) { d.Stretch().Image(kModalBackdrop); });
     UiBuilder window = popupRoot.Child("Window");
     window.Size(size).Image(kFrame, RoundedSprite());
     window.Child("Bg", [](UiBuilder& bg) {

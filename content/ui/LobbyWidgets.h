@@ -1,10 +1,12 @@
-// LobbyWidgets: builder helpers for the lobby's common widgets (press-feedback buttons, framed panels).
+// LobbyWidgets: the lobby's builders: buttons, cards, price tags, dialogs and full windows, in the
+// LobbyStyle colours. A new panel's layout is made of these; anything it draws twice belongs here.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "content/ui/LobbyStyle.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/ui/ButtonBase.h"
 
@@ -20,10 +22,25 @@ engine::UiBuilder MakeButton(engine::UiBuilder& parent, const std::string& name,
                              engine::Vec2 at, engine::Vec2 size, engine::Color fill,
                              std::function<void()> onClick = {}, int fontSize = 0);
 
-// A centred dialog: a dimming full-canvas backdrop that takes taps (so the lobby below does not),
-// and the framed window "Window" of `size` with its title "Title" (the translation of the term
-// `title`). Returns the window.
+// A card: the element sized `size` with a rounded `edge` image (it takes taps, so a card can be a
+// button) and its face `faceName` (kCard, `inset` inside the edge, taps pass through). Returns the
+// face. The edge is the card's first image, the face its first child.
+engine::UiBuilder MakeCard(engine::UiBuilder& card, engine::Vec2 size,
+                           engine::Color edge = lobbystyle::kCardEdge, float inset = 4,
+                           const char* faceName = "Face");
+
+// A price: the currency's icon "Icon" followed by the text "Price" ("x0" until the panel writes the
+// price), centred on the element, which the caller places. Taps pass through. Every price the lobby
+// shows is one of these, so no price appears without its currency.
+engine::UiBuilder& PriceTag(engine::UiBuilder& tag, const lobbystyle::IconDef& currency, int fontSize = 26,
+                            float iconSize = 32);
+
+// A centred dialog: a dimming full-canvas backdrop "Dim" that takes taps (so the lobby below does
+// not), and the framed window "Window" of `size` with its title "Title" (the translation of the term
+// `title`). Returns the window. Add a close button with AddDialogClose where the dialog can be closed.
 engine::UiBuilder MakeDialog(engine::UiBuilder& popupRoot, engine::Vec2 size, const std::string& title);
+// The dialog's close button "BtnClose" (an X) at the window's top right.
+engine::UiBuilder AddDialogClose(engine::UiBuilder& window, std::function<void()> onClose);
 
 // A label showing the translation of `term` (with the per-language font choice).
 engine::UiBuilder& TermLabel(engine::UiBuilder& b, const std::string& term, int fontSize, engine::Color color,
@@ -34,7 +51,10 @@ engine::UiBuilder& TopLeft(engine::UiBuilder& b, float x, float y, float w, floa
 
 // A full lobby window under `canvasRoot` (inactive until its panel opens): a gold-framed rounded
 // panel below the status bar with its background "Bg" and its title "Title", the translation of
-// `titleTerm` (or `titleFallback`). Add the panel component, then AddWindowClose.
+// `titleTerm` (or `titleFallback`), over a backdrop "Backdrop" that fills the area around it and
+// takes the taps there. Place the contents against the window's edges (Stretch, anchors), not at
+// fixed offsets from its top: the window grows with the screen. Add the panel component, then
+// AddWindowClose.
 engine::UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name,
                                   const char* titleTerm, const char* titleFallback);
 // The window's close button "BtnClose" at its top right.

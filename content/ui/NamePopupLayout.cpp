@@ -17,11 +17,9 @@ void BuildFailPopup(UiBuilder& window, NamePopup* popup) {
     UiBuilder fail = window.Child("FailPopup");
     fail.Stretch().Image(Color{0, 0, 0, 0.55f});
     UiBuilder note = fail.Child("Note");
-    note.Size({760, 300})
-        .Image(kFrame, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
+    note.Size({760, 300}).Image(kFrame, Icon(icons::kRounded));
     note.Child("Bg", [](UiBuilder& bg) {
-        bg.Stretch(5, 5, 5, 5)
-            .Image(kPanelSolid, Icon("UiRounded", engine::SpriteShape::RoundedRect, Color::white(), ""));
+        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, Icon(icons::kRounded));
         bg.Get<engine::Image>()->raycastTarget = false;
     });
     UiBuilder text = note.Child("Text");

@@ -17,10 +17,6 @@ using namespace lobbystyle;
 namespace {
 
 constexpr Vec2 kSlotSize{560, 180};
-constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
-constexpr Color kButtonBlue{0.20f, 0.42f, 0.78f, 1};
-constexpr Color kButtonGreen{0.22f, 0.62f, 0.34f, 1};
-constexpr Color kButtonPurple{0.50f, 0.30f, 0.78f, 1};
 
 struct CastleArt {
     const char* key;
@@ -35,11 +31,7 @@ const CastleArt kArt[] = {{"CastleHuman", {0.30f, 0.52f, 0.90f, 1}, "H", "+"},
 
 // Children by index: 0 bg, 1 current marker, 2 picture, 3 name frame, 4 level frame, 5 lock cover.
 void BuildSlot(UiBuilder& slot) {
-    slot.Size(kSlotSize).Image(Color{0.30f, 0.35f, 0.50f, 1}, lobbywidgets::RoundedSprite());
-    slot.Child("Bg", [](UiBuilder& b) {
-        b.Stretch(4, 4, 4, 4).Image(kCard, lobbywidgets::RoundedSprite());
-        lobbywidgets::NoRaycast(b);
-    });
+    lobbywidgets::MakeCard(slot, kSlotSize, kCardEdge, 4, "Bg");
     slot.Child("Current", [](UiBuilder& c) {
         c.Stretch().Image(Color{1.0f, 0.84f, 0.36f, 0.25f}, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(c);
@@ -70,7 +62,7 @@ void BuildSlot(UiBuilder& slot) {
         lobbywidgets::NoRaycast(l);
         l.Child("Icon", [](UiBuilder& i) {
             i.Anchor({0, 0.5f}).At({90, 0}).Size({64, 64});
-            i.Image(Color::white(), Icon("IconLock", SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"));
+            i.Image(Color::white(), Icon(icons::kLock));
             lobbywidgets::NoRaycast(i);
         });
     });
@@ -114,8 +106,7 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     UiBuilder desc = detail.Child("Desc");
     lobbywidgets::TopLeft(desc, 440, 110, 700, 300).Label("", 30, kText, TextAnchor::UpperLeft);
     detail.Child("SkillBox", [](UiBuilder& b) {
-        lobbywidgets::TopLeft(b, 30, 440, 1110, 150)
-            .Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(b, 30, 440, 1110, 150).Image(kPanelInset, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
         b.Child("Label", [](UiBuilder& l) {
             lobbywidgets::TopLeft(l, 160, 18, 600, 40)
@@ -151,7 +142,7 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     unlockBtn.Find("Text").Anchors({0, 0.45f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -4}).Size({-20, -4});
     unlockBtn.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0.5f, 0.25f}).At({-46, 2}).Size({34, 34});
-        i.Image(Color::white(), Icon("IconScroll", SpriteShape::Square, {0.86f, 0.72f, 0.46f, 1}, "T"));
+        i.Image(Color::white(), Icon(icons::kScroll));
         lobbywidgets::NoRaycast(i);
     });
     unlockBtn.Child("Price", [](UiBuilder& p) {

@@ -25,17 +25,7 @@ constexpr Vec2 kCardSize{186, 240};
 constexpr Vec2 kCardSpacing{14, 14};
 constexpr int kColumns = 5;
 constexpr float kListWidth = 1010;
-constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
-constexpr Color kCardEdge{0.30f, 0.35f, 0.50f, 1};
-constexpr Color kPlacedEdge{0.36f, 0.86f, 0.46f, 1};
-constexpr Color kSelect{1.0f, 0.84f, 0.36f, 0.22f};
-constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
-constexpr Color kButtonBlue{0.20f, 0.42f, 0.78f, 1};
-constexpr Color kButtonPurple{0.50f, 0.30f, 0.78f, 1};
-constexpr Color kButtonTeal{0.14f, 0.52f, 0.56f, 1};
-constexpr Color kButtonGrey{0.26f, 0.30f, 0.42f, 1};
 
-// A label text from the text table, or readable English where the table has no entry yet.
 // ---- Templates ---------------------------------------------------------------------------------
 
 void BuildHeroSlot(UiBuilder& slot) {
@@ -45,7 +35,7 @@ void BuildHeroSlot(UiBuilder& slot) {
         lobbywidgets::NoRaycast(f);
     });
     slot.Child("Placed", [](UiBuilder& f) {
-        f.Stretch().Image(kPlacedEdge, lobbywidgets::RoundedSprite());
+        f.Stretch().Image(kCardPlaced, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(f);
     });
     slot.Child("Bg", [](UiBuilder& b) {
@@ -61,25 +51,23 @@ void BuildHeroSlot(UiBuilder& slot) {
         p.Get<engine::RawImage>()->raycastTarget = false;
     });
     slot.Child("Star", [](UiBuilder& s) {
-        lobbywidgets::TopLeft(s, 6, 6, 52, 52)
-            .Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
+        lobbywidgets::TopLeft(s, 6, 6, 52, 52).Image(Color::white(), Icon(icons::kGradeStar));
         lobbywidgets::NoRaycast(s);
     });
     slot.Child("GradeText", [](UiBuilder& g) {
-        lobbywidgets::TopLeft(g, 6, 6, 52, 52)
-            .Label("1", 26, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+        lobbywidgets::TopLeft(g, 6, 6, 52, 52).Label("1", 26, kTextOnGold, TextAnchor::MiddleCenter);
     });
     slot.Child("LvText", [](UiBuilder& l) {
         l.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).At({0, 10}).Size({-16, 50});
         l.Label("Lv.1", 30, kText, TextAnchor::MiddleCenter);
     });
     slot.Child("Select", [](UiBuilder& s) {
-        s.Stretch().Image(kSelect, lobbywidgets::RoundedSprite());
+        s.Stretch().Image(kCardSelect, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(s);
     });
     slot.Child("Arrow", [](UiBuilder& a) {
         a.Anchor({0.5f, 1}).Pivot({0.5f, 0}).At({0, 4}).Size({60, 60});
-        a.Image(Color::white(), Icon("IconTutorialArrow", SpriteShape::Diamond, kGold, "v"));
+        a.Image(Color::white(), Icon(icons::kTutorialArrow));
         lobbywidgets::NoRaycast(a);
         a.Active(false);
     });
@@ -95,7 +83,7 @@ void BuildSynergySlot(UiBuilder& chip) {
                [](UiBuilder& t) { t.Stretch(52, 0, 10, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
     chip.Child("Icon", [](UiBuilder& i) {
         i.Anchor({0, 0.5f}).At({27, 0}).Size({38, 38});
-        i.Image(Color::white(), Icon("IconTribe", SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""));
+        i.Image(Color::white(), Icon(icons::kTribe));
         lobbywidgets::NoRaycast(i);
     });
 }
@@ -104,11 +92,8 @@ void BuildSynergySlot(UiBuilder& chip) {
 
 UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
     UiBuilder slot = detail.Child("Item" + std::to_string(n));
-    lobbywidgets::TopLeft(slot, x, y, 96, 96).Image(kCardEdge, lobbywidgets::RoundedSprite());
-    slot.Child("Bg", [](UiBuilder& b) {
-        b.Stretch(3, 3, 3, 3).Image(kCard, lobbywidgets::RoundedSprite());
-        lobbywidgets::NoRaycast(b);
-    });
+    lobbywidgets::MakeCard(slot, {96, 96}, kCardEdge, 3, "Bg");
+    lobbywidgets::TopLeft(slot, x, y, 96, 96);
     slot.Child("Hint", [](UiBuilder& h) { h.Stretch().Label("+", 44, kTextDim, TextAnchor::MiddleCenter); });
     slot.Child("Icon", [](UiBuilder& i) {
         i.Stretch(10, 10, 10, 10).Image(Color{1, 1, 1, 0});
@@ -122,8 +107,7 @@ UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
         l.Stretch().Image(Color{0, 0, 0, 0.72f}, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(l);
         l.Child("Lock", [](UiBuilder& i) {
-            i.Size({44, 44}).Image(Color::white(),
-                                   Icon("IconLock", SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"));
+            i.Size({44, 44}).Image(Color::white(), Icon(icons::kLock));
             lobbywidgets::NoRaycast(i);
         });
     });
@@ -133,16 +117,12 @@ UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
 
 // A spending button: caption on top, the price with its currency icon below.
 UiBuilder PriceButton(UiBuilder& detail, const std::string& name, const std::string& caption, float x,
-                      float y, Color fill, const char* sprite, SpriteShape shape, Color iconColor,
-                      const char* glyph) {
+                      float y, Color fill, const IconDef& currency) {
     UiBuilder b = lobbywidgets::MakeButton(detail, name, caption, {0, 0}, {244, 88}, fill);
     lobbywidgets::TopLeft(b, x, y, 244, 88);
     b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
     b.Child("CostIcon", [&](UiBuilder& i) {
-        i.Anchor({0.5f, 0.25f})
-            .At({-50, 0})
-            .Size({30, 30})
-            .Image(Color::white(), Icon(sprite, shape, iconColor, glyph));
+        i.Anchor({0.5f, 0.25f}).At({-50, 0}).Size({30, 30}).Image(Color::white(), Icon(currency));
         lobbywidgets::NoRaycast(i);
     });
     b.Child("Cost", [](UiBuilder& t) {
@@ -177,16 +157,13 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     UiBuilder level = detail.Child("Level");
     lobbywidgets::TopLeft(level, 270, 132, 220, 52).Label("Lv. 1", 38, kText, TextAnchor::MiddleLeft);
     detail.Child("GradeStar", [](UiBuilder& s) {
-        lobbywidgets::TopLeft(s, 500, 132, 52, 52)
-            .Image(Color::white(), Icon("IconGradeStar", SpriteShape::Diamond, kGold, ""));
+        lobbywidgets::TopLeft(s, 500, 132, 52, 52).Image(Color::white(), Icon(icons::kGradeStar));
         lobbywidgets::NoRaycast(s);
     });
     UiBuilder grade = detail.Child("Grade");
-    lobbywidgets::TopLeft(grade, 500, 132, 52, 52)
-        .Label("1", 28, Color{0.16f, 0.10f, 0.02f, 1}, TextAnchor::MiddleCenter);
+    lobbywidgets::TopLeft(grade, 500, 132, 52, 52).Label("1", 28, kTextOnGold, TextAnchor::MiddleCenter);
     UiBuilder typeIcon = detail.Child("TypeIcon");
-    lobbywidgets::TopLeft(typeIcon, 270, 192, 48, 48)
-        .Image(Color::white(), Icon("IconUnitType", SpriteShape::Square, kButtonGrey, ""));
+    lobbywidgets::TopLeft(typeIcon, 270, 192, 48, 48).Image(Color::white(), Icon(icons::kUnitType));
     lobbywidgets::NoRaycast(typeIcon);
     UiBuilder typeName = detail.Child("TypeName");
     lobbywidgets::TopLeft(typeName, 328, 192, 420, 48).Label("", 30, kText, TextAnchor::MiddleLeft);
@@ -209,8 +186,7 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
 
     // The skill: icon and name, the description beside them.
     UiBuilder skill = detail.Child("Skill");
-    lobbywidgets::TopLeft(skill, 24, 404, 728, 132)
-        .Image(Color{0.10f, 0.12f, 0.20f, 1}, lobbywidgets::RoundedSprite());
+    lobbywidgets::TopLeft(skill, 24, 404, 728, 132).Image(kPanelInset, lobbywidgets::RoundedSprite());
     lobbywidgets::NoRaycast(skill);
     skill.Child("Icon", [](UiBuilder& i) {
         lobbywidgets::TopLeft(i, 12, 12, 84, 84).Image(kCardEdge);
@@ -236,16 +212,15 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
 
     // Spending buttons, then placement.
     UiBuilder lvBtn = PriceButton(detail, "BtnLevel", lobbywidgets::TermOr("LevelUp", "Level Up"), 24, 656,
-                                  kButtonBlue, "IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G");
-    UiBuilder gradeBtn =
-        PriceButton(detail, "BtnGrade", lobbywidgets::TermOr("GradeUp", "Grade Up"), 266, 656, kButtonPurple,
-                    "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R");
+                                  kButtonBlue, icons::kGold);
+    UiBuilder gradeBtn = PriceButton(detail, "BtnGrade", lobbywidgets::TermOr("GradeUp", "Grade Up"), 266,
+                                     656, kButtonPurple, icons::kRuby);
     UiBuilder stateBtn = lobbywidgets::MakeButton(
         detail, "BtnState", lobbywidgets::TermOr("StatPoint", "Stats"), {0, 0}, {244, 88}, kButtonTeal);
     lobbywidgets::TopLeft(stateBtn, 508, 656, 244, 88);
     UiBuilder marker = stateBtn.Child("Marker");
     marker.Anchor({1, 1}).At({-10, -10}).Size({34, 34});
-    marker.Image(Color::white(), Icon("IconNotice", SpriteShape::Circle, {0.92f, 0.22f, 0.22f, 1}, "!"));
+    marker.Image(Color::white(), Icon(icons::kNotice));
     lobbywidgets::NoRaycast(marker);
     marker.go()->transform()->SetSiblingIndex(1);  // the marker is the button's second child
     marker.Active(false);
@@ -313,8 +288,7 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
     rows.VerticalLayout(8, {}, TextAnchor::UpperCenter);
     for (int i = 0; i < 8; ++i) {
         UiBuilder row = rows.Child("Row" + std::to_string(i));
-        row.Size({820, 62}).Image(Color{0.12f, 0.15f, 0.23f, 1},
-                                  Icon("UiRounded", SpriteShape::RoundedRect, Color::white(), ""));
+        row.Size({820, 62}).Image(Color{0.12f, 0.15f, 0.23f, 1}, Icon(icons::kRounded));
         lobbywidgets::NoRaycast(row);
         row.Child("Name", [i](UiBuilder& n) {
             n.Stretch(24, 0, 460, 0)

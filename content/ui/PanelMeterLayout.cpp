@@ -46,7 +46,7 @@ void BuildRow(UiBuilder& row, Color barColor) {
         });
         g.Child("Icon", [](UiBuilder& i) {
             i.Anchor({0, 0.5f}).At({9, 0}).Size({14, 14});
-            i.Image(Color::white(), Icon("IconDamage", SpriteShape::Diamond, {1.0f, 0.62f, 0.20f, 1}, ""));
+            i.Image(Color::white(), Icon(icons::kDamage));
             lobbywidgets::NoRaycast(i);
         });
         g.Child("Divider", [](UiBuilder& d) {

@@ -16,7 +16,7 @@ PopupMsg* BuildPopupMsg(engine::Transform* parent, const std::string& name, cons
     UiBuilder window = MakeDialog(root, {1060, 560}, texts.title);
     auto* msg = root.go()->AddComponent<PopupMsg>();
     msg->infoName = window.Find("Title").Get<engine::Text>();
-    msg->noneImg = Icon("IconGem", SpriteShape::Diamond, {0.30f, 0.76f, 1.0f, 1}, "D");
+    msg->noneImg = Icon(icons::kGem);
 
     UiBuilder img = window.Child("Img");
     img.Anchor({0, 0.5f}).At({190, 40}).Size({220, 220}).Image(Color::white(), msg->noneImg);
@@ -33,7 +33,7 @@ PopupMsg* BuildPopupMsg(engine::Transform* parent, const std::string& name, cons
     reward.Get<engine::Image>()->raycastTarget = false;
     UiBuilder gold = reward.Child("GoldImg");
     gold.Anchor({0, 0.5f}).At({44, 0}).Size({56, 56});
-    gold.Image(Color::white(), Icon("IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G"));
+    gold.Image(Color::white(), Icon(icons::kGold));
     gold.Get<engine::Image>()->raycastTarget = false;
     msg->goldImg = gold.Get<engine::Image>();
     UiBuilder count = reward.Child("Text");

@@ -15,7 +15,7 @@ PopupOkCancle* BuildPopupOkCancle(engine::Transform* parent) {
     UiBuilder window = MakeDialog(root, {900, 520}, "Sell");
     auto* popup = root.go()->AddComponent<PopupOkCancle>();
     popup->infoName = window.Find("Title").Get<engine::Text>();
-    popup->noneImg = Icon("IconWeaponChest", engine::SpriteShape::Square, {0.66f, 0.42f, 0.20f, 1}, "W");
+    popup->noneImg = Icon(icons::kWeaponChest);
     UiBuilder img = window.Child("Img");
     img.At({0, 60}).Size({150, 150}).Image(Color::white(), popup->noneImg);
     img.Get<engine::Image>()->preserveAspect = true;

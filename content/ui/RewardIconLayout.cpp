@@ -42,16 +42,15 @@ engine::GameObject* BuildRewardRow(engine::Transform* parent, const char* name, 
 }
 
 void WireRewardManager(RewardManager& reward, engine::Transform* templateParent) {
-    reward.goldSprite = Icon("IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G");
-    reward.rubySprite = Icon("IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R");
-    reward.gemSprite = Icon("IconGem", SpriteShape::Diamond, {0.30f, 0.76f, 1.0f, 1}, "D");
-    reward.steelSprite = Icon("IconStone", SpriteShape::Circle, {0.62f, 0.64f, 0.70f, 1}, "S");
-    reward.scrollSprite = Icon("IconScroll", SpriteShape::Square, {0.86f, 0.72f, 0.46f, 1}, "T");
-    reward.chestTicketSprite = Icon("IconWeaponChest", SpriteShape::Square, {0.66f, 0.42f, 0.20f, 1}, "W");
-    reward.expSprite = Icon("IconExp", SpriteShape::Circle, {0.45f, 0.85f, 0.35f, 1}, "E");
-    reward.arenaSprite = Icon("IconArenaPoint", SpriteShape::Diamond, {0.80f, 0.45f, 0.95f, 1}, "A");
-    reward.arenaTicketSprite =
-        Icon("IconArenaTicket", SpriteShape::RoundedRect, {0.95f, 0.55f, 0.25f, 1}, "K");
-    reward.rankSprite = Icon("IconRankPoint", SpriteShape::RoundedRect, {0.95f, 0.85f, 0.40f, 1}, "P");
+    reward.goldSprite = Icon(icons::kGold);
+    reward.rubySprite = Icon(icons::kRuby);
+    reward.gemSprite = Icon(icons::kGem);
+    reward.steelSprite = Icon(icons::kStone);
+    reward.scrollSprite = Icon(icons::kScroll);
+    reward.chestTicketSprite = Icon(icons::kWeaponChest);
+    reward.expSprite = Icon(icons::kExp);
+    reward.arenaSprite = Icon(icons::kArenaPoint);
+    reward.arenaTicketSprite = Icon(icons::kArenaTicket);
+    reward.rankSprite = Icon(icons::kRankPoint);
     reward.rewardSlot = BuildRewardSlot(templateParent);
 }

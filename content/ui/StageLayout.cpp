@@ -6,7 +6,6 @@
 #include "engine/ui/UiBuilder.h"
 
 using engine::Color;
-using engine::SpriteShape;
 using engine::TextAnchor;
 using engine::UiBuilder;
 using engine::Vec2;
@@ -20,22 +19,16 @@ constexpr Vec2 kSlotSpacing{16, 16};
 constexpr int kColumns = 7;
 constexpr Vec2 kButtonSize{280, 96};
 constexpr float kBadgeSize = 40;
-constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
-constexpr Color kLock{0, 0, 0, 0.7f};
-constexpr Color kButton{0.20f, 0.42f, 0.78f, 1};
 
 struct Badge {
     const char* name;
-    const char* sprite;
-    SpriteShape shape;
-    Color color;
-    const char* glyph;
+    IconDef icon;
 };
 
 const Badge kBadges[] = {
-    {"Gold", "IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G"},
-    {"Ruby", "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R"},
-    {"Gem", "IconGem", SpriteShape::Diamond, {0.30f, 0.76f, 1.0f, 1}, "D"},
+    {"Gold", icons::kGold},
+    {"Ruby", icons::kRuby},
+    {"Gem", icons::kGem},
 };
 
 // The slot template; the children's order is what PanelStage reads by index.
@@ -52,7 +45,7 @@ void BuildSlot(UiBuilder& slot) {
                 });
                 badge.Child("Icon", [&b](UiBuilder& i) {
                     i.Anchor({0.5f, 1}).At({0, -16}).Size({kBadgeSize * 0.7f, kBadgeSize * 0.7f});
-                    i.Image(Color::white(), Icon(b.sprite, b.shape, b.color, b.glyph));
+                    i.Image(Color::white(), Icon(b.icon));
                     lobbywidgets::NoRaycast(i);
                 });
             });
@@ -71,11 +64,10 @@ void BuildSlot(UiBuilder& slot) {
         lobbywidgets::NoRaycast(s);
     });
     slot.Child("Lock", [](UiBuilder& l) {
-        l.Stretch().Image(kLock);
+        l.Stretch().Image(kCardLocked);
         lobbywidgets::NoRaycast(l);
         l.Child("Glyph", [](UiBuilder& g) {
-            g.Size({80, 80}).Image(Color::white(),
-                                   Icon("IconLock", SpriteShape::Square, {0.5f, 0.5f, 0.55f, 1}, "L"));
+            g.Size({80, 80}).Image(Color::white(), Icon(icons::kLock));
             lobbywidgets::NoRaycast(g);
         });
     });
@@ -84,7 +76,7 @@ void BuildSlot(UiBuilder& slot) {
 void BuildButton(UiBuilder& panel, const char* name, const char* label, Vec2 at,
                  std::function<void()> onClick) {
     panel.Child(name, [&](UiBuilder& b) {
-        b.Anchor({0.5f, 0}).At(at).Size(kButtonSize).Image(kButton).Button(std::move(onClick));
+        b.Anchor({0.5f, 0}).At(at).Size(kButtonSize).Image(kButtonBlue).Button(std::move(onClick));
         b.Child("Text", [label](UiBuilder& t) { t.Stretch().Label(label, kBodySize, kText); });
     });
 }

@@ -7,7 +7,6 @@
 #include "engine/ui/UiBuilder.h"
 
 using engine::Color;
-using engine::SpriteShape;
 using engine::TextAnchor;
 using engine::UiBuilder;
 using namespace lobbystyle;
@@ -20,20 +19,13 @@ constexpr float kIconSize = 60;
 
 struct Currency {
     const char* group;
-    const char* sprite;
-    SpriteShape shape;
-    Color color;
-    const char* glyph;
+    IconDef icon;
 };
 
 // Left to right; the ruby count sits in the energy group.
 const Currency kCurrencies[] = {
-    {"statusGold", "IconGold", SpriteShape::Circle, {1.0f, 0.80f, 0.22f, 1}, "G"},
-    {"statusEnerge", "IconRuby", SpriteShape::Diamond, {0.90f, 0.16f, 0.30f, 1}, "R"},
-    {"statusGem", "IconGem", SpriteShape::Diamond, {0.30f, 0.76f, 1.0f, 1}, "D"},
-    {"statusStone", "IconStone", SpriteShape::Circle, {0.62f, 0.64f, 0.70f, 1}, "S"},
-    {"statusScroll", "IconScroll", SpriteShape::Square, {0.86f, 0.72f, 0.46f, 1}, "T"},
-    {"statusWeapon", "IconWeaponChest", SpriteShape::Square, {0.66f, 0.42f, 0.20f, 1}, "W"},
+    {"statusGold", icons::kGold},   {"statusEnerge", icons::kRuby},   {"statusGem", icons::kGem},
+    {"statusStone", icons::kStone}, {"statusScroll", icons::kScroll}, {"statusWeapon", icons::kWeaponChest},
 };
 
 UiBuilder BuildPill(UiBuilder& row, const Currency& c) {
@@ -42,7 +34,7 @@ UiBuilder BuildPill(UiBuilder& row, const Currency& c) {
         pill.Get<engine::Image>()->raycastTarget = false;
         pill.Child("Icon", [&c](UiBuilder& i) {
             i.Anchor({0, 0.5f}).At({38, 0}).Size({kIconSize, kIconSize});
-            i.Image(Color::white(), Icon(c.sprite, c.shape, c.color, c.glyph));
+            i.Image(Color::white(), Icon(c.icon));
             i.Get<engine::Image>()->preserveAspect = true;
             i.Get<engine::Image>()->raycastTarget = false;
         });

@@ -18,18 +18,12 @@ namespace {
 
 constexpr Vec2 kWindowSize{1760, 900};
 constexpr Vec2 kCardSize{400, 660};
-constexpr Color kCard{0.14f, 0.17f, 0.26f, 1};
-constexpr Color kChoose{0.22f, 0.62f, 0.34f, 1};
 
 // The card; children by index: 0 the face, 1 the picture, 2 the name frame, 3 the description;
 // the choose button "Btn" is found by name.
 void BuildCard(UiBuilder& card) {
-    card.Size(kCardSize).Image(kFrame, lobbywidgets::RoundedSprite());
+    lobbywidgets::MakeCard(card, kCardSize, kFrame);
     lobbywidgets::NoRaycast(card);
-    card.Child("Face", [](UiBuilder& f) {
-        f.Stretch(4, 4, 4, 4).Image(kCard, lobbywidgets::RoundedSprite());
-        lobbywidgets::NoRaycast(f);
-    });
     card.Child("Picture", [](UiBuilder& p) {
         p.Anchor({0.5f, 1})
             .Pivot({0.5f, 1})
@@ -50,7 +44,7 @@ void BuildCard(UiBuilder& card) {
         d.Stretch(30, 130, 30, 410).Label("", 25, kText, TextAnchor::UpperCenter);
     });
     UiBuilder btn = lobbywidgets::MakeButton(card, "Btn", lobbywidgets::TermOr("Choose", "Choose"), {0, 0},
-                                             {320, 88}, kChoose);
+                                             {320, 88}, kButtonGreen);
     btn.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 26});
 }
 

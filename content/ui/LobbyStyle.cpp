@@ -1,0 +1,45 @@
+// LobbyStyle: the icon table's one definition per name, checked on every use.
+#include "content/ui/LobbyStyle.h"
+
+#include <map>
+
+#include "engine/core/Debug.h"
+
+namespace lobbystyle {
+
+namespace {
+
+struct Definition {
+    engine::SpriteShape shape;
+    engine::Color color;
+    std::string glyph;
+    bool operator==(const Definition&) const = default;
+};
+
+// Kept apart from the sprite library: the library may be cleared (tests) while the definitions
+// are the program's own and do not change.
+std::map<std::string, Definition, std::less<>>& Definitions() {
+    static std::map<std::string, Definition, std::less<>> defs;
+    return defs;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> Icon(const std::string& name, engine::SpriteShape shape, engine::Color color,
+                                     const std::string& glyph) {
+    Definition def{shape, color, glyph};
+    auto [it, added] = Definitions().emplace(name, def);
+    if (!added && !(it->second == def)) {
+        engine::Debug::LogError("Icon '{}' is defined twice with different looks; the first definition stays",
+                                name);
+    }
+    if (engine::Sprites::Has(name)) return engine::Sprites::Get(name);
+    const Definition& kept = it->second;
+    return engine::Sprites::Generate(name, kept.shape, kept.color, kept.glyph);
+}
+
+std::shared_ptr<engine::Sprite> Icon(const IconDef& def) {
+    return Icon(def.name, def.shape, def.color, def.glyph);
+}
+
+}  // namespace lobbystyle
