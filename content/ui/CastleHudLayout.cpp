@@ -73,7 +73,10 @@ void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot,
         c.Stretch(0, 30, 0, 0);
         TermLabel(c, "AddSlot", 24, kText);
     });
-    grid.Child("Price", [](UiBuilder& p) { p.Stretch(0, 0, 0, 40).Label("x0", 26, kTitle); });
+    grid.Child("Price", [](UiBuilder& p) {
+        p.Stretch(0, 0, 0, 40);
+        PriceTag(p, lobbystyle::icons::kGold, 26, 28);
+    });
     castles.gridBtn = gridButton;
 
     // The level-up notice with the reward icons of the level just completed.

@@ -4,6 +4,7 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
 
 using engine::Color;
@@ -80,6 +81,7 @@ void BuildCircle(UiBuilder& root) {
 
 Intro* BuildIntroCanvas(engine::Transform* parent) {
     UiBuilder root = UiBuilder::CreateCanvas("IntroCanvas", 0, parent);
+    root.Get<engine::Canvas>()->screenMatchMode = engine::ScreenMatchMode::Expand;
     auto* intro = root.go()->AddComponent<Intro>();
     BuildBackdrop(root);
     BuildLoginPanel(root, intro);

@@ -11,6 +11,7 @@
 #include "content/ui/PopupSpeedPanelLayout.h"
 #include "content/ui/StatusBarLayout.h"
 #include "engine/core/Debug.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/ui/PlainPanels.h"
 
@@ -62,6 +63,9 @@ void BuildPopups(LobbyObjects& lobby) {
 LobbyObjects BuildLobbyCanvas(const PanelFactories& factories, engine::Transform* parent) {
     LobbyObjects lobby;
     UiBuilder canvas = UiBuilder::CreateCanvas("LobbyCanvas", 10, parent);
+    // The 1920x1080 reference fits any window; the longer side gets more room, which the panels
+    // fill by anchoring to the edges.
+    canvas.Get<engine::Canvas>()->screenMatchMode = engine::ScreenMatchMode::Expand;
     lobby.canvas = canvas.go();
     engine::GameObject* ctr = engine::GameObject::Create("CtrHome", canvas.go()->transform());
     ctr->SetActive(false);

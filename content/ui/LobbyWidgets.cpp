@@ -24,6 +24,10 @@ namespace {
 constexpr float kWindowLeft = 30, kWindowBottom = 24, kWindowRight = 30, kWindowTop = 112;
 }  // namespace
 
+UiBuilder& BottomLeft(UiBuilder& b, float x, float y, float w, float h) {
+    return b.Anchor({0, 0}).Pivot({0, 0}).At({x, y}).Size({w, h});
+}
+
 UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name, const char* titleTerm,
                           const char* titleFallback) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child(name);

@@ -48,6 +48,9 @@ engine::UiBuilder& TermLabel(engine::UiBuilder& b, const std::string& term, int 
 
 // An element placed from the top-left corner of its parent: offset (x, y) down-right, size (w, h).
 engine::UiBuilder& TopLeft(engine::UiBuilder& b, float x, float y, float w, float h);
+// The same from the bottom-left corner: offset (x, y) up-right. Buttons at the foot of a panel that
+// grows with the window use this, so they stay at its foot.
+engine::UiBuilder& BottomLeft(engine::UiBuilder& b, float x, float y, float w, float h);
 
 // A full lobby window under `canvasRoot` (inactive until its panel opens): a gold-framed rounded
 // panel below the status bar with its background "Bg" and its title "Title", the translation of

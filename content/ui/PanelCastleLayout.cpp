@@ -16,7 +16,9 @@ using namespace lobbystyle;
 
 namespace {
 
-constexpr Vec2 kSlotSize{560, 180};
+// Four slots and their gaps fit the shortest window's column (716 units).
+constexpr Vec2 kSlotSize{560, 160};
+constexpr float kSlotGap = 14;
 
 struct CastleArt {
     const char* key;
@@ -44,17 +46,17 @@ void BuildSlot(UiBuilder& slot) {
         p.Anchor({0, 0.5f})
             .Pivot({0, 0.5f})
             .At({16, 0})
-            .Size({148, 148})
+            .Size({132, 132})
             .Image(Color::white(), lobbywidgets::RoundedSprite());
         p.Get<engine::Image>()->preserveAspect = true;
         lobbywidgets::NoRaycast(p);
     });
     slot.Child("NameFrame", [](UiBuilder& f) {
-        lobbywidgets::TopLeft(f, 184, 46, 360, 50);
+        lobbywidgets::TopLeft(f, 168, 30, 376, 50);
         f.Child("Name", [](UiBuilder& n) { n.Stretch().Label("", 36, kTitle, TextAnchor::MiddleLeft); });
     });
     slot.Child("LvFrame", [](UiBuilder& f) {
-        lobbywidgets::TopLeft(f, 184, 100, 360, 44);
+        lobbywidgets::TopLeft(f, 168, 84, 376, 44);
         f.Child("Lv", [](UiBuilder& n) { n.Stretch().Label("", 30, kText, TextAnchor::MiddleLeft); });
     });
     slot.Child("Lock", [](UiBuilder& l) {
@@ -92,21 +94,21 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
 
     UiBuilder slots = root.Child("Slots");
     slots.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).At({30, -42}).Size({kSlotSize.x, -132});
-    slots.VerticalLayout(18, {0, 0, 10, 0}, TextAnchor::UpperCenter);
+    slots.VerticalLayout(kSlotGap, {0, 0, 10, 0}, TextAnchor::UpperCenter);
 
     UiBuilder detail = root.Child("Detail");
     detail.Stretch(kSlotSize.x + 70, 30, 30, 100).Image(kPanelSoft, lobbywidgets::RoundedSprite());
     lobbywidgets::NoRaycast(detail);
     UiBuilder picture = detail.Child("Picture");
-    lobbywidgets::TopLeft(picture, 30, 30, 380, 380).Image(Color::white(), lobbywidgets::RoundedSprite());
+    lobbywidgets::TopLeft(picture, 30, 30, 340, 340).Image(Color::white(), lobbywidgets::RoundedSprite());
     picture.Get<engine::Image>()->preserveAspect = true;
     lobbywidgets::NoRaycast(picture);
     UiBuilder name = detail.Child("Name");
-    lobbywidgets::TopLeft(name, 440, 30, 700, 70).Label("", 56, kTitle, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(name, 400, 30, 740, 70).Label("", 56, kTitle, TextAnchor::MiddleLeft);
     UiBuilder desc = detail.Child("Desc");
-    lobbywidgets::TopLeft(desc, 440, 110, 700, 300).Label("", 30, kText, TextAnchor::UpperLeft);
+    lobbywidgets::TopLeft(desc, 400, 110, 740, 260).Label("", 30, kText, TextAnchor::UpperLeft);
     detail.Child("SkillBox", [](UiBuilder& b) {
-        lobbywidgets::TopLeft(b, 30, 440, 1110, 150).Image(kPanelInset, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(b, 30, 392, 1110, 140).Image(kPanelInset, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
         b.Child("Label", [](UiBuilder& l) {
             lobbywidgets::TopLeft(l, 160, 18, 600, 40)
@@ -115,10 +117,10 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
         });
     });
     UiBuilder skillImage = detail.Child("SkillImage");
-    lobbywidgets::TopLeft(skillImage, 54, 460, 110, 110).Image(Color::white());
+    lobbywidgets::TopLeft(skillImage, 54, 407, 110, 110).Image(Color::white());
     lobbywidgets::NoRaycast(skillImage);
     UiBuilder skillName = detail.Child("SkillName");
-    lobbywidgets::TopLeft(skillName, 190, 500, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(skillName, 190, 447, 930, 70).Label("", 36, kText, TextAnchor::MiddleLeft);
 
     UiBuilder skillBtn =
         lobbywidgets::MakeButton(detail, "BtnSkill", lobbywidgets::TermOr("SkillTree", "Skill Tree"), {0, 0},

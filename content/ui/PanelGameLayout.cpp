@@ -1,4 +1,5 @@
-// PanelGameLayout: speed buttons at the bottom centre, the give-up button at the bottom left.
+// PanelGameLayout: the speed buttons stacked at the bottom right and the give-up button at the bottom
+// left, both beside the board so that they hide no cell, castle block or attacker.
 #include "content/ui/PanelGameLayout.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr Color kSpeedFill{0.20f, 0.42f, 0.62f, 1.0f};
 constexpr Color kGiveUpFill{0.62f, 0.18f, 0.16f, 1.0f};
 constexpr const char* kSpeedTerms[3] = {"SpeedX1", "SpeedX13", "SpeedX18"};
+constexpr engine::Vec2 kSpeedSize{170, 96};
+constexpr float kSpeedGap = 16;
 }  // namespace
 
 PanelGame* BuildPanelGame(engine::Transform* panelRoot, SpeedManager& speed) {
@@ -23,13 +26,14 @@ PanelGame* BuildPanelGame(engine::Transform* panelRoot, SpeedManager& speed) {
     // The meters first, so that the buttons draw above them.
     root.Child("Meters", [](UiBuilder& m) { m.Stretch(); });
 
-    UiBuilder row = root.Child("Speed");
-    row.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 36}).Size({3 * 170 + 2 * 16, 96});
+    // x1 at the top, x1.8 at the foot.
+    UiBuilder column = root.Child("Speed");
+    column.Anchor({1, 0}).Pivot({1, 0}).At({-48, 36}).Size({kSpeedSize.x, 3 * kSpeedSize.y + 2 * kSpeedGap});
     engine::Ref<engine::Button>* slots[3] = {&speed.speedBtn1, &speed.speedBtn2, &speed.speedBtn3};
     for (int i = 0; i < 3; ++i) {
         UiBuilder b = MakeButton(
-            row, "Speed" + std::to_string(i + 1), kSpeedTerms[i], {static_cast<float>(i - 1) * 186.0f, 0},
-            {170, 96}, kSpeedFill,
+            column, "Speed" + std::to_string(i + 1), kSpeedTerms[i],
+            {0, static_cast<float>(1 - i) * (kSpeedSize.y + kSpeedGap)}, kSpeedSize, kSpeedFill,
             [i] {
                 if (SpeedManager::instance) SpeedManager::instance->SetSpeed(i);
             },

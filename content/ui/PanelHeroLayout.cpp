@@ -25,6 +25,11 @@ constexpr Vec2 kCardSize{186, 240};
 constexpr Vec2 kCardSpacing{14, 14};
 constexpr int kColumns = 5;
 constexpr float kListWidth = 1010;
+// The detail column: its header, skill and equipment from the top, the spending and placement
+// buttons from the bottom, so that they stay inside on the shortest window (728 units of column).
+constexpr float kItemSlot = 88;
+constexpr Vec2 kActionSize{236, 80};
+constexpr float kActionRowY = 88;  // above the 60-high Insert button
 
 // ---- Templates ---------------------------------------------------------------------------------
 
@@ -92,8 +97,8 @@ void BuildSynergySlot(UiBuilder& chip) {
 
 UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
     UiBuilder slot = detail.Child("Item" + std::to_string(n));
-    lobbywidgets::MakeCard(slot, {96, 96}, kCardEdge, 3, "Bg");
-    lobbywidgets::TopLeft(slot, x, y, 96, 96);
+    lobbywidgets::MakeCard(slot, {kItemSlot, kItemSlot}, kCardEdge, 3, "Bg");
+    lobbywidgets::TopLeft(slot, x, y, kItemSlot, kItemSlot);
     slot.Child("Hint", [](UiBuilder& h) { h.Stretch().Label("+", 44, kTextDim, TextAnchor::MiddleCenter); });
     slot.Child("Icon", [](UiBuilder& i) {
         i.Stretch(10, 10, 10, 10).Image(Color{1, 1, 1, 0});
@@ -118,19 +123,12 @@ UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {
 // A spending button: caption on top, the price with its currency icon below.
 UiBuilder PriceButton(UiBuilder& detail, const std::string& name, const std::string& caption, float x,
                       float y, Color fill, const IconDef& currency) {
-    UiBuilder b = lobbywidgets::MakeButton(detail, name, caption, {0, 0}, {244, 88}, fill);
-    lobbywidgets::TopLeft(b, x, y, 244, 88);
+    UiBuilder b = lobbywidgets::MakeButton(detail, name, caption, {0, 0}, kActionSize, fill);
+    lobbywidgets::BottomLeft(b, x, y, kActionSize.x, kActionSize.y);
     b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
-    b.Child("CostIcon", [&](UiBuilder& i) {
-        i.Anchor({0.5f, 0.25f}).At({-50, 0}).Size({30, 30}).Image(Color::white(), Icon(currency));
-        lobbywidgets::NoRaycast(i);
-    });
-    b.Child("Cost", [](UiBuilder& t) {
-        t.Anchor({0.5f, 0.25f})
-            .Pivot({0, 0.5f})
-            .At({-30, 0})
-            .Size({140, 36})
-            .Label("x0", 26, kTitle, TextAnchor::MiddleLeft);
+    b.Child("Cost", [&](UiBuilder& t) {
+        t.Anchors({0, 0}, {1, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 4}).Size({0, 0});
+        lobbywidgets::PriceTag(t, currency, 26, 30);
     });
     return b;
 }
@@ -140,84 +138,84 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     lobbywidgets::NoRaycast(detail);
     // Header: the picture with the 3D preview over it, name, rarity, level, grade and type.
     detail.Child("PortraitFrame", [](UiBuilder& f) {
-        lobbywidgets::TopLeft(f, 20, 20, 224, 224).Image(kFrame, lobbywidgets::RoundedSprite());
+        lobbywidgets::TopLeft(f, 20, 20, 184, 184).Image(kFrame, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(f);
     });
     UiBuilder portrait = detail.Child("Portrait");
-    lobbywidgets::TopLeft(portrait, 24, 24, 216, 216).Image(Color::white());
+    lobbywidgets::TopLeft(portrait, 24, 24, 176, 176).Image(Color::white());
     lobbywidgets::NoRaycast(portrait);
     UiBuilder previewImg = detail.Child("Preview");
-    lobbywidgets::TopLeft(previewImg, 24, 24, 216, 216).RawImage(preview);
+    lobbywidgets::TopLeft(previewImg, 24, 24, 176, 176).RawImage(preview);
     previewImg.Get<engine::RawImage>()->raycastTarget = false;
     previewImg.Active(preview != nullptr);
     UiBuilder name = detail.Child("Name");
-    lobbywidgets::TopLeft(name, 270, 20, 480, 64).Label("", 48, kTitle, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(name, 226, 16, 528, 60).Label("", 44, kTitle, TextAnchor::MiddleLeft);
     UiBuilder rarity = detail.Child("Rarity");
-    lobbywidgets::TopLeft(rarity, 270, 84, 300, 44).Label("", 30, kText, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(rarity, 226, 78, 300, 40).Label("", 30, kText, TextAnchor::MiddleLeft);
     UiBuilder level = detail.Child("Level");
-    lobbywidgets::TopLeft(level, 270, 132, 220, 52).Label("Lv. 1", 38, kText, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(level, 226, 120, 220, 46).Label("Lv. 1", 36, kText, TextAnchor::MiddleLeft);
     detail.Child("GradeStar", [](UiBuilder& s) {
-        lobbywidgets::TopLeft(s, 500, 132, 52, 52).Image(Color::white(), Icon(icons::kGradeStar));
+        lobbywidgets::TopLeft(s, 456, 120, 46, 46).Image(Color::white(), Icon(icons::kGradeStar));
         lobbywidgets::NoRaycast(s);
     });
     UiBuilder grade = detail.Child("Grade");
-    lobbywidgets::TopLeft(grade, 500, 132, 52, 52).Label("1", 28, kTextOnGold, TextAnchor::MiddleCenter);
+    lobbywidgets::TopLeft(grade, 456, 120, 46, 46).Label("1", 28, kTextOnGold, TextAnchor::MiddleCenter);
     UiBuilder typeIcon = detail.Child("TypeIcon");
-    lobbywidgets::TopLeft(typeIcon, 270, 192, 48, 48).Image(Color::white(), Icon(icons::kUnitType));
+    lobbywidgets::TopLeft(typeIcon, 226, 168, 40, 40).Image(Color::white(), Icon(icons::kUnitType));
     lobbywidgets::NoRaycast(typeIcon);
     UiBuilder typeName = detail.Child("TypeName");
-    lobbywidgets::TopLeft(typeName, 328, 192, 420, 48).Label("", 30, kText, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(typeName, 276, 168, 476, 40).Label("", 30, kText, TextAnchor::MiddleLeft);
     UiBuilder typeDesc = detail.Child("TypeDesc");
-    lobbywidgets::TopLeft(typeDesc, 24, 252, 728, 40).Label("", 24, kTextDim, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(typeDesc, 24, 212, 728, 36).Label("", 22, kTextDim, TextAnchor::MiddleLeft);
 
     // Grade points towards the next grade.
     detail.Child("PointsLabel", [](UiBuilder& l) {
-        lobbywidgets::TopLeft(l, 24, 300, 230, 36)
+        lobbywidgets::TopLeft(l, 24, 254, 230, 32)
             .Label(lobbywidgets::TermOr("GradePoint", "Grade points"), 26, kTextDim, TextAnchor::MiddleLeft);
     });
     UiBuilder points = detail.Child("Points");
-    lobbywidgets::TopLeft(points, 260, 306, 360, 24).Slider(0, 1, 0, kGold, Color{0.05f, 0.06f, 0.10f, 1});
+    lobbywidgets::TopLeft(points, 260, 258, 360, 24).Slider(0, 1, 0, kGold, Color{0.05f, 0.06f, 0.10f, 1});
     points.Get<engine::Slider>()->SetInteractable(false);
     UiBuilder pointsText = detail.Child("PointsText");
-    lobbywidgets::TopLeft(pointsText, 630, 300, 120, 36).Label("0/1", 28, kText, TextAnchor::MiddleRight);
+    lobbywidgets::TopLeft(pointsText, 630, 254, 120, 32).Label("0/1", 28, kText, TextAnchor::MiddleRight);
 
     UiBuilder tribes = detail.Child("Tribes");
-    lobbywidgets::TopLeft(tribes, 24, 344, 728, 50).HorizontalLayout(12, {}, TextAnchor::MiddleLeft);
+    lobbywidgets::TopLeft(tribes, 24, 294, 728, 48).HorizontalLayout(12, {}, TextAnchor::MiddleLeft);
 
     // The skill: icon and name, the description beside them.
     UiBuilder skill = detail.Child("Skill");
-    lobbywidgets::TopLeft(skill, 24, 404, 728, 132).Image(kPanelInset, lobbywidgets::RoundedSprite());
+    lobbywidgets::TopLeft(skill, 24, 350, 728, 104).Image(kPanelInset, lobbywidgets::RoundedSprite());
     lobbywidgets::NoRaycast(skill);
     skill.Child("Icon", [](UiBuilder& i) {
-        lobbywidgets::TopLeft(i, 12, 12, 84, 84).Image(kCardEdge);
+        lobbywidgets::TopLeft(i, 12, 12, 80, 80).Image(kCardEdge);
         lobbywidgets::NoRaycast(i);
     });
     skill.Child("Name", [](UiBuilder& n) {
-        lobbywidgets::TopLeft(n, 110, 8, 600, 40).Label("", 30, kTitle, TextAnchor::MiddleLeft);
+        lobbywidgets::TopLeft(n, 106, 6, 600, 36).Label("", 28, kTitle, TextAnchor::MiddleLeft);
     });
     UiBuilder skillDesc = skill.Child("SkillDesc");
-    lobbywidgets::TopLeft(skillDesc, 110, 48, 606, 80).Label("", 22, kText, TextAnchor::UpperLeft);
+    lobbywidgets::TopLeft(skillDesc, 106, 42, 610, 58).Label("", 20, kText, TextAnchor::UpperLeft);
 
     // Equipment.
     detail.Child("ItemsLabel", [](UiBuilder& l) {
-        lobbywidgets::TopLeft(l, 24, 548, 200, 96)
+        lobbywidgets::TopLeft(l, 24, 464, 200, 88)
             .Label(lobbywidgets::TermOr("Equipment", "Equipment"), 28, kTextDim, TextAnchor::MiddleLeft);
     });
-    UiBuilder item1 = ItemSlot(detail, 1, 240, 548);
-    UiBuilder item2 = ItemSlot(detail, 2, 352, 548);
-    UiBuilder item3 = ItemSlot(detail, 3, 464, 548);
+    UiBuilder item1 = ItemSlot(detail, 1, 240, 464);
+    UiBuilder item2 = ItemSlot(detail, 2, 344, 464);
+    UiBuilder item3 = ItemSlot(detail, 3, 448, 464);
     UiBuilder info = lobbywidgets::MakeButton(detail, "BtnInfo", lobbywidgets::TermOr("Info", "Info"), {0, 0},
-                                              {180, 96}, kButtonGrey);
-    lobbywidgets::TopLeft(info, 576, 548, 176, 96);
+                                              {200, 88}, kButtonGrey);
+    lobbywidgets::TopLeft(info, 552, 464, 200, 88);
 
     // Spending buttons, then placement.
-    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", lobbywidgets::TermOr("LevelUp", "Level Up"), 24, 656,
-                                  kButtonBlue, icons::kGold);
-    UiBuilder gradeBtn = PriceButton(detail, "BtnGrade", lobbywidgets::TermOr("GradeUp", "Grade Up"), 266,
-                                     656, kButtonPurple, icons::kRuby);
+    UiBuilder lvBtn = PriceButton(detail, "BtnLevel", lobbywidgets::TermOr("LevelUp", "Level Up"), 24,
+                                  kActionRowY, kButtonBlue, icons::kGold);
+    UiBuilder gradeBtn = PriceButton(detail, "BtnGrade", lobbywidgets::TermOr("GradeUp", "Grade Up"), 270,
+                                     kActionRowY, kButtonPurple, icons::kRuby);
     UiBuilder stateBtn = lobbywidgets::MakeButton(
-        detail, "BtnState", lobbywidgets::TermOr("StatPoint", "Stats"), {0, 0}, {244, 88}, kButtonTeal);
-    lobbywidgets::TopLeft(stateBtn, 508, 656, 244, 88);
+        detail, "BtnState", lobbywidgets::TermOr("StatPoint", "Stats"), {0, 0}, kActionSize, kButtonTeal);
+    lobbywidgets::BottomLeft(stateBtn, 516, kActionRowY, kActionSize.x, kActionSize.y);
     UiBuilder marker = stateBtn.Child("Marker");
     marker.Anchor({1, 1}).At({-10, -10}).Size({34, 34});
     marker.Image(Color::white(), Icon(icons::kNotice));
@@ -228,7 +226,7 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     auto insertSel = Icon("BtnInsertSel", SpriteShape::RoundedRect, {0.22f, 0.62f, 0.34f, 1}, "");
     auto insertUnsel = Icon("BtnInsertUnsel", SpriteShape::RoundedRect, {0.76f, 0.26f, 0.24f, 1}, "");
     UiBuilder insert = detail.Child("BtnInsert");
-    lobbywidgets::TopLeft(insert, 24, 756, 728, 60).Image(Color::white(), insertSel);
+    lobbywidgets::BottomLeft(insert, 24, 16, 728, 60).Image(Color::white(), insertSel);
     insert.Child("Text",
                  [](UiBuilder& t) { t.Stretch().Label("Insert", 34, kText, TextAnchor::MiddleCenter); });
     lobbywidgets::AddButtonBase(insert);
@@ -253,9 +251,9 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     panel->itemSlot3 = item3.Get<ButtonBase>();
     panel->btnInfo = info.Get<ButtonBase>();
     panel->lvBtn = lvBtn.Get<ButtonBase>();
-    panel->unitLvCost = lvBtn.Find("Cost").Get<engine::Text>();
+    panel->unitLvCost = lvBtn.Find("Cost/Price").Get<engine::Text>();
     panel->gradeBtn = gradeBtn.Get<ButtonBase>();
-    panel->unitGradeCost = gradeBtn.Find("Cost").Get<engine::Text>();
+    panel->unitGradeCost = gradeBtn.Find("Cost/Price").Get<engine::Text>();
     panel->stateBtn = stateBtn.Get<ButtonBase>();
     panel->btnInsert = insert.Get<ButtonBase>();
     panel->insertBtnSel = insertSel;

@@ -1,4 +1,5 @@
-// PanelHomeLayout: a stage banner at the top and a large orange start button at the bottom right.
+// PanelHomeLayout: a stage banner at the top, the menu buttons stacked at the bottom left and a large
+// orange start button at the bottom right.
 #include "content/ui/PanelHomeLayout.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -13,6 +14,7 @@ using namespace lobbywidgets;
 namespace {
 constexpr Color kStartFill{0.80f, 0.45f, 0.12f, 1.0f};
 constexpr Color kMenuFill{0.22f, 0.36f, 0.52f, 1.0f};
+constexpr engine::Vec2 kMenuSize{260, 100};
 
 std::function<void()> OpenPanel(int num) {
     return [num] {
@@ -35,18 +37,22 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({1, 0})
         .Pivot({1, 0})
         .At({-48, 48});
-    MakeButton(root, "HeroBtn", "HomeHeroes", {0, 0}, {260, 110}, kMenuFill, OpenPanel(kPanelHeroRoster), 42)
-        .Anchor({0, 0})
-        .Pivot({0, 0})
-        .At({48, 48});
-    MakeButton(root, "CastleBtn", "HomeCastle", {0, 0}, {260, 110}, kMenuFill, OpenPanel(kPanelCastleView),
-               42)
-        .Anchor({0, 0})
-        .Pivot({0, 0})
-        .At({328, 48});
-    MakeButton(root, "StageBtn", "HomeStages", {0, 0}, {260, 110}, kMenuFill, OpenPanel(kPanelStagePick), 42)
-        .Anchor({0, 0})
-        .Pivot({0, 0})
-        .At({608, 48});
+    // Stacked at the bottom left, beside the board rather than over the castle's blocks.
+    struct Menu {
+        const char* name;
+        const char* term;
+        int panel;
+    };
+    const Menu menus[] = {{"HeroBtn", "HomeHeroes", kPanelHeroRoster},
+                          {"CastleBtn", "HomeCastle", kPanelCastleView},
+                          {"StageBtn", "HomeStages", kPanelStagePick}};
+    for (int i = 0; i < 3; ++i) {
+        float y = 48 + static_cast<float>(2 - i) * (kMenuSize.y + 16);
+        MakeButton(root, menus[i].name, menus[i].term, {0, 0}, kMenuSize, kMenuFill,
+                   OpenPanel(menus[i].panel), 42)
+            .Anchor({0, 0})
+            .Pivot({0, 0})
+            .At({48, y});
+    }
     return panel;
 }

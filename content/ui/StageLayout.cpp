@@ -1,4 +1,5 @@
-// StageLayout: a framed panel with a grid of stage cards, page arrows, a start and a close button.
+// StageLayout: a modal picker: a backdrop over the lobby, a framed window with a grid of stage cards, page
+// arrows, a start and a close button.
 #include "content/ui/StageLayout.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -59,9 +60,24 @@ void BuildSlot(UiBuilder& slot) {
         f.Stretch().Image(Color{kFrame.r, kFrame.g, kFrame.b, 0.25f});
         lobbywidgets::NoRaycast(f);
     });
+    // A gold ring round the card: the number inside stays gold on the card's dark face.
     slot.Child("Select", [](UiBuilder& s) {
-        s.Stretch(-6, -6, -6, -6).Image(Color{kFrame.r, kFrame.g, kFrame.b, 0.6f}).Active(false);
+        s.Stretch(-8, -8, -8, -8).Image(Color::clear());
         lobbywidgets::NoRaycast(s);
+        constexpr float kRing = 8;
+        s.Child("Top", [](UiBuilder& e) { e.AnchorTop(kRing).Image(kTitle); });
+        s.Child("Bottom", [](UiBuilder& e) { e.AnchorBottom(kRing).Image(kTitle); });
+        s.Child("Left", [](UiBuilder& e) {
+            e.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size({kRing, 0}).Image(kTitle);
+        });
+        s.Child("Right", [](UiBuilder& e) {
+            e.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).Size({kRing, 0}).Image(kTitle);
+        });
+        for (const char* edge : {"Top", "Bottom", "Left", "Right"}) {
+            UiBuilder e = s.Find(edge);
+            lobbywidgets::NoRaycast(e);
+        }
+        s.Active(false);
     });
     slot.Child("Lock", [](UiBuilder& l) {
         l.Stretch().Image(kCardLocked);
@@ -76,7 +92,7 @@ void BuildSlot(UiBuilder& slot) {
 void BuildButton(UiBuilder& panel, const char* name, const char* label, Vec2 at,
                  std::function<void()> onClick) {
     panel.Child(name, [&](UiBuilder& b) {
-        b.Anchor({0.5f, 0}).At(at).Size(kButtonSize).Image(kButtonBlue).Button(std::move(onClick));
+        b.Anchor({0.5f, 0.5f}).At(at).Size(kButtonSize).Image(kButtonBlue).Button(std::move(onClick));
         b.Child("Text", [label](UiBuilder& t) { t.Stretch().Label(label, kBodySize, kText); });
     });
 }
@@ -84,18 +100,29 @@ void BuildButton(UiBuilder& panel, const char* name, const char* label, Vec2 at,
 }  // namespace
 
 PanelStage* BuildPanelStage(engine::Transform* canvasRoot) {
+    // The panel is the backdrop (it takes the taps meant for the lobby behind); the window and the
+    // controls sit at its centre.
     UiBuilder panel = UiBuilder::Of(canvasRoot->gameObject()).Child("PanelStage");
-    panel.Size(kPanelSize).Image(kPanel);
+    panel.Stretch().Image(kModalBackdrop);
     auto* stage = panel.go()->AddComponent<PanelStage>();
-    panel.Child("Title", [](UiBuilder& t) { t.AnchorTop(90).Label("Stage", kTitleSize, kTitle); });
-    panel.Child("StageText", [stage](UiBuilder& t) {
-        t.AnchorTop(60).At({0, -90}).Label("Selected Stage : 1", kBodySize, kText);
+    UiBuilder window = panel.Child("Window");
+    window.Size(kPanelSize).Image(kFrame, lobbywidgets::RoundedSprite());
+    window.Child("Bg", [](UiBuilder& bg) {
+        bg.Stretch(5, 5, 5, 5).Image(kPanelSolid, lobbywidgets::RoundedSprite());
+        lobbywidgets::NoRaycast(bg);
+    });
+    const float top = kPanelSize.y / 2, bottom = -kPanelSize.y / 2;
+    panel.Child("Title", [top](UiBuilder& t) {
+        t.At({0, top - 45}).Size({kPanelSize.x - 200, 90}).Label("Stage", kTitleSize, kTitle);
+    });
+    panel.Child("StageText", [stage, top](UiBuilder& t) {
+        t.At({0, top - 120}).Size({kPanelSize.x - 200, 60}).Label("Selected Stage : 1", kBodySize, kText);
         stage->stageText = t.Get<engine::Text>();
     });
     panel.Child("ItemPanel", [stage](UiBuilder& g) {
         g.Size(
             {kColumns * kSlotSize.x + (kColumns - 1) * kSlotSpacing.x, 3 * kSlotSize.y + 2 * kSlotSpacing.y});
-        g.At({0, 10}).Grid(kSlotSize, kSlotSpacing, kColumns);
+        g.At({0, -4}).Grid(kSlotSize, kSlotSpacing, kColumns);
         stage->itemPanel = g.go();
     });
     panel.Child("StageSlot", [stage](UiBuilder& s) {
@@ -103,10 +130,13 @@ PanelStage* BuildPanelStage(engine::Transform* canvasRoot) {
         s.Active(false);
         stage->itemSlot = s.go();
     });
-    BuildButton(panel, "BtnPrev", "<", {-520, 70}, [stage] { stage->Click_Prev(); });
-    BuildButton(panel, "BtnNext", ">", {520, 70}, [stage] { stage->Click_Next(); });
-    BuildButton(panel, "BtnStart", "Start", {160, 70}, [stage] { stage->Click_Stage(); });
-    BuildButton(panel, "BtnClose", "OK", {-160, 70}, [stage] { stage->ClosePanelConfirm(); });
+    const float row = bottom + 70;
+    BuildButton(panel, "BtnPrev", "<", {-520, row}, [stage] { stage->Click_Prev(); });
+    BuildButton(panel, "BtnNext", ">", {520, row}, [stage] { stage->Click_Next(); });
+    BuildButton(panel, "BtnStart", "Start", {160, row}, [stage] { stage->Click_Stage(); });
+    BuildButton(panel, "BtnClose", "OK", {-160, row}, [stage] { stage->ClosePanelConfirm(); });
+    // The window's X closes as OK does.
+    lobbywidgets::AddDialogClose(window, [stage] { stage->ClosePanelConfirm(); });
     panel.Active(false);
     return stage;
 }

@@ -24,7 +24,10 @@ void Canvas::Awake() {
 float Canvas::scaleFactor() const {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+    float sw = w / referenceResolution.x, sh = h / referenceResolution.y;
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::min(sw, sh);
+    if (screenMatchMode == ScreenMatchMode::Shrink) return std::max(sw, sh);
+    float lw = std::log2(sw), lh = std::log2(sh);
     float m = mathf::Clamp01(matchWidthOrHeight);
     return std::pow(2.0f, lw + (lh - lw) * m);
 }

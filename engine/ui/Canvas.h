@@ -1,7 +1,12 @@
 // Canvas: the root of a screen-space UI tree. Its space is laid out for a reference resolution
-// (1920x1080) and scaled to the screen: scale = 2^lerp(log2(w/1920), log2(h/1080), match), the usual
-// "scale with screen size, match width or height" rule. match = 0 (the default) matches the width,
-// so one canvas unit is screen width / 1920 pixels on any screen, as the game's overlays assume.
+// (1920x1080) and scaled to the screen by one of the usual "scale with screen size" rules:
+// - MatchWidthOrHeight: scale = 2^lerp(log2(w/1920), log2(h/1080), match); match = 0 (the default)
+//   matches the width, so one canvas unit is screen width / 1920 pixels on any screen, as the
+//   game's world overlays assume.
+// - Expand: scale = min(w/1920, h/1080): the whole reference rectangle fits the screen and the
+//   canvas grows past 1920x1080 on the longer side, so a layout made for the reference stays on
+//   screen at any aspect ratio when it anchors to the edges.
+// - Shrink: scale = max(w/1920, h/1080): the canvas is cropped to the reference on the longer side.
 #pragma once
 
 #include <vector>
@@ -25,11 +30,14 @@ struct UiDrawItem {
     Color tint = Color::white();  // multiplies the colour (a non-interactable widget's target is dimmed)
 };
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
 class Canvas : public Behaviour {
   public:
     int sortingOrder = 0;  // root canvases draw in ascending order (ties: creation order)
     Vec2 referenceResolution{1920, 1080};
-    float matchWidthOrHeight = 0;  // 0 width .. 1 height
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0;  // 0 width .. 1 height (MatchWidthOrHeight only)
 
     void Awake() override;
 

@@ -193,6 +193,31 @@ TEST_F(UiTest, CanvasScalesWithScreenWidth) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, CanvasScaleModesFitTheReferenceByTheirRule) {
+    struct Case {
+        int w, h;
+        ScreenMatchMode mode;
+        float scale;
+        Vec2 size;  // canvas units
+    };
+    const Case cases[] = {
+        {1920, 1080, ScreenMatchMode::Expand, 1, {1920, 1080}},
+        {1024, 768, ScreenMatchMode::Expand, 1024.0f / 1920, {1920, 1440}},  // 4:3: taller canvas
+        {2560, 1080, ScreenMatchMode::Expand, 1, {2560, 1080}},              // wide: wider canvas
+        {1920, 886, ScreenMatchMode::Expand, 886.0f / 1080, {1920 * 1080.0f / 886, 1080}},
+        {1024, 768, ScreenMatchMode::Shrink, 768.0f / 1080, {1440, 1080}},
+        {1024, 768, ScreenMatchMode::MatchWidthOrHeight, 1024.0f / 1920, {1920, 1440}},
+    };
+    Canvas* c = canvas->Get<Canvas>();
+    for (const Case& k : cases) {
+        Screen::SetSize(k.w, k.h);
+        c->screenMatchMode = k.mode;
+        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f) << k.w << "x" << k.h;
+        EXPECT_NEAR(c->size().x, k.size.x, 0.5f) << k.w << "x" << k.h;
+        EXPECT_NEAR(c->size().y, k.size.y, 0.5f) << k.w << "x" << k.h;
+    }
+}
+
 TEST_F(UiTest, DragOnAListCancelsTheClickOfAnItem) {
     UiBuilder view = canvas->Child("List").Size({400, 300}).ScrollView(true, 10);
     int clicks = 0;

@@ -1,0 +1,258 @@
+// Every screen of the game at the supported window sizes: each control it shows lies inside the window,
+// no two controls overlap, and where the board shows no control covers its cells or castle blocks. A table of
+// screens x sizes; a new panel joins by adding a row to kScreens (how to reach it as a player would).
+//
+// LEGION_LAYOUT_SHOTS=DIR also writes DIR/<screen>-<w>x<h>.png of each case, to look at.
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/battle/CasleBlock.h"
+#include "game/battle/GridSlot.h"
+#include "game/flow/ZRGameManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/StatePopup.h"
+#include "tests/scenario/content/scenes/PlayFixture.h"
+#ifdef LEGION_HAVE_RENDER
+#include "render/Frontend.h"
+#endif
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+
+struct WindowSize {
+    int w, h;
+};
+const WindowSize kSizes[] = {{1024, 768}, {1280, 720}, {1600, 900}, {1920, 1080}, {1920, 886}, {2560, 1080}};
+
+class LayoutFitTest;
+// How a player reaches the screen from a fresh install; false when a step could not be taken.
+using Reach = std::function<void(LayoutFitTest&)>;
+struct Screen {
+    const char* name;
+    Reach reach;
+    bool boardShows = false;  // the battle board lies under this screen's controls
+};
+
+class LayoutFitTest : public playtest::PlayFixture,
+                      public ::testing::WithParamInterface<std::tuple<int, int>> {
+  public:
+    using PlayFixture::Battle;
+    using PlayFixture::Child;
+    using PlayFixture::Home;
+    using PlayFixture::HomePanel;
+    using PlayFixture::PlaceHeroes;
+    using PlayFixture::Tap;
+
+    void Start() { ASSERT_NO_FATAL_FAILURE(FirstStart()); }
+    void Roster() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(Tap(Child(HomePanel(), "HeroBtn")));
+    }
+    void InBattle() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(PlaceHeroes());
+        ASSERT_NO_FATAL_FAILURE(StartBattle());
+        Run(30);
+    }
+    // A popup the game opens on its own (an offer, a notice): shown as its opener shows it.
+    void Show(const char* name) {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        GameObject* popup = Child(GameObject::Find("LobbyCanvas"), (std::string("Popups/") + name).c_str());
+        ASSERT_NE(popup, nullptr) << name;
+        popup->SetActive(true);
+        Run(2);
+    }
+    GameObject* Panel(int num) const { return Home()->panelBase[static_cast<size_t>(num)]->gameObject(); }
+
+    // Every control on screen: inside the window, on top where it is drawn, not over another one.
+    void ExpectControlsFit(const std::string& screen, bool boardShows) {
+        engine::Canvas::ForceUpdateCanvases();
+        const float w = static_cast<float>(engine::Screen::width()),
+                    h = static_cast<float>(engine::Screen::height());
+        struct Shown {
+            engine::Selectable* control;
+            Rect rect;
+        };
+        std::vector<Shown> shown;
+        for (engine::Selectable* s : engine::FindObjectsOfType<engine::Selectable>()) {
+            GameObject* go = s->gameObject();
+            auto* rt = go->GetComponent<engine::RectTransform>();
+            if (!go->activeInHierarchy() || !rt) continue;
+            Rect r = rt->ScreenRect();
+            if (!ClipToMasks(go, r)) continue;  // scrolled out of its list
+            std::string where = screen + ": " + Path(go);
+            bool inside = r.x >= -1 && r.y >= -1 && r.x + r.width <= w + 1 && r.y + r.height <= h + 1;
+            EXPECT_TRUE(inside) << where << " at (" << r.x << ", " << r.y << ") size " << r.width << "x"
+                                << r.height << " leaves the " << w << "x" << h << " window";
+            if (!inside) continue;
+            // Under a modal window (or another control): not part of this screen.
+            GameObject* top =
+                engine::EventSystem::current->RaycastTop({r.x + r.width / 2, r.y + r.height / 2});
+            if (!top || !IsSelfOrBelow(top, go)) continue;
+            shown.push_back({s, r});
+        }
+        EXPECT_FALSE(shown.empty()) << screen << " shows no control";
+        if (boardShows) {
+            std::vector<engine::Vec2> board = BoardPoints();
+            EXPECT_FALSE(board.empty()) << screen << ": the board is off screen";
+            for (const Shown& s : shown) {
+                int covered = 0;
+                for (engine::Vec2 p : board) {
+                    if (p.x > s.rect.x && p.x < s.rect.x + s.rect.width && p.y > s.rect.y &&
+                        p.y < s.rect.y + s.rect.height)
+                        ++covered;
+                }
+                EXPECT_EQ(covered, 0) << screen << ": " << Path(s.control->gameObject()) << " covers "
+                                      << covered << " board cells or castle blocks";
+            }
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                GameObject* a = shown[i].control->gameObject();
+                GameObject* b = shown[j].control->gameObject();
+                if (IsSelfOrBelow(a, b) || IsSelfOrBelow(b, a)) continue;
+                Rect x = Intersect(shown[i].rect, shown[j].rect);
+                EXPECT_FALSE(x.width > 1 && x.height > 1) << screen << ": " << Path(a) << " overlaps "
+                                                          << Path(b) << " by " << x.width << "x" << x.height;
+            }
+        }
+    }
+    void Shoot(const std::string& screen) {
+#ifdef LEGION_HAVE_RENDER
+        const char* dir = std::getenv("LEGION_LAYOUT_SHOTS");
+        if (!dir || !*dir) return;
+        int w = engine::Screen::width(), h = engine::Screen::height();
+        render::SaveScreenshot(
+            std::string(dir) + "/" + screen + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png", w,
+            h);
+#else
+        (void)screen;
+#endif
+    }
+
+  private:
+    // The screen points of the board's cells and castle blocks that lie in the window.
+    static std::vector<engine::Vec2> BoardPoints() {
+        std::vector<engine::Vec3> world;
+        for (GridSlot* g : engine::FindObjectsOfType<GridSlot>()) world.push_back(g->transform()->position());
+        for (CasleBlock* b : engine::FindObjectsOfType<CasleBlock>()) {
+            if (b->gameObject()->activeInHierarchy()) world.push_back(b->transform()->position());
+        }
+        std::vector<engine::Vec2> points;
+        const float w = static_cast<float>(engine::Screen::width()),
+                    h = static_cast<float>(engine::Screen::height());
+        for (engine::Vec3 p : world) {
+            engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
+            if (s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= w && s.y <= h) points.push_back({s.x, s.y});
+        }
+        return points;
+    }
+    static bool IsSelfOrBelow(GameObject* child, GameObject* ancestor) {
+        for (engine::Transform* t = child->transform(); t; t = t->parent()) {
+            if (t->gameObject() == ancestor) return true;
+        }
+        return false;
+    }
+    static Rect Intersect(Rect a, Rect b) {
+        float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    // The part of `r` that the masks above `go` let show; false when nothing shows.
+    static bool ClipToMasks(GameObject* go, Rect& r) {
+        for (engine::Transform* t = go->transform()->parent(); t; t = t->parent()) {
+            if (!t->gameObject()->GetComponent<engine::RectMask2D>()) continue;
+            auto* mask = t->gameObject()->GetComponent<engine::RectTransform>();
+            if (!mask) continue;
+            r = Intersect(r, mask->ScreenRect());
+            if (r.width <= 1 || r.height <= 1) return false;
+        }
+        return true;
+    }
+    static std::string Path(GameObject* go) {
+        std::string path = go->name;
+        for (engine::Transform* t = go->transform()->parent(); t && t->parent(); t = t->parent())
+            path = t->gameObject()->name + "/" + path;
+        return path;
+    }
+};
+
+// The screens in the order a new player meets them. Add a row for a new panel.
+const Screen kScreens[] = {
+    {"NamePopup", [](LayoutFitTest&) {}},
+    {"TownSelect", [](LayoutFitTest& t) { ASSERT_TRUE(t.Tap(GameObject::Find("ConfirmBtn"))); }},
+    {"Home", [](LayoutFitTest& t) { t.Start(); }, true},
+    {"Roster", [](LayoutFitTest& t) { t.Roster(); }},
+    {"StatPopup",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Roster());
+         auto* roster = dynamic_cast<PanelHero*>(t.Home()->panelBase[kPanelHeroRoster].get());
+         ASSERT_TRUE(t.Tap(roster->stateBtn->gameObject()));
+     }},
+    {"Castle",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "CastleBtn")));
+     }},
+    {"StagePicker",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "StageBtn")));
+     }},
+    {"Battle", [](LayoutFitTest& t) { t.InBattle(); }, true},
+    {"SpeedOffer",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.InBattle());
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelGame), "Speed/Speed3")));
+     }},
+    {"GiveUp",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.InBattle());
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelGame), "GiveUpBtn")));
+     }},
+    {"Result",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_NO_FATAL_FAILURE(t.PlaceHeroes());
+         ASSERT_NE(t.Battle(), nullptr);
+     }},
+    {"LevelUp", [](LayoutFitTest& t) { t.Show("LevelUpPanel"); }},
+    {"SellPopup", [](LayoutFitTest& t) { t.Show("PopupOkCancle"); }},
+    {"AdReward", [](LayoutFitTest& t) { t.Show("PopupAdReward"); }},
+    {"Review", [](LayoutFitTest& t) { t.Show("PopupReview"); }},
+    {"ArenaEntry", [](LayoutFitTest& t) { t.Show("PopupArenaMode"); }},
+    {"ArenaExit", [](LayoutFitTest& t) { t.Show("PopupArenaModeExit"); }},
+};
+
+TEST_P(LayoutFitTest, EveryControlIsInsideTheWindowAndClearOfTheOthers) {
+    const Screen& screen = kScreens[std::get<0>(GetParam())];
+    const WindowSize size = kSizes[std::get<1>(GetParam())];
+    engine::Screen::SetSize(size.w, size.h);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_NO_FATAL_FAILURE(screen.reach(*this)) << screen.name;
+    Run(40);  // slide-ins and pops settle
+    ExpectControlsFit(screen.name, screen.boardShows);
+    Shoot(screen.name);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+    const WindowSize s = kSizes[std::get<1>(info.param)];
+    return std::string(kScreens[std::get<0>(info.param)].name) + "_" + std::to_string(s.w) + "x" +
+           std::to_string(s.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensBySize, LayoutFitTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kScreens))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kSizes)))),
+                         CaseName);
+
+}  // namespace
