@@ -1,0 +1,233 @@
+// Api: the backend's wire format, shared by legion-server and the game's HTTP client.
+#pragma once
+
+// Every call is an HTTP POST of a JSON object to one of the routes below, answered with a JSON object.
+// Calls made for a player carry the session ticket as "Authorization: Bearer <ticket>". A refusal is
+// a non-2xx status with an ErrorReply body. Strings are UTF-8; numbers are 32-bit integers except the
+// data versions. Only this header set is shared between the server and the engine, so it depends on
+// nothing but the standard library; the JSON codecs live in Api.cpp.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace legion::api {
+
+// Routes.
+inline constexpr std::string_view kSignIn = "/v1/account/signin";             // SignInRequest -> SignInReply
+inline constexpr std::string_view kLoginWithAuthCode = "/v1/login/authcode";  // -> LoginReply
+inline constexpr std::string_view kLoginWithCustomId = "/v1/login/customid";  // -> LoginReply
+inline constexpr std::string_view kGetTitleData = "/v1/title/get";            // -> TitleDataReply
+inline constexpr std::string_view kGetUserData = "/v1/data/get";              // -> UserDataReply
+inline constexpr std::string_view kUpdateUserData = "/v1/data/update";        // -> UpdateUserDataReply
+inline constexpr std::string_view kUpdateStatistics = "/v1/statistics/update";       // -> EmptyReply
+inline constexpr std::string_view kGetLeaderboard = "/v1/leaderboard/top";           // -> LeaderboardReply
+inline constexpr std::string_view kGetLeaderboardAround = "/v1/leaderboard/around";  // -> LeaderboardReply
+inline constexpr std::string_view kUpdateDisplayName = "/v1/profile/displayname";    // -> DisplayNameReply
+inline constexpr std::string_view kGetServerTime = "/v1/time";                       // {} -> ServerTimeReply
+inline constexpr std::string_view kGetInventory = "/v1/inventory/get";               // {} -> InventoryReply
+inline constexpr std::string_view kAddCurrency = "/v1/inventory/addcurrency";        // always refused (403)
+
+// Limits the server enforces.
+inline constexpr size_t kMaxBodyBytes = 1024 * 1024;  // larger bodies get 413
+inline constexpr size_t kMaxValueBytes = 512 * 1024;  // one player-data value
+inline constexpr int kMaxKeysPerPlayer = 16;
+inline constexpr size_t kMaxKeyLength = 64;  // keys are [A-Za-z0-9_]{1,64}
+inline constexpr int kMaxLeaderboardEntries = 100;
+inline constexpr int kMinNameCodePoints = 3;
+inline constexpr int kMaxNameCodePoints = 16;
+// The one key other players may read, and only when it was written with kPublic; it must hold a JSON
+// object.
+inline constexpr std::string_view kPublicRecordKey = "general_savedata";
+inline constexpr std::string_view kPublic = "Public";
+inline constexpr std::string_view kPrivate = "Private";
+
+// Error codes (ErrorReply::error), by HTTP status.
+namespace err {
+inline constexpr std::string_view kInvalidRequest = "InvalidRequest";          // 400 bad JSON or fields
+inline constexpr std::string_view kInvalidTitleId = "InvalidTitleId";          // 400
+inline constexpr std::string_view kInvalidName = "InvalidName";                // 400 length or characters
+inline constexpr std::string_view kInvalidPassword = "InvalidPassword";        // 400 too short or long
+inline constexpr std::string_view kInvalidKey = "InvalidKey";                  // 400 key syntax or count
+inline constexpr std::string_view kInvalidValue = "InvalidValue";              // 400 too large, not an object
+inline constexpr std::string_view kNotAuthenticated = "NotAuthenticated";      // 401 no or expired session
+inline constexpr std::string_view kInvalidCredentials = "InvalidCredentials";  // 401 name or password
+inline constexpr std::string_view kInvalidAuthCode = "InvalidAuthCode";        // 401 unknown, used, expired
+inline constexpr std::string_view kForbidden = "Forbidden";                    // 403
+inline constexpr std::string_view kNotFound = "NotFound";                      // 404 route or account
+inline constexpr std::string_view kNameTaken = "NameTaken";                    // 409
+inline constexpr std::string_view kDataVersionMismatch = "DataVersionMismatch";  // 409
+inline constexpr std::string_view kBodyTooLarge = "BodyTooLarge";                // 413
+inline constexpr std::string_view kTooManyAttempts = "TooManyAttempts";          // 429
+inline constexpr std::string_view kInternal = "Internal";                        // 500
+inline constexpr std::string_view kBusy = "Busy";                                // 503
+}  // namespace err
+
+struct ErrorReply {
+    std::string error;    // one of err::
+    std::string message;  // for logs; never holds a password, code or ticket
+};
+
+struct EmptyReply {};
+
+// The platform sign-in: the server's own accounts. A correct name and password (or a new account when
+// `create` is set and the name is free) yields a single-use auth code that lives for a short time.
+struct SignInRequest {
+    std::string name;
+    std::string password;
+    bool create = false;
+};
+struct SignInReply {
+    std::string authCode;
+    int expiresInSeconds = 0;
+};
+
+struct LoginWithAuthCodeRequest {
+    std::string titleId;
+    std::string authCode;
+    bool createAccount = false;
+};
+// Refused (403) unless the server runs with its development flag.
+struct LoginWithCustomIdRequest {
+    std::string titleId;
+    std::string customId;
+    bool createAccount = false;
+};
+struct LoginReply {
+    std::string playerId;
+    std::string sessionTicket;
+    bool newlyCreated = false;
+};
+
+// Empty keys: every title data entry.
+struct GetTitleDataRequest {
+    std::vector<std::string> keys;
+};
+struct TitleDataReply {
+    std::vector<std::pair<std::string, std::string>> data;  // sorted by key
+};
+
+// Empty playerId: the caller's own data. Another player's data yields only kPublicRecordKey, and only
+// when it is public. Empty keys: every readable key.
+struct GetUserDataRequest {
+    std::string playerId;
+    std::vector<std::string> keys;
+};
+struct UserDataRecord {
+    std::string key;
+    std::string value;
+    std::string lastUpdated;  // UTC, "yyyy-MM-ddTHH:mm:ss.fffZ"
+    std::string permission;   // kPublic or kPrivate
+};
+struct UserDataReply {
+    std::vector<UserDataRecord> data;  // in the order the keys were asked for (sorted when none were)
+    int64_t dataVersion = 0;           // the player's data version; 0 before the first update
+};
+
+// An update names the data version it was built on; a different current version is refused (409)
+// and nothing is written. Accepted updates raise the version by one.
+struct UpdateUserDataRequest {
+    std::vector<std::pair<std::string, std::string>> data;
+    std::string permission = std::string(kPrivate);
+    int64_t baseVersion = 0;
+};
+struct UpdateUserDataReply {
+    int64_t dataVersion = 0;
+};
+
+struct StatisticUpdate {
+    std::string name;
+    int32_t value = 0;
+};
+struct UpdateStatisticsRequest {
+    std::vector<StatisticUpdate> statistics;
+};
+
+// Positions count from 0: higher values first, equal values in the order they were first submitted.
+struct GetLeaderboardRequest {
+    std::string statistic;
+    int startPosition = 0;
+    int maxResults = 10;
+};
+// The window of at most maxResults entries that holds the player (empty playerId: the caller); a
+// player without a value stands as 0, after every earlier 0.
+struct GetLeaderboardAroundRequest {
+    std::string statistic;
+    std::string playerId;
+    int maxResults = 10;
+};
+struct LeaderboardEntry {
+    std::string playerId;
+    std::optional<std::string> displayName;
+    int position = 0;
+    int32_t value = 0;
+};
+struct LeaderboardReply {
+    std::vector<LeaderboardEntry> entries;
+    int version = 0;  // statistics are never reset, so always 0
+};
+
+// Names are unique ignoring case, 3 to 16 code points, without control characters.
+struct UpdateDisplayNameRequest {
+    std::string displayName;
+};
+struct DisplayNameReply {
+    std::string displayName;
+};
+
+struct ServerTimeReply {
+    std::string time;  // UTC, "yyyy-MM-ddTHH:mm:ss.fffZ"
+};
+
+struct InventoryItem {
+    std::string itemId;
+    std::string itemInstanceId;
+    std::string catalogVersion;
+    std::optional<int> remainingUses;
+};
+struct InventoryReply {
+    std::vector<InventoryItem> inventory;
+    std::vector<std::pair<std::string, int32_t>> virtualCurrency;
+};
+
+struct AddCurrencyRequest {
+    std::string virtualCurrency;
+    int32_t amount = 0;
+};
+
+// Codecs. Encode never fails; Decode returns false (with a reason in *error when given) for text that
+// is not a JSON object of the expected shape; unknown members are ignored, absent ones keep defaults.
+#define LEGION_API_CODEC(T)         \
+    std::string Encode(const T& v); \
+    bool Decode(std::string_view text, T& out, std::string* error = nullptr);
+LEGION_API_CODEC(ErrorReply)
+LEGION_API_CODEC(EmptyReply)
+LEGION_API_CODEC(SignInRequest)
+LEGION_API_CODEC(SignInReply)
+LEGION_API_CODEC(LoginWithAuthCodeRequest)
+LEGION_API_CODEC(LoginWithCustomIdRequest)
+LEGION_API_CODEC(LoginReply)
+LEGION_API_CODEC(GetTitleDataRequest)
+LEGION_API_CODEC(TitleDataReply)
+LEGION_API_CODEC(GetUserDataRequest)
+LEGION_API_CODEC(UserDataReply)
+LEGION_API_CODEC(UpdateUserDataRequest)
+LEGION_API_CODEC(UpdateUserDataReply)
+LEGION_API_CODEC(UpdateStatisticsRequest)
+LEGION_API_CODEC(GetLeaderboardRequest)
+LEGION_API_CODEC(GetLeaderboardAroundRequest)
+LEGION_API_CODEC(LeaderboardReply)
+LEGION_API_CODEC(UpdateDisplayNameRequest)
+LEGION_API_CODEC(DisplayNameReply)
+LEGION_API_CODEC(ServerTimeReply)
+LEGION_API_CODEC(InventoryReply)
+LEGION_API_CODEC(AddCurrencyRequest)
+#undef LEGION_API_CODEC
+
+// True for a JSON object text (the rule for kPublicRecordKey).
+bool IsJsonObject(std::string_view text);
+
+}  // namespace legion::api

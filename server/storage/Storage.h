@@ -1,0 +1,127 @@
+// Storage: everything the backend keeps, behind one interface with an SQLite and a PostgreSQL engine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace legion::server {
+
+// Thrown by every operation when the database fails (unreachable, corrupt, out of space); the server
+// answers 500 and goes on. Outcomes a caller must handle (a name taken, a version moved on) are
+// returned, never thrown.
+struct StorageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Account {
+    std::string nameKey;  // the case-folded name; unique
+    std::string name;     // as typed at creation
+    std::string passwordHash;
+    std::string accountId;
+    int64_t createdAtMs = 0;
+};
+
+struct StoredRecord {
+    std::string key;
+    std::string value;
+    std::string permission;
+    int64_t updatedAtMs = 0;
+};
+
+struct PlayerData {
+    std::vector<StoredRecord> records;
+    int64_t dataVersion = 0;
+};
+
+struct RankedEntry {
+    std::string playerId;
+    std::optional<std::string> displayName;
+    int position = 0;
+    int32_t value = 0;
+};
+
+enum class UpdateOutcome { Ok, VersionMismatch, TooManyKeys, NoPlayer };
+
+struct TimeLimits {
+    int64_t sessionIdleMs = 0;
+    int64_t sessionMaxMs = 0;
+};
+
+// All operations are safe to call from several threads and several processes at once: whatever two
+// servers must agree on lives in the database, never in a process's memory. Every value reaches the
+// database as a bound parameter.
+class Storage {
+  public:
+    virtual ~Storage() = default;
+
+    // Accounts of the sign-in. False when the name key (or the id) is taken.
+    virtual bool CreateAccount(const Account& account) = 0;
+    virtual std::optional<Account> FindAccount(const std::string& nameKey) = 0;
+
+    // Failed sign-ins per name key inside a window that starts at the first failure.
+    virtual int RecordSignInFailure(const std::string& nameKey, int64_t nowMs, int64_t windowMs) = 0;
+    virtual int SignInFailures(const std::string& nameKey, int64_t nowMs, int64_t windowMs) = 0;
+    virtual void ClearSignInFailures(const std::string& nameKey) = 0;
+
+    // Single-use auth codes, stored by hash. Consume removes the code whatever its state and returns its
+    // account only when it had not expired.
+    virtual void StoreAuthCode(const std::string& codeHash, const std::string& accountId,
+                               int64_t expiresAtMs) = 0;
+    virtual std::optional<std::string> ConsumeAuthCode(const std::string& codeHash, int64_t nowMs) = 0;
+
+    // Backend players, linked to a sign-in account or to a custom id. Create returns false when the
+    // link (or the player id) already exists: the caller looks the player up again.
+    virtual std::optional<std::string> FindPlayerByAccount(const std::string& accountId) = 0;
+    virtual std::optional<std::string> FindPlayerByCustomId(const std::string& customId) = 0;
+    virtual bool CreatePlayer(const std::string& playerId, const std::optional<std::string>& accountId,
+                              const std::optional<std::string>& customId, int64_t nowMs) = 0;
+    virtual bool PlayerExists(const std::string& playerId) = 0;
+
+    // Sessions, stored by ticket hash. Touch returns the player while the session is neither idle past
+    // sessionIdleMs nor older than sessionMaxMs, and deletes it once it is either.
+    virtual void CreateSession(const std::string& ticketHash, const std::string& playerId, int64_t nowMs) = 0;
+    virtual std::optional<std::string> TouchSession(const std::string& ticketHash, int64_t nowMs,
+                                                    const TimeLimits& limits) = 0;
+
+    virtual void SetTitleData(const std::string& key, const std::string& value) = 0;
+    virtual bool DeleteTitleData(const std::string& key) = 0;
+    virtual std::vector<std::pair<std::string, std::string>> TitleData() = 0;  // sorted by key
+
+    // Player data. Empty keys: every record (sorted by key); otherwise the asked keys that exist, in the
+    // asked order.
+    virtual PlayerData GetPlayerData(const std::string& playerId, const std::vector<std::string>& keys) = 0;
+    // Writes every record (one permission for all) when the player's version is baseVersion and the
+    // player would hold at most maxKeys keys afterwards; raises the version by one. All or nothing.
+    virtual UpdateOutcome UpdatePlayerData(const std::string& playerId, int64_t baseVersion,
+                                           const std::vector<std::pair<std::string, std::string>>& records,
+                                           const std::string& permission, int64_t nowMs, int maxKeys,
+                                           int64_t* newVersion) = 0;
+
+    // Statistics: one value per player and statistic. A changed value counts as a new submission for
+    // the order of equal values; the same value keeps its place.
+    virtual void SubmitStatistic(const std::string& statistic, const std::string& playerId,
+                                 int32_t value) = 0;
+    virtual std::vector<RankedEntry> LeaderboardTop(const std::string& statistic, int start, int max) = 0;
+    // The window of at most max entries holding the player; without a value the player stands as 0
+    // after every entry of 0 or more.
+    virtual std::vector<RankedEntry> LeaderboardAround(const std::string& statistic,
+                                                       const std::string& playerId, int max) = 0;
+
+    // False when another player holds the same name key.
+    virtual bool SetDisplayName(const std::string& playerId, const std::string& name,
+                                const std::string& nameKey) = 0;
+
+    // Removes expired sessions, auth codes and stale failure windows; returns the rows removed.
+    virtual int PurgeExpired(int64_t nowMs, const TimeLimits& limits, int64_t failureWindowMs) = 0;
+};
+
+// Opens "sqlite:PATH" or "postgresql://..." (also "postgres://"), creating the schema when missing.
+// Null with a reason in *error for another form or a database that cannot be opened.
+std::unique_ptr<Storage> OpenStorage(const std::string& url, std::string* error);
+
+}  // namespace legion::server
