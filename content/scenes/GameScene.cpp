@@ -192,6 +192,10 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     legion->hooks.addCastleRaceComponent = CastleSkills::AddRaceComponentToBody;
     wake.Add<CollectionManager>("CollectionManager")->collectionData = sheets.collection;
     auto* items = wake.Add<ItemManager>("ItemManager");
+    items->itemData = sheets.item;
+    items->enhData = sheets.enhance;
+    items->enhDataL = sheets.enhanceL;
+    items->enhDataS = sheets.enhanceS;
     auto* castles = wake.Add<CastleManager>("CastleManager");
     WireCastles(*castles, sheets, out.board);
     std::vector<CastleSkills*> castleSkills;

@@ -3,8 +3,9 @@
 
 #include "engine/core/Component.h"
 
-// The sums are 0 until the equipment code fills them from the equipped items; every field here is
-// read by a stat getter or the damage intake. Slots hold item numbers, -1 when empty.
+// The sums are rebuilt from the equipped items by CalculateWeaponStat and read by the stat getters and
+// the damage intake. Slots hold item numbers, -1 when empty; the roster object's slots are the
+// authoritative ones, a battle body copies them at battle start. Main thread only.
 class HeroItem : public engine::Behaviour {
   public:
     float damage = 0;
@@ -62,4 +63,18 @@ class HeroItem : public engine::Behaviour {
         curItem1 = -1;
         curItem2 = -1;
     }
+    // Battle start: a player body takes the slots of its roster object (the arena roster in arena
+    // mode) and sums them; a PvP enemy sums the slots its squad was built with; any other enemy, and
+    // a player body without a roster object (a test legion), keeps its sums as they are.
+    void CopyItemFormDB();
+    // Rebuilds the 45 sums from the slots: the items' scaled totals, their enchant and their
+    // legendary effect. A number the item store does not hold, and an option without a sheet row,
+    // add nothing.
+    void CalculateWeaponStat();
+    // Every slot open at the hero's grade is used (slot 1 opens at item2OpenLv, slot 2 at item3OpenLv).
+    bool IsFull() const;
+    // Puts the item into the first empty slot and returns the hero key; -1 (nothing changed) when full.
+    int AddEquip(int itemIdx);
+    // Empties the first slot holding the item and returns the hero key; -1 when no slot holds it.
+    int RemoveEquip(int itemIdx);
 };

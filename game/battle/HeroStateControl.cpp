@@ -74,7 +74,8 @@ void HeroStateControl::GameStart() {
         engine::Debug::LogError("HeroStateControl {}: no stat block; not armed", gameObject()->name);
         return;
     }
-    // 1. Items: copying the owned hero's items belongs to the equipment component.
+    // 1. Items of the owned hero (a body summoned during the battle has none of its own).
+    if (!isSpawn && heroItem) heroItem->CopyItemFormDB();
     // 2. Castle race effect.
     castleObj = GetComponent<CastleObj>();
     if (castleObj) castleObj->Init();

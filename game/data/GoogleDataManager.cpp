@@ -58,7 +58,11 @@ void GoogleDataManager::ReadGoogleData() {
     // 7. An item manager of its own when the scene has none.
     if (!ItemManager::instance) {
         Debug::Log("GoogleDataManager: no item manager registered; one is created");
-        engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+        auto* items = engine::GameObject::Create("ItemManager")->AddComponent<ItemManager>();
+        items->itemData = itemData;
+        items->enhData = enhData;
+        items->enhDataL = enhDataL;
+        items->enhDataS = enhDataS;
     }
     // 8. Towns.
     if (hooks.townInit) hooks.townInit();

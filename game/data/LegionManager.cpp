@@ -10,6 +10,7 @@
 #include "game/battle/HeroItem.h"
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/data/ItemManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
@@ -494,6 +495,8 @@ int LegionManager::GetSellCost(int heroKey) {
 }
 
 void LegionManager::RemoveHero(int heroKey) {
+    // The hero's items go back to the free list on every way out of the roster.
+    if (ItemManager::instance) ItemManager::instance->FreeItemsOf(heroKey);
     auto held = std::find_if(heldHeroRecords_.begin(), heldHeroRecords_.end(),
                              [&](const HeroSaveStruct& h) { return h.heroKeyNum == heroKey; });
     if (held != heldHeroRecords_.end()) {

@@ -58,7 +58,8 @@ void SaveManager::LoadData() {
 void SaveManager::AfterLoad() {
     // 1-3. Loading popup, items, the chosen castle.
     if (popupLoading) popupLoading->SetActive(false);
-    if (ItemManager* items = GetItemManager()) items->LoadItemDB();
+    ItemManager* items = GetItemManager();
+    if (items) items->InitItem();
     CastleManager* castles = castleManager ? castleManager.get() : CastleManager::instance;
     if (castles) castles->Init();
     // 4. The roster from the hero save list.
@@ -67,6 +68,8 @@ void SaveManager::AfterLoad() {
         legion->bInit = false;
         legion->LoadTotalDic();
     }
+    // Items and slots that disagree about their wearer (a damaged save) are mended now that both stand.
+    if (items && legion) items->RepairEquipment(*legion);
     // 5-6. First-start popups, then the squads of the formation in use.
     InitStart();
     if (legion) legion->ClearAndUpdateCurRocateHero();
