@@ -92,13 +92,13 @@ void HeroAbillity::ReadUnitRow(const UNITData& row) {
 
 // ---- Helpers -----------------------------------------------------------------------------------
 
-const HeroItem& HeroAbillity::Item() const {
+const HeroItem& HeroAbillity::ItemEffects() const {
     static const HeroItem kNone;
     const HeroItem* p = heroItem.get();
     return p ? *p : kNone;
 }
 
-const HeroBuffAbillity& HeroAbillity::Buff() const {
+const HeroBuffAbillity& HeroAbillity::Buffs() const {
     static const HeroBuffAbillity kNone;
     const HeroBuffAbillity* p = buffAbillity.get();
     return p ? *p : kNone;
@@ -113,12 +113,12 @@ bool HeroAbillity::LowHP() const {
     return maxHP > 0 && curHP / maxHP < 0.3f;
 }
 
-float HeroAbillity::Syn(TRIBE t) const {
+float HeroAbillity::OwnSynergyValue(TRIBE t) const {
     const HeroSynergy* s = heroSynergy.get();
     return s ? s->Value(t) : 0.0f;
 }
 
-float HeroAbillity::Coll(std::string_view key) const {
+float HeroAbillity::CollectionBonus(std::string_view key) const {
     return collectionValue ? collectionValue(key, IsPlayerSide()) : 0.0f;
 }
 
@@ -168,9 +168,9 @@ float HeroAbillity::GetState(int stateIdx) const {
 }
 
 float HeroAbillity::GetHealthFactor() const {
-    float v = Syn(TRIBE::Dragon);
+    float v = OwnSynergyValue(TRIBE::Dragon);
     if (castleObj && isSpawn) v += castleObj->spawnHP;
-    return v + Item().hpMul;
+    return v + ItemEffects().hpMul;
 }
 
 // ---- InitHealth --------------------------------------------------------------------------------
@@ -178,7 +178,7 @@ float HeroAbillity::GetHealthFactor() const {
 void HeroAbillity::InitHealth() {
     // 1. Links again: components may have been added since the object woke.
     LinkComponents();
-    const HeroItem& item = Item();
+    const HeroItem& item = ItemEffects();
     const CastleObj* castle = castleObj.get();
 
     // 2. Grade, rarity and level.
@@ -191,7 +191,8 @@ void HeroAbillity::InitHealth() {
     isSpawn = heroStateControl && heroStateControl->isSpawn;
 
     // 4-8. Hit points.
-    float hpSum = originHP + item.maxHP + GetState(StateHP) + Coll("Health") + Coll("Health2");
+    float hpSum =
+        originHP + item.maxHP + GetState(StateHP) + CollectionBonus("Health") + CollectionBonus("Health2");
     if (castle) hpSum += castle->addHP;
     lvFactor = 1.0f + unitLevelUpFactor * static_cast<float>(lv - 1) * kPercent;
     gradeFactor = ug * GetCountValue() * (1.0f + gv * unitGradeUpFactor * kPercent);
@@ -201,13 +202,14 @@ void HeroAbillity::InitHealth() {
 
     // 9. Attack damage; GetArmor already sees the new hit points.
     float strength = GetState(StateSTR);
-    float collStrength = Coll("Strength");
-    damage =
-        (Syn(TRIBE::Shield) * GetArmor() * kPercent + originDmg + item.damage + strength + collStrength) *
-        gradeAttackFactor;
+    float collStrength = CollectionBonus("Strength");
+    damage = (OwnSynergyValue(TRIBE::Shield) * GetArmor() * kPercent + originDmg + item.damage + strength +
+              collStrength) *
+             gradeAttackFactor;
 
     // 10. Ability power.
-    aPower = (originAP + item.aPower + GetState(StateINT) + Coll("Intelligent")) * gradeAttackFactor;
+    aPower =
+        (originAP + item.aPower + GetState(StateINT) + CollectionBonus("Intelligent")) * gradeAttackFactor;
     if (castle) aPower += castle->startAP;
 
     // 11-12. Conversions: ability power into damage, then the physical base (without the Shield
@@ -229,11 +231,12 @@ void HeroAbillity::InitHealth() {
 // ---- Stat getters ------------------------------------------------------------------------------
 
 float HeroAbillity::GetDamage() const {
-    const HeroItem& item = Item();
-    const HeroBuffAbillity& buff = Buff();
+    const HeroItem& item = ItemEffects();
+    const HeroBuffAbillity& buff = Buffs();
     const CastleObj* castle = castleObj.get();
     float base = buff.baseDmg * gradeAttackFactor + damage;
-    float mulSum = buff.mulDamage + HeroSynergy::synergyValueHuman + item.dmgMul + Coll("AttackDamage");
+    float mulSum =
+        buff.mulDamage + HeroSynergy::synergyValueHuman + item.dmgMul + CollectionBonus("AttackDamage");
     if (castle) {
         base += castle->addDamage;
         mulSum += castle->dmgMul;
@@ -244,48 +247,51 @@ float HeroAbillity::GetDamage() const {
 }
 
 float HeroAbillity::GetAbilPower() const {
-    const HeroItem& item = Item();
+    const HeroItem& item = ItemEffects();
     const CastleObj* castle = castleObj.get();
     float ap = aPower + (castle ? castle->addAP : 0.0f);
-    float v = lvFactor * ap *
-              (1.0f + (HeroSynergy::synergyValueHuman + item.apMul + Coll("SkillPower")) * kPercent);
+    float v =
+        lvFactor * ap *
+        (1.0f + (HeroSynergy::synergyValueHuman + item.apMul + CollectionBonus("SkillPower")) * kPercent);
     if (castle && LowHP()) v *= 1.0f + (castle->lowHPDamageSelf + item.LowHPIncADAP) * kPercent;
-    return v + Buff().addAp;
+    return v + Buffs().addAp;
 }
 
 float HeroAbillity::GetFixMagicDamage() const {
-    return Buff().fixMagicDmg + (castleObj ? castleObj->addtionalFixDamage : 0.0f);
+    return Buffs().fixMagicDmg + (castleObj ? castleObj->addtionalFixDamage : 0.0f);
 }
 
 float HeroAbillity::GetAttackSpeed() const {
-    const HeroItem& item = Item();
-    float pct =
-        item.attackSpeed + GetState(StateASP) + Coll("AttackSpeed") + Syn(TRIBE::Archer) + item.LowHPIncAS;
+    const HeroItem& item = ItemEffects();
+    float pct = item.attackSpeed + GetState(StateASP) + CollectionBonus("AttackSpeed") +
+                OwnSynergyValue(TRIBE::Archer) + item.LowHPIncAS;
     if (castleObj) pct += castleObj->attackSpeed;
-    return attackSpeed / (1.0f + Buff().attackSpeed + pct * kPercent);
+    return attackSpeed / (1.0f + Buffs().attackSpeed + pct * kPercent);
 }
 
 float HeroAbillity::GetCoolDown() const {
     float side = IsPlayerSide() ? HeroSynergy::bufferSynergyValue : HeroSynergy::bufferSynergyValueEnemy;
-    float v = cool + Item().cool + GetState(StateCD) + Coll("SkillTime") + Syn(TRIBE::Dragon) + side;
+    float v = cool + ItemEffects().cool + GetState(StateCD) + CollectionBonus("SkillTime") +
+              OwnSynergyValue(TRIBE::Dragon) + side;
     if (castleObj) v += castleObj->startCD + castleObj->addCooldown;
     return std::min(100.0f, v);
 }
 
 float HeroAbillity::GetCritical() const {
-    float v = critical + Item().critical + GetState(StateCRI) + Coll("Critical") + Coll("Critical2");
+    float v = critical + ItemEffects().critical + GetState(StateCRI) + CollectionBonus("Critical") +
+              CollectionBonus("Critical2");
     if (castleObj) v += castleObj->startCritical;
-    if (Syn(TRIBE::Warrior) > 0) v += GetDodge();
+    if (OwnSynergyValue(TRIBE::Warrior) > 0) v += GetDodge();
     return v;
 }
 
 float HeroAbillity::GetDodge() const {
-    float v = Item().dodge + (castleObj ? castleObj->dodge : 0.0f) + Syn(TRIBE::Warrior);
+    float v = ItemEffects().dodge + (castleObj ? castleObj->dodge : 0.0f) + OwnSynergyValue(TRIBE::Warrior);
     return std::min(60.0f, v);
 }
 
 float HeroAbillity::CriticalDamage() const {
-    float machine = Syn(TRIBE::Machine);
+    float machine = OwnSynergyValue(TRIBE::Machine);
     float c = GetCritical() + machine;
     if (c <= 0) return 1;
     if (c <= 100) {
@@ -294,16 +300,17 @@ float HeroAbillity::CriticalDamage() const {
     }
     float mul = (unitType == UNIYTYPE::DEALER ? 2.5f : 2.0f) + machine * kPercent;
     if (const CastleObj* castle = castleObj.get()) {
-        mul += (castle->startCriticalDmg + Item().criDamage + Coll("CriticalDamage") + tempCriticalDamage) *
+        mul += (castle->startCriticalDmg + ItemEffects().criDamage + CollectionBonus("CriticalDamage") +
+                tempCriticalDamage) *
                kPercent;
     }
     return mul;
 }
 
 float HeroAbillity::GetArmor() const {
-    const HeroItem& item = Item();
+    const HeroItem& item = ItemEffects();
     float side = IsPlayerSide() ? HeroSynergy::shiledSynergyValue : HeroSynergy::shiledSynergyValueEnemy;
-    float v = armor + item.armor + side + GetState(StateARM) + Coll("Defence");
+    float v = armor + item.armor + side + GetState(StateARM) + CollectionBonus("Defence");
     if (LowHP()) v += item.LowHPIncAMRG;
     if (curSH > 0) v += item.ShieldIncRGAM;
     if (castleObj) v += castleObj->addDefence;
@@ -311,8 +318,8 @@ float HeroAbillity::GetArmor() const {
 }
 
 float HeroAbillity::GetResist() const {
-    const HeroItem& item = Item();
-    float v = resist + item.resist + GetState(StateREG) + Coll("Resistance");
+    const HeroItem& item = ItemEffects();
+    float v = resist + item.resist + GetState(StateREG) + CollectionBonus("Resistance");
     if (LowHP()) v += item.LowHPIncAMRG;
     if (curSH > 0) v += item.ShieldIncRGAM;
     if (const CastleObj* castle = castleObj.get()) {
@@ -323,21 +330,21 @@ float HeroAbillity::GetResist() const {
 }
 
 float HeroAbillity::GetRange() const {
-    return attackRange + Item().attackRange + (castleObj ? castleObj->addRange : 0.0f);
+    return attackRange + ItemEffects().attackRange + (castleObj ? castleObj->addRange : 0.0f);
 }
 
 float HeroAbillity::GetMoveSpeed() const {
-    const HeroBuffAbillity& buff = Buff();
+    const HeroBuffAbillity& buff = Buffs();
     if (buff.debuff.isHold) return 0;
     float s = buff.debuff.slowMove;
     if (castleObj) s += castleObj->elfDotSlow + castleObj->addMove;
-    s += Item().moveSpeed + moveSpeed + buff.moveSpeed + Coll("MoveSpeed");
+    s += ItemEffects().moveSpeed + moveSpeed + buff.moveSpeed + CollectionBonus("MoveSpeed");
     if (buff.debuff.isSlowArrow) s *= 1.0f + buff.debuff.slowDebuff;
     return std::min(s, 5.0f);
 }
 
 bool HeroAbillity::IsSlow() const {
-    const HeroBuffAbillity& buff = Buff();
+    const HeroBuffAbillity& buff = Buffs();
     if (heroStateControl && heroStateControl->isFrozen) return true;
     if (buff.debuff.isHold || buff.debuff.slowMove < 0) return true;
     if (castleObj && castleObj->elfDotSlow < 0) return true;
@@ -345,56 +352,56 @@ bool HeroAbillity::IsSlow() const {
 }
 
 float HeroAbillity::GetPenet() const {
-    float v = Item().penet + Coll("Penet");
+    float v = ItemEffects().penet + CollectionBonus("Penet");
     if (castleObj) v += castleObj->potionPenet + castleObj->startPenetAll;
     return v;
 }
 
 float HeroAbillity::GetPanetReg() const {
     // Both penetrations read the same collection key.
-    float v = Item().penetReg + Coll("Penet");
+    float v = ItemEffects().penetReg + CollectionBonus("Penet");
     if (castleObj) v += castleObj->potionPenet + castleObj->startPenetAll + castleObj->startPenetAP;
     return v;
 }
 
 float HeroAbillity::GetPenetPer() const {
-    return Item().DecAM;
+    return ItemEffects().DecAM;
 }
 float HeroAbillity::GetPanetRegPer() const {
-    return Item().DecRG;
+    return ItemEffects().DecRG;
 }
 
 float HeroAbillity::GetBlood() const {
     float side = IsPlayerSide() ? HeroSynergy::ogerSynergyValue : HeroSynergy::ogerSynergyValueEnemy;
-    float v = side + Item().blood + Coll("Blood");
+    float v = side + ItemEffects().blood + CollectionBonus("Blood");
     if (castleObj) v += castleObj->startBlood;
     return v;
 }
 
 float HeroAbillity::GetHpGen() const {
-    return Item().hpGen + Coll("HealthGen") + (castleObj ? castleObj->hPGen : 0.0f);
+    return ItemEffects().hpGen + CollectionBonus("HealthGen") + (castleObj ? castleObj->hPGen : 0.0f);
 }
 
 float HeroAbillity::GetReduceCC() const {
-    float v = Item().reduceCC + Syn(TRIBE::Knight);
+    float v = ItemEffects().reduceCC + OwnSynergyValue(TRIBE::Knight);
     if (castleObj && curHP > 0) v += castleObj->reduceCCStunShield;
     return v;
 }
 
 float HeroAbillity::GetBarrior() const {
-    return Item().barrior + (castleObj ? castleObj->addShield : 0.0f);
+    return ItemEffects().barrior + (castleObj ? castleObj->addShield : 0.0f);
 }
 
 float HeroAbillity::GetShieldInc() const {
-    return 1.0f + (Item().barriorInc + (castleObj ? castleObj->shieldInc : 0.0f)) * kPercent;
+    return 1.0f + (ItemEffects().barriorInc + (castleObj ? castleObj->shieldInc : 0.0f)) * kPercent;
 }
 
 float HeroAbillity::HealAdd() const {
-    return 1.0f + (Item().healInc + (castleObj ? castleObj->addHeal : 0.0f)) * kPercent;
+    return 1.0f + (ItemEffects().healInc + (castleObj ? castleObj->addHeal : 0.0f)) * kPercent;
 }
 
 float HeroAbillity::GetDamageReducePer() const {
-    float r = Item().dmgReduce + Syn(TRIBE::Golem);
+    float r = ItemEffects().dmgReduce + OwnSynergyValue(TRIBE::Golem);
     if (curSH > 0) r += GetBarriorReduce();
     if (const CastleObj* castle = castleObj.get()) {
         if (castle->reduceImmune > 0) return castle->reduceImmune;
@@ -417,7 +424,7 @@ float HeroAbillity::LowHPAddDamage(float hpRatio) const {
 }
 
 float HeroAbillity::GetHealBan() const {
-    float v = Item().HealBan;
+    float v = ItemEffects().HealBan;
     if (castleObj) v = std::min(v, castleObj->healbanOnAtk);
     return v * kPercent;
 }
@@ -429,25 +436,25 @@ float HeroAbillity::GetOnHitStopPer() const {
     return castleObj ? castleObj->hitStopPer : 0.0f;
 }
 float HeroAbillity::GetShieldBreak() const {
-    return Item().PerBreakShield;
+    return ItemEffects().PerBreakShield;
 }
 float HeroAbillity::GetShieldTimeInc() const {
-    return Item().ShieldTimeInc;
+    return ItemEffects().ShieldTimeInc;
 }
 float HeroAbillity::GetMeleeReduce() const {
-    return Item().MeleeReduce;
+    return ItemEffects().MeleeReduce;
 }
 float HeroAbillity::GetRangeReduce() const {
-    return Item().RangeReduce;
+    return ItemEffects().RangeReduce;
 }
 float HeroAbillity::GetAOEDamageReducePer() const {
-    return Item().aoeReduce;
+    return ItemEffects().aoeReduce;
 }
 float HeroAbillity::GetIncPhiDamage() const {
-    return Item().incPhiDmg;
+    return ItemEffects().incPhiDmg;
 }
 float HeroAbillity::GetIncMagicDamage() const {
-    return Item().incMagicDmg;
+    return ItemEffects().incMagicDmg;
 }
 
 // ---- Basic hits --------------------------------------------------------------------------------

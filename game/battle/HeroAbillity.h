@@ -186,10 +186,14 @@ class HeroAbillity : public engine::Behaviour {
     void LinkComponents();
     bool IsPlayerSide() const;
     bool LowHP() const;
-    float Syn(TRIBE t) const;
-    float Coll(std::string_view key) const;
-    const HeroItem& Item() const;
-    const HeroBuffAbillity& Buff() const;
+    // This unit's own synergy value of tribe t (HeroSynergy's table); 0 without a HeroSynergy.
+    float OwnSynergyValue(TRIBE t) const;
+    // The collection bonus of `key` for this unit's side; 0 while no collection is published.
+    float CollectionBonus(std::string_view key) const;
+    // The equipment effects of the unit (HeroItem), or an empty block when it has none.
+    const HeroItem& ItemEffects() const;
+    // The unit's current buffs (HeroBuffAbillity), or an empty block when it has none.
+    const HeroBuffAbillity& Buffs() const;
 };
 
 // The two components that link back to the stat block complete the picture for holders of handles.
