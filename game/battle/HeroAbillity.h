@@ -92,7 +92,8 @@ class HeroAbillity : public engine::Behaviour {
     float tempCriticalDamage = 0;
 
     // Roster-wide inputs, set by the roster at initialisation: the value of one stat point per stat
-    // kind and the per-level and per-grade percent factors (castle-level row 0).
+    // kind and the per-level and per-grade percent factors (castle-level row 0). These and the
+    // collection lookup are cleared only by ResetBattleStatics (game/battle/BattleStatics.h).
     static std::array<float, kStateCount> stateValueList;
     static float unitLevelUpFactor;
     static float unitGradeUpFactor;

@@ -37,8 +37,3 @@ void HeroSynergy::ApplySynergy() {
 bool HeroSynergy::IsTribe(TRIBE check) const {
     return listTribe[0] == check || listTribe[1] == check || listTribe[2] == check;
 }
-
-void HeroSynergy::StartInit() {
-    synergyValueHuman = 0;
-    synergyCount = 0;
-}

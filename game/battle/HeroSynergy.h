@@ -21,6 +21,7 @@ class HeroSynergy : public engine::Behaviour {
     bool isKnightBuff = false;
 
     // Side-wide values: player side, then the PvP opponent's (…Enemy); the Human bonus is shared.
+    // Cleared only by ResetBattleStatics (game/battle/BattleStatics.h).
     static float synergyValueHuman;
     static int synergyCount;
     static float bufferSynergyValue;
@@ -38,8 +39,6 @@ class HeroSynergy : public engine::Behaviour {
     // Copies the stat block's tribes and synergy values into the per-tribe table.
     void ApplySynergy();
     bool IsTribe(TRIBE check) const;
-    // Battle-start reset of the Human death bonus.
-    static void StartInit();
 
     float Value(TRIBE t) const { return listTribeFinal[static_cast<size_t>(ToInt(t))]; }
     float GetHumanSynergyValue() const { return Value(TRIBE::Human); }

@@ -7,13 +7,13 @@
 #include "engine/core/Random.h"
 #include "engine/text/Localization.h"
 #include "engine/visual/ShapeRenderer.h"
+#include "game/battle/BattleStatics.h"
 #include "game/battle/CastleObj.h"
 #include "game/battle/CharactorManager.h"
 #include "game/battle/GridIndexer.h"
 #include "game/battle/GridSlot.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
-#include "game/battle/HeroSynergy.h"
 #include "game/battle/UnitSet.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/LegionManager.h"
@@ -235,7 +235,8 @@ void LegionManager::ClearAndUpdateCurRocateHero() {
         }
         for (const auto& [cell, heroKey] : SaveManager::RocateMap(formation)) GenerateUnit(heroKey, cell);
     }
-    HeroSynergy::StartInit();
+    // The per-unit synergy start: the Human death bonus begins anew.
+    ResetBattleStatics(BattleStaticsScope::Battle);
     if (hooks.rebuildSynergy) hooks.rebuildSynergy();
     if (hooks.synergyUpdateFlag) hooks.synergyUpdateFlag(true);
 }

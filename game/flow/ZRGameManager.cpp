@@ -5,10 +5,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "game/battle/BattleStatics.h"
 #include "game/battle/CharactorManager.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
-#include "game/battle/HeroSynergy.h"
 #include "game/battle/UnitSet.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
@@ -163,7 +163,7 @@ void ZRGameManager::StartStage(GAME_MODE gameMode) {
     if (CastleHPUpdater* hp = Updater()) hp->InitGame();
     if (MeterManager::instance) MeterManager::instance->StartPlay();
     if (hooks.startSynergy) hooks.startSynergy();
-    HeroSynergy::StartInit();
+    ResetBattleStatics(BattleStaticsScope::Battle);
 
     // 17-18. Play, then the chosen speed.
     curSpawnUnitCount = 1000;

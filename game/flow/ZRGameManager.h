@@ -36,7 +36,8 @@ class ZRGameManager : public engine::Behaviour {
     struct Hooks {
         std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
         std::function<void()> closeSelectPanel;                     // PanelSelect::Close
-        // SynergyManager::ClearSynergy and CheckSynergy (HeroSynergy::StartInit follows).
+        // SynergyManager::ClearSynergy and CheckSynergy (the battle-statics reset follows: the Human death
+        // bonus).
         std::function<void()> startSynergy;
         std::function<std::string()> pvpCastleName;  // PvPEnemyDataManager::curCastleName
         std::function<void()> pvpAfterWin;           // PvPEnemyDataManager::AfterWin

@@ -107,8 +107,6 @@ class AttackTest : public enginetest::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Random::InitState(42);
-        HeroAbillity::stateValueList = {};
-        HeroAbillity::collectionValue = nullptr;
         GameObject* holder = GameObject::Create("CastleHP");
         castleHP = holder->AddComponent<CastleHPUpdater>();
         castleHP->curPlayerCastleHP = 100;

@@ -44,10 +44,6 @@ class StatTest : public enginetest::EngineTest {
         HeroAbillity::stateValueList = {10, 2, 2, 1, 1, 1, 1, 1};
         HeroAbillity::unitLevelUpFactor = 8;
         HeroAbillity::unitGradeUpFactor = 20;
-        HeroAbillity::collectionValue = nullptr;
-        HeroSynergy::synergyValueHuman = 0;
-        HeroSynergy::shiledSynergyValue = 0;
-        HeroSynergy::bufferSynergyValue = 0;
         unit = GameObject::Create("Unit");
         info = unit->AddComponent<HeroInfo>();
         item = unit->AddComponent<HeroItem>();
@@ -61,14 +57,6 @@ class StatTest : public enginetest::EngineTest {
         abil->originDmg = 40;
         abil->originAP = 20;
         abil->critical = 20;
-    }
-    void TearDown() override {
-        HeroAbillity::stateValueList = {};
-        HeroAbillity::unitLevelUpFactor = 0;
-        HeroAbillity::unitGradeUpFactor = 0;
-        HeroAbillity::collectionValue = nullptr;
-        HeroSynergy::synergyValueHuman = 0;
-        EngineTest::TearDown();
     }
     void SetSynergy(TRIBE t, float v) { syn->listTribeFinal[size_t(ToInt(t))] = v; }
     CastleObj* AttachCastle() {

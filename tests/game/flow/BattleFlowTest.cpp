@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "game/battle/CastleObj.h"
+#include "game/battle/HeroSynergy.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/FlowFixture.h"
 #include "game/online/PlayFabSaveData.h"
@@ -128,6 +129,31 @@ TEST_F(BattleFlowTest, StartStageArmsEveryBodyInItsOrder) {
     EXPECT_TRUE(flow->curCastleSkills->isPlayer);
     EXPECT_EQ(flow->curSpawnUnitCount, 1000);
     EXPECT_EQ(flow->gameState, ZRGameManager::GAME_STATE_PLAY);
+}
+
+// The Human death bonus one battle built up is not read by the next: the battle start clears it, and
+// keeps the side values the synergy engine pushed for the squads placed before it.
+TEST_F(BattleFlowTest, TheNextBattleStartsWithoutThePreviousBattlesHumanBonus) {
+    Board();
+    flow->StartStage(ZRGameManager::GAME_STATE_SINGLE);
+    ASSERT_FALSE(bodies->playerHeroList.empty());
+    float fresh = bodies->playerHeroList[0]->GetComponent<HeroAbillity>()->GetDamage();
+    // Human deaths of this battle raise the damage of every unit of both sides.
+    HeroSynergy::synergyCount = 4;
+    HeroSynergy::synergyValueHuman = 40;
+    EXPECT_GT(bodies->playerHeroList[0]->GetComponent<HeroAbillity>()->GetDamage(), fresh);
+    flow->PopUpPlayerWinPanel();
+    Step();
+
+    HeroSynergy::shiledSynergyValue = 15;
+    spawn->MakeSpawnGroup(save->severData.curStage);
+    Step();
+    flow->StartStage(ZRGameManager::GAME_STATE_SINGLE);
+    EXPECT_FLOAT_EQ(HeroSynergy::synergyValueHuman, 0);
+    EXPECT_EQ(HeroSynergy::synergyCount, 0);
+    EXPECT_FLOAT_EQ(HeroSynergy::shiledSynergyValue, 15);
+    ASSERT_FALSE(bodies->playerHeroList.empty());
+    EXPECT_FLOAT_EQ(bodies->playerHeroList[0]->GetComponent<HeroAbillity>()->GetDamage(), fresh);
 }
 
 TEST_F(BattleFlowTest, WinOpensThePanelWithItsRewardAndTearsDown) {

@@ -1,0 +1,22 @@
+// BattleStatics: the one reset of the static state the battle code reads and writes.
+#pragma once
+
+// How much a reset clears.
+enum class BattleStaticsScope {
+    // What one battle builds up: the Human death bonus and the deaths counted into it
+    // (HeroSynergy::synergyValueHuman, synergyCount). The battle start (ZRGameManager::StartStage)
+    // and the board rebuild (LegionManager's squad rebuild) reset it.
+    Battle,
+    // Everything static the battle code reads, as a fresh program has it: the Battle scope, the
+    // side-wide synergy values of both sides (HeroSynergy bufferSynergyValue, shiledSynergyValue,
+    // ogerSynergyValue, synergyOrc and their ...Enemy twins), the stat model's roster inputs
+    // (HeroAbillity::stateValueList, unitLevelUpFactor, unitGradeUpFactor) and the collection lookup
+    // (HeroAbillity::collectionValue). Every test of the game and scenario programs starts from it.
+    Program,
+};
+
+// The one reset of static battle state. A new static that a battle reads or writes is cleared here,
+// in its scope: a value a battle builds up in the Battle scope; a value pushed before the battle
+// (the synergy engine's side values, set when squads are placed; the roster's stat inputs; the
+// collection) only in the Program scope, since the battle start must keep it.
+void ResetBattleStatics(BattleStaticsScope scope);
