@@ -105,6 +105,15 @@ class ShotTemplates {
     static constexpr const char* kStunEffect = "EffectStun";
     static constexpr const char* kFreezeEffect = "EffectFreeze";
     static constexpr const char* kReviveEffect = "EffectRevive";
+    // The castle race effects' looks.
+    static constexpr const char* kCastlePotionEffect = "EffectCastlePotion";
+    static constexpr const char* kCastleOrcBuffEffect = "EffectCastleOrcBuff";
+    static constexpr const char* kMoonHealFlashEffect = "EffectMoonHealFlash";
+    static constexpr const char* kMoonHealEffect = "EffectMoonHeal";
+    static constexpr const char* kMoonDamageFlashEffect = "EffectMoonDamageFlash";
+    static constexpr const char* kMoonDamageEffect = "EffectMoonDamage";
+    static constexpr const char* kUndeadBlastEffect = "EffectUndeadBlast";
+    static constexpr const char* kUndeadFrozenEffect = "EffectUndeadFrozen";
 
     // Reads and validates the table: an entry without a name, with an unknown kind or shape, a
     // duplicate name, a lightning without a line or a zap time, or naming an unknown effect is logged

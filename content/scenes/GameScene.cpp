@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/battle/EnemyArmies.h"
+#include "content/battle/ShotTemplates.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
 #include "content/ui/AudioContent.h"
@@ -23,6 +24,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/battle/HeroInfo.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/GoogleDataManager.h"
 #include "game/data/ItemManager.h"
@@ -31,6 +33,10 @@
 #include "game/data/TestManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/CastleSkillElf.h"
+#include "game/flow/CastleSkillHuman.h"
+#include "game/flow/CastleSkillOrc.h"
+#include "game/flow/CastleSkillUndead.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/MeterManager.h"
 #include "game/flow/MissionManager.h"
@@ -45,6 +51,9 @@
 using engine::GameObject;
 
 namespace {
+
+// The Undead castle's skeleton unit kind.
+constexpr const char* kCastleSkeletonKey = "UnitSpawnSkeleton";
 
 // Objects made inactive so that their components wake only when the builder activates them.
 class WakeList {
@@ -130,6 +139,37 @@ void WireCastles(CastleManager& castles, const SheetSet& sheets, const BoardObje
     FillCastleSprites(castles);
 }
 
+// The four castle skill objects in race order, each with the castle skill rows and its effect looks.
+std::vector<CastleSkills*> BuildCastleSkills(WakeList& wake, const SheetSet& sheets,
+                                             const LegionManager& legion) {
+    using Fx = ShotTemplates;
+    auto* human = wake.Add<CastleSkillHuman>("CastleSkillHuman");
+    human->potionEffect = engine::Prefabs::Get(Fx::kCastlePotionEffect);
+    auto* orc = wake.Add<CastleSkillOrc>("CastleSkillOrc");
+    orc->skillObject = engine::Prefabs::Get(Fx::kCastleOrcBuffEffect);
+    auto* elf = wake.Add<CastleSkillElf>("CastleSkillElf");
+    elf->skillBuffObject = engine::Prefabs::Get(Fx::kMoonHealFlashEffect);
+    elf->skillObject = engine::Prefabs::Get(Fx::kMoonHealEffect);
+    elf->skillBuffObjectDamage = engine::Prefabs::Get(Fx::kMoonDamageFlashEffect);
+    elf->skillObjectDamage = engine::Prefabs::Get(Fx::kMoonDamageEffect);
+    auto* undead = wake.Add<CastleSkillUndead>("CastleSkillUndead");
+    undead->explodeEffect = engine::Prefabs::Get(Fx::kUndeadBlastEffect);
+    undead->shieldEffect = engine::Prefabs::Get(Fx::kUndeadFrozenEffect);
+    for (const engine::Ref<GameObject>& t : legion.heroInfos) {
+        const HeroInfo* info = t ? t->GetComponent<HeroInfo>() : nullptr;
+        if (info && info->unitKey == kCastleSkeletonKey) undead->genSkeleton = t;
+    }
+    if (!undead->genSkeleton)
+        engine::Debug::LogError("GameScene: no unit template {} for the Undead castle's skeletons",
+                                kCastleSkeletonKey);
+    std::vector<CastleSkills*> all{human, orc, elf, undead};
+    for (size_t race = 0; race < all.size(); ++race) {
+        all[race]->castleNum = static_cast<int>(race);
+        all[race]->castleSkillData = sheets.castleSkill;
+    }
+    return all;
+}
+
 void WireSheetHolder(GoogleDataManager& google, const SheetSet& sheets) {
     google.unitData = sheets.unit;
     google.itemData = sheets.item;
@@ -189,7 +229,6 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WakeList wake;
     auto* legion = wake.Add<LegionManager>("LegionManager");
     WireRoster(*legion, sheets);
-    legion->hooks.addCastleRaceComponent = CastleSkills::AddRaceComponentToBody;
     wake.Add<CollectionManager>("CollectionManager")->collectionData = sheets.collection;
     auto* items = wake.Add<ItemManager>("ItemManager");
     items->itemData = sheets.item;
@@ -198,12 +237,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     items->enhDataS = sheets.enhanceS;
     auto* castles = wake.Add<CastleManager>("CastleManager");
     WireCastles(*castles, sheets, out.board);
-    std::vector<CastleSkills*> castleSkills;
-    for (int race = 0; race < 4; ++race) {
-        CastleSkills* skills = wake.Add<CastleSkills>("CastleSkills");
-        skills->castleNum = race;
-        castleSkills.push_back(skills);
-    }
+    std::vector<CastleSkills*> castleSkills = BuildCastleSkills(wake, sheets, *legion);
     auto* google = wake.Add<GoogleDataManager>("GoogleDataManager");
     WireSheetHolder(*google, sheets);
     auto* flow = wake.Add<ZRGameManager>("ZRGameManager");

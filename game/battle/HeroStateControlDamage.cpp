@@ -193,7 +193,8 @@ void HeroStateControl::ReduceDamage(AttackInfo& info) {
     float armor = fa * v.GetArmor() * (100 - info.panetArm) * kPct;
     info.damage *= ArmorMultiplier(armor);
     float r = ReachReduce(v, a);
-    float keep = (100 - v.GetDamageReducePer() - r) * kPct;
+    // Reductions beyond 100 (an immune unit with a reach reduction) take nothing, never heal.
+    float keep = std::max(0.0f, (100 - v.GetDamageReducePer() - r) * kPct);
     info.magicDamage *= keep;
     info.damage *= keep;
     if (a) {
@@ -226,8 +227,9 @@ void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, fl
     float fr = a ? 1 - a->GetPenetPer() * kPct : 1.0f;
     P *= ArmorMultiplier((100 - panet) * fa * abil->GetArmor() * kPct);
     M *= ArmorMultiplier((100 - panetReg) * fr * abil->GetResist() * kPct);
-    float keep =
-        (100 - abil->GetDamageReducePer() - ReachReduce(*abil, a) - abil->GetAOEDamageReducePer()) * kPct;
+    float keep = std::max(
+        0.0f,
+        (100 - abil->GetDamageReducePer() - ReachReduce(*abil, a) - abil->GetAOEDamageReducePer()) * kPct);
     P *= keep;
     M *= keep;
     if (a) {

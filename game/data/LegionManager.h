@@ -54,9 +54,8 @@ class LegionManager : public engine::Behaviour {
     // The outcome of the last draw that added a hero (read by the shop and reveal panels).
     static UnitGetType unitget;
 
-    // Collaborators of later subsystems (lobby panels, synergy engine, quests, castle race effects).
-    // The scene wires them; an unset one does nothing, except addCastleRaceComponent, which falls
-    // back to the neutral CastleObj.
+    // Collaborators of later subsystems (lobby panels, synergy engine, quests). The scene wires them;
+    // an unset one does nothing.
     struct Hooks {
         std::function<void(int heroKey)> heroChanged;           // roster panel: slot and selection
         std::function<void(int heroKey)> heroRemoved;           // roster panel: a sold hero
@@ -67,7 +66,6 @@ class LegionManager : public engine::Behaviour {
         std::function<void(bool)> synergyUpdateFlag;            // synergy engine's updateFlag
         std::function<void()> setHome;                          // lobby back to its home screen
         std::function<void(std::string_view text)> questCheck;  // quest progress by text
-        std::function<void(engine::GameObject& body, int castleNum)> addCastleRaceComponent;
     };
     Hooks hooks;
 

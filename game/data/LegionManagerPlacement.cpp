@@ -8,7 +8,6 @@
 #include "engine/text/Localization.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "game/battle/BattleStatics.h"
-#include "game/battle/CastleObj.h"
 #include "game/battle/CharactorManager.h"
 #include "game/battle/GridIndexer.h"
 #include "game/battle/GridSlot.h"
@@ -19,6 +18,7 @@
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/CastleSkills.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/UIMessage.h"
@@ -202,11 +202,7 @@ void LegionManager::StartSpawnedBodies(GameObject* root, bool isPlayer) {
         HeroStateControl* state = body->GetComponent<HeroStateControl>();
         if (state) state->StartInit();
         if (bodies) bodies->GetHeroList(isPlayer).emplace_back(body);
-        if (hooks.addCastleRaceComponent) {
-            hooks.addCastleRaceComponent(*body, castleNum);
-        } else if (!body->GetComponent<CastleObj>()) {
-            body->AddComponent<CastleObj>()->Init();
-        }
+        CastleSkills::AddRaceComponentToBody(*body, castleNum);
         if (!state) continue;
         state->isSpawn = true;
         state->GameStart();

@@ -128,6 +128,17 @@ void SheetCheck::Check(const CastleSkill& sheet, std::vector<SheetProblem>& prob
     for (size_t i = 0; i < std::min(nodes, sheet.dataArray.size()); ++i)
         if (sheet.dataArray[i].name.empty())
             f.Add(static_cast<int>(i), "name (the node's text term) is empty");
+    // Elf nodes 1 and 2 shorten the moon periods and node 6 the tick length by their value in
+    // percent: at 100 or more a moon (or a tick) would come every frame.
+    for (int node : {1, 2, 6}) {
+        const size_t i = static_cast<size_t>(node + kCastleSkillNodes * kElfRace);
+        if (i >= sheet.dataArray.size()) continue;
+        const auto& row = sheet.dataArray[i];
+        const float top = row.valuestart + row.value * static_cast<float>(kCastleSkillMaxLv - 1);
+        if (top >= 100)
+            f.Add(static_cast<int>(i), fmt::format("Elf node {} reaches {} at level {}, must stay below 100",
+                                                   node, top, kCastleSkillMaxLv));
+    }
 }
 
 void SheetCheck::Check(const Collection& sheet, std::vector<SheetProblem>& problems) {

@@ -54,6 +54,8 @@ class SheetCheck {
     // Rows the readers rely on (kept here so that tests and content share one statement of them).
     static constexpr int kCastleSkillNodes = 18;
     static constexpr int kCastleRaces = 4;
+    static constexpr int kCastleSkillMaxLv = 5;
+    static constexpr int kElfRace = 2;
     static constexpr int kItemGradeStep = 24;   // an A item's S kind lies this many rows after its B row
     static constexpr int kMissionCounters = 9;  // MissionNumber AD .. BossClear
     static constexpr int kTownCount = 5;

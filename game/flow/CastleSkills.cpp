@@ -1,12 +1,20 @@
-// CastleSkills: binding of the player's tree and the castle components of a battle's units.
+// CastleSkills: tree binding, the four readers and the castle components of a battle's units.
 #include "game/flow/CastleSkills.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/Transform.h"
-#include "game/battle/CastleObj.h"
+#include "engine/text/Localization.h"
+#include "game/battle/CastleElfObj.h"
+#include "game/battle/CastleHumanObj.h"
+#include "game/battle/CastleOrcObj.h"
+#include "game/battle/CastleUndeadObj.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/ZRGameManager.h"
 
 void CastleSkills::InitCastleSkill() {
     SaveManager* save = SaveManager::instance;
@@ -29,20 +37,89 @@ void CastleSkills::InitCastleSkill() {
     }
 }
 
-CastleObj* CastleSkills::AddRaceComponent(engine::GameObject& body, int) {
-    return body.AddComponent<CastleObj>();
-}
-
-void CastleSkills::AddRaceComponentToBody(engine::GameObject& body, int race) {
-    SaveManager* save = SaveManager::instance;
-    if (!save || race < 0 || race >= static_cast<int>(save->castleSkills.size()) ||
-        !save->castleSkills[static_cast<size_t>(race)]) {
-        engine::Debug::LogWarning(
-            "CastleSkills: no castle skill object for race {}; the unit gets no castle effect", race);
+void CastleSkills::InitCastleSkillEnemy(const std::vector<int>& castleSkillList, int castleEnemyIdx) {
+    castleNumEnemy = castleEnemyIdx;
+    if (castleSkillList.size() != static_cast<size_t>(kNodeCount)) {
+        engine::Debug::LogWarning("CastleSkills: the opponent's tree holds {} levels, not {}; it has no tree",
+                                  castleSkillList.size(), kNodeCount);
+        castleSkillLvEnemy.reset();
         return;
     }
+    std::vector<int> tree = castleSkillList;
+    for (size_t n = 0; n < tree.size(); ++n) {
+        int lv = std::clamp(tree[n], 0, kMaxNodeLv);
+        if (lv != tree[n]) {
+            engine::Debug::LogWarning("CastleSkills: the opponent's node {} at level {} is read as {}", n,
+                                      tree[n], lv);
+        }
+        tree[n] = lv;
+    }
+    castleSkillLvEnemy = std::move(tree);
+}
+
+// ---- Readers -----------------------------------------------------------------------------------
+
+const std::vector<int>* CastleSkills::SideTree(bool player) const {
+    if (!player) return castleSkillLvEnemy ? &*castleSkillLvEnemy : nullptr;
+    if (ZRGameManager::ArenaMode())
+        return SaveManager::instance ? &SaveManager::instance->castleSkillTreeArena : nullptr;
+    return castleSkillLv;
+}
+
+const CastleSkillData* CastleSkills::Row(int skillNum, bool player) const {
+    if (!castleSkillData || skillNum < 0 || skillNum >= kNodeCount) return nullptr;
+    int race = SideRace(player);
+    if (race < 0) return nullptr;
+    size_t idx = static_cast<size_t>(skillNum + kNodeCount * race);
+    return idx < castleSkillData->dataArray.size() ? &castleSkillData->dataArray[idx] : nullptr;
+}
+
+int CastleSkills::GetSkillLv(int skillNum, bool player) const {
+    const std::vector<int>* tree = SideTree(player);
+    if (!tree || tree->size() != static_cast<size_t>(kNodeCount) || skillNum < 0 || skillNum >= kNodeCount)
+        return 0;
+    return (*tree)[static_cast<size_t>(skillNum)];
+}
+
+float CastleSkills::GetSkillLvValue(int skillNum, bool player) const {
+    int lv = GetSkillLv(skillNum, player);
+    const CastleSkillData* row = lv > 0 ? Row(skillNum, player) : nullptr;
+    if (!row) return 0;
+    return row->valuestart + row->value * static_cast<float>(lv - 1);
+}
+
+float CastleSkills::GetSkillValue(int skillNum, bool player) const {
+    const std::vector<int>* tree = SideTree(player);
+    const CastleSkillData* row = Row(skillNum, player);
+    // A tree of another length reads 0 here too, as in the other readers.
+    if (!tree || tree->size() != static_cast<size_t>(kNodeCount) || !row) return 0;
+    int lv = (*tree)[static_cast<size_t>(skillNum)];
+    if (lv <= 1) return row->valuestart;
+    return row->valuestart + row->value * static_cast<float>(lv - 1);
+}
+
+std::string CastleSkills::GetSkillDesc(int skillNum, bool player) const {
+    const CastleSkillData* row = Row(skillNum, player);
+    if (!row) return "";
+    std::optional<std::string> text = engine::Localization::GetTranslation(row->name);
+    if (!text) return "";
+    return engine::Format::Apply(*text, GetSkillValue(skillNum, player));
+}
+
+// ---- Castle components -------------------------------------------------------------------------
+
+CastleObj* CastleSkills::AddRaceComponentToBody(engine::GameObject& body, int race) {
     for (CastleObj* old : body.GetComponents<CastleObj>()) engine::Destroy(old);
-    save->castleSkills[static_cast<size_t>(race)]->AddRaceComponent(body, race);
+    switch (race) {
+        case 0:
+            return body.AddComponent<CastleHumanObj>();
+        case 1:
+            return body.AddComponent<CastleOrcObj>();
+        case 2:
+            return body.AddComponent<CastleElfObj>();
+        default:
+            return body.AddComponent<CastleUndeadObj>();
+    }
 }
 
 void CastleSkills::ApplyToSquads(bool player, int race) {
@@ -55,15 +132,13 @@ void CastleSkills::ApplyToSquads(bool player, int race) {
         for (int i = 0; i < t->childCount(); ++i) {
             engine::GameObject* body = t->GetChild(i)->gameObject();
             if (!engine::IsAlive(body) || !body->GetComponent<HeroStateControl>()) continue;
-            // A body carries at most one castle component.
-            for (CastleObj* old : body->GetComponents<CastleObj>()) engine::Destroy(old);
-            AddRaceComponent(*body, race);
+            AddRaceComponentToBody(*body, race);
         }
     }
 }
 
 void CastleSkills::ApplySkill() {
-    // During an arena run the arena tree's castle is the castle in play (set by the run's choice).
+    // During an arena run the run's castle is the castle in play.
     int race = CastleManager::instance ? CastleManager::instance->curCastle : 0;
     ApplyToSquads(true, race);
 }

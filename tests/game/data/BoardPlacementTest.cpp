@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/Localization.h"
+#include "game/battle/CastleElfObj.h"
 #include "game/battle/CastleObj.h"
+#include "game/battle/CastleUndeadObj.h"
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/data/LegionFixture.h"
@@ -97,15 +99,15 @@ TEST_F(PlacementTest, SummonedBodiesTakeTheRaceOfTheirSidesCastle) {
     auto* castles = GameObject::Create("Castles")->AddComponent<CastleManager>();
     castles->curCastle = 2;      // the castle in play, e.g. an arena run's pick
     legion->enemyCastleIdx = 3;  // the PvP opponent's
-    std::vector<int> races;
-    legion->hooks.addCastleRaceComponent = [&](GameObject&, int race) { races.push_back(race); };
     UnitSet* mine = legion->GenerateSpawnUnitRandomPos(*TemplateInfo("Imp"), nullptr, true);
     UnitSet* theirs = legion->GenerateSpawnUnitRandomPos(*TemplateInfo("Imp"), nullptr, false);
     ASSERT_TRUE(mine && theirs);
-    size_t n = mine->transform()->childCount();
-    ASSERT_EQ(races.size(), n + theirs->transform()->childCount());
-    EXPECT_EQ(races.front(), 2);
-    EXPECT_EQ(races.back(), 3);
+    for (engine::Transform* t : mine->transform()->children()) {
+        EXPECT_EQ(t->gameObject()->GetComponents<CastleObj>().size(), 1u);
+        EXPECT_NE(t->gameObject()->GetComponent<CastleElfObj>(), nullptr);
+    }
+    for (engine::Transform* t : theirs->transform()->children())
+        EXPECT_NE(t->gameObject()->GetComponent<CastleUndeadObj>(), nullptr);
 }
 
 TEST_F(PlacementTest, ASummonNextToACellIgnoresAirOccupants) {

@@ -65,6 +65,15 @@ const BrokenCase kBroken[] = {
      "CastleSkill", -1},
     {"castle skill node without text", Broken(valid::Skills, [](auto& s) { s.dataArray[18].name.clear(); }),
      "CastleSkill", 18},
+    {"elf moon period node reaching 100 at level 5",
+     Broken(valid::Skills,
+            [](auto& s) {
+                s.dataArray[38].valuestart = 60;
+                s.dataArray[38].value = 10;
+            }),
+     "CastleSkill", 38},
+    {"elf tick node reaching 100 at level 5",
+     Broken(valid::Skills, [](auto& s) { s.dataArray[42].valuestart = 100; }), "CastleSkill", 42},
     {"daily cycle empty", Broken(valid::Days, [](auto& s) { s.dataArray.clear(); }), "Daily", -1},
     {"enhance row out of kind order", Broken(valid::Enhances, [](auto& s) { s.dataArray[2].enhtype = 4; }),
      "Enhance", 2},

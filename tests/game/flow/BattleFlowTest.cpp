@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "game/battle/CastleElfObj.h"
 #include "game/battle/CastleObj.h"
+#include "game/battle/CastleUndeadObj.h"
 #include "game/battle/HeroSynergy.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/FlowFixture.h"
@@ -335,9 +337,12 @@ TEST_F(BattleFlowTest, BodyCreatedDuringABattleGetsOneCastleComponent) {
     CastleSkills::AddRaceComponentToBody(*body, 2);
     Step();
     EXPECT_EQ(body->GetComponents<CastleObj>().size(), 1u);
-    legiontest::LogCapture logs;
+    EXPECT_NE(body->GetComponent<CastleElfObj>(), nullptr);
+    // A race number beyond the four castles counts as Undead.
     CastleSkills::AddRaceComponentToBody(*body, 7);
-    EXPECT_TRUE(logs.Has("race 7"));
+    Step();
+    EXPECT_EQ(body->GetComponents<CastleObj>().size(), 1u);
+    EXPECT_NE(body->GetComponent<CastleUndeadObj>(), nullptr);
 }
 
 }  // namespace

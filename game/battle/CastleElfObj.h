@@ -1,0 +1,9 @@
+// CastleElfObj: the Elf castle's per-unit effect: the node modifiers (the moons run on the castle object).
+#pragma once
+
+#include "game/battle/CastleObj.h"
+
+class CastleElfObj : public CastleObj {
+  public:
+    void Init() override;
+};

@@ -1,0 +1,4 @@
+// CastleSkillHuman: the published instance.
+#include "game/flow/CastleSkillHuman.h"
+
+CastleSkillHuman* CastleSkillHuman::instance = nullptr;

@@ -1,0 +1,17 @@
+// CastleSkillHuman: the Human castle's skill object; no castle-wide effect, the potion effect template.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "game/flow/CastleSkills.h"
+
+class CastleSkillHuman : public CastleSkills {
+  public:
+    // The object of the scene; the last to wake replaces it.
+    static CastleSkillHuman* instance;
+    const engine::Prefab* potionEffect = nullptr;  // scene value
+
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
