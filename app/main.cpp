@@ -1,5 +1,7 @@
 // legion: the game executable. Parses the options, prepares the data dir and runs the loop.
 #include <CLI/CLI.hpp>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,23 @@ void BootScenes(const Options& opt) {
     engine::SceneManager::LoadScene(kIntroScene);
 }
 
+// SIGINT and SIGTERM: the first asks the game to quit the way closing the window does (the quit
+// save runs, the summary prints); a second one ends the program at once.
+std::atomic<int> g_quitSignals{0};
+
+extern "C" void OnQuitSignal(int sig) {
+    if (g_quitSignals.fetch_add(1) > 0) std::_Exit(128 + sig);
+}
+
+// The handler only counts; the loop turns the first signal into a quit at the start of a frame.
+void WatchQuitSignals(engine::Engine& eng) {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+    eng.AddSystem(engine::SystemPhase::FrameStart, 0, [] {
+        if (g_quitSignals.load() > 0 && !engine::Application::isQuitting()) engine::Application::Quit();
+    });
+}
+
 void PrintSummary() {
     std::printf("legion %s: ran %d frames, %.2f s of game time, %lld physics steps\n", LEGION_VERSION,
                 engine::Time::frameCount(), engine::Time::timeAsDouble(), engine::Time::fixedStepCount());
@@ -86,6 +105,7 @@ constexpr long long kStallFrames = 60LL * 3600;
 // fast as the machine allows, then quits as a player would (the quit save runs).
 int RunHeadless(const Options& opt) {
     engine::Engine eng;
+    WatchQuitSignals(eng);
     BootScenes(opt);
     HeadlessPlayer player(stdout);
     long long sinceResult = 0;
@@ -122,6 +142,7 @@ bool HaveDisplay() {
 // The window: real time until it is closed (or --frames frames have run).
 int RunWindow(const Options& opt) {
     engine::Engine eng;
+    WatchQuitSignals(eng);
     render::Frontend frontend;
     if (!frontend.OpenWindow(1600, 900, "legion")) {
         std::fprintf(stderr, "legion: cannot open a window; running headless\n");

@@ -114,6 +114,11 @@ std::shared_ptr<engine::SaveStore> OpenStore(const std::string& dataDir) {
 
 // Unit templates of every sheet row, under an inactive holder (the roster copies them).
 void WireRoster(LegionManager& legion, const SheetSet& sheets) {
+    // What one stat point adds, in stat order (HP, attack, spell power, armour, critical %, attack
+    // speed %, cooldown %, resistance). A hero earns one point per grade, so a point is worth about
+    // a tenth of a typical unit's base value (HP 380, attack 38; spell power, about 11, weighs less in
+    // skill damage) or a few percent, about what one grade-up step adds.
+    legion.stateValueList = {40, 4, 1.5f, 5, 2, 4, 3, 5};
     legion.castleLevel = sheets.castleLevel;
     legion.singleStageReward = sheets.singleStageReward;
     legion.arenaStageReward = sheets.arenaStageReward;

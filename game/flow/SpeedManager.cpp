@@ -79,6 +79,8 @@ void SpeedManager::UpdateBtn() {
 
 void SpeedManager::EndStage() {
     engine::Time::SetTimeScale(1.0f);
+    // The offer belongs to the battle: left open it would sit over the result and the lobby.
+    if (popupMsg) popupMsg->SetActive(false);
 }
 
 void SpeedManager::SetSpeedAfterAd() {

@@ -16,7 +16,7 @@ constexpr CtrHome::StatusGroups kScroll{true, true, true, false, true, false};
 const std::array<CtrHome::StatusGroups, CtrHome::kPanelCount> CtrHome::kPanelStatus = {{
     kBasic,                                            // 0 home
     {true, true, true, true, false, true},             // 1
-    kBasic,                                            // 2
+    {true, true, true, false, true, false},            // 2 castles: the scrolls an unlock spends
     kBasic,                                            // 3 inventory (then rebuilt)
     kBasic,                                            // 4
     kNone,                                             // 5

@@ -100,6 +100,8 @@ void PanelCastle::OnClickBtn(const std::string& key) {
             Rebind(skillBtn.get(), [self, key] {
                 if (self && self->hooks.openCastleSkill) self->hooks.openCastleSkill(key);
             });
+            // Dimmed until the skill tree is wired.
+            skillBtn->SetInteractable(static_cast<bool>(hooks.openCastleSkill));
         }
         if (selectBtn) {
             bool current = save && key == save->severData.curCastle;

@@ -299,6 +299,8 @@ void PanelHero::UpdateDetail(int key, GameObject* hero) {
     Rebind(btnInfo.get(), [self, key] {
         if (self) self->OpenHeroPanel(key);
     });
+    // Dimmed until the hero popup is wired: a tap would do nothing.
+    if (btnInfo) btnInfo->SetInteractable(static_cast<bool>(hooks.openHeroPopup));
 
     auto* skill = hero->GetComponent<HeroSkill>();
     std::string skillTerm = "SkillName" + abil->unitKeyString;
@@ -366,7 +368,8 @@ void PanelHero::UpdateItems(int key, GameObject* hero) {
         Rebind(s.button, [self, key] {
             if (self) self->OpenInventory(key);
         });
-        s.button->SetInteractable(s.open);
+        // Open slots take taps once the inventory is wired.
+        s.button->SetInteractable(s.open && hooks.openInventory);
         SetShown(Named(s.button->gameObject(), "Equiped"), !s.open);
     }
 }

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 
 void PopupSpeedPanel::InitPanel() {
-    if (admobIsLoaded && admobIsLoaded() && adBtn) adBtn->gameObject()->SetActive(true);
+    // Only an advertisement that can be shown is offered; a button left from an earlier showing
+    // would start nothing.
+    if (adBtn) adBtn->gameObject()->SetActive(admobIsLoaded && admobIsLoaded());
 }
 
 void PopupSpeedPanel::ClosePanel() {

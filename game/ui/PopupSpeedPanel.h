@@ -15,7 +15,7 @@ class PopupSpeedPanel : public engine::Behaviour {
 
     // The offer refreshes whenever it is shown (the speed buttons show it by activating it).
     void OnEnable() override { InitPanel(); }
-    // Shows adBtn when an advertisement is loaded; otherwise adBtn keeps its state.
+    // Shows adBtn exactly while an advertisement is loaded (hidden without the hook).
     void InitPanel();
     void ClosePanel();
 };

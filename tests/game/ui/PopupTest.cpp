@@ -208,11 +208,13 @@ TEST_F(PopupTest, SpeedOfferShowsTheAdButtonOnlyWhenLoaded) {
     EXPECT_FALSE(speed->adBtn->gameObject()->activeSelf());
     speed->adBtn->gameObject()->SetActive(true);
     speed->InitPanel();
-    EXPECT_TRUE(speed->adBtn->gameObject()->activeSelf()) << "not loaded: keeps its state";
-    speed->adBtn->gameObject()->SetActive(false);
+    EXPECT_FALSE(speed->adBtn->gameObject()->activeSelf()) << "not loaded: an earlier showing's button goes";
     loaded = true;
     speed->InitPanel();
     EXPECT_TRUE(speed->adBtn->gameObject()->activeSelf());
+    speed->admobIsLoaded = nullptr;
+    speed->InitPanel();
+    EXPECT_FALSE(speed->adBtn->gameObject()->activeSelf()) << "no advertisement service: no button";
 }
 
 TEST_F(PopupTest, ShowingTheSpeedOfferRefreshesItsAdButton) {

@@ -81,6 +81,18 @@ TEST_F(PanelCastleTest, OpeningSelectsTheCurrentCastle) {
     EXPECT_EQ(Text(Child(panel->skillBtn->gameObject(), 2)), "Lv.2");
 }
 
+TEST_F(PanelCastleTest, TheSkillTreeButtonIsDimmedUntilTheSkillTreeIsWired) {
+    Open();
+    EXPECT_FALSE(panel->skillBtn->IsInteractable());
+    std::string opened;
+    panel->hooks.openCastleSkill = [&](const std::string& key) { opened = key; };
+    panel->gameObject()->SetActive(false);
+    Open();
+    ASSERT_TRUE(panel->skillBtn->IsInteractable());
+    ASSERT_TRUE(Tap(panel->skillBtn->gameObject()));
+    EXPECT_EQ(opened, "CastleHuman");
+}
+
 TEST_F(PanelCastleTest, ALockedCastleIsUnlockedForScrollsWithoutBecomingCurrent) {
     save->severData.remainScroll = 2;
     Open();

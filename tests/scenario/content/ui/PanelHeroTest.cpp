@@ -225,6 +225,7 @@ TEST_F(PanelHeroTest, ItemSlotsOpenAtGradesTwoAndFour) {
     };
     const Case cases[] = {{1, false, false}, {2, true, false}, {3, true, false}, {4, true, true}};
     int key = Hero("Knight", 1, 1);
+    panel->hooks.openInventory = [](int) {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grade);
         Info(key)->heroEnhGrade = c.grade;
@@ -236,6 +237,23 @@ TEST_F(PanelHeroTest, ItemSlotsOpenAtGradesTwoAndFour) {
         EXPECT_EQ(Shown(panel->itemSlot2->gameObject(), "Equiped"), !c.slot2);
         EXPECT_EQ(Shown(panel->itemSlot3->gameObject(), "Equiped"), !c.slot3);
     }
+}
+
+TEST_F(PanelHeroTest, InfoAndEquipmentAreDimmedUntilTheirScreensAreWired) {
+    int key = Hero("Knight", 1, 1);
+    Open();
+    EXPECT_FALSE(panel->btnInfo->IsInteractable());
+    EXPECT_FALSE(panel->itemSlot1->IsInteractable());
+    std::vector<std::string> opened;
+    panel->hooks.openHeroPopup = [&](int k) { opened.push_back("info " + std::to_string(k)); };
+    panel->hooks.openInventory = [&](int k) { opened.push_back("inventory " + std::to_string(k)); };
+    panel->gameObject()->SetActive(false);
+    Open();
+    ASSERT_TRUE(panel->btnInfo->IsInteractable());
+    ASSERT_TRUE(panel->itemSlot1->IsInteractable());
+    ASSERT_TRUE(Tap(panel->btnInfo->gameObject()));
+    ASSERT_TRUE(Tap(panel->itemSlot1->gameObject()));
+    EXPECT_EQ(opened, (std::vector<std::string>{"info " + std::to_string(key), "inventory " + std::to_string(key)}));
 }
 
 TEST_F(PanelHeroTest, StatPointsAreSpentUntilNoneRemainAndTheMarkerFollows) {
