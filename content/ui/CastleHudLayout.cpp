@@ -85,8 +85,9 @@ void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot,
     engine::GameObject* rewards = BuildRewardRow(window.go()->transform(), "Rewards", 900);
     UiBuilder::Of(rewards).At({0, 20});
     engine::GameObject* panel = root.go();
-    MakeButton(window, "OkBtn", "Confirm", {0, -180}, {320, 100}, kButtonConfirm,
-               [panel] { panel->SetActive(false); });
+    KeyRole(MakeButton(window, "OkBtn", "Confirm", {0, -180}, {320, 100}, kButtonConfirm,
+                       [panel] { panel->SetActive(false); }),
+            PopupKeyRole::Role::Close);
     root.Active(false);
     castles.levelUpPanel = panel;
     castles.levelUpRewardPanel = rewards;

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/ui/PlainPanels.h"
+#include "game/ui/PopupKeys.h"
 
 using engine::UiBuilder;
 
@@ -81,5 +82,7 @@ LobbyObjects BuildLobbyCanvas(const PanelFactories& factories, engine::Transform
     engine::Transform* top = canvas.Child("TopPopups").Stretch().go()->transform();
     lobby.namePopup = BuildNamePopup(top);
     lobby.message = BuildUIMessage(canvas.go()->transform());
+    auto* keys = canvas.go()->AddComponent<PopupKeys>();
+    keys->layers = {lobby.panelRoot->gameObject(), lobby.popupRoot->gameObject(), top->gameObject()};
     return lobby;
 }

@@ -48,7 +48,13 @@ UiBuilder AddWindowClose(UiBuilder& window, std::function<void()> onClose) {
     UiBuilder close =
         MakeButton(window, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey, std::move(onClose), 38);
     close.Anchor({1, 1}).Pivot({1, 1}).At({-18, -14});
+    KeyRole(close, PopupKeyRole::Role::Close);
     return close;
+}
+
+UiBuilder KeyRole(UiBuilder button, PopupKeyRole::Role role) {
+    button.go()->AddComponent<PopupKeyRole>()->role = role;
+    return button;
 }
 
 UiBuilder AddDialogClose(UiBuilder& window, std::function<void()> onClose) {

@@ -9,6 +9,7 @@
 #include "content/ui/LobbyStyle.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/ui/ButtonBase.h"
+#include "game/ui/PopupKeys.h"
 
 namespace lobbywidgets {
 
@@ -41,6 +42,10 @@ engine::UiBuilder& PriceTag(engine::UiBuilder& tag, const lobbystyle::IconDef& c
 engine::UiBuilder MakeDialog(engine::UiBuilder& popupRoot, engine::Vec2 size, const std::string& title);
 // The dialog's close button "BtnClose" (an X) at the window's top right.
 engine::UiBuilder AddDialogClose(engine::UiBuilder& window, std::function<void()> onClose);
+
+// Marks the button as the one Escape (Close) or Enter (Confirm) presses while its popup is on top.
+// Every popup's close road and every single-field popup's confirm button carries one.
+engine::UiBuilder KeyRole(engine::UiBuilder button, PopupKeyRole::Role role);
 
 // A label showing the translation of `term` (with the per-language font choice).
 engine::UiBuilder& TermLabel(engine::UiBuilder& b, const std::string& term, int fontSize, engine::Color color,

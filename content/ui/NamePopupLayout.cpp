@@ -25,8 +25,9 @@ void BuildFailPopup(UiBuilder& window, NamePopup* popup) {
     UiBuilder text = note.Child("Text");
     text.At({0, 50}).Size({680, 120});
     TermLabel(text, "NameFail", kBodySize, kText);
-    MakeButton(note, "OkBtn", "OK", {0, -85}, {280, 90}, kButtonNeutral,
-               [popup] { popup->CloseFailPopup(); });
+    KeyRole(MakeButton(note, "OkBtn", "OK", {0, -85}, {280, 90}, kButtonNeutral,
+                       [popup] { popup->CloseFailPopup(); }),
+            PopupKeyRole::Role::Close);
     popup->failPopup = fail.go();
     fail.Active(false);
 }
@@ -51,6 +52,7 @@ NamePopup* BuildNamePopup(engine::Transform* parent) {
 
     UiBuilder confirm = MakeButton(window, "ConfirmBtn", "Confirm", {0, -170}, {400, 110}, kButtonConfirm,
                                    [popup] { popup->ChangeDisplayName(); });
+    KeyRole(confirm, PopupKeyRole::Role::Confirm);
     popup->confirmBtn = confirm.Get<ButtonBase>();
     BuildFailPopup(window, popup);
     return popup;

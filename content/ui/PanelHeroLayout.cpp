@@ -310,6 +310,7 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
                                                    if (self) self->Close();
                                                });
     close.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({150, 36});
+    lobbywidgets::KeyRole(close, PopupKeyRole::Role::Close);
     popup->textremain = remain.Get<engine::Text>();
     root.Active(false);
     return popup;

@@ -42,8 +42,9 @@ PopupMsg* BuildPopupMsg(engine::Transform* parent, const std::string& name, cons
 
     msg->btn =
         MakeButton(window, "Btn", texts.button, {200, -200}, {340, 100}, kButtonConfirm).Get<ButtonBase>();
-    MakeButton(window, "CloseBtn", "Close", {-200, -200}, {340, 100}, kButtonNeutral,
-               [msg] { msg->ClosePanel(); });
+    KeyRole(MakeButton(window, "CloseBtn", "Close", {-200, -200}, {340, 100}, kButtonNeutral,
+                       [msg] { msg->ClosePanel(); }),
+            PopupKeyRole::Role::Close);
     root.Active(false);
     return msg;
 }

@@ -24,8 +24,9 @@ PopupOkCancle* BuildPopupOkCancle(engine::Transform* parent) {
     desc.At({0, -60}).Size({800, 70});
     TermLabel(desc, "SellDesc", kBodySize, kText);
     popup->infoDesc = desc.Get<engine::Text>();
-    MakeButton(window, "Cancel", "Cancel", {-200, -180}, {320, 100}, kButtonNeutral,
-               [popup] { popup->ClosePanel(); });
+    KeyRole(MakeButton(window, "Cancel", "Cancel", {-200, -180}, {320, 100}, kButtonNeutral,
+                       [popup] { popup->ClosePanel(); }),
+            PopupKeyRole::Role::Close);
     popup->okBtn = MakeButton(window, "Ok", "Sell", {200, -180}, {320, 100}, kButtonDanger).Get<ButtonBase>();
     root.Active(false);
     return popup;

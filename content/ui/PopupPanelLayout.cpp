@@ -16,8 +16,9 @@ PopupPanel* BuildPopupPanel(engine::Transform* parent) {
     TermLabel(desc, "ExitDesc", kBodySize, kText);
     auto* popup = root.go()->AddComponent<PopupPanel>();
     popup->desc = desc.Get<engine::Text>();
-    popup->btn1 =
-        MakeButton(window, "Cancel", "Cancel", {-210, -150}, {340, 104}, kButtonNeutral).Get<ButtonBase>();
+    popup->btn1 = KeyRole(MakeButton(window, "Cancel", "Cancel", {-210, -150}, {340, 104}, kButtonNeutral),
+                          PopupKeyRole::Role::Close)
+                      .Get<ButtonBase>();
     popup->btn2 =
         MakeButton(window, "Ok", "ExitTitle", {210, -150}, {340, 104}, kButtonDanger).Get<ButtonBase>();
     root.Active(false);

@@ -15,8 +15,9 @@ PopupSpeedPanel* BuildPopupSpeedPanel(engine::Transform* parent) {
     UiBuilder desc = window.Child("Desc");
     desc.Stretch(60, 170, 60, 120);
     TermLabel(desc, "SpeedDesc", kBodySize, kText);
-    MakeButton(window, "CloseBtn", "Close", {-200, -150}, {320, 100}, kButtonNeutral,
-               [popup] { popup->ClosePanel(); });
+    KeyRole(MakeButton(window, "CloseBtn", "Close", {-200, -150}, {320, 100}, kButtonNeutral,
+                       [popup] { popup->ClosePanel(); }),
+            PopupKeyRole::Role::Close);
     popup->adBtn =
         MakeButton(window, "AdBtn", "SpeedAd", {200, -150}, {320, 100}, kButtonPremium).Get<ButtonBase>();
     popup->adBtn->gameObject()->SetActive(false);

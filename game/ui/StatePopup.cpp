@@ -44,6 +44,13 @@ void StatePopup::WriteBack() {
     LegionManager* legion = LegionManager::instance;
     const engine::Ref<engine::GameObject>* hero = legion ? legion->UnitDBKeyHero().Find(curHeroIdx) : nullptr;
     if (auto* abil = hero && *hero ? (*hero)->GetComponent<HeroAbillity>() : nullptr) abil->state = stateList;
+    // The hero's squad already on the board was copied from the roster object before the change:
+    // its bodies take the new points too, so that they count in the next battle.
+    if (!legion || !legion->playerHeros) return;
+    for (HeroAbillity* body : legion->playerHeros->GetComponentsInChildren<HeroAbillity>()) {
+        auto* info = body->GetComponent<HeroInfo>();
+        if (info && info->heroKeyNum == curHeroIdx) body->state = stateList;
+    }
 }
 
 bool StatePopup::CheckRemainPoint(int heroIdx) {

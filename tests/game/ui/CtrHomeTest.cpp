@@ -49,7 +49,7 @@ TEST_P(PanelTableTest, ClickPanelShowsTheIndexGroupsOverTheHomePanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PanelTableTest,
-                         ::testing::Values(PanelCase{1, "EGgSW"}, PanelCase{2, "EGg"}, PanelCase{3, "EGg"},
+                         ::testing::Values(PanelCase{1, "EGgSW"}, PanelCase{2, "EGgs"}, PanelCase{3, "EGg"},
                                            PanelCase{4, "EGg"}, PanelCase{5, ""}, PanelCase{6, ""},
                                            PanelCase{7, "Gg"}, PanelCase{8, ""}, PanelCase{9, ""},
                                            PanelCase{10, "EGg"}, PanelCase{11, ""}, PanelCase{12, "EGgs"},

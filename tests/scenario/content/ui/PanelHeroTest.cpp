@@ -253,7 +253,8 @@ TEST_F(PanelHeroTest, InfoAndEquipmentAreDimmedUntilTheirScreensAreWired) {
     ASSERT_TRUE(panel->itemSlot1->IsInteractable());
     ASSERT_TRUE(Tap(panel->btnInfo->gameObject()));
     ASSERT_TRUE(Tap(panel->itemSlot1->gameObject()));
-    EXPECT_EQ(opened, (std::vector<std::string>{"info " + std::to_string(key), "inventory " + std::to_string(key)}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"info " + std::to_string(key), "inventory " + std::to_string(key)}));
 }
 
 TEST_F(PanelHeroTest, StatPointsAreSpentUntilNoneRemainAndTheMarkerFollows) {
