@@ -85,7 +85,7 @@ TEST_F(CtrHomeTest, InTheTownViewAClickReturnsToTheTownFirst) {
     EXPECT_FALSE(Shown(0));
     EXPECT_TRUE(Shown(2));
     EXPECT_EQ(townMoves, 1);
-    EXPECT_EQ(Groups(), "EGg");
+    EXPECT_EQ(Groups(), "EGgs");
 }
 
 TEST_F(CtrHomeTest, PanelTenKeepsTheGroupsOfTheReturn) {
