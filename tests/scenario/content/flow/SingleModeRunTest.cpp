@@ -6,11 +6,6 @@
 #include <string>
 
 #include "content/scenes/GameScene.h"
-#include "content/ui/CastleHudLayout.h"
-#include "content/ui/HeroSelectLayout.h"
-#include "content/ui/ResultPanelLayout.h"
-#include "content/ui/RewardIconLayout.h"
-#include "content/ui/TownSelectLayout.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -27,6 +22,7 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/HeroSelectPopup.h"
 #include "game/ui/NamePopup.h"
+#include "game/ui/PanelResult.h"
 #include "game/ui/TownSelectPopup.h"
 
 namespace {
@@ -52,16 +48,13 @@ class SingleModeRunTest : public enginetest::EngineTest {
         castles = CastleManager::instance;
         ASSERT_TRUE(flow && rewards && castles && StageManager::instance && LegionManager::instance);
 
-        // The battle's result panels, the castle HUD and the first-start popups on the lobby canvas.
-        panels = BuildResultPanels(objs.lobby.popupRoot, *flow);
-        WireSingleFollowUps(panels);
-        WireRewardManager(*rewards, objs.lobby.popupRoot);
-        BuildCastleHud(objs.lobby.canvas->transform(), objs.lobby.popupRoot, *CastleHPUpdater::instance,
-                       *castles);
-        town = BuildTownSelectPopup(objs.lobby.canvas->transform());
-        heroes = BuildHeroSelectPopup(objs.lobby.canvas->transform());
-        StartModeManager::instance->townSelectPopup = town->gameObject();
-        StartModeManager::instance->heroSelectPopup = heroes->gameObject();
+        // The shipped scene's own result panels and first-start popups.
+        win = PanelOf(flow->panelPlayerWin.get());
+        lose = PanelOf(flow->panelPlayerLose.get());
+        ASSERT_TRUE(win && lose);
+        town = PopupOf<TownSelectPopup>(StartModeManager::instance->townSelectPopup.get());
+        heroes = PopupOf<HeroSelectPopup>(StartModeManager::instance->heroSelectPopup.get());
+        ASSERT_TRUE(town && heroes);
         Frames(2);
     }
 
@@ -105,6 +98,12 @@ class SingleModeRunTest : public enginetest::EngineTest {
         return flow->gameState == ZRGameManager::GAME_STATE_MENU;
     }
 
+    static PanelResult* PanelOf(GameObject* go) { return go ? go->GetComponent<PanelResult>() : nullptr; }
+    template <class T>
+    static T* PopupOf(GameObject* go) {
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+
     static ButtonBase* Continue(PanelResult* panel) {
         for (ButtonBase* b : panel->gameObject()->GetComponentsInChildren<ButtonBase>(true)) {
             if (b->gameObject()->name == "ContinueBtn") return b;
@@ -118,7 +117,8 @@ class SingleModeRunTest : public enginetest::EngineTest {
     ZRGameManager* flow = nullptr;
     RewardManager* rewards = nullptr;
     CastleManager* castles = nullptr;
-    ResultPanels panels;
+    PanelResult* win = nullptr;
+    PanelResult* lose = nullptr;
     TownSelectPopup* town = nullptr;
     HeroSelectPopup* heroes = nullptr;
 };
@@ -143,10 +143,10 @@ TEST_F(SingleModeRunTest, TenBattlesFromStartButtonToResultButton) {
         StageManager::instance->StartStage();
         ASSERT_EQ(flow->gameState, ZRGameManager::GAME_STATE_PLAY);
         ASSERT_TRUE(RunBattle());
-        bool won = panels.win->gameObject()->activeSelf();
-        PanelResult* shown = won ? panels.win : panels.lose;
+        bool won = win->gameObject()->activeSelf();
+        PanelResult* shown = won ? win : lose;
         ASSERT_TRUE(shown->gameObject()->activeSelf());
-        ASSERT_NE(won, panels.lose->gameObject()->activeSelf());
+        ASSERT_NE(won, lose->gameObject()->activeSelf());
         ASSERT_EQ(rewards->pendingSource, RewardManager::RewardSource::Single);
         int rewardGold = rewards->gold, rewardExp = rewards->exp;
         bool skip = won && rewards->isSkip;
@@ -199,12 +199,12 @@ TEST_F(SingleModeRunTest, ALostBattleStepsBackAndPaysItsShareWithoutSaving) {
     int gold = rec.gold;
     StageManager::instance->StartStage();
     ASSERT_TRUE(RunBattle());
-    ASSERT_TRUE(panels.lose->gameObject()->activeSelf());
-    EXPECT_FALSE(panels.win->gameObject()->activeSelf());
+    ASSERT_TRUE(lose->gameObject()->activeSelf());
+    EXPECT_FALSE(win->gameObject()->activeSelf());
     EXPECT_EQ(rewards->gem + rewards->ruby, 0);
     int share = rewards->gold;
     EXPECT_EQ(save->store->LoadInt("es_gold", -1), storedGold);
-    Continue(panels.lose)->Press();
+    Continue(lose)->Press();
     EXPECT_EQ(rec.curStage, 79);
     EXPECT_EQ(rec.maxStage, 80);
     EXPECT_GE(rec.gold, gold + share);
