@@ -1,9 +1,12 @@
-// Battle benchmark: a full board of ten squads a side stepping until one side falls.
+// Battle benchmark: ten player squads against the army of stage 30, the game's own battle from its start
+// until one side falls.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
+#include "BenchTempDir.h"
 #include "content/battle/Skirmish.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -19,8 +22,9 @@ void BM_FullBoardBattle(benchmark::State& state) {
     uint32_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
+        auto dir = std::make_unique<BenchTempDir>();
         auto eng = std::make_unique<engine::Engine>();
-        Skirmish s = Skirmish::Build(*eng, seed++, 10);
+        Skirmish s = Skirmish::Build(*eng, {seed++, 30, 10, dir->path});
         s.Start();
         float t0 = engine::Time::time();
         state.ResumeTiming();
@@ -32,6 +36,8 @@ void BM_FullBoardBattle(benchmark::State& state) {
         wallSeconds += std::chrono::duration<double>(w1 - w0).count();
         undecided += s.Decided() ? 0 : 1;
         eng.reset();
+        Skirmish::ReleaseGlobals();
+        dir.reset();
         state.ResumeTiming();
     }
     double gamePerWall = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
@@ -39,8 +45,8 @@ void BM_FullBoardBattle(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = gamePerWall;
     state.counters["steps_per_s"] = stepsPerWall;
     state.counters["undecided"] = static_cast<double>(undecided);
-    std::printf("battle squads=10 game_s_per_wall_s=%.1f steps_per_s=%.0f undecided=%lld\n", gamePerWall,
-                stepsPerWall, undecided);
+    std::printf("battle stage=30 squads=10 game_s_per_wall_s=%.1f steps_per_s=%.0f undecided=%lld\n",
+                gamePerWall, stepsPerWall, undecided);
 }
 BENCHMARK(BM_FullBoardBattle)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,44 +1,17 @@
 // Benchmark: single-mode battles at stages 0, 30 and 100, ten player squads against the stage's
-// army, run in the game scene from the battle start to the result.
+// army, the game's own battle (Skirmish) from its start to the result.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <set>
-#include <string>
-#include <vector>
 
-#include "content/scenes/Scenes.h"
-#include "engine/camera/Screen.h"
+#include "BenchTempDir.h"
+#include "content/battle/Skirmish.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Application.h"
-#include "engine/input/Input.h"
-#include "engine/store/PlayerPrefs.h"
-#include "game/battle/HeroInfo.h"
-#include "game/data/LegionManager.h"
-#include "game/data/SaveManager.h"
-#include "game/flow/SpawnManager.h"
-#include "game/flow/ZRGameManager.h"
 
 namespace {
-
-class TempDir {
-  public:
-    TempDir() {
-        char tmpl[] = "/tmp/legion-bench-single-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        path = made ? made : "/tmp";
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 struct BattleFigures {
     double gameSeconds = 0;
@@ -47,69 +20,22 @@ struct BattleFigures {
     bool decided = false;
 };
 
-// Ten distinct hero kinds from the class pools, in pool order.
-std::vector<std::string> TenHeroKinds(const LegionManager& legion) {
-    std::vector<std::string> kinds;
-    std::set<std::string> seen;
-    for (const auto& pool : legion.heroRandomTypeList) {
-        for (const auto& key : pool) {
-            if (kinds.size() < 10 && seen.insert(key).second) kinds.push_back(key);
-        }
-    }
-    return kinds;
-}
-
 BattleFigures PlayStage(int stage, uint32_t seed) {
-    TempDir dir;
-    engine::Screen::SetSize(1920, 1080);
-    engine::Input::Reset();
     BattleFigures f;
+    BenchTempDir dir;
     {
         auto eng = std::make_unique<engine::Engine>();
-        engine::Random::InitState(seed);
-        RegisterScenes(SceneSettings{dir.path});
-        engine::SceneManager::LoadScene(kGameScene);
-        eng->Tick();
-
-        SaveManager* save = SaveManager::instance;
-        LegionManager* legion = LegionManager::instance;
-        SpawnManager* spawn = SpawnManager::instance;
-        ZRGameManager* game = ZRGameManager::instance;
-        if (!save || !legion || !spawn || !game) {
-            std::fprintf(stderr, "bench_single: the game scene lacks its managers\n");
-            return f;
-        }
-        save->severData.curStage = stage;
-        save->severData.unitCount = 10;
-        spawn->MakeSpawnGroup(stage);
-        // The player's squads match the army's average level and grade.
-        for (const std::string& key : TenHeroKinds(*legion)) {
-            int heroKey = legion->AddUnit(key);
-            engine::GameObject* hero = heroKey >= 0 ? legion->GetHero(heroKey) : nullptr;
-            HeroInfo* info = hero ? hero->GetComponent<HeroInfo>() : nullptr;
-            if (!info) continue;
-            info->unitLv = std::max(1, spawn->averLv);
-            info->heroEnhGrade = std::max(1, spawn->averGrade);
-            legion->GenerateUnitRandomPos(heroKey, false);
-        }
-        eng->Tick();
-
+        Skirmish s = Skirmish::Build(*eng, {seed, stage, 10, dir.path});
+        if (!s.game) std::fprintf(stderr, "bench_single: the game scene lacks its managers\n");
         double t0 = engine::Time::timeAsDouble();
-        long long s0 = engine::Time::fixedStepCount();
         auto w0 = std::chrono::steady_clock::now();
-        game->StartStage(ZRGameManager::GAME_STATE_SINGLE);
-        while (game->gameState == ZRGameManager::GAME_STATE_PLAY && engine::Time::timeAsDouble() - t0 < 900) {
-            eng->Tick();
-        }
+        s.Start();
+        f.steps = s.Run(*eng, 900);
         f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         f.gameSeconds = engine::Time::timeAsDouble() - t0;
-        f.steps = engine::Time::fixedStepCount() - s0;
-        f.decided = game->gameState != ZRGameManager::GAME_STATE_PLAY;
+        f.decided = s.Decided();
     }
-    engine::SceneManager::ClearRegistry();
-    engine::Prefabs::Clear();
-    engine::PlayerPrefs::Close();
-    engine::Application::Reset();
+    Skirmish::ReleaseGlobals();
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchTempDir.h"
 #include "content/data/SheetLibrary.h"
 #include "content/scenes/Scenes.h"
 #include "engine/camera/Screen.h"
@@ -24,18 +25,6 @@ namespace {
 double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
-
-// A data dir of its own, removed at the end.
-class TempDir {
-  public:
-    TempDir() {
-        char tmpl[] = "/tmp/legion-bench-startup-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        path = made ? made : "/tmp";
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string path;
-};
 
 // The game scene loaded straight (no intro) over `dir` and stepped once; torn down when it ends.
 class GameRun {
@@ -75,7 +64,7 @@ BENCHMARK(BM_LoadSheets)->Iterations(5)->Unit(benchmark::kMillisecond);
 // The shipped sheets are loaded once per process (SheetLibrary::Instance); the first iteration
 // pays for them, so the figure reported is that of a fresh process: sheets + scene + first frame.
 void BM_GameSceneFirstFrame(benchmark::State& state) {
-    TempDir dir;
+    BenchTempDir dir;
     double first = -1, total = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -90,7 +79,7 @@ void BM_GameSceneFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_GameSceneFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_FullLocalSave(benchmark::State& state) {
-    TempDir dir;
+    BenchTempDir dir;
     GameRun run(dir.path);
     double total = 0;
     for (auto _ : state) {

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
-// One seeded layout used by the target-search benchmark and the determinism test: hero kinds on the
+// One seeded layout used by the target-search benchmark and board scenario tests: hero kinds on the
 // player's side, enemy soldiers on the enemy's side, grades 1 to 5, stat blocks filled from the unit
 // sheet and armed with InitHealth.
 struct FullBoard {

@@ -1,17 +1,31 @@
-// Skirmish: arming and running a seeded battle.
+// Skirmish: the game scene with both sides placed, the battle start and the run to the result.
 #include "content/battle/Skirmish.h"
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "content/scenes/Scenes.h"
+#include "engine/camera/Screen.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Application.h"
+#include "engine/input/Input.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/battle/CharactorManager.h"
-#include "game/battle/HeroStateControl.h"
+#include "game/battle/GridIndexer.h"
+#include "game/battle/HeroInfo.h"
+#include "game/data/LegionManager.h"
+#include "game/data/SaveManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/MeterManager.h"
+#include "game/flow/SpawnManager.h"
 #include "game/flow/ZRGameManager.h"
 
 namespace {
-
-constexpr float kCastleOutOfReach = 1e9f;
 
 int CountLiving(const CharactorManager* chars, bool isPlayer) {
     if (!chars) return 0;
@@ -22,7 +36,7 @@ int CountLiving(const CharactorManager* chars, bool isPlayer) {
     return n;
 }
 
-// Sits on a result panel: when the battle flow opens it (before it tears the battle down) it
+// Sits on a shipped result panel: when the battle flow opens it (before it tears the battle down) it
 // records both sides' living bodies.
 class ResultProbe : public engine::Behaviour {
   public:
@@ -36,62 +50,85 @@ class ResultProbe : public engine::Behaviour {
     }
 };
 
-engine::GameObject* MakePanel(const char* name, engine::Transform* parent) {
-    engine::GameObject* panel = engine::GameObject::Create(name, parent);
-    panel->SetActive(false);
-    panel->AddComponent<ResultProbe>();
-    return panel;
-}
-
 const ResultProbe* Probe(const engine::Ref<engine::GameObject>& panel) {
     const engine::GameObject* p = panel.get();
     return p ? p->GetComponent<ResultProbe>() : nullptr;
 }
 
+// The first `n` distinct hero kinds of the class pools, in pool order.
+std::vector<std::string> HeroKinds(const LegionManager& legion, int n) {
+    std::vector<std::string> kinds;
+    std::set<std::string> seen;
+    for (const auto& pool : legion.heroRandomTypeList) {
+        for (const auto& key : pool) {
+            if (static_cast<int>(kinds.size()) < n && seen.insert(key).second) kinds.push_back(key);
+        }
+    }
+    return kinds;
+}
+
 }  // namespace
 
-Skirmish Skirmish::Build(engine::Engine& eng, uint32_t seed, int squadsPerSide) {
+Skirmish Skirmish::Build(engine::Engine& eng, const Setup& setup) {
     Skirmish s;
-    engine::GameObject* managers = engine::GameObject::Create("BattleManagers");
-    s.game = managers->AddComponent<ZRGameManager>();
-    s.meter = managers->AddComponent<MeterManager>();
-    s.castleHP = managers->AddComponent<CastleHPUpdater>();
-    s.winPanel = MakePanel("PanelWin", managers->transform());
-    s.losePanel = MakePanel("PanelLose", managers->transform());
-    s.game->panelPlayerWin = s.winPanel;
-    s.game->panelPlayerLose = s.losePanel;
-    s.board = FullBoard::Build(eng, seed, squadsPerSide);
-    s.chars = s.board.objs.board ? s.board.objs.board->GetComponent<CharactorManager>() : nullptr;
+    engine::Screen::SetSize(1920, 1080);
+    engine::Input::Reset();
+    engine::Random::InitState(setup.seed);
+    RegisterScenes(SceneSettings{setup.dataDir});
+    engine::SceneManager::LoadScene(kGameScene);
+    eng.Tick();
+
+    SaveManager* save = SaveManager::instance;
+    LegionManager* legion = LegionManager::instance;
+    SpawnManager* spawn = SpawnManager::instance;
+    if (!save || !legion || !spawn || !ZRGameManager::instance) {
+        engine::Debug::LogError("Skirmish: the game scene lacks its managers");
+        return s;
+    }
+    s.game = ZRGameManager::instance;
+    s.meter = MeterManager::instance;
+    s.castleHP = CastleHPUpdater::instance;
+    s.chars = CharactorManager::instance.get();
+
+    int squads = std::clamp(setup.playerSquads, 0, GridIndexer::kMaxPlacedSquads);
+    save->severData.curStage = setup.stage;
+    save->severData.unitCount = squads;
+    spawn->MakeSpawnGroup(setup.stage);
+    s.enemySquadsPlaced = static_cast<int>(legion->CurRocateHeroEnemy().Count());
+    for (const std::string& key : HeroKinds(*legion, squads)) {
+        int heroKey = legion->AddUnit(key);
+        engine::GameObject* hero = heroKey >= 0 ? legion->GetHero(heroKey) : nullptr;
+        HeroInfo* info = hero ? hero->GetComponent<HeroInfo>() : nullptr;
+        if (!info) continue;
+        info->unitLv = std::max(1, spawn->averLv);
+        info->heroEnhGrade = std::max(1, spawn->averGrade);
+        legion->GenerateUnitRandomPos(heroKey, false);
+    }
+    s.playerSquadsPlaced = static_cast<int>(legion->CurRocateHeroPlayer().Count());
+    eng.Tick();
+
+    s.winPanel_ = s.game->panelPlayerWin;
+    s.losePanel_ = s.game->panelPlayerLose;
+    for (engine::GameObject* panel : {s.winPanel_.get(), s.losePanel_.get()}) {
+        if (panel) panel->AddComponent<ResultProbe>();
+    }
     return s;
 }
 
 void Skirmish::Start() {
-    for (engine::GameObject* b : board.playerBodies) {
-        if (auto* state = b->GetComponent<HeroStateControl>()) state->GameStart();
-    }
-    for (engine::GameObject* b : board.enemyBodies) {
-        if (auto* state = b->GetComponent<HeroStateControl>()) state->GameStart();
-    }
-    for (engine::GameObject* b : board.playerBodies) {
-        if (auto* state = b->GetComponent<HeroStateControl>()) state->InitBuff();
-    }
-    for (engine::GameObject* b : board.enemyBodies) {
-        if (auto* state = b->GetComponent<HeroStateControl>()) state->InitBuff();
-    }
-    if (castleHP) castleHP->curPlayerCastleHP = castleHP->curEnemyCastleHP = kCastleOutOfReach;
-    if (game) game->gameState = ZRGameManager::GAME_STATE_PLAY;
+    if (game) game->StartStage(ZRGameManager::GAME_STATE_SINGLE);
 }
 
 Skirmish::Result Skirmish::GetResult() const {
-    const ResultProbe* win = Probe(winPanel);
-    const ResultProbe* lose = Probe(losePanel);
+    const ResultProbe* win = Probe(winPanel_);
+    const ResultProbe* lose = Probe(losePanel_);
     if (win && win->shown) return Result::PlayerWon;
     if (lose && lose->shown) return Result::PlayerLost;
     return Result::Undecided;
 }
 
 int Skirmish::Living(bool isPlayer) const {
-    for (const auto* probe : {Probe(winPanel), Probe(losePanel)}) {
+    for (const auto* probe : {Probe(winPanel_), Probe(losePanel_)}) {
         if (probe && probe->shown) return isPlayer ? probe->playerLiving : probe->enemyLiving;
     }
     return CountLiving(chars, isPlayer);
@@ -102,4 +139,11 @@ long long Skirmish::Run(engine::Engine& eng, float maxGameSeconds, double frame)
     float end = engine::Time::time() + maxGameSeconds;
     while (!Decided() && engine::Time::time() < end) eng.Tick(frame);
     return engine::Time::fixedStepCount() - steps0;
+}
+
+void Skirmish::ReleaseGlobals() {
+    engine::SceneManager::ClearRegistry();
+    engine::Prefabs::Clear();
+    engine::PlayerPrefs::Close();
+    engine::Application::Reset();
 }

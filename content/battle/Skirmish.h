@@ -1,11 +1,12 @@
-// Skirmish: a battle of the shipped board with a few seeded squads a side, armed and run to its end (tests,
-// benchmarks).
+// Skirmish: a battle of the shipped game (the game scene, seeded player squads against a stage's army,
+// the battle flow's own start) run to its result, for tests and benchmarks.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "content/battle/FullBoard.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 class CastleHPUpdater;
@@ -13,25 +14,32 @@ class CharactorManager;
 class MeterManager;
 class ZRGameManager;
 
-// The battle start of the battle flow, reduced to what the combat needs: every player body's
-// GameStart, then every enemy body's, then every body's InitBuff, and the game state "play". The
-// castles get hit points out of reach, so only a side without a living body ends the battle; the
-// battle flow then shows its win or lose panel (the skirmish's own panel objects) and tears the
-// battle down, so the result is read from the panels.
+// Built on the game scene as the game loads it (SceneManager::LoadScene of the game scene), so the
+// battle is the game's own: StartStage arms the bodies, adds the castle components and starts the
+// castle effects, the synergies and the skills; the first end signal (a side without a living body or
+// a castle at 0) opens the shipped result panel and tears the battle down, so the result is read
+// from the panels.
 struct Skirmish {
     enum class Result { Undecided, PlayerWon, PlayerLost };
 
-    FullBoard board;
+    struct Setup {
+        uint32_t seed = 1;      // the shared generator is seeded with it before the scene loads
+        int stage = 0;          // the single-mode stage whose army the enemy fields
+        int playerSquads = 10;  // the first kinds of the hero class pools, at the army's level and grade
+        std::string dataDir;    // the game's data dir; empty: no local store (nothing read or saved)
+    };
+
     ZRGameManager* game = nullptr;
     MeterManager* meter = nullptr;
     CastleHPUpdater* castleHP = nullptr;
     CharactorManager* chars = nullptr;
-    engine::Ref<engine::GameObject> winPanel;
-    engine::Ref<engine::GameObject> losePanel;
+    int playerSquadsPlaced = 0;
+    int enemySquadsPlaced = 0;
 
-    // Builds the board with `squadsPerSide` seeded squads a side and the managers the combat calls.
-    static Skirmish Build(engine::Engine& eng, uint32_t seed, int squadsPerSide);
-    // Arms every body and enters play.
+    // Registers the scenes, loads the game scene on the current engine `eng`, places both sides and
+    // steps one frame so every body has started. On a scene without its managers `game` stays null.
+    static Skirmish Build(engine::Engine& eng, const Setup& setup);
+    // The battle start of the single mode (ZRGameManager::StartStage).
     void Start();
     // Living bodies of a side (present and not dying); once the battle has ended, as they were when
     // its result panel opened.
@@ -41,4 +49,12 @@ struct Skirmish {
     // Steps the engine in frames of `frame` real seconds until the battle is decided or `maxGameSeconds`
     // of game time have passed; returns the physics steps run.
     long long Run(engine::Engine& eng, float maxGameSeconds, double frame = 1.0 / 60.0);
+
+    // Releases what the scene registered outside the engine (scene builders, templates, stored
+    // settings, the quit state); call after the engine is gone.
+    static void ReleaseGlobals();
+
+  private:
+    engine::Ref<engine::GameObject> winPanel_;
+    engine::Ref<engine::GameObject> losePanel_;
 };

@@ -1,15 +1,18 @@
-// A whole skirmish on the shipped board: a few seeded squads a side fight until one side is dead.
+// A whole battle of the shipped game: seeded player squads against a stage's army, from the battle flow's
+// own start to its result panel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "content/battle/Skirmish.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "fixtures/EngineFixture.h"
-#include "game/battle/HeroAbillity.h"
+#include "engine/core/Engine.h"
+#include "game/battle/HeroSynergy.h"
+#include "game/flow/CastleHPUpdater.h"
 #include "game/flow/MeterManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "tests/engine/TempDirTest.h"
 
 namespace {
 
@@ -18,63 +21,72 @@ struct Outcome {
     int enemyLiving = 0;
     long long steps = 0;
     float meterTotal = 0;
+    float playerCastle = 0;
+    float enemyCastle = 0;
     Skirmish::Result result = Skirmish::Result::Undecided;
     bool operator==(const Outcome&) const = default;
 };
 
-class SkirmishTest : public enginetest::EngineTest {
-  protected:
-    Outcome Play(uint32_t seed, int squads) {
-        Skirmish s = Skirmish::Build(*eng, seed, squads);
-        EXPECT_FALSE(s.board.playerBodies.empty());
-        EXPECT_FALSE(s.board.enemyBodies.empty());
+// One battle on a fresh engine, its globals released afterwards.
+Outcome Play(const Skirmish::Setup& setup, bool* armed = nullptr) {
+    Outcome o;
+    {
+        auto eng = std::make_unique<engine::Engine>();
+        Skirmish s = Skirmish::Build(*eng, setup);
+        EXPECT_NE(s.game, nullptr);
+        if (!s.game) return o;
+        EXPECT_EQ(s.playerSquadsPlaced, setup.playerSquads);
+        EXPECT_GT(s.enemySquadsPlaced, 0);
         s.Start();
-        Outcome o;
+        if (armed) *armed = s.game->gameState == ZRGameManager::GAME_STATE_PLAY;
         o.steps = s.Run(*eng, 600);
         o.playerLiving = s.Living(true);
         o.enemyLiving = s.Living(false);
         o.result = s.GetResult();
         for (const auto& e : s.meter->entries) o.meterTotal += e.damage;
-        return o;
+        o.playerCastle = s.castleHP->curPlayerCastleHP;
+        o.enemyCastle = s.castleHP->curEnemyCastleHP;
+        EXPECT_EQ(s.game->gameState, ZRGameManager::GAME_STATE_MENU) << "the end tore the battle down";
+    }
+    Skirmish::ReleaseGlobals();
+    return o;
+}
+
+// Each battle over a data dir of its own, as a new player's first run.
+class SkirmishTest : public engine::testing::TempDirTest {
+  protected:
+    std::string DataDir(const char* name) {
+        std::string d = Path(name);
+        std::filesystem::create_directories(d);
+        return d;
     }
 };
 
-TEST_F(SkirmishTest, EndsWithOneSideDead) {
-    Outcome o = Play(7, 3);
+TEST_F(SkirmishTest, EndsWithTheResultOfOneSideBeaten) {
+    bool armed = false;
+    Outcome o = Play({7, 0, 3, DataDir("run")}, &armed);
+    EXPECT_TRUE(armed) << "the battle start entered play";
     ASSERT_NE(o.result, Skirmish::Result::Undecided);
-    // The winner still stands; the loser has no living body (as the result panel opened).
+    // The loser has no living body or no castle left (as the result panel opened); the winner does.
     if (o.result == Skirmish::Result::PlayerWon) {
-        EXPECT_EQ(o.enemyLiving, 0);
+        EXPECT_TRUE(o.enemyLiving == 0 || o.enemyCastle <= 0) << o.enemyLiving << " / " << o.enemyCastle;
         EXPECT_GT(o.playerLiving, 0);
     } else {
-        EXPECT_EQ(o.playerLiving, 0);
+        EXPECT_TRUE(o.playerLiving == 0 || o.playerCastle <= 0) << o.playerLiving << " / " << o.playerCastle;
         EXPECT_GT(o.enemyLiving, 0);
     }
     // Damage was dealt and credited to squads.
     EXPECT_GT(o.meterTotal, 0);
-    // The last death of a side ended the battle at once.
-    ASSERT_NE(ZRGameManager::instance, nullptr);
-    EXPECT_EQ(ZRGameManager::instance->gameState, ZRGameManager::GAME_STATE_MENU);
 }
 
-// Two battles from the same seed, each on a fresh engine, end alike.
-TEST(SkirmishDeterminism, SameSeedSameBattle) {
-    auto play = [] {
-        auto eng = std::make_unique<engine::Engine>();
-        Skirmish s = Skirmish::Build(*eng, 11, 3);
-        s.Start();
-        Outcome o;
-        o.steps = s.Run(*eng, 600);
-        o.playerLiving = s.Living(true);
-        o.enemyLiving = s.Living(false);
-        o.result = s.GetResult();
-        for (const auto& e : s.meter->entries) o.meterTotal += e.damage;
-        engine::SceneManager::ClearRegistry();
-        engine::Prefabs::Clear();
-        return o;
-    };
-    Outcome a = play();
-    Outcome b = play();
+// Two battles from the same seed, each on a fresh engine, end alike; the side values a battle start
+// reads are a fresh program's in both.
+class SkirmishDeterminism : public SkirmishTest {};
+
+TEST_F(SkirmishDeterminism, SameSeedSameBattle) {
+    Outcome a = Play({11, 5, 6, DataDir("first")});
+    HeroSynergy::synergyValueHuman = 25;  // as a previous battle's Human deaths would leave it
+    Outcome b = Play({11, 5, 6, DataDir("second")});
     EXPECT_EQ(a, b) << a.steps << " / " << b.steps;
     EXPECT_NE(a.result, Skirmish::Result::Undecided);
 }
