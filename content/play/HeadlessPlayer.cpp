@@ -40,7 +40,7 @@ GameObject* FirstCardBtn(const GameObject* cards) {
     return Child(cards->transform()->GetChild(0)->gameObject(), "Btn");
 }
 CtrHome* Lobby() {
-    return dynamic_cast<CtrHome*>(CtrBase::instance);
+    return dynamic_cast<CtrHome*>(CtrBase::instance.get());
 }
 int Gold() {
     return SaveManager::instance ? SaveManager::instance->severData.gold : 0;

@@ -18,7 +18,7 @@ constexpr engine::Vec2 kMenuSize{260, 100};
 
 std::function<void()> OpenPanel(int num) {
     return [num] {
-        if (auto* home = dynamic_cast<CtrHome*>(CtrBase::instance)) home->Click_Panel(num);
+        if (auto* home = dynamic_cast<CtrHome*>(CtrBase::instance.get())) home->Click_Panel(num);
     };
 }
 }  // namespace

@@ -1,4 +1,9 @@
 // Ref<T>: a non-owning handle to a GameObject or Component that reads as none once it is destroyed.
+//
+// It is also how a manager publishes itself: `static inline engine::Ref<T> instance;`, set when it
+// wakes (`if (!instance) instance = this;` where the first one wins, `instance = this;` where the last
+// one does). A destroyed manager's instance reads none from the end of its OnDestroy, so nothing has to
+// clear it and no caller can reach freed memory through it.
 #pragma once
 
 #include <cassert>

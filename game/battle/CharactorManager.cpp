@@ -3,14 +3,8 @@
 
 #include "game/battle/HeroStateControl.h"
 
-engine::Ref<CharactorManager> CharactorManager::instance;
-
 void CharactorManager::Awake() {
     if (!instance) instance = this;
-}
-
-void CharactorManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 void CharactorManager::CollectHeroes() {

@@ -11,14 +11,13 @@
 // (null) entry, and every reader skips such entries.
 class CharactorManager : public engine::Behaviour {
   public:
-    static engine::Ref<CharactorManager> instance;
+    static inline engine::Ref<CharactorManager> instance;
 
     std::vector<engine::Ref<engine::GameObject>> playerHeroList;
     std::vector<engine::Ref<engine::GameObject>> enemyHeroList;
 
     // Becomes the instance unless one is set (first wins).
     void Awake() override;
-    void OnDestroy() override;
 
     // The live list of a side (not a copy): entries appended later are visible to the holder.
     std::vector<engine::Ref<engine::GameObject>>& GetHeroList(bool isPlayer) {

@@ -12,14 +12,8 @@
 
 using engine::Ref;
 
-engine::Ref<GridIndexer> GridIndexer::instance;
-
 void GridIndexer::Awake() {
     if (!instance) instance = this;
-}
-
-void GridIndexer::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 void GridIndexer::SortCells(std::vector<Ref<GridSlot>>& cells, bool reverse) {

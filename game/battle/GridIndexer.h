@@ -13,7 +13,7 @@
 // and the placed squads of both sides, so that the roster and the battle code share one copy.
 class GridIndexer : public engine::Behaviour {
   public:
-    static engine::Ref<GridIndexer> instance;
+    static inline engine::Ref<GridIndexer> instance;
     static constexpr int kMaxPlacedSquads = 10;
 
     std::vector<engine::Ref<GridSlot>> gridListPlayer;        // sorted, index = position
@@ -37,7 +37,6 @@ class GridIndexer : public engine::Behaviour {
 
     // Becomes the instance unless one is set (first wins).
     void Awake() override;
-    void OnDestroy() override;
 
     // Collects and numbers the field cells under the two heads and fills the placement lists.
     // Run once at data start-up, before any squad is generated; a second call rebuilds from scratch.

@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-engine::Ref<MathManager> MathManager::instance;
-
 void MathManager::Awake() {
     instance = this;
 }

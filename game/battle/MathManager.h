@@ -9,7 +9,7 @@
 // depend on the singleton being present; `instance` is still published for code that looks it up.
 class MathManager : public engine::Behaviour {
   public:
-    static engine::Ref<MathManager> instance;
+    static inline engine::Ref<MathManager> instance;
 
     // Becomes the instance, replacing an earlier one (last wins).
     void Awake() override;

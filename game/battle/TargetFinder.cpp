@@ -15,14 +15,8 @@
 
 using engine::GameObject;
 
-engine::Ref<TargetFinder> TargetFinder::instance;
-
 void TargetFinder::Awake() {
     instance = this;
-}
-
-void TargetFinder::OnDestroy() {
-    if (instance.get() == this) instance.reset();
 }
 
 namespace {

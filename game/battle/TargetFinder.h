@@ -32,7 +32,7 @@ struct DetectInfo {
 // The operations are static (they keep no state); `instance` is published for code that looks it up.
 class TargetFinder : public engine::Behaviour {
   public:
-    static engine::Ref<TargetFinder> instance;
+    static inline engine::Ref<TargetFinder> instance;
 
     // Layers searched for each side: the opposing units and castle blocks.
     static constexpr int kPlayerSearchMask =
@@ -42,7 +42,6 @@ class TargetFinder : public engine::Behaviour {
 
     // Becomes the instance, replacing an earlier one (last wins).
     void Awake() override;
-    void OnDestroy() override;
 
     // The chosen opposing body or castle-block object for a unit of side isPlayer, or nullptr.
     // Walks the physics query once; among equal keys the collider found first wins.

@@ -9,8 +9,6 @@
 #include "game/data/LegionManager.h"
 #include "game/flow/ZRGameManager.h"
 
-CollectionManager* CollectionManager::instance = nullptr;
-
 void CollectionManager::Awake() {
     if (instance) return;
     instance = this;
@@ -20,9 +18,7 @@ void CollectionManager::Awake() {
 }
 
 void CollectionManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    HeroAbillity::collectionValue = nullptr;
+    if (instance.get() == this) HeroAbillity::collectionValue = nullptr;
 }
 
 void CollectionManager::CalculateCollection() {

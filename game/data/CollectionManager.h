@@ -7,12 +7,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Dictionary.h"
+#include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 
 class CollectionManager : public engine::Behaviour {
   public:
     // The singleton; the first one to wake keeps it. While it lives the stat model reads its bonuses.
-    static CollectionManager* instance;
+    static inline engine::Ref<CollectionManager> instance;
 
     // Stat key to bonus, as last computed.
     engine::Dictionary<std::string, float> collectionState;

@@ -11,8 +11,6 @@
 
 using engine::Debug;
 
-GoogleDataManager* GoogleDataManager::instance = nullptr;
-
 void GoogleDataManager::Awake() {
     if (!instance) instance = this;
 }
@@ -23,10 +21,6 @@ void GoogleDataManager::Start() {
     } else {
         Debug::LogWarning("GoogleDataManager: no stage manager; no army is built");
     }
-}
-
-void GoogleDataManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GoogleDataManager::ReadGoogleData() {

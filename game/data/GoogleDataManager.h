@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 
 // ReadGoogleData runs once, inside SaveManager's wake-up, after every manager has registered.
@@ -18,7 +19,7 @@ class GoogleDataManager : public engine::Behaviour {
     Hooks hooks;
 
     // The singleton; the first one to wake keeps it.
-    static GoogleDataManager* instance;
+    static inline engine::Ref<GoogleDataManager> instance;
     // Sheets (scene values).
     std::shared_ptr<const UNIT> unitData;
     std::shared_ptr<const Item> itemData;
@@ -30,7 +31,6 @@ class GoogleDataManager : public engine::Behaviour {
     void Awake() override;
     // First activation: the stage label and, one physics step later, the current stage's army.
     void Start() override;
-    void OnDestroy() override;
 
     // In this order: the roster's tables, the unit sheet, the roster's hero stats, the grid cells,
     // the synergies, the castle table, an item manager when none is registered, the towns. A

@@ -12,8 +12,6 @@
 
 using engine::Debug;
 
-ItemManager* ItemManager::instance = nullptr;
-
 namespace {
 
 bool PvPMode() {
@@ -37,10 +35,6 @@ bool SavedHeroHolds(const HeroSaveStruct& hero, int itemNum) {
 
 void ItemManager::Awake() {
     if (!instance) instance = this;
-}
-
-void ItemManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 // ---- Helpers -------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/visual/Sprite.h"
 #include "game/data/GameTypes.h"
 #include "game/data/SaveRecords.h"
@@ -41,7 +42,7 @@ class ItemManager : public engine::Behaviour {
     Hooks hooks;
 
     // The singleton; the first one to wake keeps it.
-    static ItemManager* instance;
+    static inline engine::Ref<ItemManager> instance;
 
     // ---- Scene values ------------------------------------------------------------------------
     float lvFactor = 0.1f;     // stat gain per level above 1
@@ -69,7 +70,6 @@ class ItemManager : public engine::Behaviour {
     int arenaModeItemCount = 0;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // ---- Database, save and load -------------------------------------------------------------
     // The grade tables and the database from the item sheet, then LoadItemDB.

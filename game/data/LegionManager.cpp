@@ -19,15 +19,10 @@ using engine::Debug;
 using engine::GameObject;
 using engine::Ref;
 
-LegionManager* LegionManager::instance = nullptr;
 UnitGetType LegionManager::unitget = UnitGetType::None;
 
 void LegionManager::Awake() {
     if (!instance) instance = this;
-}
-
-void LegionManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 // ---- Start-up and queries ------------------------------------------------------------------------

@@ -50,7 +50,7 @@ class LegionManager : public engine::Behaviour {
     static constexpr int kMaxOpponentGrade = 100;
 
     // The singleton; the first one to wake keeps it.
-    static LegionManager* instance;
+    static inline engine::Ref<LegionManager> instance;
     // The outcome of the last draw that added a hero (read by the shop and reveal panels).
     static UnitGetType unitget;
 
@@ -111,7 +111,6 @@ class LegionManager : public engine::Behaviour {
     int enemyCastleIdx = 0;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // ---- Start-up, persistence and queries ---------------------------------------------------
     // Once per bInit: factors from castle-level row 0, empty maps, the templates registered by key.

@@ -22,8 +22,6 @@
 
 using engine::Debug;
 
-SaveManager* SaveManager::instance = nullptr;
-
 namespace {
 
 constexpr const char* kTimeFormat = "yyyyMMddHHmmss";
@@ -234,19 +232,18 @@ void SaveManager::Start() {
 void SaveManager::OnDestroy() {
     for (int id : appListeners_) engine::Application::RemoveListener(id);
     appListeners_.clear();
-    if (instance == this) instance = nullptr;
 }
 
 ItemManager* SaveManager::GetItemManager() const {
-    return itemManager ? itemManager.get() : ItemManager::instance;
+    return itemManager ? itemManager.get() : ItemManager::instance.get();
 }
 
 LegionManager* SaveManager::GetLegionManager() const {
-    return legionManager ? legionManager.get() : LegionManager::instance;
+    return legionManager ? legionManager.get() : LegionManager::instance.get();
 }
 
 StatusBar* SaveManager::GetStatusBar() const {
-    return statusBar ? statusBar.get() : StatusBar::instance;
+    return statusBar ? statusBar.get() : StatusBar::instance.get();
 }
 
 // ---- Formations ----
@@ -329,7 +326,7 @@ void SaveManager::UpdateTopList() {
     if (StatusBar* bar = GetStatusBar()) {
         bar->UpdateStatus(d.gold, d.ruby, d.gem, d.stone, d.remainScroll, d.weaponChest);
     }
-    CastleManager* castle = castleManager ? castleManager.get() : CastleManager::instance;
+    CastleManager* castle = castleManager ? castleManager.get() : CastleManager::instance.get();
     if (castle) castle->UpdateGridButton();
 }
 
@@ -381,7 +378,7 @@ void SaveManager::AddMission(MissionNumber mission, int count) {
         return;
     }
     questList[idx] += count;
-    MissionManager* missions = missionManager ? missionManager.get() : MissionManager::instance;
+    MissionManager* missions = missionManager ? missionManager.get() : MissionManager::instance.get();
     if (missions) missions->CheckReward(mission);
 }
 

@@ -225,7 +225,7 @@ class SaveManager : public engine::Behaviour {
     // When the timed speed buff was last started (local only, not in the cloud copy).
     engine::DateTime speedTime;
     // The singleton; the last one to wake wins.
-    static SaveManager* instance;
+    static inline engine::Ref<SaveManager> instance;
     ServerSaveData severData;
     // The cloud texts of the three town lists, built by the last full local save.
     std::string buildingIdxArrayServer, buildingLvArrayServer, buildingTimeArrayServer;

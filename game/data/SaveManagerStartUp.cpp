@@ -60,7 +60,7 @@ void SaveManager::AfterLoad() {
     if (popupLoading) popupLoading->SetActive(false);
     ItemManager* items = GetItemManager();
     if (items) items->InitItem();
-    CastleManager* castles = castleManager ? castleManager.get() : CastleManager::instance;
+    CastleManager* castles = castleManager ? castleManager.get() : CastleManager::instance.get();
     if (castles) castles->Init();
     // 4. The roster from the hero save list.
     LegionManager* legion = GetLegionManager();
@@ -83,7 +83,7 @@ void SaveManager::AfterLoad() {
 
 void SaveManager::InitStart() {
     if (!severData.isNameSet) {
-        NamePopup* popup = namePopup ? namePopup.get() : NamePopup::instance;
+        NamePopup* popup = namePopup ? namePopup.get() : NamePopup::instance.get();
         if (popup) {
             popup->Open();
         } else {
@@ -91,7 +91,7 @@ void SaveManager::InitStart() {
         }
     }
     bool ownsCastle = std::any_of(castleLv.begin(), castleLv.end(), [](int lv) { return lv > 0; });
-    StartModeManager* start = startModeManager ? startModeManager.get() : StartModeManager::instance;
+    StartModeManager* start = startModeManager ? startModeManager.get() : StartModeManager::instance.get();
     // The start-mode manager holds the popups' objects.
     TownSelectPopup* townPopup =
         start && start->townSelectPopup ? start->townSelectPopup->GetComponent<TownSelectPopup>() : nullptr;

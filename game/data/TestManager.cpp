@@ -8,14 +8,8 @@
 #include "engine/core/Dictionary.h"
 #include "game/data/LegionManager.h"
 
-TestManager* TestManager::instance = nullptr;
-
 void TestManager::Awake() {
     if (!instance) instance = this;
-}
-
-void TestManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void TestManager::Init() {

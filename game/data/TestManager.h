@@ -11,14 +11,13 @@
 class TestManager : public engine::Behaviour {
   public:
     // The singleton; the first one to wake keeps it.
-    static TestManager* instance;
+    static inline engine::Ref<TestManager> instance;
 
     std::shared_ptr<const Test> testData;  // scene value
     // Places of a test screen's buttons and the button template; scene values no operation reads.
     engine::Ref<engine::GameObject> enemyTestBtnSlot, playerTestBtnSlot, testBtn;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Appends one legion per distinct test name, in the order the names first appear, to the
     // roster's testLegionData (without clearing it: a second run adds the same legions again).

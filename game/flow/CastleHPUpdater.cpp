@@ -13,8 +13,6 @@
 
 using engine::Format;
 
-CastleHPUpdater* CastleHPUpdater::instance = nullptr;
-
 namespace {
 
 void SetBar(engine::Slider* bar, float max, float value) {
@@ -31,10 +29,6 @@ void SetLabel(engine::Text* label, const std::string& text) {
 
 void CastleHPUpdater::Awake() {
     if (!instance) instance = this;
-}
-
-void CastleHPUpdater::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 std::string CastleHPUpdater::HpText(float cur, float max, bool withPrefix) {

@@ -26,7 +26,7 @@ class CastleHPUpdater : public engine::Behaviour {
     Hooks hooks;
 
     // The singleton; the first one to wake keeps it.
-    static CastleHPUpdater* instance;
+    static inline engine::Ref<CastleHPUpdater> instance;
 
     engine::Ref<engine::Slider> playerCastleHP, enemyCastleHP;          // battle HUD bars
     engine::Ref<engine::Slider> playerCastleHPMain, enemyCastleHPMain;  // home screen copies
@@ -50,7 +50,6 @@ class CastleHPUpdater : public engine::Behaviour {
     engine::Ref<engine::Button> userInfoBtn;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Both castles back to full, and the whole display refreshed (bars, "HP. {0} / {1}" texts, the
     // experience bar and "Exp. {0}%", "Lv." labels, names, rank badges, the slot button).

@@ -20,8 +20,6 @@
 using engine::Debug;
 using engine::GameObject;
 
-CastleManager* CastleManager::instance = nullptr;
-
 namespace {
 
 // A copy placed at the anchor's origin, unturned and at scale 1, active.
@@ -39,10 +37,6 @@ void PlaceAtAnchor(GameObject* obj, GameObject* anchor, bool resetRotation) {
 
 void CastleManager::Awake() {
     if (!instance) instance = this;
-}
-
-void CastleManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 const CastleLevelData* CastleManager::LevelRow() const {

@@ -39,7 +39,7 @@ class CastleManager : public engine::Behaviour {
     Hooks hooks;
 
     // The singleton; the first one to wake keeps it.
-    static CastleManager* instance;
+    static inline engine::Ref<CastleManager> instance;
 
     std::shared_ptr<const CASTLE> castleData;
     // Row 0 holds the hit-point, experience and slot-price columns (scene value; falls back to the
@@ -70,7 +70,6 @@ class CastleManager : public engine::Behaviour {
     engine::AudioClipPtr lvUpSound;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Builds dic anew from castleData (a later row with the same key replaces the earlier one).
     void ReadCastleData();

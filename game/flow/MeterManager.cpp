@@ -4,8 +4,6 @@
 #include "engine/core/Time.h"
 #include "game/battle/UnitSet.h"
 
-MeterManager* MeterManager::instance = nullptr;
-
 namespace {
 
 void AddTo(std::vector<MeterManager::Entry>& list, UnitSet* unit, float damage) {
@@ -22,10 +20,6 @@ void AddTo(std::vector<MeterManager::Entry>& list, UnitSet* unit, float damage) 
 
 void MeterManager::Awake() {
     instance = this;
-}
-
-void MeterManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void MeterManager::StartPlay() {

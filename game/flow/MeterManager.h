@@ -22,7 +22,7 @@ class MeterManager : public engine::Behaviour {
     Hooks hooks;
 
     // Becomes the instance (last wins).
-    static MeterManager* instance;
+    static inline engine::Ref<MeterManager> instance;
 
     struct Entry {
         engine::Ref<UnitSet> unit;
@@ -38,7 +38,6 @@ class MeterManager : public engine::Behaviour {
     std::vector<Entry> entries;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Battle start: ClearMater, then startTime.
     void StartPlay();

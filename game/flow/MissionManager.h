@@ -2,15 +2,15 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/data/SaveRecords.h"
 
 class MissionManager : public engine::Behaviour {
   public:
     // The singleton; a later wake replaces it.
-    static MissionManager* instance;
+    static inline engine::Ref<MissionManager> instance;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Pays the mission when its counter reached its target (the payout rules come with the quests).
     void CheckReward(MissionNumber mission);

@@ -18,8 +18,6 @@
 using engine::Debug;
 using engine::GameObject;
 
-RewardManager* RewardManager::instance = nullptr;
-
 namespace {
 
 const SaveManager::ServerSaveData* Record() {
@@ -39,10 +37,6 @@ void CountMission(MissionNumber mission) {
 
 void RewardManager::Awake() {
     if (!instance) instance = this;
-}
-
-void RewardManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 const SingleStageRewardData* RewardManager::SingleRow() const {

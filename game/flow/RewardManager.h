@@ -39,7 +39,7 @@ class RewardManager : public engine::Behaviour {
     std::shared_ptr<const BossStageReward> bossStageData;
     std::shared_ptr<const CastleLevel> castleData;
     // The singleton; the first one to wake keeps it.
-    static RewardManager* instance;
+    static inline engine::Ref<RewardManager> instance;
     // The pending reward record.
     int gold = 0, gem = 0, ruby = 0, exp = 0, arenaPoint = 0, scroll = 0, unitSlot = 0, rankPoint = 0,
         arenaTicket = 0, chest = 0;
@@ -56,7 +56,6 @@ class RewardManager : public engine::Behaviour {
     static constexpr float kPunchSeconds = 0.2f;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Record setters (every amount is reset first).
     void SetSingleStageReward(int stageLv, bool isClear);

@@ -18,8 +18,6 @@
 using engine::Debug;
 using engine::GameObject;
 
-SpawnManager* SpawnManager::instance = nullptr;
-
 namespace {
 
 constexpr int kBlockSingle = 21;
@@ -58,10 +56,6 @@ void SpawnManager::Awake() {
     BuildLists();
 }
 
-void SpawnManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void SpawnManager::BuildLists() {
     rocateList = {{31, 25, 37, 28, 34, 22, 40},
                   {98, 89, 86, 101, 92, 95},
@@ -74,7 +68,7 @@ void SpawnManager::BuildLists() {
 }
 
 LegionManager* SpawnManager::Legion() const {
-    return legionManager ? legionManager.get() : LegionManager::instance;
+    return legionManager ? legionManager.get() : LegionManager::instance.get();
 }
 
 void SpawnManager::SetRace(int raceIdx) {

@@ -38,7 +38,7 @@ class SpawnManager : public engine::Behaviour {
     std::vector<std::vector<int>> rocateList;
     std::vector<int> rowCount = std::vector<int>(kRowCount, 0);
     // The singleton; the first one to wake keeps it.
-    static SpawnManager* instance;
+    static inline engine::Ref<SpawnManager> instance;
     std::vector<Unit> spawnList;
     int averLv = 1;
     int remainLv = 0;
@@ -76,7 +76,6 @@ class SpawnManager : public engine::Behaviour {
     int builtSingleStage = -1;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Fills rocateList and the two list-of-lists from the race lists (again after a change).
     void BuildLists();

@@ -11,8 +11,6 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/GameClock.h"
 
-SpeedManager* SpeedManager::instance = nullptr;
-
 namespace {
 
 bool HasPackage() {
@@ -29,10 +27,6 @@ void SetAlpha(engine::Button* button, float alpha) {
 
 void SpeedManager::Awake() {
     instance = this;
-}
-
-void SpeedManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void SpeedManager::SetButtons(float a1, float a2, float a3) {

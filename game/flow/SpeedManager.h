@@ -17,7 +17,7 @@ class SpeedManager : public engine::Behaviour {
     static constexpr float kTimeScale[3] = {1.0f, 1.3f, 1.8f};
 
     // The singleton; a later wake replaces it.
-    static SpeedManager* instance;
+    static inline engine::Ref<SpeedManager> instance;
     // The buff countdown; its child 1 holds the countdown text.
     engine::Ref<engine::GameObject> speedBuffPanel;
     bool isSpeedBuff = false;
@@ -30,7 +30,6 @@ class SpeedManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> popupMsg;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Records the choice, then applies it: button alphas and the time scale (x1.8 only with the
     // right; otherwise popupMsg shows and nothing else changes).

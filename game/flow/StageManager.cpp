@@ -11,14 +11,8 @@
 
 using engine::Debug;
 
-StageManager* StageManager::instance = nullptr;
-
 void StageManager::Awake() {
     if (!instance) instance = this;
-}
-
-void StageManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void StageManager::UpdateStageText() {

@@ -19,14 +19,13 @@ class StageManager : public engine::Behaviour {
     Hooks hooks;
 
     // The singleton; the first one to wake keeps it.
-    static StageManager* instance;
+    static inline engine::Ref<StageManager> instance;
     // The lobby's stage label.
     engine::Ref<engine::Text> stageText;
     // Copy of the record's 0-based curStage.
     int curStage = 0;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Shows the stage label and builds the army of the record's curStage one physics step later.
     void InitStage();

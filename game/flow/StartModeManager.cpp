@@ -1,14 +1,8 @@
 // StartModeManager: singleton registration and the first-start popup buttons.
 #include "game/flow/StartModeManager.h"
 
-StartModeManager* StartModeManager::instance = nullptr;
-
 void StartModeManager::Awake() {
     if (!instance) instance = this;
-}
-
-void StartModeManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void StartModeManager::InitStage() {

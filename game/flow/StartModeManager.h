@@ -21,7 +21,7 @@ class StartModeManager : public engine::Behaviour {
     Hooks hooks;
 
     // The singleton; the first one to wake keeps it.
-    static StartModeManager* instance;
+    static inline engine::Ref<StartModeManager> instance;
     engine::Ref<engine::GameObject> townSelectPopup;
     engine::Ref<engine::GameObject> heroSelectPopup;
     int itemRountCount = 3;
@@ -33,7 +33,6 @@ class StartModeManager : public engine::Behaviour {
     int curStage = 0;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Hides both popups and closes the unit info panel.
     void InitStage();

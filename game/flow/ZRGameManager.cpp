@@ -26,8 +26,6 @@
 using engine::Debug;
 using engine::GameObject;
 
-ZRGameManager* ZRGameManager::instance = nullptr;
-
 namespace {
 
 CastleSkills* SkillsOfRace(int race) {
@@ -65,12 +63,8 @@ void ZRGameManager::Start() {
     }
 }
 
-void ZRGameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 CastleHPUpdater* ZRGameManager::Updater() const {
-    return castleUpdater ? castleUpdater.get() : CastleHPUpdater::instance;
+    return castleUpdater ? castleUpdater.get() : CastleHPUpdater::instance.get();
 }
 
 void ZRGameManager::SetCurMode(GAME_MODE gameMode) {

@@ -57,7 +57,7 @@ class ZRGameManager : public engine::Behaviour {
     bool isArenaMode = false;
     bool isPvPMode = false;
     // The singleton; a later wake replaces it.
-    static ZRGameManager* instance;
+    static inline engine::Ref<ZRGameManager> instance;
     // Scene value: the stun effect handed to a unit stunned by an on-hit chance.
     const engine::Prefab* skillEffectStunObject = nullptr;
     engine::Ref<engine::GameObject> dailyReward;  // the lobby's daily-reward button
@@ -90,7 +90,6 @@ class ZRGameManager : public engine::Behaviour {
     void Awake() override;
     // The analytics check and the title data; the daily-reward button only with a backend login.
     void Start() override;
-    void OnDestroy() override;
 
     // True while an arena run is on (false when no battle flow manager exists).
     static bool ArenaMode() { return instance && instance->isArenaMode; }

@@ -1,14 +1,8 @@
 // AdManager: singleton registration and the per-build offer count.
 #include "game/online/AdManager.h"
 
-AdManager* AdManager::instance = nullptr;
-
 void AdManager::Awake() {
     instance = this;
-}
-
-void AdManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void AdManager::CalulateResetReward() {

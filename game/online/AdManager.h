@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 // Counts single-mode army builds since the last gold reward and marks the offer active once the
 // count passes stageCount. No advertisement network is attached yet, so no advertisement is ever
@@ -11,7 +12,7 @@
 class AdManager : public engine::Behaviour {
   public:
     // The singleton; a later wake replaces it.
-    static AdManager* instance;
+    static inline engine::Ref<AdManager> instance;
 
     // Builds counted since the last gold reward.
     int curStageCount = 0;
@@ -25,7 +26,6 @@ class AdManager : public engine::Behaviour {
     std::string debugText;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Once per single-mode army build: reports whether an advertisement is loaded, counts the build
     // and sets isActiveReward when the count exceeds stageCount.

@@ -5,14 +5,8 @@
 #include "engine/input/Application.h"
 #include "game/data/SaveManager.h"
 
-PlayFabSaveData* PlayFabSaveData::instance = nullptr;
-
 void PlayFabSaveData::Awake() {
     if (!instance) instance = this;
-}
-
-void PlayFabSaveData::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PlayFabSaveData::FinishSave() {

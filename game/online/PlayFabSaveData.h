@@ -5,12 +5,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class PlayFabSaveData : public engine::Behaviour {
   public:
     // The singleton; the first one to wake keeps it (it is registered in the intro scene and kept
     // across the scene switch). Null when the game runs without a cloud-save object.
-    static PlayFabSaveData* instance;
+    static inline engine::Ref<PlayFabSaveData> instance;
 
     bool isLogin = false;   // logged in to the backend
     bool isServer = false;  // backend use enabled
@@ -19,7 +20,6 @@ class PlayFabSaveData : public engine::Behaviour {
     std::optional<std::string> isFirstOpen;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Sends the cloud copy of SaveManager's record (the town texts too unless isAfterStageOnly) and
     // clears SaveManager's isSaving when the request ends; at once when not logged in.

@@ -9,8 +9,6 @@ using engine::AudioClipPtr;
 using engine::AudioSource;
 using engine::Vec3;
 
-AudioManager* AudioManager::instance = nullptr;
-
 namespace {
 
 // The stored default when no player record exists yet.
@@ -29,10 +27,6 @@ void AudioManager::Awake() {
     BuildPool(audioSourceEffectLowList, "AudioSourceEffectLow", kLowCount, 0.07f);
     BuildPool(audioSourceEffectMiddleList, "AudioSourceEffectMiddle", kMiddleCount, 0.5f);
     BuildPool(audioSourceEffectHighList, "AudioSourceEffectHigh", kHighCount, 0.7f);
-}
-
-void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void AudioManager::BuildPool(Pool& pool, const std::string& prefix, int count, float volume) {

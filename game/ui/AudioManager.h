@@ -17,7 +17,7 @@
 class AudioManager : public engine::Behaviour {
   public:
     // The first manager that woke; a later one leaves it unchanged and does nothing itself.
-    static AudioManager* instance;
+    static inline engine::Ref<AudioManager> instance;
 
     // Pools, built when the manager wakes as children "AudioSource1".., "AudioSourceEffectLow1"..,
     // "AudioSourceEffectMiddle1".., "AudioSourceEffectHigh1"..
@@ -36,7 +36,6 @@ class AudioManager : public engine::Behaviour {
     static constexpr float kTierFactor[3] = {0.3f, 0.5f, 0.7f};
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Plays `clip` once at `position` on the first idle source of the tier's pool (its first source
     // when all play), at the volume setting times the tier's factor. Tiers other than 0-2 play nothing.

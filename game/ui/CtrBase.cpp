@@ -3,13 +3,7 @@
 
 #include "game/ui/PlayManager.h"
 
-CtrBase* CtrBase::instance = nullptr;
-
 void CtrBase::Awake() {
     if (!instance) instance = this;
     PlayManager::Instance()->CurrentCtr = this;
-}
-
-void CtrBase::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class CtrBase : public engine::Behaviour {
   public:
     // The first controller that woke; later controllers do not replace it.
-    static CtrBase* instance;
+    static inline engine::Ref<CtrBase> instance;
 
     // Becomes the instance when there is none, and the holder's current controller in every case.
     void Awake() override;
-    void OnDestroy() override;
 };

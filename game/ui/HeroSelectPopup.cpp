@@ -43,7 +43,7 @@ void DestroyChildren(Transform* t) {
 }  // namespace
 
 LegionManager* HeroSelectPopup::Legion() const {
-    return legionManager ? legionManager.get() : LegionManager::instance;
+    return legionManager ? legionManager.get() : LegionManager::instance.get();
 }
 
 void HeroSelectPopup::OpenStartMode() {

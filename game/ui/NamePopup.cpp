@@ -9,15 +9,9 @@
 #include "game/flow/CastleHPUpdater.h"
 #include "game/online/PlayFabSaveData.h"
 
-NamePopup* NamePopup::instance = nullptr;
-
 void NamePopup::Awake() {
     instance = this;
     if (inputField) inputField->characterLimit = kMaxNameLength;
-}
-
-void NamePopup::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void NamePopup::Open() {

@@ -31,7 +31,7 @@ class NamePopup : public PanelBase {
     Hooks hooks;
 
     // The singleton; a later wake replaces it.
-    static NamePopup* instance;
+    static inline engine::Ref<NamePopup> instance;
     engine::Ref<engine::Text> userName;          // the text inside the input field
     engine::Ref<engine::InputField> inputField;  // the field the player types in
     engine::Ref<engine::Button> confirmBtn;
@@ -39,7 +39,6 @@ class NamePopup : public PanelBase {
 
     // Becomes the instance; the field's character limit is set here, at the first activation.
     void Awake() override;
-    void OnDestroy() override;
 
     // Enables the confirm button, shows the popup and the record's name.
     void Open() override;

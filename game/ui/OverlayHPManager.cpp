@@ -7,18 +7,12 @@
 
 OverlayHPManager::OverlayHPManager(const OverlayHPManager& o) = default;
 
-OverlayHPManager* OverlayHPManager::instance = nullptr;
-
 namespace {
 constexpr float kReferenceWidth = 1920.0f;
 }
 
 void OverlayHPManager::Awake() {
     instance = this;
-}
-
-void OverlayHPManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 OverlayHP* OverlayHPManager::MakeOverLayHP(engine::GameObject* root) {

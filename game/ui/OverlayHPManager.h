@@ -21,7 +21,7 @@ class OverlayHPManager : public engine::Behaviour {
     OverlayHPManager(const OverlayHPManager& o);
 
     // The singleton; the last one to wake wins.
-    static OverlayHPManager* instance;
+    static inline engine::Ref<OverlayHPManager> instance;
 
     engine::Ref<engine::Camera> curCamara;  // scene value: the field camera
     std::map<engine::GameObject*, engine::Ref<OverlayHP>> overlayDic;
@@ -31,7 +31,6 @@ class OverlayHPManager : public engine::Behaviour {
     engine::Color enemy{0.9f, 0.25f, 0.2f, 1};
 
     void Awake() override;
-    void OnDestroy() override;
 
     // A bar following the unit body `root`, under this manager; nullptr (logged) without a template.
     OverlayHP* MakeOverLayHP(engine::GameObject* root);

@@ -41,7 +41,7 @@ void SetLocalized(engine::Text* label, const std::string& text) {
 }  // namespace
 
 CastleManager* PanelCastle::Castles() const {
-    return castleManager ? castleManager.get() : CastleManager::instance;
+    return castleManager ? castleManager.get() : CastleManager::instance.get();
 }
 
 void PanelCastle::Open() {

@@ -55,7 +55,7 @@ void Rebind(engine::Button* button, std::function<void()> action) {
 }  // namespace
 
 LegionManager* PanelHero::Legion() const {
-    return legionManager ? legionManager.get() : LegionManager::instance;
+    return legionManager ? legionManager.get() : LegionManager::instance.get();
 }
 
 void PanelHero::Open() {

@@ -16,8 +16,6 @@
 #include "game/ui/HeroPortrait.h"
 #include "game/ui/Utility.h"
 
-PanelMeter* PanelMeter::instance = nullptr;
-
 namespace {
 
 engine::Transform* ChildAt(engine::Transform* t, int i) {
@@ -34,10 +32,6 @@ T* ComponentAt(engine::Transform* t) {
 void PanelMeter::Awake() {
     instance = this;
     isBig = false;
-}
-
-void PanelMeter::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PanelMeter::UpdateItems() {

@@ -20,7 +20,7 @@ class UnitSet;
 class PanelMeter : public engine::Behaviour {
   public:
     // The last meter that woke.
-    static PanelMeter* instance;
+    static inline engine::Ref<PanelMeter> instance;
 
     static constexpr float kRedrawSeconds = 0.5f;  // real time between redraws
     static constexpr engine::Vec2 kBigSize{260, 450};
@@ -51,7 +51,6 @@ class PanelMeter : public engine::Behaviour {
     float oldTime = 0;  // unscaled time of the last redraw
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Redraws when more than 0.5 real seconds have passed since the last redraw, and only while
     // the meter is shown.

@@ -4,14 +4,8 @@
 #include "engine/core/Debug.h"
 #include "game/flow/ZRGameManager.h"
 
-PopupManager* PopupManager::instance = nullptr;
-
 void PopupManager::Awake() {
     if (!instance) instance = this;
-}
-
-void PopupManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PopupManager::OpenExitPanel() {

@@ -9,13 +9,12 @@
 class PopupManager : public engine::Behaviour {
   public:
     // The first manager that woke; later ones do not replace it.
-    static PopupManager* instance;
+    static inline engine::Ref<PopupManager> instance;
 
     engine::Ref<PopupPanel> popupPanel;
     engine::Ref<PopupMsg> arenaModeExitPanel;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Bound to the battle screen's exit button.
     void OpenExitPanel();

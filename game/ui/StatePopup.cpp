@@ -11,14 +11,8 @@
 #include "game/data/LegionManager.h"
 #include "game/ui/PanelHero.h"
 
-StatePopup* StatePopup::instance = nullptr;
-
 void StatePopup::Awake() {
     instance = this;
-}
-
-void StatePopup::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 std::string StatePopup::ValueText(int points, float perPoint) {

@@ -22,7 +22,7 @@ class StatePopup : public PanelBase {
     };
 
     // The popup that woke last.
-    static StatePopup* instance;
+    static inline engine::Ref<StatePopup> instance;
 
     // Panels refreshed when the popup closes; those not built yet are reached through hooks.
     struct Hooks {
@@ -43,7 +43,6 @@ class StatePopup : public PanelBase {
     int curHeroIdx = -1;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // The base Open, then the rows of that hero.
     void OpenWithHero(int heroIdx);

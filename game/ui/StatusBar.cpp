@@ -3,8 +3,6 @@
 
 #include <string>
 
-StatusBar* StatusBar::instance = nullptr;
-
 namespace {
 
 void Show(engine::Text* label, int count) {
@@ -19,10 +17,6 @@ void SetShown(engine::GameObject* group, bool value) {
 
 void StatusBar::Awake() {
     instance = this;
-}
-
-void StatusBar::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void StatusBar::UpdateStatus(int goldCount, int rubyCount, int gemCount, int stoneCount, int scrollCount,

@@ -9,7 +9,7 @@
 class StatusBar : public engine::Behaviour {
   public:
     // The last bar that woke (the record's top-bar refresh falls back to it).
-    static StatusBar* instance;
+    static inline engine::Ref<StatusBar> instance;
 
     // The six groups, each shown or hidden as a whole (scene values); the currency operations punch
     // their scale. The energy group holds the ruby count.
@@ -32,7 +32,6 @@ class StatusBar : public engine::Behaviour {
     int gold = 0, ruby = 0, gem = 0, stone = 0, scroll = 0, weaponChest = 0;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Writes each count into its label as a plain decimal integer (no separators).
     void UpdateStatus(int gold, int ruby, int gem, int stone, int scroll, int weaponChest);

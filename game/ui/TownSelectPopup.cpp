@@ -33,7 +33,7 @@ void SetText(GameObject* g, const std::string& s) {
 }  // namespace
 
 CastleManager* TownSelectPopup::Castles() const {
-    return castleManager ? castleManager.get() : CastleManager::instance;
+    return castleManager ? castleManager.get() : CastleManager::instance.get();
 }
 
 void TownSelectPopup::OpenStartMode() {

@@ -12,8 +12,6 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Routine;
 
-UIMessage* UIMessage::instance = nullptr;
-
 void UIMessage::UIMsgItem::Init(GameObject* root) {
     rootObj = root;
     canvasG = root->GetComponent<engine::CanvasGroup>();
@@ -37,10 +35,6 @@ void UIMessage::Awake() {
 
 void UIMessage::Start() {
     BuildSlots();
-}
-
-void UIMessage::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 // Built at the first activation, or earlier when a toast arrives before it (a toast posted in the

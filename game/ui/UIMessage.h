@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -38,7 +39,7 @@ class UIMessage : public UIScreen {
     static constexpr engine::Color kImportantColor{0.9f, 0.9f, 0.2f, 1.0f};
 
     // The last UIMessage that woke.
-    static UIMessage* instance;
+    static inline engine::Ref<UIMessage> instance;
 
     engine::Vec3 scale{1, 1, 1};  // the toasts' rest scale
     float scaleZoomed = 1.15f;
@@ -54,7 +55,6 @@ class UIMessage : public UIScreen {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // A toast of finished (translated) text in the first free slot; dropped when all are busy.
     // Important toasts are pale yellow, others white; `sprite` null hides the slot's image.

@@ -9,14 +9,8 @@
 
 UIOverlayLv::UIOverlayLv(const UIOverlayLv& o) = default;
 
-UIOverlayLv* UIOverlayLv::instance = nullptr;
-
 void UIOverlayLv::Awake() {
     instance = this;
-}
-
-void UIOverlayLv::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 OverlayLv* UIOverlayLv::MakeOverLayHP(engine::GameObject* root) {

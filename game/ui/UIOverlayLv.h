@@ -20,7 +20,7 @@ class UIOverlayLv : public engine::Behaviour {
     UIOverlayLv(const UIOverlayLv& o);
 
     // The singleton; the last one to wake wins.
-    static UIOverlayLv* instance;
+    static inline engine::Ref<UIOverlayLv> instance;
 
     std::map<int, engine::Ref<OverlayLv>> overlayDic;  // by the squad's UnitSet cur.unitKeynum
     const engine::Prefab* overlayhp = nullptr;         // scene value: the label template
@@ -28,7 +28,6 @@ class UIOverlayLv : public engine::Behaviour {
     engine::Color empty{}, player{}, enemy{};          // held, not used
 
     void Awake() override;
-    void OnDestroy() override;
 
     // A label following the squad root `root`, recorded under its hero key (replacing an earlier
     // label under that key); nullptr (logged) without a template or a UnitSet on root.

@@ -7,7 +7,6 @@
 
 UIOverlayState::UIOverlayState(const UIOverlayState& o) = default;
 
-UIOverlayState* UIOverlayState::instance = nullptr;
 bool UIOverlayState::isInit = false;
 
 void UIOverlayState::Awake() {
@@ -21,10 +20,6 @@ void UIOverlayState::MakePool() {
     engine::GameObject* root = rootOverlayItem.get();
     AddItem(root);
     for (int i = 1; i < kPoolSize; ++i) AddItem(Clone(root, "", engine::Vec3{}));
-}
-
-void UIOverlayState::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 UITextOverlayState* UIOverlayState::AddItem(engine::GameObject* obj) {

@@ -24,7 +24,7 @@ class UIOverlayState : public engine::Behaviour {
 
     static constexpr int kPoolSize = 30;
 
-    static UIOverlayState* instance;
+    static inline engine::Ref<UIOverlayState> instance;
     static bool isInit;
 
     engine::Ref<engine::GameObject> rootOverlayItem;  // scene value: the template item
@@ -38,7 +38,6 @@ class UIOverlayState : public engine::Behaviour {
     engine::Color normalColor{1, 1, 1, 1};
 
     void Awake() override;
-    void OnDestroy() override;
 
     // A number `msg` rising from the world point `pos`; `scale` gives the larger font and a short
     // punch of the scale on real time.

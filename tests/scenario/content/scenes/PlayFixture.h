@@ -84,7 +84,7 @@ class PlayFixture : public engine::testing::TempDirTest {
         if (!cards || cards->transform()->childCount() == 0) return nullptr;
         return Child(cards->transform()->GetChild(0)->gameObject(), "Btn");
     }
-    CtrHome* Home() const { return dynamic_cast<CtrHome*>(CtrBase::instance); }
+    CtrHome* Home() const { return dynamic_cast<CtrHome*>(CtrBase::instance.get()); }
     GameObject* HomePanel() const { return Home()->panelBase[kPanelHome]->gameObject(); }
     std::string StageLabel() const {
         return Child(HomePanel(), "StageFrame/StageText")->GetComponent<engine::Text>()->text;
