@@ -24,7 +24,9 @@ namespace {
 constexpr Vec2 kCardSize{186, 240};
 constexpr Vec2 kCardSpacing{14, 14};
 constexpr int kColumns = 5;
-constexpr float kListWidth = 1010;
+// The detail column keeps its width at the window's right; the card list takes the rest (1010 units
+// on the 1920 reference, more on wider windows).
+constexpr float kDetailWidth = 778;
 // The detail column: its header, skill and equipment from the top, the spending and placement
 // buttons from the bottom, so that they stay inside on the shortest window (728 units of column).
 constexpr float kItemSlot = 88;
@@ -266,9 +268,9 @@ struct StatRow {
     const char* term;
     const char* english;
 };
-const StatRow kStats[] = {{"StateHP", "Health"},   {"StateSTR", "Attack"},      {"StateINT", "Spell power"},
-                          {"StateARM", "Armour"},  {"StateCRI", "Critical"},    {"StateASP", "Attack speed"},
-                          {"StateCD", "Cooldown"}, {"StateREG", "Regeneration"}};
+const StatRow kStats[] = {{"StateHP", "Health"},   {"StateSTR", "Attack"},    {"StateINT", "Spell power"},
+                          {"StateARM", "Armour"},  {"StateCRI", "Critical"},  {"StateASP", "Attack speed"},
+                          {"StateCD", "Cooldown"}, {"StateREG", "Resistance"}};
 
 }  // namespace
 
@@ -326,7 +328,7 @@ PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
     });
 
     UiBuilder list = root.Child("List");
-    list.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).At({24, -42}).Size({kListWidth, -132});
+    list.Stretch(24, 24, kDetailWidth + 48, 108);
     list.ScrollView(true, 0);
     list.Get<engine::Image>()->color = Color{0, 0, 0, 0.25f};
     UiBuilder content = list.Content();
@@ -339,7 +341,7 @@ PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
     }
 
     UiBuilder detail = root.Child("Detail");
-    detail.Stretch(kListWidth + 48, 24, 24, 96);
+    detail.Anchors({1, 0}, {1, 1}).Pivot({1, 0.5f}).At({-24, -36}).Size({kDetailWidth, -120});
     BuildDetail(detail, panel, std::move(preview));
 
     UiBuilder slot = root.Child("HeroSlot");

@@ -1,4 +1,5 @@
-// PopupSpeedPanelLayout: the speed offer's text with the video button beside the close button.
+// PopupSpeedPanelLayout: the speed offer's text with the video button beside the close button (the close
+// button alone, centred, while no advertisement can be shown).
 #include "content/ui/PopupSpeedPanelLayout.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -15,11 +16,12 @@ PopupSpeedPanel* BuildPopupSpeedPanel(engine::Transform* parent) {
     UiBuilder desc = window.Child("Desc");
     desc.Stretch(60, 170, 60, 120);
     TermLabel(desc, "SpeedDesc", kBodySize, kText);
-    KeyRole(MakeButton(window, "CloseBtn", "Close", {-200, -150}, {320, 100}, kButtonNeutral,
+    UiBuilder row = window.Child("Buttons");
+    row.At({0, -150}).Size({720, 100}).HorizontalLayout(80, {}, engine::TextAnchor::MiddleCenter);
+    KeyRole(MakeButton(row, "CloseBtn", "Close", {0, 0}, {320, 100}, kButtonNeutral,
                        [popup] { popup->ClosePanel(); }),
             PopupKeyRole::Role::Close);
-    popup->adBtn =
-        MakeButton(window, "AdBtn", "SpeedAd", {200, -150}, {320, 100}, kButtonPremium).Get<ButtonBase>();
+    popup->adBtn = MakeButton(row, "AdBtn", "SpeedAd", {0, 0}, {320, 100}, kButtonPremium).Get<ButtonBase>();
     popup->adBtn->gameObject()->SetActive(false);
     root.Active(false);
     return popup;

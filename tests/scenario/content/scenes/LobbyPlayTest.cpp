@@ -93,7 +93,7 @@ TEST_F(LobbyPlayTest, TheSpeedOfferClosesWithItsButtonAndWhenTheBattleEnds) {
     ASSERT_TRUE(SpeedOffer()->activeInHierarchy());
     EXPECT_FALSE(SpeedOffer()->GetComponent<PopupSpeedPanel>()->adBtn->gameObject()->activeSelf())
         << "no advertisement can be shown here";
-    ASSERT_TRUE(Tap(Child(SpeedOffer(), "Window/CloseBtn")));
+    ASSERT_TRUE(Tap(Child(SpeedOffer(), "Window/Buttons/CloseBtn")));
     EXPECT_FALSE(SpeedOffer()->activeInHierarchy());
 
     ASSERT_TRUE(Tap(x18));
