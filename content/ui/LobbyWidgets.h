@@ -1,5 +1,12 @@
 // LobbyWidgets: the lobby's builders: buttons, cards, price tags, dialogs and full windows, in the
 // LobbyStyle colours. A new panel's layout is made of these; anything it draws twice belongs here.
+//
+// A full-screen panel (town, shop, arena, inventory, forge): MakeLobbyWindow, add the panel
+// component, AddWindowClose; place its contents against the window's edges (TopLeft for a header,
+// BottomLeft for the buttons at its foot, Stretch for lists), since the window is 1860x848 on the
+// 1920x1080 reference and larger on other windows. A popup: MakeDialog under the lobby's popup root,
+// AddDialogClose or a close button marked with KeyRole. Prices: PriceTag with the currency's icon
+// from lobbystyle::icons. Then add the screen to the table in tests/.../LayoutFitTest.cpp.
 #pragma once
 
 #include <functional>
