@@ -6,7 +6,7 @@
 // BottomLeft for the buttons at its foot, Stretch for lists), since the window is 1860x848 on the
 // 1920x1080 reference and larger on other windows. A popup: MakeDialog under the lobby's popup root,
 // AddDialogClose or a close button marked with KeyRole. Prices: PriceTag with the currency's icon
-// from lobbystyle::icons. Then add the screen to the table in tests/.../LayoutFitTest.cpp.
+// from lobbystyle::icons. Then add the screen to the table in tests/scenario/content/ui/LayoutFitTest.cpp.
 #pragma once
 
 #include <functional>
