@@ -1,10 +1,11 @@
 // Battle benchmark: ten player squads against the army of stage 30, the game's own battle from its start
-// until one side falls.
+// until one side falls; plain, and with each castle race's effects on both sides.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "BenchTempDir.h"
 #include "content/battle/Skirmish.h"
@@ -15,8 +16,10 @@ namespace {
 
 // One whole battle per iteration in headless frames; the figures are game seconds simulated per
 // wall second and physics steps per wall second. A battle that is not decided within ten game
-// minutes is cut there (and counted in "undecided").
-void BM_FullBoardBattle(benchmark::State& state) {
+// minutes is cut there (and counted in "undecided"). castleRace -1: the saved castle with its empty
+// tree against an army without castle effects; otherwise both sides fight with that race's effects,
+// every tree node at level 5.
+void RunBattles(benchmark::State& state, int castleRace, const std::string& label) {
     double gameSeconds = 0, wallSeconds = 0;
     long long steps = 0, undecided = 0;
     uint32_t seed = 1;
@@ -24,7 +27,7 @@ void BM_FullBoardBattle(benchmark::State& state) {
         state.PauseTiming();
         auto dir = std::make_unique<BenchTempDir>();
         auto eng = std::make_unique<engine::Engine>();
-        Skirmish s = Skirmish::Build(*eng, {seed++, 30, 10, dir->path});
+        Skirmish s = Skirmish::Build(*eng, {seed++, 30, 10, dir->path, castleRace, castleRace >= 0 ? 5 : 0});
         s.Start();
         float t0 = engine::Time::time();
         state.ResumeTiming();
@@ -45,10 +48,23 @@ void BM_FullBoardBattle(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = gamePerWall;
     state.counters["steps_per_s"] = stepsPerWall;
     state.counters["undecided"] = static_cast<double>(undecided);
-    std::printf("battle stage=30 squads=10 game_s_per_wall_s=%.1f steps_per_s=%.0f undecided=%lld\n",
-                gamePerWall, stepsPerWall, undecided);
+    std::printf("battle stage=30 squads=10%s game_s_per_wall_s=%.1f steps_per_s=%.0f undecided=%lld\n",
+                label.c_str(), gamePerWall, stepsPerWall, undecided);
+}
+
+void BM_FullBoardBattle(benchmark::State& state) {
+    RunBattles(state, -1, "");
 }
 BENCHMARK(BM_FullBoardBattle)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// state.range(0): Human 0, Orc 1, Elf 2, Undead 3. Potions, buffs, moons, blasts and skeletons add
+// their work per step.
+void BM_FullBoardCastleBattle(benchmark::State& state) {
+    static const char* const kRace[] = {"human", "orc", "elf", "undead"};
+    const int race = static_cast<int>(state.range(0));
+    RunBattles(state, race, std::string(" castle=") + kRace[race] + " tree=5");
+}
+BENCHMARK(BM_FullBoardCastleBattle)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

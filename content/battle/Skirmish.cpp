@@ -20,7 +20,10 @@
 #include "game/battle/HeroInfo.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
+#include "game/data/SheetCheck.h"
 #include "game/flow/CastleHPUpdater.h"
+#include "game/flow/CastleManager.h"
+#include "game/flow/CastleSkills.h"
 #include "game/flow/MeterManager.h"
 #include "game/flow/SpawnManager.h"
 #include "game/flow/ZRGameManager.h"
@@ -105,6 +108,7 @@ Skirmish Skirmish::Build(engine::Engine& eng, const Setup& setup) {
         legion->GenerateUnitRandomPos(heroKey, false);
     }
     s.playerSquadsPlaced = static_cast<int>(legion->CurRocateHeroPlayer().Count());
+    if (setup.castleRace >= 0) s.SetCastles(setup.castleRace, setup.castleTreeLevel);
     eng.Tick();
 
     s.winPanel_ = s.game->panelPlayerWin;
@@ -115,8 +119,32 @@ Skirmish Skirmish::Build(engine::Engine& eng, const Setup& setup) {
     return s;
 }
 
+void Skirmish::SetCastles(int race, int level) {
+    SaveManager* save = SaveManager::instance;
+    CastleManager* castles = CastleManager::instance;
+    if (!save || !castles || race < 0 || race >= static_cast<int>(save->castleSkills.size()) ||
+        race >= static_cast<int>(SheetCheck::kCastleKeys.size())) {
+        engine::Debug::LogError("Skirmish: no castle skill object for race {}", race);
+        return;
+    }
+    const std::string key(SheetCheck::kCastleKeys[static_cast<size_t>(race)]);
+    save->castleLv[static_cast<size_t>(race)] = std::max(1, save->castleLv[static_cast<size_t>(race)]);
+    castles->ChangePlayerCastle(key, false);
+    std::vector<int>* tree = save->GetCastleSkillLvList(race);
+    if (tree) tree->assign(CastleSkills::kNodeCount, level);
+    save->castleSkills[static_cast<size_t>(race)]->InitCastleSkillEnemy(
+        std::vector<int>(CastleSkills::kNodeCount, level), race);
+    castleRace_ = race;
+}
+
 void Skirmish::Start() {
-    if (game) game->StartStage(ZRGameManager::GAME_STATE_SINGLE);
+    if (!game) return;
+    CastleSkills* castle = nullptr;
+    if (castleRace_ >= 0 && SaveManager::instance)
+        castle = SaveManager::instance->castleSkills[static_cast<size_t>(castleRace_)].get();
+    if (castle) castle->ApplySkillEnemy(castleRace_);
+    game->StartStage(ZRGameManager::GAME_STATE_SINGLE);
+    if (castle) castle->StartCastleEffectEnemy();
 }
 
 Skirmish::Result Skirmish::GetResult() const {

@@ -27,6 +27,11 @@ struct Skirmish {
         int stage = 0;          // the single-mode stage whose army the enemy fields
         int playerSquads = 10;  // the first kinds of the hero class pools, at the army's level and grade
         std::string dataDir;    // the game's data dir; empty: no local store (nothing read or saved)
+        // Castle race effects on both sides, as two castles of one race in PvP: the player's castle
+        // becomes `castleRace` (Human 0, Orc 1, Elf 2, Undead 3) and both sides' trees hold every node
+        // at `castleTreeLevel`. -1: the player's saved castle and tree, none for the enemy army.
+        int castleRace = -1;
+        int castleTreeLevel = 0;
     };
 
     ZRGameManager* game = nullptr;
@@ -39,7 +44,8 @@ struct Skirmish {
     // Registers the scenes, loads the game scene on the current engine `eng`, places both sides and
     // steps one frame so every body has started. On a scene without its managers `game` stays null.
     static Skirmish Build(engine::Engine& eng, const Setup& setup);
-    // The battle start of the single mode (ZRGameManager::StartStage).
+    // The battle start of the single mode (ZRGameManager::StartStage); with a castle race, the enemy
+    // bodies get that race's components before it and its effects for the enemy side after it.
     void Start();
     // Living bodies of a side (present and not dying); once the battle has ended, as they were when
     // its result panel opened.
@@ -55,6 +61,9 @@ struct Skirmish {
     static void ReleaseGlobals();
 
   private:
+    void SetCastles(int race, int level);
+
+    int castleRace_ = -1;
     engine::Ref<engine::GameObject> winPanel_;
     engine::Ref<engine::GameObject> losePanel_;
 };

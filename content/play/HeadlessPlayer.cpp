@@ -18,6 +18,8 @@
 #include "game/ui/CtrHome.h"
 #include "game/ui/HeroSelectPopup.h"
 #include "game/ui/NamePopup.h"
+#include "game/ui/PanelCastle.h"
+#include "game/ui/PanelCastleSkill.h"
 #include "game/ui/PanelHero.h"
 #include "game/ui/TownSelectPopup.h"
 
@@ -140,12 +142,27 @@ void HeadlessPlayer::Home() {
         Roster(*roster);
         return;
     }
+    auto* castle = dynamic_cast<PanelCastle*>(lobby->panelBase[kPanelCastleView].get());
+    PanelCastleSkill* tree = castle ? castle->panelCastleSkill.get() : nullptr;
+    if (tree && Shown(tree->gameObject())) {
+        Tree(*tree);
+        return;
+    }
+    if (castle && Shown(castle->gameObject())) {
+        Castle(*castle);
+        return;
+    }
     if (!Shown(home)) return;
     if (!rosterDone_) {
         if (!BuySlots()) Tap(Child(home, "HeroBtn"));
         return;
     }
+    if (!treeDone_) {
+        Tap(Child(home, "CastleBtn"));
+        return;
+    }
     rosterDone_ = false;
+    treeDone_ = false;
     battleStage_ = SaveManager::instance->severData.curStage;
     battleStart_ = engine::Time::timeAsDouble();
     inBattle_ = Tap(Child(home, "StartBtn"));
@@ -178,6 +195,33 @@ void HeadlessPlayer::Roster(PanelHero& roster) {
     triedPlace_.clear();
     Tap(Child(roster.gameObject(), "BtnClose"));
     rosterDone_ = true;
+}
+
+// The castle screen shows the current castle: its skill tree, then back home once the tree is done.
+void HeadlessPlayer::Castle(PanelCastle& castle) {
+    if (!treeDone_ && castle.skillBtn && Shown(castle.skillBtn->gameObject())) {
+        Tap(castle.skillBtn->gameObject());
+        return;
+    }
+    treeDone_ = true;
+    Tap(Child(castle.gameObject(), "BtnClose"));
+}
+
+// One tap per look: select the first node that can rise, raise it while the gold allows; then close.
+void HeadlessPlayer::Tree(PanelCastleSkill& tree) {
+    for (int n = 0; n < CastleTreePanel::kRows * CastleTreePanel::kColumns; ++n) {
+        if (!tree.CanUpgrade(n) || tree.IsFullUpgrade(n)) continue;
+        auto slot = tree.treeSlotDic.find(n);
+        GameObject* card = slot != tree.treeSlotDic.end() ? slot->second.get() : nullptr;
+        if (tree.prevIdx != n || !Shown(Child(card, "Select"))) {
+            if (Tap(card)) return;
+            break;
+        }
+        if (Pressable(tree.infoBtn.get()) && Tap(tree.infoBtn->gameObject())) return;
+        break;
+    }
+    treeDone_ = true;
+    Tap(Child(tree.gameObject(), "BtnClose"));
 }
 
 bool HeadlessPlayer::BuySlots() {

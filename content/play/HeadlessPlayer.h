@@ -6,11 +6,14 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/ui/PanelCastle.h"
 #include "game/ui/PanelHero.h"
 
 // Looks at the screen after each frame and taps what a player would: the guest button, the name
 // popup, the first castle and heroes offered, the roster (place every hero, level placed heroes up
-// while the gold allows), the slot button while the gold allows, start, and the result's button.
+// while the gold allows), the slot button while the gold allows, the current castle's skill tree
+// (raise the first open node while the gold allows; every raise costs the same), start, and the
+// result's button.
 // Prints one line per battle to `out`: stage "c-s", win or loss, game seconds, rewards.
 class HeadlessPlayer {
   public:
@@ -28,6 +31,8 @@ class HeadlessPlayer {
     bool Result();
     void Home();
     void Roster(PanelHero& roster);
+    void Castle(PanelCastle& castle);
+    void Tree(PanelCastleSkill& tree);
     bool BuySlots();
     void PrintResult(bool win);
 
@@ -39,5 +44,6 @@ class HeadlessPlayer {
     double battleStart_ = 0;
     int idleFrames_ = 0;
     bool rosterDone_ = false;
+    bool treeDone_ = false;
     std::set<int> done_, triedPlace_;  // hero keys handled in this roster visit
 };

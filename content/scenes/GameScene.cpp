@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "content/battle/CastleSkillContent.h"
 #include "content/battle/EnemyArmies.h"
-#include "content/battle/ShotTemplates.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
 #include "content/ui/AudioContent.h"
@@ -12,6 +12,8 @@
 #include "content/ui/HeroSelectLayout.h"
 #include "content/ui/OverlayLayout.h"
 #include "content/ui/PanelCastleLayout.h"
+#include "content/ui/PanelCastleSkillLayout.h"
+#include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelMeterLayout.h"
 #include "content/ui/PortraitRig.h"
 #include "content/ui/ResultPanelLayout.h"
@@ -24,7 +26,6 @@
 #include "engine/store/SaveStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/battle/HeroInfo.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/GoogleDataManager.h"
 #include "game/data/ItemManager.h"
@@ -33,10 +34,6 @@
 #include "game/data/TestManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleManager.h"
-#include "game/flow/CastleSkillElf.h"
-#include "game/flow/CastleSkillHuman.h"
-#include "game/flow/CastleSkillOrc.h"
-#include "game/flow/CastleSkillUndead.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/MeterManager.h"
 #include "game/flow/MissionManager.h"
@@ -51,9 +48,6 @@
 using engine::GameObject;
 
 namespace {
-
-// The Undead castle's skeleton unit kind.
-constexpr const char* kCastleSkeletonKey = "UnitSpawnSkeleton";
 
 // Objects made inactive so that their components wake only when the builder activates them.
 class WakeList {
@@ -144,35 +138,39 @@ void WireCastles(CastleManager& castles, const SheetSet& sheets, const BoardObje
     FillCastleSprites(castles);
 }
 
-// The four castle skill objects in race order, each with the castle skill rows and its effect looks.
+// The four castle skill objects in race order.
 std::vector<CastleSkills*> BuildCastleSkills(WakeList& wake, const SheetSet& sheets,
                                              const LegionManager& legion) {
-    using Fx = ShotTemplates;
-    auto* human = wake.Add<CastleSkillHuman>("CastleSkillHuman");
-    human->potionEffect = engine::Prefabs::Get(Fx::kCastlePotionEffect);
-    auto* orc = wake.Add<CastleSkillOrc>("CastleSkillOrc");
-    orc->skillObject = engine::Prefabs::Get(Fx::kCastleOrcBuffEffect);
-    auto* elf = wake.Add<CastleSkillElf>("CastleSkillElf");
-    elf->skillBuffObject = engine::Prefabs::Get(Fx::kMoonHealFlashEffect);
-    elf->skillObject = engine::Prefabs::Get(Fx::kMoonHealEffect);
-    elf->skillBuffObjectDamage = engine::Prefabs::Get(Fx::kMoonDamageFlashEffect);
-    elf->skillObjectDamage = engine::Prefabs::Get(Fx::kMoonDamageEffect);
-    auto* undead = wake.Add<CastleSkillUndead>("CastleSkillUndead");
-    undead->explodeEffect = engine::Prefabs::Get(Fx::kUndeadBlastEffect);
-    undead->shieldEffect = engine::Prefabs::Get(Fx::kUndeadFrozenEffect);
-    for (const engine::Ref<GameObject>& t : legion.heroInfos) {
-        const HeroInfo* info = t ? t->GetComponent<HeroInfo>() : nullptr;
-        if (info && info->unitKey == kCastleSkeletonKey) undead->genSkeleton = t;
+    CastleSkillObjects objs;
+    objs.human = wake.Add<CastleSkillHuman>("CastleSkillHuman");
+    objs.orc = wake.Add<CastleSkillOrc>("CastleSkillOrc");
+    objs.elf = wake.Add<CastleSkillElf>("CastleSkillElf");
+    objs.undead = wake.Add<CastleSkillUndead>("CastleSkillUndead");
+    std::vector<GameObject*> templates;
+    for (const engine::Ref<GameObject>& t : legion.heroInfos) templates.push_back(t.get());
+    WireCastleSkills(objs, sheets.castleSkill, templates);
+    return objs.All();
+}
+
+// The castle skill tree windows over the castle screen; the castle screen's skill button opens the
+// lobby one.
+void WireCastleTrees(const LobbyObjects& lobby, const std::vector<CastleSkills*>& skills,
+                     const SheetSet& sheets) {
+    PanelCastleSkill* tree = BuildPanelCastleSkill(lobby.panelRoot);
+    PanelCastleSkillArena* arena = BuildPanelCastleSkillArena(lobby.panelRoot, *tree);
+    for (CastleSkills* s : skills) {
+        tree->castleSkillsList.emplace_back(s);
+        arena->castleSkillsList.emplace_back(s);
     }
-    if (!undead->genSkeleton)
-        engine::Debug::LogError("GameScene: no unit template {} for the Undead castle's skeletons",
-                                kCastleSkeletonKey);
-    std::vector<CastleSkills*> all{human, orc, elf, undead};
-    for (size_t race = 0; race < all.size(); ++race) {
-        all[race]->castleNum = static_cast<int>(race);
-        all[race]->castleSkillData = sheets.castleSkill;
+    tree->castleLevelData = sheets.castleLevel;
+    auto* castle = dynamic_cast<PanelCastle*>(lobby.ctrHome->panelBase[kPanelCastleView].get());
+    if (!castle) {
+        engine::Debug::LogError("GameScene: panel {} is not the castle screen; no skill tree opens",
+                                kPanelCastleView);
+        return;
     }
-    return all;
+    tree->panelCastle = castle;
+    castle->panelCastleSkill = tree;
 }
 
 void WireSheetHolder(GoogleDataManager& google, const SheetSet& sheets) {
@@ -271,6 +269,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     panels.rosterPreview = BuildRosterPortraits(*legion, nullptr, 0);
     panels.speed = speed;
     out.lobby = BuildLobbyCanvas(GamePanelFactories(panels));
+    WireCastleTrees(out.lobby, castleSkills, sheets);
     wake.Add(out.lobby.ctrHome->gameObject());
     WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
     speed->popupMsg = out.lobby.speedPopup->gameObject();

@@ -31,6 +31,10 @@ inline constexpr engine::Color kCardPlaced{0.36f, 0.86f, 0.46f, 1.0f};  // a pla
 inline constexpr engine::Color kCardSelect{1.0f, 0.84f, 0.36f, 0.22f};  // over the selected card
 inline constexpr engine::Color kCardLocked{0, 0, 0, 0.62f};             // over a locked card
 
+// The castle races (Human, Orc, Elf, Undead: the race numbers), on their pictures and tree icons.
+inline constexpr engine::Color kCastleRace[4] = {
+    {0.30f, 0.52f, 0.90f, 1}, {0.78f, 0.32f, 0.22f, 1}, {0.30f, 0.72f, 0.40f, 1}, {0.52f, 0.36f, 0.70f, 1}};
+
 // Button faces: confirm, neutral (cancel, close), danger (give up, sell), premium (advertisement),
 // then the lobby's action colours.
 inline constexpr engine::Color kButtonConfirm{0.18f, 0.55f, 0.32f, 1.0f};
@@ -87,6 +91,8 @@ inline constexpr IconDef kOwned{"IconOwned", engine::SpriteShape::Circle, {0.36f
 inline constexpr IconDef kDamage{"IconDamage", engine::SpriteShape::Diamond, {1.0f, 0.62f, 0.20f, 1}, ""};
 inline constexpr IconDef kTutorialArrow{"IconTutorialArrow", engine::SpriteShape::Diamond, lobbystyle::kGold,
                                         "v"};
+// A skill tree node's card, tinted grey while the node is closed.
+inline constexpr IconDef kTreeSlot{"UiTreeSlot", engine::SpriteShape::RoundedRect, kCardEdge, ""};
 // The white rounded rectangle that tinted panels, cards and buttons stretch.
 inline constexpr IconDef kRounded{"UiRounded", engine::SpriteShape::RoundedRect, engine::Color::white(), ""};
 }  // namespace icons

@@ -26,10 +26,10 @@ struct CastleArt {
     const char* glyph;
     const char* skillGlyph;
 };
-const CastleArt kArt[] = {{"CastleHuman", {0.30f, 0.52f, 0.90f, 1}, "H", "+"},
-                          {"CastleOrc", {0.78f, 0.32f, 0.22f, 1}, "O", "!"},
-                          {"CastleElf", {0.30f, 0.72f, 0.40f, 1}, "E", "*"},
-                          {"CastleUndead", {0.52f, 0.36f, 0.70f, 1}, "U", "x"}};
+const CastleArt kArt[] = {{"CastleHuman", kCastleRace[0], "H", "+"},
+                          {"CastleOrc", kCastleRace[1], "O", "!"},
+                          {"CastleElf", kCastleRace[2], "E", "*"},
+                          {"CastleUndead", kCastleRace[3], "U", "x"}};
 
 // Children by index: 0 bg, 1 current marker, 2 picture, 3 name frame, 4 level frame, 5 lock cover.
 void BuildSlot(UiBuilder& slot) {

@@ -15,6 +15,7 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/ui/PanelCastleSkillArena.h"
 
 void CastleSkills::InitCastleSkill() {
     SaveManager* save = SaveManager::instance;
@@ -138,8 +139,9 @@ void CastleSkills::ApplyToSquads(bool player, int race) {
 }
 
 void CastleSkills::ApplySkill() {
-    // During an arena run the run's castle is the castle in play.
+    // During an arena run, the castle of the arena tree (the arena tree panel's).
     int race = CastleManager::instance ? CastleManager::instance->curCastle : 0;
+    if (ZRGameManager::ArenaMode()) race = PanelCastleSkillArena::curCastleNum;
     ApplyToSquads(true, race);
 }
 

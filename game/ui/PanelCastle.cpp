@@ -6,6 +6,7 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/PanelCastleSkill.h"
 #include "game/ui/Utility.h"
 
 using engine::GameObject;
@@ -98,7 +99,7 @@ void PanelCastle::OnClickBtn(const std::string& key) {
             if (auto* t = ComponentOf<engine::Text>(ChildAt(skillBtn->transform(), 2)))
                 t->SetText("Lv." + std::to_string(lv));
             Rebind(skillBtn.get(), [self, key] {
-                if (self && self->hooks.openCastleSkill) self->hooks.openCastleSkill(key);
+                if (self) self->OpenCastleSkill(key);
             });
             // Dimmed until the skill tree is wired.
             skillBtn->SetInteractable(static_cast<bool>(hooks.openCastleSkill));
@@ -125,6 +126,15 @@ void PanelCastle::OnClickBtn(const std::string& key) {
         }
     }
     UpdateInfo(key);
+}
+
+void PanelCastle::OpenCastleSkill(const std::string& key) {
+    PanelCastleSkill* tree = panelCastleSkill ? panelCastleSkill.get() : PanelCastleSkill::instance;
+    if (!tree) {
+        engine::Debug::LogWarning("PanelCastle: no castle skill tree panel to open for {}", key);
+        return;
+    }
+    tree->Open(key);
 }
 
 void PanelCastle::UpdateInfo(const std::string& key) {

@@ -16,6 +16,7 @@
 #include "game/ui/PanelBase.h"
 
 class CastleManager;
+class PanelCastleSkill;
 
 // A castle slot (a copy of castleSlot, itself a button) has children by index: 1 the current-castle
 // marker, 2 the picture, 3 a frame whose child 0 is the name, 4 a frame whose child 0 is the level,
@@ -24,14 +25,14 @@ class PanelCastle : public PanelBase {
   public:
     // Collaborators of later screens; an unset one is skipped.
     struct Hooks {
-        std::function<void(const std::string& key)> openCastleSkill;  // PanelCastleSkill::Open
-        std::function<void(const std::string& name)> disableArrow;    // TutorialManager
-        std::function<void(const std::string& name)> showArrow;       // TutorialManager, once per install
+        std::function<void(const std::string& name)> disableArrow;  // TutorialManager
+        std::function<void(const std::string& name)> showArrow;     // TutorialManager, once per install
     };
     Hooks hooks;
 
     // Scene values.
-    engine::Ref<CastleManager> castleManager;  // falls back to CastleManager::instance
+    engine::Ref<CastleManager> castleManager;        // falls back to CastleManager::instance
+    engine::Ref<PanelCastleSkill> panelCastleSkill;  // the skill button's tree; falls back to its instance
     engine::Ref<engine::GameObject> castlePanel, castleSlot;
     // skillBtn's child 2 is its level text; unlockBtn's child 3 its price text.
     engine::Ref<engine::Button> skillBtn, selectBtn, unlockBtn;
@@ -48,7 +49,12 @@ class PanelCastle : public PanelBase {
     void UnlockCastle(const std::string& key);
     // Makes an unlocked castle the player's castle.
     void ChangeCastle(const std::string& key);
+    // The skill button: the castle's skill tree over this screen.
+    void OpenCastleSkill(const std::string& key);
 
   private:
     CastleManager* Castles() const;
 };
+
+// The tree panel links back to this screen; its type completes the picture for holders of handles.
+#include "game/ui/PanelCastleSkill.h"

@@ -16,6 +16,8 @@
 #include "game/battle/CasleBlock.h"
 #include "game/battle/GridSlot.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/ui/PanelCastle.h"
+#include "game/ui/PanelCastleSkillArena.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/StatePopup.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
@@ -202,6 +204,24 @@ const Screen kScreens[] = {
      [](LayoutFitTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "CastleBtn")));
+     }},
+    {"CastleSkillTree",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "CastleBtn")));
+         auto* castle = dynamic_cast<PanelCastle*>(t.Panel(kPanelCastleView)->GetComponent<PanelBase>());
+         ASSERT_TRUE(castle && t.Tap(castle->skillBtn->gameObject()));
+         ASSERT_TRUE(t.Tap(castle->panelCastleSkill->treeSlotDic.at(0).get()));  // the raise button shows
+     }},
+    // The arena run's screen places the button that opens it; here it opens as that button does.
+    {"ArenaSkillTree",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         GameObject* arena =
+             t.Child(t.Panel(0)->transform()->parent()->gameObject(), "PanelCastleSkillArena");
+         ASSERT_NE(arena, nullptr);
+         arena->GetComponent<PanelCastleSkillArena>()->Open("");
+         ASSERT_TRUE(t.Tap(arena->GetComponent<PanelCastleSkillArena>()->treeSlotDic.at(0).get()));
      }},
     {"StagePicker",
      [](LayoutFitTest& t) {
