@@ -101,8 +101,8 @@ void PanelCastle::OnClickBtn(const std::string& key) {
             Rebind(skillBtn.get(), [self, key] {
                 if (self) self->OpenCastleSkill(key);
             });
-            // Dimmed until the skill tree is wired.
-            skillBtn->SetInteractable(static_cast<bool>(hooks.openCastleSkill));
+            // Dimmed on a screen without a skill tree panel.
+            skillBtn->SetInteractable(TreePanel() != nullptr);
         }
         if (selectBtn) {
             bool current = save && key == save->severData.curCastle;
@@ -128,8 +128,12 @@ void PanelCastle::OnClickBtn(const std::string& key) {
     UpdateInfo(key);
 }
 
+PanelCastleSkill* PanelCastle::TreePanel() const {
+    return panelCastleSkill ? panelCastleSkill.get() : PanelCastleSkill::instance;
+}
+
 void PanelCastle::OpenCastleSkill(const std::string& key) {
-    PanelCastleSkill* tree = panelCastleSkill ? panelCastleSkill.get() : PanelCastleSkill::instance;
+    PanelCastleSkill* tree = TreePanel();
     if (!tree) {
         engine::Debug::LogWarning("PanelCastle: no castle skill tree panel to open for {}", key);
         return;

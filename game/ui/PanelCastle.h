@@ -54,6 +54,7 @@ class PanelCastle : public PanelBase {
 
   private:
     CastleManager* Castles() const;
+    PanelCastleSkill* TreePanel() const;
 };
 
 // The tree panel links back to this screen; its type completes the picture for holders of handles.

@@ -8,6 +8,8 @@
 
 #include "content/battle/Skirmish.h"
 #include "engine/core/Engine.h"
+#include "game/battle/CastleUndeadObj.h"
+#include "game/battle/CharactorManager.h"
 #include "game/battle/HeroSynergy.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/MeterManager.h"
@@ -79,6 +81,30 @@ TEST_F(SkirmishTest, EndsWithTheResultOfOneSideBeaten) {
     EXPECT_GT(o.meterTotal, 0);
 }
 
+TEST_F(SkirmishTest, ACastleRaceServesBothSidesAtItsTreeLevel) {
+    {
+        auto eng = std::make_unique<engine::Engine>();
+        Skirmish::Setup setup{7, 0, 3, DataDir("castle")};
+        setup.castleRace = 3;
+        setup.castleTreeLevel = 5;
+        Skirmish s = Skirmish::Build(*eng, setup);
+        ASSERT_NE(s.game, nullptr);
+        s.Start();
+        for (bool side : {true, false}) {
+            ASSERT_FALSE(s.chars->GetHeroList(side).empty());
+            for (auto& body : s.chars->GetHeroList(side))
+                EXPECT_NE(body->GetComponent<CastleUndeadObj>(), nullptr) << (side ? "player" : "enemy");
+        }
+        const CastleSkills* undead = s.game->curCastleSkills.get();
+        ASSERT_NE(undead, nullptr);
+        EXPECT_EQ(undead->GetSkillLv(0, true), 5);
+        EXPECT_EQ(undead->GetSkillLv(0, false), 5);
+        s.Run(*eng, 600);
+        EXPECT_TRUE(s.Decided());
+    }
+    Skirmish::ReleaseGlobals();
+}
+
 // Two battles from the same seed, each on a fresh engine, end alike; the side values a battle start
 // reads are a fresh program's in both.
 class SkirmishDeterminism : public SkirmishTest {};
@@ -87,6 +113,15 @@ TEST_F(SkirmishDeterminism, SameSeedSameBattle) {
     Outcome a = Play({11, 5, 6, DataDir("first")});
     HeroSynergy::synergyValueHuman = 25;  // as a previous battle's Human deaths would leave it
     Outcome b = Play({11, 5, 6, DataDir("second")});
+    EXPECT_EQ(a, b) << a.steps << " / " << b.steps;
+    EXPECT_NE(a.result, Skirmish::Result::Undecided);
+}
+
+TEST_F(SkirmishDeterminism, SameSeedSameBattleWithTheElfCastlesMoons) {
+    Skirmish::Setup setup{11, 5, 6, DataDir("elf1"), 2, 5};
+    Outcome a = Play(setup);
+    setup.dataDir = DataDir("elf2");
+    Outcome b = Play(setup);
     EXPECT_EQ(a, b) << a.steps << " / " << b.steps;
     EXPECT_NE(a.result, Skirmish::Result::Undecided);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ui/PanelCastleLayout.h"
+#include "content/ui/PanelCastleSkillLayout.h"
 #include "engine/text/Localization.h"
 #include "fixtures/UiFixture.h"
 #include "game/data/SaveManager.h"
@@ -81,16 +82,17 @@ TEST_F(PanelCastleTest, OpeningSelectsTheCurrentCastle) {
     EXPECT_EQ(Text(Child(panel->skillBtn->gameObject(), 2)), "Lv.2");
 }
 
-TEST_F(PanelCastleTest, TheSkillTreeButtonIsDimmedUntilTheSkillTreeIsWired) {
+TEST_F(PanelCastleTest, TheSkillTreeButtonOpensTheCastlesTree) {
     Open();
-    EXPECT_FALSE(panel->skillBtn->IsInteractable());
-    std::string opened;
-    panel->hooks.openCastleSkill = [&](const std::string& key) { opened = key; };
+    EXPECT_FALSE(panel->skillBtn->IsInteractable()) << "dimmed without a tree panel";
+    PanelCastleSkill* tree = BuildPanelCastleSkill(canvas->go()->transform());
+    panel->panelCastleSkill = tree;
     panel->gameObject()->SetActive(false);
     Open();
     ASSERT_TRUE(panel->skillBtn->IsInteractable());
     ASSERT_TRUE(Tap(panel->skillBtn->gameObject()));
-    EXPECT_EQ(opened, "CastleHuman");
+    EXPECT_TRUE(tree->gameObject()->activeSelf());
+    EXPECT_EQ(tree->curCastleKey, "CastleHuman");
 }
 
 TEST_F(PanelCastleTest, ALockedCastleIsUnlockedForScrollsWithoutBecomingCurrent) {
