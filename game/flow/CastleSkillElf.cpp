@@ -8,8 +8,6 @@
 #include "game/battle/TargetFinder.h"
 #include "game/flow/ZRGameManager.h"
 
-CastleSkillElf* CastleSkillElf::instance = nullptr;
-
 namespace {
 
 constexpr float kPct = 0.01f;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "game/flow/CastleSkills.h"
 
@@ -15,7 +16,7 @@ class CastleSkillElf : public CastleSkills {
     static constexpr int kMoonTicks = 3;  // ticks after the first
 
     // The object of the scene; the last to wake replaces it.
-    static CastleSkillElf* instance;
+    static inline engine::Ref<CastleSkillElf> instance;
     // Effect templates (scene values): short and lasting looks of a healed and of a damaged unit.
     const engine::Prefab* skillBuffObject = nullptr;
     const engine::Prefab* skillObject = nullptr;
@@ -23,9 +24,6 @@ class CastleSkillElf : public CastleSkills {
     const engine::Prefab* skillObjectDamage = nullptr;
 
     void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void StartCastleEffect() override { StartCycles(true); }
     void StartCastleEffectEnemy() override { StartCycles(false); }
 

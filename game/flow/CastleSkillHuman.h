@@ -2,16 +2,14 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/flow/CastleSkills.h"
 
 class CastleSkillHuman : public CastleSkills {
   public:
     // The object of the scene; the last to wake replaces it.
-    static CastleSkillHuman* instance;
+    static inline engine::Ref<CastleSkillHuman> instance;
     const engine::Prefab* potionEffect = nullptr;  // scene value
 
     void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 };

@@ -7,8 +7,6 @@
 #include "game/battle/CastleOrcObj.h"
 #include "game/flow/CastleSide.h"
 
-CastleSkillOrc* CastleSkillOrc::instance = nullptr;
-
 int CastleSkillOrc::OpeningTargetCount(float v0, int candidates) {
     const float n = (v0 + 100) * 0.01f * (static_cast<float>(candidates) * 0.3f);
     return std::clamp(static_cast<int>(n), 0, candidates);

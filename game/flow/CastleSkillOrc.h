@@ -11,15 +11,12 @@
 class CastleSkillOrc : public CastleSkills {
   public:
     // The object of the scene; the last to wake replaces it.
-    static CastleSkillOrc* instance;
+    static inline engine::Ref<CastleSkillOrc> instance;
     const engine::Prefab* skillObject = nullptr;  // the buff effect shown on every buffed unit (scene value)
     // The bodies under each side's opening buff.
     std::vector<engine::Ref<engine::GameObject>> curtargets, curtargetsEnemy;
 
     void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     // The opening buff of the player's side; in PvP the opponent's side.
     void StartCastleEffect() override { OpeningBuff(true); }
     void StartCastleEffectEnemy() override { OpeningBuff(false); }

@@ -11,8 +11,6 @@
 #include "game/data/LegionManager.h"
 #include "game/flow/CastleSide.h"
 
-CastleSkillUndead* CastleSkillUndead::instance = nullptr;
-
 void CastleSkillUndead::ResistCut(bool side) {
     genSkeletonPer = 25;
     float v13 = GetSkillLvValue(13, side);

@@ -10,7 +10,7 @@ class GridSlot;
 class CastleSkillUndead : public CastleSkills {
   public:
     // The object of the scene; the last to wake replaces it.
-    static CastleSkillUndead* instance;
+    static inline engine::Ref<CastleSkillUndead> instance;
     float genSkeletonPer = 25;  // base skeleton chance of a dying unit, percent; 25 at every battle start
     // Scene values: the summoned skeleton (a unit template with its HeroInfo), the death blast's
     // look and the look of a unit frozen by node 10.
@@ -19,9 +19,6 @@ class CastleSkillUndead : public CastleSkills {
     const engine::Prefab* shieldEffect = nullptr;
 
     void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void StartCastleEffect() override { ResistCut(true); }
     void StartCastleEffectEnemy() override { ResistCut(false); }
 

@@ -129,7 +129,7 @@ void PanelCastle::OnClickBtn(const std::string& key) {
 }
 
 PanelCastleSkill* PanelCastle::TreePanel() const {
-    return panelCastleSkill ? panelCastleSkill.get() : PanelCastleSkill::instance;
+    return panelCastleSkill ? panelCastleSkill.get() : PanelCastleSkill::instance.get();
 }
 
 void PanelCastle::OpenCastleSkill(const std::string& key) {

@@ -9,16 +9,6 @@
 #include "game/ui/PanelCastle.h"
 #include "game/ui/Utility.h"
 
-PanelCastleSkill* PanelCastleSkill::instance = nullptr;
-
-void PanelCastleSkill::Awake() {
-    if (!instance) instance = this;
-}
-
-void PanelCastleSkill::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 std::vector<int>* PanelCastleSkill::Tree() const {
     return SaveManager::instance ? SaveManager::instance->GetCastleSkillLvList(curCastleNum) : nullptr;
 }

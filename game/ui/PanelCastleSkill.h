@@ -29,7 +29,7 @@ class PanelCastleSkill : public CastleTreePanel {
     Hooks hooks;
 
     // The first to wake.
-    static PanelCastleSkill* instance;
+    static inline engine::Ref<PanelCastleSkill> instance;
 
     int curCastleNum = 0;
     // Scene values.
@@ -41,8 +41,9 @@ class PanelCastleSkill : public CastleTreePanel {
     engine::Ref<engine::Text> upgradeCostText;
     engine::Ref<PanelCastle> panelCastle;  // the castle screen, redrawn on close
 
-    void Awake() override;
-    void OnDestroy() override;
+    void Awake() override {
+        if (!instance) instance = this;
+    }
 
     // From the castle screen's skill button: the tree of that castle (another key keeps the race).
     void Open(const std::string& castleKey);

@@ -20,6 +20,10 @@
 #include "game/data/TestManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/CastleSkillElf.h"
+#include "game/flow/CastleSkillHuman.h"
+#include "game/flow/CastleSkillOrc.h"
+#include "game/flow/CastleSkillUndead.h"
 #include "game/flow/MeterManager.h"
 #include "game/flow/MissionManager.h"
 #include "game/flow/RewardManager.h"
@@ -34,6 +38,7 @@
 #include "game/ui/CtrHome.h"
 #include "game/ui/NamePopup.h"
 #include "game/ui/OverlayHPManager.h"
+#include "game/ui/PanelCastleSkill.h"
 #include "game/ui/PanelMeter.h"
 #include "game/ui/PlayManager.h"
 #include "game/ui/PopupManager.h"
@@ -79,6 +84,10 @@ const std::vector<ManagerCase>& Cases() {
         Case<TestManager>("TestManager", Rule::FirstWins),
         Case<CastleHPUpdater>("CastleHPUpdater", Rule::FirstWins),
         Case<CastleManager>("CastleManager", Rule::FirstWins),
+        Case<CastleSkillHuman>("CastleSkillHuman", Rule::LastWins),
+        Case<CastleSkillOrc>("CastleSkillOrc", Rule::LastWins),
+        Case<CastleSkillElf>("CastleSkillElf", Rule::LastWins),
+        Case<CastleSkillUndead>("CastleSkillUndead", Rule::LastWins),
         Case<MeterManager>("MeterManager", Rule::LastWins),
         Case<MissionManager>("MissionManager", Rule::LastWins),
         Case<RewardManager>("RewardManager", Rule::FirstWins),
@@ -93,6 +102,7 @@ const std::vector<ManagerCase>& Cases() {
         Case<CtrHome, CtrBase>("CtrBase", Rule::FirstWins),
         Case<NamePopup>("NamePopup", Rule::LastWins),
         Case<OverlayHPManager>("OverlayHPManager", Rule::LastWins),
+        Case<PanelCastleSkill>("PanelCastleSkill", Rule::FirstWins),
         Case<PanelMeter>("PanelMeter", Rule::LastWins),
         Case<PopupManager>("PopupManager", Rule::FirstWins),
         Case<StatePopup>("StatePopup", Rule::LastWins),

@@ -1,4 +1,0 @@
-// CastleSkillHuman: the published instance.
-#include "game/flow/CastleSkillHuman.h"
-
-CastleSkillHuman* CastleSkillHuman::instance = nullptr;
