@@ -58,10 +58,14 @@ class Ref {
     // Converts to the raw pointer (nullptr when gone), so `if (ref)` tests liveness.
     operator T*() const { return get(); }
 
-    // Identity comparison; every destroyed or empty handle equals none.
+    // Identity comparison; every destroyed or empty handle equals none. The pointer form is a
+    // template so that it matches `T*` and `const T*` exactly: a plain `const T*` parameter ties with
+    // the built-in pointer comparison (through operator T*) under C++20's rewritten comparisons.
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
-    bool operator==(const T* p) const { return get() == p; }
+    template <class U>
+    requires std::is_convertible_v<U*, const T*>
+    bool operator==(U* p) const { return get() == p; }
 
     void reset() {
         life_.reset();
