@@ -1,4 +1,4 @@
-// JSON helpers: nlohmann::ordered_json behind the opaque Node, Writer and JsonDocument.
+// JSON helpers: nlohmann::json behind the opaque Node and JsonDocument, nlohmann::ordered_json behind Writer.
 #include "engine/json/Json.h"
 
 #include <charconv>
@@ -11,7 +11,12 @@
 namespace engine::json {
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Parsed documents are read by member name only, so they use the library's map-backed form: its
+// parse is n log n in the member count, while the ordered form searches its member list on every
+// insert (quadratic: 80k members took 9 s). Only the writer, whose records are small and whose
+// member order is the declaration order, uses the ordered form.
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 const Json* J(const void* p) {
     return static_cast<const Json*>(p);
@@ -166,11 +171,11 @@ bool Node::AsString(std::string& out, std::string& error) const {
 // ---- Writer ----
 
 struct Writer::Impl {
-    std::vector<Json> open;         // objects and arrays being built, innermost last
+    std::vector<OrderedJson> open;  // objects and arrays being built, innermost last
     std::vector<std::string> keys;  // pending member names, innermost last
-    Json root;
+    OrderedJson root;
 
-    void Attach(Json v) {
+    void Attach(OrderedJson v) {
         if (open.empty()) {
             root = std::move(v);
         } else if (open.back().is_array()) {
@@ -187,7 +192,7 @@ struct Writer::Impl {
             Debug::LogError("json::Writer: End without Begin");
             return;
         }
-        Json v = std::move(open.back());
+        OrderedJson v = std::move(open.back());
         open.pop_back();
         Attach(std::move(v));
     }
@@ -197,13 +202,13 @@ Writer::Writer() : impl_(std::make_unique<Impl>()) {}
 Writer::~Writer() = default;
 
 void Writer::BeginObject() {
-    impl_->open.push_back(Json::object());
+    impl_->open.push_back(OrderedJson::object());
 }
 void Writer::EndObject() {
     impl_->Close();
 }
 void Writer::BeginArray() {
-    impl_->open.push_back(Json::array());
+    impl_->open.push_back(OrderedJson::array());
 }
 void Writer::EndArray() {
     impl_->Close();
@@ -212,16 +217,16 @@ void Writer::Key(std::string_view name) {
     impl_->keys.emplace_back(name);
 }
 void Writer::Int(int64_t v) {
-    impl_->Attach(Json(v));
+    impl_->Attach(OrderedJson(v));
 }
 void Writer::Double(double v) {
-    impl_->Attach(Json(v));
+    impl_->Attach(OrderedJson(v));
 }
 void Writer::Bool(bool v) {
-    impl_->Attach(Json(v));
+    impl_->Attach(OrderedJson(v));
 }
 void Writer::String(std::string_view v) {
-    impl_->Attach(Json(std::string(v)));
+    impl_->Attach(OrderedJson(std::string(v)));
 }
 
 void Writer::Float(float v) {
@@ -235,12 +240,12 @@ void Writer::Float(float v) {
         double shortest = std::strtod(buf, nullptr);
         if (static_cast<float>(shortest) == v) d = shortest;
     }
-    impl_->Attach(Json(d));
+    impl_->Attach(OrderedJson(d));
 }
 
 std::string Writer::Finish(int indent) const {
     if (!impl_->open.empty()) Debug::LogError("json::Writer: {} unclosed object(s)", impl_->open.size());
-    return impl_->root.dump(indent < 0 ? -1 : indent, ' ', false, Json::error_handler_t::replace);
+    return impl_->root.dump(indent < 0 ? -1 : indent, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 // ---- reading helpers ----
@@ -348,6 +353,12 @@ JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 JsonDocument::~JsonDocument() = default;
 
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::string* error) {
+    if (text.size() > kMaxTextBytes) {
+        if (error)
+            *error = std::to_string(text.size()) + " bytes, above the limit of " +
+                     std::to_string(kMaxTextBytes) + " bytes";
+        return std::nullopt;
+    }
     if (TooDeep(text)) {
         if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;

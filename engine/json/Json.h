@@ -320,11 +320,18 @@ class JsonDocument;
 template <class T>
 bool Read(std::string_view text, T& record, const ReadOptions& opts = {});
 
+// The largest text Parse accepts: far above anything the game writes or ships (a full record is
+// tens of kilobytes), low enough that a damaged or hostile text cannot stall the start-up.
+inline constexpr size_t kMaxTextBytes = size_t{4} << 20;
+
 // A parsed JSON text, e.g. a sheet file:
 //   {"SheetName":"UNIT","WorksheetName":"UNIT","dataArray":[{...},{...}]}
+// Parsing time grows with the text about linearly (n log n in an object's member count); member
+// order is not kept, which no reader needs: records are read by member name.
 class JsonDocument {
   public:
-    // nullopt (and the parser's message in *error, when given) for text that is not JSON.
+    // nullopt (and the parser's message in *error, when given) for text that is not JSON, is nested
+    // too deeply or is longer than kMaxTextBytes.
     static std::optional<JsonDocument> Parse(std::string_view text, std::string* error = nullptr);
 
     JsonDocument(JsonDocument&&) noexcept;

@@ -1,6 +1,7 @@
 // Sheet files: reading, error reporting and loading the whole set.
 #include "game/data/SheetLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +17,19 @@ std::string SheetLoader::PathOf(const std::string& dir, std::string_view sheetNa
 
 bool SheetLoader::ReadFileText(const std::string& path, std::string& text,
                                std::vector<SheetLoadError>* errors) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        Report(errors, {path, -1, "", "is a directory, not a sheet file; the sheet has no rows"});
+        return false;
+    }
+    // Checked before reading: no shipped sheet comes near the limit, and a damaged or foreign file
+    // of any size must not stall the start-up.
+    if (auto size = std::filesystem::file_size(path, ec); !ec && size > engine::json::kMaxTextBytes) {
+        Report(errors, {path, -1, "",
+                        "is " + std::to_string(size) + " bytes, above the limit of " +
+                            std::to_string(engine::json::kMaxTextBytes) + "; the sheet has no rows"});
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Report(errors, {path, -1, "", "cannot be opened; the sheet has no rows"});
