@@ -18,6 +18,11 @@ std::shared_ptr<store::Database>& Db() {
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO prefs(key, value) VALUES(?, ?)";
 
+// Writes first let the database copy damaged values aside and refuse on a read-only file.
+bool Writable() {
+    return Db()->InTransaction() || Db()->BeforeWrite("a settings change");
+}
+
 std::optional<Value> Fetch(std::string_view key) {
     if (!Db()) return std::nullopt;
     auto row = Db()->connection().QueryRow(kSelect, {key});
@@ -30,6 +35,7 @@ void Put(std::string_view key, store::detail::Param value) {
         Debug::LogError("PlayerPrefs: set of '{}' before Open; dropped", key);
         return;
     }
+    if (!Writable()) return;
     Db()->connection().Run(kUpsert, {key, value});
 }
 
@@ -83,11 +89,11 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    if (Db()) Db()->connection().Run("DELETE FROM prefs WHERE key = ?", {key});
+    if (Db() && Writable()) Db()->connection().Run("DELETE FROM prefs WHERE key = ?", {key});
 }
 
 void PlayerPrefs::DeleteAll() {
-    if (Db()) Db()->connection().Run("DELETE FROM prefs", {});
+    if (Db() && Writable()) Db()->connection().Run("DELETE FROM prefs", {});
 }
 
 void PlayerPrefs::Save() {

@@ -13,7 +13,10 @@ namespace {
 
 using store::detail::Value;
 
-constexpr const char* kSelect = "SELECT type, value FROM save WHERE key = ?";
+// The value itself only when it is not oversized; its storage class and size in any case.
+constexpr const char* kSelect =
+    "SELECT type, CASE WHEN length(CAST(value AS BLOB)) <= ? THEN value END, typeof(value), "
+    "length(CAST(value AS BLOB)) FROM save WHERE key = ?";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO save(key, type, value) VALUES(?, ?, ?)";
 
 const char* KindName(Value::Kind k) {
@@ -36,9 +39,22 @@ const char* KindName(Value::Kind k) {
 SaveStore::SaveStore() = default;
 SaveStore::~SaveStore() = default;
 
-bool SaveStore::Open(const std::string& path) {
-    db_ = store::Database::Open(path);
+bool SaveStore::Open(const std::string& path, store::Database::Mode mode) {
+    report_ = {};
+    db_ = store::Database::Open(path, mode, &report_);
     return db_ != nullptr;
+}
+
+void SaveStore::NoteDamaged(std::string_view key, std::string what) {
+    if (db_) db_->NoteDamaged(std::string(key), std::move(what));
+}
+
+std::vector<store::Database::Damage> SaveStore::Damaged() const {
+    return db_ ? db_->Damaged() : std::vector<store::Database::Damage>{};
+}
+
+std::string SaveStore::BackUpDamaged() {
+    return db_ ? db_->BackUpDamaged() : std::string();
 }
 
 void SaveStore::Close() {
@@ -55,6 +71,7 @@ bool SaveStore::Put(std::string_view key, const char* type, int64_t i, const dou
         Debug::LogError("SaveStore: save of '{}' while closed", key);
         return false;
     }
+    if (!db_->InTransaction() && !db_->BeforeWrite("a save")) return false;
     store::detail::Param value = i;
     if (d) value = *d;
     if (s) value = *s;
@@ -84,22 +101,32 @@ bool SaveStore::SaveDateTime(std::string_view key, DateTime value) {
 
 namespace {
 
-// The stored value of `key` when it has `type`; logs and returns nullopt for a foreign type.
+// The stored value of `key` when it has `type`; logs, notes the damage and returns nullopt for a
+// foreign type or an oversized value.
 std::optional<Value> Fetch(const std::shared_ptr<store::Database>& db, std::string_view key,
                            const char* type) {
     if (!db) return std::nullopt;
-    auto row = db->connection().QueryRow(kSelect, {key});
+    auto row = db->connection().QueryRow(kSelect, {static_cast<int64_t>(SaveStore::kMaxTextBytes), key});
     if (!row) return std::nullopt;
     if ((*row)[0].s != type) {
         Debug::LogWarning("SaveStore: '{}' is stored as {}, not {}; default used", key, (*row)[0].s, type);
+        db->NoteDamaged(std::string(key), "stored as " + (*row)[0].s + ", not " + type);
+        return std::nullopt;
+    }
+    if ((*row)[1].kind == Value::Kind::Null && (*row)[2].s != "null") {
+        Debug::LogWarning("SaveStore: '{}' holds {} bytes, above the limit of {}; default used", key,
+                          (*row)[3].i, SaveStore::kMaxTextBytes);
+        db->NoteDamaged(std::string(key), std::to_string((*row)[3].i) + " bytes, above the size limit");
         return std::nullopt;
     }
     return (*row)[1];
 }
 
-void Malformed(std::string_view key, const char* type, const Value& v) {
+void Malformed(const std::shared_ptr<store::Database>& db, std::string_view key, const char* type,
+               const Value& v) {
     Debug::LogWarning("SaveStore: '{}' ({}) holds a malformed {} value; default used", key, type,
                       KindName(v.kind));
+    db->NoteDamaged(std::string(key), std::string("a malformed ") + type + " (" + KindName(v.kind) + ")");
 }
 
 }  // namespace
@@ -108,7 +135,7 @@ int32_t SaveStore::LoadInt(std::string_view key, int32_t def) const {
     auto v = Fetch(db_, key, "int");
     if (!v) return def;
     if (v->kind != Value::Kind::Integer || v->i < INT32_MIN || v->i > INT32_MAX) {
-        Malformed(key, "int", *v);
+        Malformed(db_, key, "int", *v);
         return def;
     }
     return static_cast<int32_t>(v->i);
@@ -118,7 +145,7 @@ bool SaveStore::LoadBool(std::string_view key, bool def) const {
     auto v = Fetch(db_, key, "bool");
     if (!v) return def;
     if (v->kind != Value::Kind::Integer || (v->i != 0 && v->i != 1)) {
-        Malformed(key, "bool", *v);
+        Malformed(db_, key, "bool", *v);
         return def;
     }
     return v->i == 1;
@@ -129,7 +156,7 @@ float SaveStore::LoadFloat(std::string_view key, float def) const {
     if (!v) return def;
     if (v->kind == Value::Kind::Integer) return static_cast<float>(v->i);
     if (v->kind != Value::Kind::Real) {
-        Malformed(key, "float", *v);
+        Malformed(db_, key, "float", *v);
         return def;
     }
     return static_cast<float>(v->d);
@@ -139,7 +166,7 @@ std::string SaveStore::LoadString(std::string_view key, std::string_view def) co
     auto v = Fetch(db_, key, "string");
     if (!v) return std::string(def);
     if (v->kind != Value::Kind::Text) {
-        Malformed(key, "string", *v);
+        Malformed(db_, key, "string", *v);
         return std::string(def);
     }
     return v->s;
@@ -149,7 +176,7 @@ DateTime SaveStore::LoadDateTime(std::string_view key, DateTime def) const {
     auto v = Fetch(db_, key, "datetime");
     if (!v) return def;
     if (v->kind != Value::Kind::Integer || v->i < 0 || v->i > DateTime::MaxValue().Ticks()) {
-        Malformed(key, "datetime", *v);
+        Malformed(db_, key, "datetime", *v);
         return def;
     }
     return DateTime::FromTicks(v->i);
@@ -160,7 +187,8 @@ bool SaveStore::KeyExists(std::string_view key) const {
 }
 
 bool SaveStore::DeleteKey(std::string_view key) {
-    return db_ && db_->connection().Run("DELETE FROM save WHERE key = ?", {key});
+    if (!db_ || (!db_->InTransaction() && !db_->BeforeWrite("a delete"))) return false;
+    return db_->connection().Run("DELETE FROM save WHERE key = ?", {key});
 }
 
 bool SaveStore::Begin() {

@@ -5,14 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/DateTime.h"
+#include "engine/store/Database.h"
 
 namespace engine {
-
-namespace store {
-class Database;
-}
 
 // Rows of table save(key, type, value) with type "int" | "bool" | "float" | "string" | "datetime".
 // Values: int and bool as INTEGER (bool 0/1), float as REAL (the float widened to double, so it
@@ -20,19 +18,37 @@ class Database;
 //
 // Each Save* commits by itself unless a batch is open; wrap a whole save in one Batch so that it is a
 // single transaction (an interrupted save leaves the previous values whole). Loads return the default
-// when the key is absent, and also when it holds another type or a malformed value (logged).
-// A closed store loads defaults and refuses saves (logged). Main thread only.
+// when the key is absent, and also when it holds another type, a malformed value or a text longer
+// than kMaxTextBytes: such a value is logged and noted as damaged, and the first write afterwards
+// copies the file first (store::Database). A closed or read-only store refuses saves (logged); a
+// closed one loads defaults. Main thread only.
 class SaveStore {
   public:
+    // Longer stored texts count as damaged: the game never writes one near this size.
+    static constexpr size_t kMaxTextBytes = size_t{4} << 20;
+
     SaveStore();
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
-    // Opens the database file (shared with PlayerPrefs at the same path; see store::Database).
-    bool Open(const std::string& path);
+    // Opens the database file (shared with PlayerPrefs at the same path; see store::Database). False
+    // when it cannot be opened at all; Report() then says why.
+    bool Open(const std::string& path, store::Database::Mode mode = store::Database::Mode::ReadWrite);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    // True when open read-only: loads work, saves are refused.
+    bool IsReadOnly() const { return db_ && db_->ReadOnly(); }
+    // What the last Open found (read-only, a file moved aside and the rows salvaged, or why it failed).
+    const store::Database::OpenReport& Report() const { return report_; }
+
+    // Damaged values: the loads note what they meet; callers that find a stored value unusable
+    // (a text that does not parse, a number out of range) note it too. Nothing when closed.
+    void NoteDamaged(std::string_view key, std::string what);
+    std::vector<store::Database::Damage> Damaged() const;
+    // Copies the file to "<path>.damaged-<time>" now when damage was noted (see store::Database);
+    // the copy's path, "" when none was made.
+    std::string BackUpDamaged();
 
     bool SaveInt(std::string_view key, int32_t value);
     bool SaveBool(std::string_view key, bool value);
@@ -72,6 +88,7 @@ class SaveStore {
   private:
     bool Put(std::string_view key, const char* type, int64_t i, const double* d, const std::string_view* s);
     std::shared_ptr<store::Database> db_;
+    store::Database::OpenReport report_;
 };
 
 }  // namespace engine

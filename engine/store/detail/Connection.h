@@ -14,7 +14,7 @@
 
 namespace engine::store::detail {
 
-// One column value as SQLite holds it.
+// One column value as SQLite holds it (s holds the bytes of a text or a blob).
 struct Value {
     enum class Kind { Null, Integer, Real, Text, Blob } kind = Kind::Null;
     int64_t i = 0;
@@ -24,13 +24,20 @@ struct Value {
 
 using Param = std::variant<int64_t, double, std::string_view>;
 
+// Column i of the current row of st.
+Value Column(sqlite3_stmt* st, int i);
+
 class Connection {
   public:
-    enum class OpenResult { Ok, Unreadable, Failed };
+    // Unreadable: the file exists but is no database of our schema. NotWritable: it is one, but it
+    // (or its directory, which the journal needs) cannot be written.
+    enum class OpenResult { Ok, Unreadable, NotWritable, Failed };
 
     ~Connection();
-    // Opens and validates `path`. Unreadable means the file exists but is no database of our schema.
+    // Opens and validates `path` for reading and writing, creating it and the tables when needed.
     OpenResult Open(const std::string& path, std::string& reason);
+    // Opens an existing file for reading only and validates it; changes nothing on disk.
+    OpenResult OpenReadOnly(const std::string& path, std::string& reason);
     void Close();
 
     // Runs a statement with bound parameters; false (logged) on failure. Inside a transaction a
@@ -45,8 +52,12 @@ class Connection {
     bool Commit();
     void Rollback();
     bool InTransaction() const { return depth_ > 0; }
+    sqlite3* handle() { return db_; }
 
   private:
+    // The checks shared by both opens; each closes the handle when it fails.
+    OpenResult CheckIntegrity(std::string& reason);
+    OpenResult CheckSchema(std::string& reason);
     sqlite3_stmt* Prepare(const char* sql);
     bool Bind(sqlite3_stmt* st, std::initializer_list<Param> params);
     bool Exec(const char* sql);
