@@ -94,13 +94,14 @@ void BuildOverlays(engine::Camera* fieldCamera) {
     BuildOverlayLayer(canvas.go()->transform(), fieldCamera, colors);
 }
 
+// A store that cannot be opened is still handed over, closed: the save manager tells the player.
 std::shared_ptr<engine::SaveStore> OpenStore(const std::string& dataDir) {
     if (dataDir.empty()) return nullptr;
     std::string path = dataDir + "/save.db";
     auto store = std::make_shared<engine::SaveStore>();
     if (!store->Open(path)) {
         engine::Debug::LogError("GameScene: cannot open the save store '{}'", path);
-        return nullptr;
+        return store;
     }
     if (!engine::PlayerPrefs::IsOpen()) engine::PlayerPrefs::Open(path);
     return store;
@@ -290,6 +291,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     // record and refreshes everything that shows it.
     auto* save = wake.Add<SaveManager>("SaveManager");
     save->store = OpenStore(settings.dataDir);
+    save->playerNotice = settings.playerNotice;
     save->googleDataManager = google;
     save->namePopup = out.lobby.namePopup;
     save->startModeManager = startMode;

@@ -1,6 +1,7 @@
 // Scenes: the two scenes of the game, the intro and the game scene "Demo_Platform", and their registration.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,9 @@ struct SceneSettings {
     // Where "save.db" (the typed save store and the stored settings) is opened; empty: no local
     // store (the record then neither loads nor saves, logged by the save manager).
     std::string dataDir;
+    // Also receives the save's notices to the player (a damaged, read-only or unsaved record), which
+    // are toasts; headless runs print them.
+    std::function<void(const std::string&)> playerNotice = nullptr;
 };
 
 inline constexpr const char* kIntroScene = "Intro";

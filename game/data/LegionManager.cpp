@@ -11,6 +11,7 @@
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/data/ItemManager.h"
+#include "game/data/RecordBounds.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
@@ -60,6 +61,7 @@ void LegionManager::Init() {
     CurRocateHeroEnemy().Clear();
     totalUnitDic.Clear();
     heldHeroRecords_.clear();
+    heldHeroKeys_.clear();
     for (const Ref<GameObject>& tmpl : heroInfos) {
         HeroInfo* info = tmpl ? tmpl->GetComponent<HeroInfo>() : nullptr;
         if (!info) {
@@ -186,7 +188,8 @@ bool LegionManager::AddTotalDic(GameObject* hero, const std::string& unitKey) {
 
 // ---- Saved form ----------------------------------------------------------------------------------
 
-std::vector<int> LegionManager::ParseStateList(const std::string& stateList, const std::string& context) {
+std::vector<int> LegionManager::ParseStateList(const std::string& stateList, const std::string& context,
+                                               std::string* damage) {
     std::vector<int> state(kStateCount, 0);
     if (stateList.empty()) return state;
     SaveManager::Serialization<int> wrapper;
@@ -195,16 +198,20 @@ std::vector<int> LegionManager::ParseStateList(const std::string& stateList, con
     options.context = context;
     if (!engine::json::Read(stateList, wrapper, options)) {
         Debug::LogWarning("{}: stat points '{}' do not parse; they count as zeros", context, stateList);
+        if (damage) *damage = "stat points do not parse";
         return state;
     }
     const std::vector<int>& points = wrapper.ToList();
     if (points.size() != static_cast<size_t>(kStateCount)) {
         Debug::LogWarning("{}: {} stat points instead of {}; the list is cut or padded with zeros", context,
                           points.size(), kStateCount);
+        if (damage) *damage = std::to_string(points.size()) + " stat points";
     }
     for (size_t i = 0; i < state.size() && i < points.size(); ++i) {
-        if (points[i] < 0)
+        if (points[i] < 0) {
             Debug::LogWarning("{}: stat point {} is negative ({}); it counts as 0", context, i, points[i]);
+            if (damage) *damage = "a negative stat point";
+        }
         state[i] = std::max(points[i], 0);
     }
     return state;
@@ -214,57 +221,79 @@ std::string LegionManager::StateListJson(const std::vector<int>& state) {
     return engine::json::Write(SaveManager::Serialization<int>(state));
 }
 
+namespace {
+
+// A saved hero that the load changes or drops: the hero list is then copied aside before the next save.
+void NoteHeroDamaged(int heroKey, const std::string& what) {
+    if (SaveManager* save = SaveManager::instance)
+        save->NoteDamaged(SaveManager::kKeyHeroSaveList, "hero " + std::to_string(heroKey) + ": " + what);
+}
+
+}  // namespace
+
 bool LegionManager::AddHero(const HeroSaveStruct& saved) {
     rosterLoaded_ = true;
     const std::string context = "LegionManager: saved hero " + std::to_string(saved.heroKeyNum);
-    bool keyTaken = unitDBKeyHeroInfo.ContainsKey(saved.heroKeyNum) ||
-                    std::any_of(heldHeroRecords_.begin(), heldHeroRecords_.end(),
-                                [&](const HeroSaveStruct& h) { return h.heroKeyNum == saved.heroKeyNum; });
-    if (keyTaken) {
+    if (unitDBKeyHeroInfo.ContainsKey(saved.heroKeyNum) || heldHeroKeys_.count(saved.heroKeyNum)) {
         Debug::LogWarning("{} appears twice; the later one is skipped", context);
+        NoteHeroDamaged(saved.heroKeyNum, "a second record of the key dropped");
         return false;
     }
     if (saved.heroKeyNum < 0 || saved.heroKeyNum >= kSummonKeyBase) {
         // Such a key would clash with "none" or with the summons on the board.
         Debug::LogWarning("{}: key outside 0 to {}; the hero is kept aside, not placed", context,
                           kSummonKeyBase - 1);
-        heldHeroRecords_.push_back(saved);
+        HoldHero(saved);
         return true;
     }
     if (!Template(saved.unitKey)) {
         // Kept, not dropped: a kind missing from this build must not cost the player the hero.
         Debug::LogWarning("{}: kind '{}' has no template; the hero is kept aside, not placed", context,
                           saved.unitKey);
-        heldHeroRecords_.push_back(saved);
+        HoldHero(saved);
         return true;
+    }
+    // Checked before the copy: a damaged list may repeat one kind thousands of times.
+    if (const auto* owned = totalUnitDic.Find(saved.unitKey);
+        owned &&
+        std::any_of(owned->begin(), owned->end(), [](const Ref<GameObject>& h) { return bool(h); })) {
+        Debug::LogWarning("{}: a second hero of kind '{}'; only the first is kept", context, saved.unitKey);
+        NoteHeroDamaged(saved.heroKeyNum, "a second hero of kind " + saved.unitKey + " dropped");
+        return false;
     }
     GameObject* hero = CopyTemplate(saved.unitKey, heroParent ? heroParent->transform() : nullptr);
     auto* info = hero->GetComponent<HeroInfo>();
     info->heroKeyNum = saved.heroKeyNum;
-    info->heroEnhGrade = std::max(saved.heroEnhGrade, 1);
-    info->remainGradePoint = std::max(saved.remainGradePoint, 0);
+    info->heroEnhGrade = std::clamp(saved.heroEnhGrade, 1, RecordBounds::kMaxGrade);
+    info->remainGradePoint = std::clamp(saved.remainGradePoint, 0, RecordBounds::kMaxGrade);
     info->unitKey = saved.unitKey;
-    info->unitLv = std::max(saved.unitLv, 1);
+    info->unitLv = std::clamp(saved.unitLv, 1, RecordBounds::kMaxLevel);
     if (info->heroEnhGrade != saved.heroEnhGrade || info->unitLv != saved.unitLv ||
         info->remainGradePoint != saved.remainGradePoint) {
-        Debug::LogWarning("{}: level {}, grade {} or points {} below their least; raised", context,
-                          saved.unitLv, saved.heroEnhGrade, saved.remainGradePoint);
+        Debug::LogWarning("{}: level {}, grade {} or points {} outside their range; clamped to {}, {}, {}",
+                          context, saved.unitLv, saved.heroEnhGrade, saved.remainGradePoint, info->unitLv,
+                          info->heroEnhGrade, info->remainGradePoint);
+        NoteHeroDamaged(saved.heroKeyNum, "level, grade or points clamped");
     }
     if (auto* item = hero->GetComponent<HeroItem>()) {
         item->curItem0 = saved.heroWeapon0;
         item->curItem1 = saved.heroWeapon1;
         item->curItem2 = saved.heroWeapon2;
     }
-    if (auto* abil = hero->GetComponent<HeroAbillity>())
-        abil->state = ParseStateList(saved.stateList, context);
-    if (!AddTotalDic(hero, saved.unitKey)) {
-        Debug::LogWarning("{}: a second hero of kind '{}'; only the first is kept", context, saved.unitKey);
-        engine::Destroy(hero);
-        return false;
+    if (auto* abil = hero->GetComponent<HeroAbillity>()) {
+        std::string damage;
+        abil->state = ParseStateList(saved.stateList, context, &damage);
+        if (!damage.empty()) NoteHeroDamaged(saved.heroKeyNum, damage);
     }
+    AddTotalDic(hero, saved.unitKey);
     unitDBKeyHeroInfo.Add(saved.heroKeyNum, hero);
     dicHeroTreeObject.Add(saved.heroKeyNum, hero);
     return true;
+}
+
+void LegionManager::HoldHero(const HeroSaveStruct& saved) {
+    heldHeroRecords_.push_back(saved);
+    heldHeroKeys_.insert(saved.heroKeyNum);
 }
 
 void LegionManager::LoadTotalDic() {
@@ -396,8 +425,9 @@ int LegionManager::AddGradePoint(int heroKey, int count) {
         Debug::LogWarning("LegionManager.AddGradePoint: no hero {}", heroKey);
         return ToInt(UnitGetType::None);
     }
-    info->remainGradePoint += count;
-    if (info->remainGradePoint < info->heroEnhGrade) return ToInt(UnitGetType::Add);
+    info->remainGradePoint = SaturatedAdd(info->remainGradePoint, count);
+    if (info->remainGradePoint < info->heroEnhGrade || info->heroEnhGrade >= RecordBounds::kMaxGrade)
+        return ToInt(UnitGetType::Add);
     info->remainGradePoint -= info->heroEnhGrade;
     info->heroEnhGrade += 1;
     RePlace(heroKey);
@@ -413,8 +443,9 @@ int LegionManager::GetArenaLvUpCost(int heroKey) {
         return 0;
     }
     const ArenaStageRewardData& row = arenaStageReward->dataArray[0];
-    int c = row.clearpointstart + row.clearpointperlevel * (info->unitLv - 1);
-    return static_cast<int>(static_cast<float>(c) * row.levelupcostfactor);
+    int c =
+        SaturatedInt(row.clearpointstart + static_cast<int64_t>(row.clearpointperlevel) * (info->unitLv - 1));
+    return SaturatedTrunc(static_cast<float>(c) * row.levelupcostfactor);
 }
 
 int LegionManager::GetLevelUpCost(int heroKey) {
@@ -426,7 +457,7 @@ int LegionManager::GetLevelUpCost(int heroKey) {
         return 0;
     }
     const SingleStageRewardData& row = singleStageReward->dataArray[0];
-    return row.cleargoldstart + info->unitLv * row.cleargoldperlevel;
+    return SaturatedInt(row.cleargoldstart + static_cast<int64_t>(info->unitLv) * row.cleargoldperlevel);
 }
 
 int LegionManager::LevelUpHero(int heroKey) {
@@ -434,6 +465,11 @@ int LegionManager::LevelUpHero(int heroKey) {
     HeroInfo* info = hero ? hero->GetComponent<HeroInfo>() : nullptr;
     if (!info) {
         Debug::LogWarning("LegionManager.LevelUpHero: no hero {}", heroKey);
+        return 0;
+    }
+    if (info->unitLv >= RecordBounds::kMaxLevel) {
+        Debug::LogWarning("LegionManager.LevelUpHero: hero {} is at the highest level {}", heroKey,
+                          RecordBounds::kMaxLevel);
         return 0;
     }
     AudioManager::PlaySound(lvUpSound, engine::Vec3{0, 0, 0}, 0);
@@ -457,7 +493,8 @@ int LegionManager::GetGradeUpCost(int heroKey) {
         Debug::LogWarning("LegionManager.GetGradeUpCost: no hero {}", heroKey);
         return 0;
     }
-    return (info->heroEnhGrade - info->remainGradePoint) * (ToInt(abil->heroTypeGrade) + 1) * 250;
+    return SaturatedInt((static_cast<int64_t>(info->heroEnhGrade) - info->remainGradePoint) *
+                        (ToInt(abil->heroTypeGrade) + 1) * 250);
 }
 
 int LegionManager::GradeUpHero(int heroKey) {
@@ -465,6 +502,11 @@ int LegionManager::GradeUpHero(int heroKey) {
     HeroInfo* info = hero ? hero->GetComponent<HeroInfo>() : nullptr;
     if (!info) {
         Debug::LogWarning("LegionManager.GradeUpHero: no hero {}", heroKey);
+        return 0;
+    }
+    if (info->heroEnhGrade >= RecordBounds::kMaxGrade) {
+        Debug::LogWarning("LegionManager.GradeUpHero: hero {} is at the highest grade {}", heroKey,
+                          RecordBounds::kMaxGrade);
         return 0;
     }
     if (ZRGameManager::ArenaMode()) {
@@ -495,6 +537,7 @@ void LegionManager::RemoveHero(int heroKey) {
     auto held = std::find_if(heldHeroRecords_.begin(), heldHeroRecords_.end(),
                              [&](const HeroSaveStruct& h) { return h.heroKeyNum == heroKey; });
     if (held != heldHeroRecords_.end()) {
+        heldHeroKeys_.erase(held->heroKeyNum);
         heldHeroRecords_.erase(held);
         return;
     }

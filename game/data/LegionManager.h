@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -16,6 +17,7 @@
 #include "engine/visual/RenderTexture.h"
 #include "game/battle/Unit.h"
 #include "game/data/GameTypes.h"
+#include "game/data/RecordBounds.h"
 #include "game/data/SaveRecords.h"
 #include "game/data/Sheets.h"
 
@@ -46,8 +48,9 @@ class LegionManager : public engine::Behaviour {
     static constexpr int kStateCount = 8;
     // First key of the summons of a battle; hero keys are refused from here on.
     static constexpr int kSummonKeyBase = 1 << 30;
-    // Highest grade a PvP opponent's hero may bring; higher ones are clamped.
-    static constexpr int kMaxOpponentGrade = 100;
+    // Highest grade a PvP opponent's hero may bring; higher ones are clamped. The bound of the
+    // player's own heroes: another player's record is held to the same ranges.
+    static constexpr int kMaxOpponentGrade = RecordBounds::kMaxGrade;
 
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<LegionManager> instance;
@@ -219,7 +222,9 @@ class LegionManager : public engine::Behaviour {
 
     // Stat points from a stateList text: the "target" list, eight long, no negative entries. An
     // empty text gives eight zeros; a text that does not parse gives eight zeros and is logged.
-    static std::vector<int> ParseStateList(const std::string& stateList, const std::string& context);
+    // What had to change in the text is told in *damage when given ("" when nothing).
+    static std::vector<int> ParseStateList(const std::string& stateList, const std::string& context,
+                                           std::string* damage = nullptr);
     static std::string StateListJson(const std::vector<int>& state);
 
   private:
@@ -235,9 +240,12 @@ class LegionManager : public engine::Behaviour {
     int DrawAndAdd(const std::string& unitKey);
     void RegisterSquad(UnitSet* set, int key, bool isPlayer);
     void StartSpawnedBodies(engine::GameObject* root, bool isPlayer);
+    // Keeps a saved hero that cannot be placed, to be saved again as it was.
+    void HoldHero(const HeroSaveStruct& saved);
 
     bool rosterLoaded_ = false;
     std::vector<HeroSaveStruct> heldHeroRecords_;
+    std::unordered_set<int> heldHeroKeys_;
     HeroMap noBoardPlayer_, noBoardEnemy_;
     int spawnCountNoFlow_ = 1000;  // the summon counter while no battle flow manager exists
 };

@@ -1,30 +1,40 @@
 // SaveManager: local save and load of the player record, and the record operations.
 #include "game/data/SaveManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <numeric>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Application.h"
 #include "engine/services/Device.h"
 #include "engine/store/SaveStore.h"
+#include "engine/text/Localization.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
+#include "game/data/RecordBounds.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/MissionManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/StatusBar.h"
+#include "game/ui/UIMessage.h"
 
 using engine::Debug;
 
 namespace {
 
 constexpr const char* kTimeFormat = "yyyyMMddHHmmss";
+constexpr int kStartUnitCount = 3;  // a new player's squad slots; slots are only ever added
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 // ---- JSON of the list wrapper ----
 
@@ -36,17 +46,28 @@ std::string ListJson(const std::vector<T>& list) {
 // Parses a stored list text. An absent or empty text gives an empty list; a text that does not
 // parse is logged and counts as absent, so the caller falls back to the list default.
 // Strict reading rejects a list with a wrong element instead of skipping it (formations, whose two
-// lists must stay paired).
+// lists must stay paired). Either way the text is noted as damaged: the next save would not write
+// it back as it was.
 template <class T>
-std::vector<T> ParseList(std::string_view key, const std::string& text, bool* parsed = nullptr,
-                         bool strict = false) {
+std::vector<T> ParseList(engine::SaveStore& s, std::string_view key, const std::string& text,
+                         bool* parsed = nullptr, bool strict = false) {
     if (parsed) *parsed = true;
     if (text.empty()) return {};
     SaveManager::Serialization<T> wrapper;
+    std::vector<engine::json::ReadError> errors;
     engine::json::ReadOptions options;
     options.mode = strict ? engine::json::ReadMode::Strict : engine::json::ReadMode::Lenient;
     options.context = std::string(key);
-    if (!engine::json::Read(text, wrapper, options)) {
+    options.errors = &errors;
+    bool ok = engine::json::Read(text, wrapper, options);
+    if (!errors.empty()) {
+        const engine::json::ReadError& first = errors.front();
+        s.NoteDamaged(key, ok ? fmt::format("{} unreadable entries, the first at '{}': {}", errors.size(),
+                                            first.member, first.message)
+                              : "not a valid list: " + (first.member.empty() ? "" : first.member + ": ") +
+                                    first.message);
+    }
+    if (!ok) {
         Debug::LogWarning("SaveManager: the stored text of '{}' is not a valid list; it counts as absent",
                           key);
         if (parsed) *parsed = false;
@@ -113,7 +134,7 @@ void VisitTypedValues(SaveManager::ServerSaveData& d, const std::string& default
     v("es_userName", d.userName, defaultName);
     v("es_userLv", d.userLv, 1);
     v("es_userExp", d.userExp, 0);
-    v("es_unitCount", d.unitCount, 3);
+    v("es_unitCount", d.unitCount, kStartUnitCount);
     v("es_curTown", d.curTown, 0);
     v("es_curTownOpenIdx", d.curTownOpenIdx, 0);
     v("es_curScroll", d.curScroll, 5);
@@ -180,12 +201,13 @@ SaveManager::RocateMap ReadFormation(engine::SaveStore& s, const std::string& ke
                                      const std::string& valueKey) {
     SaveManager::RocateMap map;
     bool keysOk = true, valuesOk = true;
-    std::vector<int> cells = ParseList<int>(keyKey, s.LoadString(keyKey, ""), &keysOk, true);
-    std::vector<int> heroes = ParseList<int>(valueKey, s.LoadString(valueKey, ""), &valuesOk, true);
+    std::vector<int> cells = ParseList<int>(s, keyKey, s.LoadString(keyKey, ""), &keysOk, true);
+    std::vector<int> heroes = ParseList<int>(s, valueKey, s.LoadString(valueKey, ""), &valuesOk, true);
     if (!keysOk || !valuesOk) return map;
     if (cells.size() != heroes.size()) {
         Debug::LogWarning("SaveManager: formation '{}' has {} cells but {} hero keys; it counts as empty",
                           keyKey, cells.size(), heroes.size());
+        s.NoteDamaged(keyKey, fmt::format("{} cells for {} hero keys", cells.size(), heroes.size()));
         return map;
     }
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -200,13 +222,25 @@ SaveManager::RocateMap ReadFormation(engine::SaveStore& s, const std::string& ke
 }
 
 // Reads an int list with its JSON copy: the copy gets the stored text ("" when absent or unreadable).
+// Entries outside [lo, hi] are clamped (logged, noted as damage).
 std::vector<int> ReadIntList(engine::SaveStore& s, const std::string& key, std::string& copy,
-                             const std::vector<int>& fallback) {
+                             const std::vector<int>& fallback, int lo, int hi) {
     bool ok = true;
     std::string text = s.LoadString(key, "");
-    std::vector<int> list = ParseList<int>(key, text, &ok);
+    std::vector<int> list = ParseList<int>(s, key, text, &ok);
     copy = ok ? text : std::string();
     ApplyDefault(key, list, fallback);
+    int clamped = 0;
+    for (int& v : list) {
+        int c = std::clamp(v, lo, hi);
+        if (c != v) ++clamped;
+        v = c;
+    }
+    if (clamped > 0) {
+        Debug::LogWarning("SaveManager: {} entries of the stored list '{}' are outside {} to {}; clamped",
+                          clamped, key, lo, hi);
+        s.NoteDamaged(key, fmt::format("{} entries clamped to {} to {}", clamped, lo, hi));
+    }
     return list;
 }
 
@@ -296,8 +330,9 @@ void SaveManager::PunchIcon(engine::GameObject* icon) {
 }
 
 void SaveManager::UseCurrency(int& field, int c, engine::Ref<engine::GameObject> StatusBar::*icon) {
-    // No balance check: callers test affordability; a grant passes a negative amount.
-    field -= c;
+    // No balance check: callers test affordability; a grant passes a negative amount. A balance
+    // stops at the int limits instead of wrapping around to the other sign.
+    field = SaturatedSub(field, c);
     UpdateTopList();
     if (StatusBar* bar = GetStatusBar()) PunchIcon((bar->*icon).get());
 }
@@ -462,6 +497,8 @@ bool SaveManager::SaveData(bool afterStageOnly) {
 
     if (!batch.Commit()) {
         Debug::LogError("SaveManager: the local save could not be written; the previous save stays");
+        if (!saveFailureTold_) TellPlayer(engine::Localization::Get("MsgSaveFailed"));
+        saveFailureTold_ = true;
         return false;
     }
     return true;
@@ -492,17 +529,22 @@ void SaveManager::LoadGuestData() {
     if (d.curRocateSlotIdx < 0 || d.curRocateSlotIdx >= kFormationCount) {
         Debug::LogWarning("SaveManager: stored formation index {} is out of range; formation 0 is used",
                           d.curRocateSlotIdx);
+        NoteDamaged("es_curRocateSlotIdx", fmt::format("{} replaced by 0", d.curRocateSlotIdx));
         d.curRocateSlotIdx = 0;
     }
+    ClampTypedValues();
 
     // 2. Castle trees (the arena tree is not read).
     const std::vector<int> nodes = Zeros(kCastleNodeCount);
+    const int maxLv = RecordBounds::kMaxLevel;
     castleSkillTreeHuman =
-        ReadIntList(s, "esJsonList_castleSkillTreeHuman", d.castleSkillTreeHumanArray, nodes);
-    castleSkillTreeElf = ReadIntList(s, "esJsonList_castleSkillTreeElf", d.castleSkillTreeElfArray, nodes);
-    castleSkillTreeOrc = ReadIntList(s, "esJsonList_castleSkillTreeOrc", d.castleSkillTreeOrcArray, nodes);
+        ReadIntList(s, "esJsonList_castleSkillTreeHuman", d.castleSkillTreeHumanArray, nodes, 0, maxLv);
+    castleSkillTreeElf =
+        ReadIntList(s, "esJsonList_castleSkillTreeElf", d.castleSkillTreeElfArray, nodes, 0, maxLv);
+    castleSkillTreeOrc =
+        ReadIntList(s, "esJsonList_castleSkillTreeOrc", d.castleSkillTreeOrcArray, nodes, 0, maxLv);
     castleSkillTreeUndead =
-        ReadIntList(s, "esJsonList_castleSkillTreeUndead", d.castleSkillTreeUndeadArray, nodes);
+        ReadIntList(s, "esJsonList_castleSkillTreeUndead", d.castleSkillTreeUndeadArray, nodes, 0, maxLv);
 
     // 3. Formations.
     unitRocatelist.clear();
@@ -514,8 +556,8 @@ void SaveManager::LoadGuestData() {
                                         "esJsonList_unitRocatelistArenaDicValueArena");
 
     // 4. Castle levels and mission counters.
-    castleLv = ReadIntList(s, "esJsonList_castleLvArena", d.castleLvArray, Zeros(kCastleCount));
-    questList = ReadIntList(s, "esJsonList_castleQuest", d.questArray, Zeros(kQuestCount));
+    castleLv = ReadIntList(s, "esJsonList_castleLvArena", d.castleLvArray, Zeros(kCastleCount), 0, maxLv);
+    questList = ReadIntList(s, "esJsonList_castleQuest", d.questArray, Zeros(kQuestCount), 0, kMaxInt);
 
     // 5. Bind the castle skill objects to the new trees.
     for (const engine::Ref<CastleSkills>& skills : castleSkills) {
@@ -523,10 +565,10 @@ void SaveManager::LoadGuestData() {
     }
 
     // 6. Boss and raid levels; the first boss is always open.
-    curBossModeLv =
-        ReadIntList(s, "esJsonList_curBossModeLvArrayArena", d.curBossModeLvArray, Zeros(kBossCount));
-    curRaidModeLv =
-        ReadIntList(s, "esJsonList_curRaidModeLvArrayArena", d.curRaidModeLvArray, Zeros(kBossCount));
+    curBossModeLv = ReadIntList(s, "esJsonList_curBossModeLvArrayArena", d.curBossModeLvArray,
+                                Zeros(kBossCount), 0, RecordBounds::kMaxBossLevel);
+    curRaidModeLv = ReadIntList(s, "esJsonList_curRaidModeLvArrayArena", d.curRaidModeLvArray,
+                                Zeros(kBossCount), 0, RecordBounds::kMaxRaidLevel);
     if (curBossModeLv[0] == 0) curBossModeLv[0] = 1;
     if (curRaidModeLv[0] == 0) curRaidModeLv[0] = 1;
 
@@ -547,18 +589,18 @@ void SaveManager::LoadGuestData() {
     for (int i = 0; i < kTownCount; ++i) {
         auto town = static_cast<size_t>(i);
         std::string key = Indexed("esJsonList_buildingIdx", i);
-        std::vector<int> idx = ParseList<int>(key, s.LoadString(key, ""));
+        std::vector<int> idx = ParseList<int>(s, key, s.LoadString(key, ""));
         ApplyDefault(key, idx, noBuildings);
         buildingIdx[town] = std::move(idx);
 
         key = Indexed("esJsonList_buildingLv", i);
-        std::vector<BuildingInfo> lv = ParseList<BuildingInfo>(key, s.LoadString(key, ""));
+        std::vector<BuildingInfo> lv = ParseList<BuildingInfo>(s, key, s.LoadString(key, ""));
         ApplyDefault(key, lv, noInfo);
         buildingLv[town] = std::move(lv);
         if (buildingIdx[town][0] == -1) buildingIdx[town][0] = 0;
 
         key = Indexed("esJsonList_buildingTime", i);
-        std::vector<float> time = ParseList<float>(key, s.LoadString(key, ""));
+        std::vector<float> time = ParseList<float>(s, key, s.LoadString(key, ""));
         ApplyDefault(key, time, noTime);
         buildingTime[town] = std::move(time);
     }
@@ -567,14 +609,104 @@ void SaveManager::LoadGuestData() {
     // 8-9. Item and hero lists; absent, empty or unreadable: a new empty list.
     bool ok = true;
     d.curItemStruct = s.LoadString(kKeyItemSaveList, "");
-    itemSaveDB = ParseList<ItemSaveStruct>(kKeyItemSaveList, d.curItemStruct, &ok);
+    itemSaveDB = ParseList<ItemSaveStruct>(s, kKeyItemSaveList, d.curItemStruct, &ok);
     if (!ok || itemSaveDB.empty()) d.curItemStruct = ListJson(itemSaveDB);
     d.curHeroStruct = s.LoadString(kKeyHeroSaveList, "");
-    heroSaveDB = ParseList<HeroSaveStruct>(kKeyHeroSaveList, d.curHeroStruct, &ok);
+    heroSaveDB = ParseList<HeroSaveStruct>(s, kKeyHeroSaveList, d.curHeroStruct, &ok);
     if (!ok || heroSaveDB.empty()) d.curHeroStruct = ListJson(heroSaveDB);
 
     // 10. Save time.
     d.dateTimeString = s.LoadString("es_dateTime_string", EarliestTimeString());
+}
+
+// ---- Bounds and damage ----
+
+void SaveManager::NoteDamaged(std::string_view key, const std::string& what) {
+    if (store) store->NoteDamaged(key, what);
+}
+
+bool SaveManager::ClampLoaded(std::string_view key, int& value, int lo, int hi) {
+    int clamped = std::clamp(value, lo, hi);
+    if (clamped == value) return false;
+    Debug::LogWarning("SaveManager: stored {} is {}, outside {} to {}; clamped to {}", key, value, lo, hi,
+                      clamped);
+    NoteDamaged(key, fmt::format("{} clamped to {}", value, clamped));
+    value = clamped;
+    return true;
+}
+
+void SaveManager::ClampTypedValues() {
+    ServerSaveData& d = severData;
+    const int maxStage = RecordBounds::kMaxStage;
+    const int maxLv = RecordBounds::kMaxLevel;
+    ClampLoaded("es_rebirthCount", d.rebirthCount, 0, kMaxInt);
+    ClampLoaded("es_beforeRebirthMaxStage", d.beforeRebirthMaxStage, 0, maxStage);
+    ClampLoaded("es_beforeRebirthMaxLv", d.beforeRebirthMaxLv, 0, maxLv);
+    ClampLoaded("es_ladderStage", d.ladderStage, 0, maxStage);
+    ClampLoaded("es_ladderStageArena", d.ladderStageArena, 0, maxStage);
+    ClampLoaded("es_chatLadder", d.chatLadder, -1, kMaxInt);
+    ClampLoaded("es_curHeroNum", d.curHeroNum, 0, LegionManager::kSummonKeyBase);
+    ClampLoaded("es_curItemNum", d.curItemNum, 0, kMaxInt);
+    // The current stage is one the player has reached.
+    ClampLoaded("es_maxStage", d.maxStage, 0, maxStage);
+    ClampLoaded("es_curStage", d.curStage, 0, d.maxStage);
+    ClampLoaded("es_skipStage", d.skipStage, 0, RecordBounds::kMaxSkipStage);
+    ClampLoaded("es_userLv", d.userLv, 1, maxLv);
+    // Every grant that fills the need levels up at once, so the experience kept stays below the need
+    // of the level; a larger one would level up once per need in one call chain.
+    CastleManager* castles = castleManager ? castleManager.get() : CastleManager::instance;
+    int need = castles ? castles->GetExpThreshold(d.userLv) : 0;
+    ClampLoaded("es_userExp", d.userExp, 0, need > 0 ? need - 1 : kMaxInt);
+    // Squad slots: the starting count up to the scene's slot table.
+    if (LegionManager* legion = GetLegionManager()) {
+        int maxUnits = std::max(legion->maxUnitCount, 0);
+        ClampLoaded("es_unitCount", d.unitCount, std::min(kStartUnitCount, maxUnits), maxUnits);
+    } else {
+        ClampLoaded("es_unitCount", d.unitCount, kStartUnitCount, kMaxInt);
+    }
+    ClampLoaded("es_curTown", d.curTown, 0, kTownCount - 1);
+    ClampLoaded("es_curTownOpenIdx", d.curTownOpenIdx, 0, kTownCount - 1);
+    ClampLoaded("es_questClearNumber", d.questClearNumber, 0, kMaxInt);
+    ClampLoaded("es_questClearCount", d.questClearCount, 0, kMaxInt);
+    ClampLoaded("es_lastDailyRewardCount", d.lastDailyRewardCount, 0, kMaxInt);
+}
+
+void SaveManager::TellPlayer(const std::string& text) {
+    Debug::LogWarning("SaveManager: told the player: {}", text);
+    UIMessage::DisplayMessage(text, nullptr, true);
+    if (playerNotice) playerNotice(text);
+}
+
+void SaveManager::ReportSaveState() {
+    if (!store) return;  // no local store was configured (tests): nothing to tell
+    auto fileName = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    if (!store->IsOpen()) {
+        if (!saveFailureTold_) TellPlayer(engine::Localization::Get("MsgSaveUnavailable"));
+        saveFailureTold_ = true;
+        return;
+    }
+    const engine::store::Database::OpenReport& report = store->Report();
+    if (!report.movedAside.empty() && !damageTold_) {
+        TellPlayer(
+            engine::Format::Apply(engine::Localization::Get("MsgSaveRepaired"), fileName(report.movedAside)));
+        damageTold_ = true;
+    }
+    if (report.readOnly) {
+        if (!saveFailureTold_) TellPlayer(engine::Localization::Get("MsgSaveReadOnly"));
+        saveFailureTold_ = true;
+        return;
+    }
+    std::vector<engine::store::Database::Damage> damaged = store->Damaged();
+    if (damaged.empty() || damageTold_) return;
+    std::string keys;
+    for (const auto& d : damaged) keys += (keys.empty() ? "" : ", ") + d.key;
+    // Copied now rather than at the first save, so that the copy is there whatever happens next.
+    std::string copy = store->BackUpDamaged();
+    Debug::LogError("SaveManager: the save holds damaged values ({}); {}", keys,
+                    copy.empty() ? "no copy could be made, so nothing will be saved" : "copied to " + copy);
+    if (!copy.empty())
+        TellPlayer(engine::Format::Apply(engine::Localization::Get("MsgSaveDamaged"), fileName(copy)));
+    damageTold_ = true;
 }
 
 // ---- Save request ----

@@ -274,8 +274,11 @@ class SaveManager : public engine::Behaviour {
     StartHooks startHooks;
 
     // The local store the record is saved in (shared; set by the scene builder or tests before the
-    // first save or load). Without one, saves and loads log and do nothing.
+    // first save or load). Without one, saves and loads log and do nothing. A store that could not be
+    // opened, or opened read-only, is told to the player after the load.
     std::shared_ptr<engine::SaveStore> store;
+    // Where the player's notices about the save go besides the toast (headless runs: stderr).
+    std::function<void(const std::string&)> playerNotice;
     // Its first 13 characters are a new player's default name; empty: the device's own identifier.
     std::string deviceUniqueIdentifier;
 
@@ -348,9 +351,22 @@ class SaveManager : public engine::Behaviour {
     static constexpr const char* kKeyItemSaveList = "esJsonList_ItemSaveList";
     static constexpr const char* kKeyHeroSaveList = "esJsonList_HeroSaveList";
 
+    // A stored value under `key` that the load could not keep as it was (unreadable, clamped,
+    // dropped): logged, and the save file is copied aside before the next write (SaveStore).
+    void NoteDamaged(std::string_view key, const std::string& what);
+    // Clamps a loaded number to [lo, hi]; a change is logged and noted as damage. True when changed.
+    bool ClampLoaded(std::string_view key, int& value, int lo, int hi);
+    // After a load: copies a damaged save aside now and tells the player, once each, about damage, a
+    // repaired file, a read-only save or one that cannot be opened.
+    void ReportSaveState();
+    // A notice for the player: a toast, and playerNotice when set.
+    void TellPlayer(const std::string& text);
+
   private:
     // The tree of castle number 0-3 (Human, Orc, Elf, Undead), or nullptr.
     std::vector<int>* CastleTree(int curCastleNum);
+    // The typed values' ranges (RecordBounds), applied by the local load.
+    void ClampTypedValues();
     ItemManager* GetItemManager() const;
     LegionManager* GetLegionManager() const;
     StatusBar* GetStatusBar() const;
@@ -361,6 +377,8 @@ class SaveManager : public engine::Behaviour {
     engine::Routine CloudSaveTimeout(unsigned long long request);
 
     int preRank = 0;
+    bool damageTold_ = false;       // the damaged-save notice was given
+    bool saveFailureTold_ = false;  // a failed (or impossible) save was told: once per run
     unsigned long long saveRequest_ = 0;
     double cloudSaveStartedAt_ = 0;
     std::vector<int> appListeners_;

@@ -79,6 +79,7 @@ void SaveManager::AfterLoad() {
     if (CastleHPUpdater::instance) CastleHPUpdater::instance->UpdateInfoBtn();
     // 10.
     isLoading = false;
+    ReportSaveState();
 }
 
 void SaveManager::InitStart() {

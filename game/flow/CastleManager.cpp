@@ -11,6 +11,7 @@
 #include "game/battle/GridIndexer.h"
 #include "game/data/GoogleDataManager.h"
 #include "game/data/LegionManager.h"
+#include "game/data/RecordBounds.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/RewardManager.h"
@@ -184,13 +185,14 @@ int CastleManager::GetCastleHP(int lv) const {
         Debug::LogError("CastleManager: CastleLevel row 0 is missing");
         return 0;
     }
-    return std::min(row->maxhp, row->starthp + row->perlevel * (lv - 1));
+    return std::min(row->maxhp, SaturatedInt(row->starthp + static_cast<int64_t>(row->perlevel) * (lv - 1)));
 }
 
 int CastleManager::GetExpThreshold(int lv) const {
     const CastleLevelData* row = LevelRow();
     if (!row) return 0;
-    return std::min(row->maxexp, row->lexpstart + row->lexpfactor * (lv - 1));
+    return std::min(row->maxexp,
+                    SaturatedInt(row->lexpstart + static_cast<int64_t>(row->lexpfactor) * (lv - 1)));
 }
 
 void CastleManager::AddExp(int exp) {
@@ -204,12 +206,12 @@ void CastleManager::AddExp(int exp) {
     if (threshold <= 0) {
         Debug::LogError("CastleManager.AddExp: experience threshold {} at level {}; no level-up", threshold,
                         rec.userLv);
-        rec.userExp += exp;
-    } else if (rec.userExp + exp < threshold) {
+        rec.userExp = SaturatedAdd(rec.userExp, exp);
+    } else if (static_cast<int64_t>(rec.userExp) + exp < threshold) {
         rec.userExp += exp;
     } else {
         AudioManager::PlaySound(lvUpSound, {0, 0, 0}, 0);
-        rec.userExp += exp - threshold;
+        rec.userExp = SaturatedInt(static_cast<int64_t>(rec.userExp) + exp - threshold);
         // The grant ends with AddExp(0) before the level is raised: experience left for another
         // threshold levels up again at once, paid at the same level.
         if (RewardManager* reward = RewardManager::instance) {
@@ -219,7 +221,7 @@ void CastleManager::AddExp(int exp) {
         } else {
             Debug::LogWarning("CastleManager.AddExp: no reward manager; the level-up pays nothing");
         }
-        rec.userLv += 1;
+        rec.userLv = std::min(rec.userLv + 1, RecordBounds::kMaxLevel);
         if (levelUpPanel) levelUpPanel->SetActive(true);
         if (hooks.nextTutorial) hooks.nextTutorial("tutorialGridBtn");
     }
@@ -232,8 +234,8 @@ int CastleManager::GridUpCost() const {
     SaveManager* save = SaveManager::instance;
     const CastleLevelData* row = LevelRow();
     if (!save || !row) return 0;
-    int n = save->severData.unitCount - 2;
-    return (n * n + 1) * (row->lvrewardgold + 100);
+    int64_t n = save->severData.unitCount - 2;
+    return SaturatedInt((n * n + 1) * (static_cast<int64_t>(row->lvrewardgold) + 100));
 }
 
 void CastleManager::GridUp() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/battle/CharactorManager.h"
+#include "game/data/RecordBounds.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/ui/AudioManager.h"
@@ -80,8 +81,9 @@ int RewardManager::GetSingleStateRewardGold(int stageLv) const {
     const SingleStageRewardData* row = SingleRow();
     if (!row) return 0;
     // Float product, truncated: the factor is a 32-bit float and the result must match its rounding.
-    float base = static_cast<float>(row->cleargoldstart + stageLv * row->cleargoldperlevel);
-    return static_cast<int>(GetStageRewardFactor(stageLv) * base);
+    float base = static_cast<float>(
+        SaturatedInt(row->cleargoldstart + static_cast<int64_t>(stageLv) * row->cleargoldperlevel));
+    return SaturatedTrunc(GetStageRewardFactor(stageLv) * base);
 }
 
 int RewardManager::GetSingleStateRewardRuby(int stageLv) const {
@@ -123,7 +125,7 @@ void RewardManager::SetSingleStageReward(int stageLv, bool isClear) {
         // A boss stage is never skipped; the note still shows.
         if ((s + 2) % 7 == 0) isSkip = false;
         gold = GetSingleStateRewardGold(s + 1);
-        if (isSkip) gold += GetSingleStateRewardGold(s + 2);
+        if (isSkip) gold = SaturatedAdd(gold, GetSingleStateRewardGold(s + 2));
         gem = GetSingleStateRewardGem(s + 1);
         ruby = GetSingleStateRewardRuby(s + 1);
         exp = static_cast<int>(GetStageRewardFactorExp(s) * static_cast<float>(start));
@@ -152,7 +154,8 @@ void RewardManager::SetSingleStageReward(int stageLv, bool isClear) {
 
 int RewardManager::GetBossModeRewardRuby(int bossNum, int) const {
     const BossStageRewardData* row = BossRow(0);
-    return row ? row->clearrubystart + bossNum * row->clearrubyperlevel : 0;
+    return row ? SaturatedInt(row->clearrubystart + static_cast<int64_t>(bossNum) * row->clearrubyperlevel)
+               : 0;
 }
 
 int RewardManager::GetBossModeRewardGem(int bossNum, int) const {
@@ -165,12 +168,15 @@ int RewardManager::GetBossModeRewardExp(int bossNum, int stageLv) const {
 
 int RewardManager::GetRaidModeRewardRuby(int bossNum, int) const {
     const BossStageRewardData* row = BossRow(1);
-    return row ? row->clearrubystart + bossNum * row->clearrubyperlevel : 0;
+    return row ? SaturatedInt(row->clearrubystart + static_cast<int64_t>(bossNum) * row->clearrubyperlevel)
+               : 0;
 }
 
 int RewardManager::GetRaidModeRewardGem(int bossNum, int) const {
     const BossStageRewardData* row = BossRow(1);
-    return row ? row->clearrewardgemstart + bossNum * row->clearrewardgemperlevel : 0;
+    return row ? SaturatedInt(row->clearrewardgemstart +
+                              static_cast<int64_t>(bossNum) * row->clearrewardgemperlevel)
+               : 0;
 }
 
 int RewardManager::GetRaidModeRewardChest(int bossNum, int) const {
@@ -228,7 +234,9 @@ void RewardManager::SetLevelUpReward(int curlv) {
         Debug::LogError("RewardManager: CastleLevel row 0 is missing");
     // Levels reached before the last rebirth pay less: a gem every 5 levels and a third of the rubies.
     bool repeated = rec && rec->beforeRebirthMaxLv > curlv;
-    gold = row ? 2 * (row->cleargoldstart + row->cleargoldperlevel * (curlv + 1)) : 0;
+    gold = row ? SaturatedInt(
+                     2 * (row->cleargoldstart + static_cast<int64_t>(row->cleargoldperlevel) * (curlv + 1)))
+               : 0;
     scroll = 1;
     arenaTicket = curlv != 0 && curlv % 10 == 0 ? 1 : 0;
     gem = (repeated ? curlv % 5 == 0 : curlv % 3 == 0) ? 1 : 0;
@@ -254,7 +262,7 @@ bool RewardManager::GetReward() {
     save->UseGem(-gem);
     save->UseRuby(-ruby);
     save->UseScroll(-scroll);
-    save->severData.arenaScroll += arenaTicket;
+    save->severData.arenaScroll = SaturatedAdd(save->severData.arenaScroll, arenaTicket);
     save->UseWeaponChest(-chest);
     if (CastleManager::instance) {
         CastleManager::instance->AddExp(grantExp);

@@ -200,7 +200,7 @@ TEST_F(OpponentTest, BadEntriesOfAnOpponentsRecordAreSkippedOrClamped) {
     const std::vector<HeroSaveStruct> heroes = {
         {"Knight", 30, 10, 2, 0, 5, -1, 9, R"({"target":[1,0,0,1,0,0,0,0]})"},
         {"Archer", 30, 11, 0, 0, -1, -1, -1, R"({"target":[1,1,1,1,1,1,1,1,1,1]})"},
-        {"Wizard", 30, 12, 1000, 0, -1, -1, -1, R"({"target":[-4,2,0]})"},
+        {"Wizard", 30, 12, 5000, 0, -1, -1, -1, R"({"target":[-4,2,0]})"},
         {"Ghost", 30, 13, 1, 0, -1, -1, -1, ""},
         {"Lich", 30, 14, 3, 0, -1, -1, -1, "garbage"},
         {"Archer", 30, 15, 3, 0, -1, -1, -1, ""},

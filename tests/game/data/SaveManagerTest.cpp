@@ -188,7 +188,12 @@ TEST_F(SaveManagerTest, EveryTypedFieldComesBackUnderItsOwnKey) {
     save->severData.Visit(set);
     save->severData.lastDailyRewardTime = engine::DateTime(2026, 3, 4, 5, 6, 7);
     save->speedTime = engine::DateTime(2026, 1, 2, 3, 4, 5);
-    save->severData.curRocateSlotIdx = 2;  // the one typed field with a range
+    // Fields with a narrow range keep distinct values inside it.
+    save->severData.curRocateSlotIdx = 2;
+    save->severData.skipStage = 2;
+    save->severData.unitCount = 7;
+    save->severData.curTown = 3;
+    save->severData.curTownOpenIdx = 4;
     CollectValues before;
     save->severData.Visit(before);
     ASSERT_TRUE(save->SaveData(true));
