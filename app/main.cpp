@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "content/data/ContentCheck.h"
 #include "content/play/HeadlessPlayer.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
+#include "engine/store/DataDirLock.h"
 #ifdef LEGION_HAVE_RENDER
 #include "render/Frontend.h"
 #endif
@@ -31,6 +35,7 @@ struct Options {
     long long seed = -1;
     std::string dataDir;
     std::string screenshot;
+    std::string assets;
 };
 
 std::string DefaultDataDir() {
@@ -53,9 +58,50 @@ bool PrepareDataDir(const std::string& dir) {
     return true;
 }
 
+// Exit codes besides 0 (done), 1 (a run that failed) and 2 (bad options).
+constexpr int kExitDataDirBusy = 3;
+constexpr int kExitContentFault = 4;
+
+// One process per data dir: held until the process ends. 0 when this run may go on.
+int LockDataDir(const std::string& dir, engine::store::DataDirLock& lock) {
+    std::string holder;
+    switch (lock.Acquire(dir, &holder)) {
+        case engine::store::DataDirLock::Result::Held:
+            return 0;
+        case engine::store::DataDirLock::Result::Busy:
+            std::fprintf(stderr,
+                         "legion: the data dir '%s' is in use by another legion process%s; only one may "
+                         "use a data dir at a time (choose another with --data-dir)\n",
+                         dir.c_str(), holder.empty() ? "" : (" (pid " + holder + ")").c_str());
+            return kExitDataDirBusy;
+        case engine::store::DataDirLock::Result::Unavailable:
+            std::fprintf(stderr, "legion: no lock on the data dir (%s); nothing will be saved there\n",
+                         holder.c_str());
+            return 0;
+    }
+    return 0;
+}
+
+// Content that cannot be played stops the run before its first frame, naming the file and the fault.
+int CheckContent() {
+    std::vector<ContentFault> faults = ContentCheck::Run();
+    for (const ContentFault& f : faults)
+        std::fprintf(stderr, "legion: content: %s: %s\n", f.file.c_str(), f.message.c_str());
+    if (faults.empty()) return 0;
+    std::fprintf(stderr, "legion: the content in '%s' cannot be played\n", engine::Assets::Dir().c_str());
+    return kExitContentFault;
+}
+
 // Registers the intro and the game scene and starts in the intro (which loads the game scene).
 void BootScenes(const Options& opt) {
-    RegisterScenes(SceneSettings{opt.dataDir});
+    SceneSettings settings{opt.dataDir};
+    if (opt.headless) {
+        // No toast is seen without a window: the save's notices go to stderr.
+        settings.playerNotice = [](const std::string& text) {
+            std::fprintf(stderr, "legion: %s\n", text.c_str());
+        };
+    }
+    RegisterScenes(settings);
     engine::SceneManager::LoadScene(kIntroScene);
 }
 
@@ -169,6 +215,7 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", opt.seed, "Seed of the shared random generator")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir, "Where the save and the log are kept");
+    app.add_option("--assets", opt.assets, "The assets dir (default: $LEGION_ASSETS, else the built-in one)");
     app.add_option("--screenshot", opt.screenshot,
                    "Write a PNG of the last frame (drawn offscreen) after the run");
     app.add_flag("--version", version, "Print the version and exit");
@@ -185,8 +232,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.seed >= 0) engine::Random::InitState(static_cast<uint32_t>(opt.seed));
+    if (!opt.assets.empty()) engine::Assets::SetDir(opt.assets);
     if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
     if (!PrepareDataDir(opt.dataDir)) return 1;
+    engine::store::DataDirLock lock;
+    if (int rc = LockDataDir(opt.dataDir, lock)) return rc;
+    if (int rc = CheckContent()) return rc;
     if (!opt.headless) {
 #ifdef LEGION_HAVE_RENDER
         if (HaveDisplay()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 
 // One particle effect template (die, stun, freeze, revive, hit and cast effects).
@@ -99,7 +100,7 @@ struct ShotTable {
 
 class ShotTemplates {
   public:
-    static constexpr const char* kDefaultPath = LEGION_ASSETS_DIR "/projectiles.json";
+    static std::string DefaultPath() { return engine::Assets::Path("projectiles.json"); }
     // The effect names the unit templates use.
     static constexpr const char* kDieEffect = "EffectDie";
     static constexpr const char* kStunEffect = "EffectStun";
@@ -118,8 +119,8 @@ class ShotTemplates {
     // Reads and validates the table: an entry without a name, with an unknown kind or shape, a
     // duplicate name, a lightning without a line or a zap time, or naming an unknown effect is logged
     // with its name and skipped (an unknown effect is dropped from the entry). False when unreadable.
-    static bool Load(ShotTable& out, const std::string& path = kDefaultPath);
+    static bool Load(ShotTable& out, const std::string& path = DefaultPath());
     // Loads the table and registers every effect, then every projectile (tagged "ShootObj"); the
     // names registered, effects first. Empty when the table could not be read.
-    static std::vector<std::string> RegisterAll(const std::string& path = kDefaultPath);
+    static std::vector<std::string> RegisterAll(const std::string& path = DefaultPath());
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/battle/UnitTable.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 
 // One content problem of the unit table: the file, the unit kind ("" for the table as a whole) and
@@ -23,7 +24,7 @@ struct UnitTableProblem {
 // values are filled later from the unit sheet (HeroAbillity::ReadUnitRow).
 class UnitTemplates {
   public:
-    static constexpr const char* kDefaultPath = LEGION_ASSETS_DIR "/units.json";
+    static std::string DefaultPath() { return engine::Assets::Path("units.json"); }
     static constexpr const char* kSquadRootName = "UnitGroup";
 
     // Reads and validates the table; each problem is logged and, when `problems` is given, appended
@@ -31,12 +32,12 @@ class UnitTemplates {
     // or a missing layout are skipped; a stat list that is not eight long is replaced by eight zeros;
     // a skill class that no class registered is a content error and the kind fights with the base
     // HeroSkill. False when the file is unreadable.
-    static bool Load(UnitTable& out, const std::string& path = kDefaultPath,
+    static bool Load(UnitTable& out, const std::string& path = DefaultPath(),
                      std::vector<UnitTableProblem>* problems = nullptr);
 
     // Loads the table (once per path), registers the squad-root prefab and one prefab per kind.
     // Returns the keys registered, in table order; empty when the table could not be read.
-    static std::vector<std::string> RegisterAll(const std::string& path = kDefaultPath);
+    static std::vector<std::string> RegisterAll(const std::string& path = DefaultPath());
 
     // The table read by the last RegisterAll (empty before).
     static const UnitTable& Table();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "game/data/SheetCheck.h"
 #include "game/data/SheetLoader.h"
 #include "game/data/Sheets.h"
@@ -33,10 +34,10 @@
 class SheetLibrary {
   public:
     // Where the shipped sheets live.
-    static constexpr const char* kDefaultDir = LEGION_ASSETS_DIR "/sheets";
+    static std::string DefaultDir() { return engine::Assets::Path("sheets"); }
 
     // Loads and checks the sheets of dir at once.
-    explicit SheetLibrary(std::string dir = kDefaultDir);
+    explicit SheetLibrary(std::string dir = DefaultDir());
 
     // The library of the shipped sheets, loaded on first use and kept until the program ends.
     static const SheetLibrary& Instance();

@@ -3,19 +3,17 @@
 
 #include "content/scenes/GameScene.h"
 #include "content/scenes/IntroScene.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/text/Localization.h"
 #include "game/ui/Intro.h"
 
-namespace {
-constexpr const char* kTextDir = LEGION_ASSETS_DIR "/text";
-}  // namespace
-
 void RegisterScenes(const SceneSettings& settings) {
     static_assert(std::string_view(kGameScene) == std::string_view(Intro::kGameScene));
     // Once per process (and again after the texts were cleared), told by one of the lobby's terms.
-    if (!engine::Localization::HasTerm("GameTitle") && engine::Localization::LoadDirectory(kTextDir) == 0)
-        engine::Debug::LogError("RegisterScenes: no texts in '{}'", kTextDir);
+    const std::string textDir = engine::Assets::Path("text");
+    if (!engine::Localization::HasTerm("GameTitle") && engine::Localization::LoadDirectory(textDir) == 0)
+        engine::Debug::LogError("RegisterScenes: no texts in '{}'", textDir);
     engine::SceneManager::RegisterScene(kIntroScene, [](engine::Scene& scene) { BuildIntroScene(scene); });
     engine::SceneManager::RegisterScene(
         kGameScene, [settings](engine::Scene& scene) { BuildGameScene(scene, settings); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "game/ui/OverlayHPManager.h"
@@ -23,9 +24,9 @@ struct OverlayColors {
     engine::Color barEnemy{0.9f, 0.25f, 0.2f, 1};
     engine::Color barShield{0.85f, 0.85f, 0.95f, 1};
 
-    static constexpr const char* kDefaultPath = LEGION_ASSETS_DIR "/overlay.json";
+    static std::string DefaultPath() { return engine::Assets::Path("overlay.json"); }
     // False (logged) when the file cannot be read; bad entries are logged and skipped.
-    static bool Load(OverlayColors& out, const std::string& path = kDefaultPath);
+    static bool Load(OverlayColors& out, const std::string& path = DefaultPath());
 };
 
 struct OverlayLayer {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -236,7 +237,7 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
 
 namespace {
 struct AssetCache {
-    std::string directory = std::string(LEGION_ASSETS_DIR) + "/anim";
+    std::string directory = Assets::Path("anim");
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> loaded;  // failures as null
 };
 AssetCache& Cache() {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/audio/Wav.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 
 struct Library {
-    std::string directory = std::string(LEGION_ASSETS_DIR) + "/audio";
+    std::string directory = Assets::Path("audio");
     std::map<std::string, AudioClipPtr, std::less<>> clips;
 };
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace {
 struct Library {
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
     std::set<std::string, std::less<>> reportedMissing;
-    std::string searchDir = std::string(LEGION_ASSETS_DIR) + "/sprites";
+    std::string searchDir = Assets::Path("sprites");
 };
 
 Library& Lib() {

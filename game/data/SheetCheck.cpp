@@ -4,10 +4,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
 #include "engine/core/Debug.h"
+#include "game/data/RecordBounds.h"
 
 namespace {
 
@@ -40,6 +43,13 @@ class Findings {
     // A value that the readers divide by, or count in steps of.
     void Positive(int row, std::string_view column, int value) {
         if (value <= 0) Add(row, fmt::format("{} is {}, must be above 0", column, value));
+    }
+
+    // A price or amount that a formula reaches within the record's ranges (RecordBounds) must fit an
+    // int; the formulas saturate, but a price stuck at the limit is content that cannot be meant.
+    void FitsInt(int row, std::string_view what, double value) {
+        if (!(std::fabs(value) <= std::numeric_limits<int>::max()))
+            Add(row, fmt::format("{} reaches {:.0f}, beyond an int", what, value));
     }
 
     // Keys that a reader looks rows up by: non-empty, and unique (a later row would shadow an earlier).
@@ -75,6 +85,9 @@ void SheetCheck::Check(const ArenaStageReward& sheet, std::vector<SheetProblem>&
     const auto& row = sheet.dataArray[0];
     f.Positive(0, "gradeupcount", row.gradeupcount);
     f.Positive(0, "unitcountupcount", row.unitcountupcount);
+    const double c =
+        row.clearpointstart + static_cast<double>(row.clearpointperlevel) * (RecordBounds::kMaxLevel - 1);
+    f.FitsInt(0, "the arena level-up price at the highest level", c * row.levelupcostfactor);
 }
 
 void SheetCheck::Check(const BossStageReward& sheet, std::vector<SheetProblem>& problems) {
@@ -115,6 +128,10 @@ void SheetCheck::Check(const CastleLevel& sheet, std::vector<SheetProblem>& prob
     f.Positive(0, "lexpstart", row.lexpstart);
     f.Positive(0, "maxexp", row.maxexp);
     if (row.lexpfactor < 0) f.Add(0, fmt::format("lexpfactor is {}, must not be negative", row.lexpfactor));
+    const double maxLv = RecordBounds::kMaxLevel;
+    f.FitsInt(0, "the castle hit points at the highest level", row.starthp + row.perlevel * (maxLv - 1));
+    f.FitsInt(0, "the experience need at the highest level", row.lexpstart + row.lexpfactor * (maxLv - 1));
+    f.FitsInt(0, "the castle raise price at the highest level", maxLv * (row.lvrewardgold / 3 - 50));
     if (row.lvrewardgold < kMinLvRewardGold)
         f.Add(0, fmt::format(
                      "lvrewardgold is {}, must be at least {} so that the castle raise price is positive",
@@ -269,6 +286,11 @@ void SheetCheck::Check(const SingleStageReward& sheet, std::vector<SheetProblem>
     const auto& row = sheet.dataArray[0];
     f.Positive(0, "gradeupcount", row.gradeupcount);
     f.Positive(0, "unitcountupcount", row.unitcountupcount);
+    const double start = row.cleargoldstart, per = row.cleargoldperlevel;
+    f.FitsInt(0, "the hero level-up price at the highest level", start + per * RecordBounds::kMaxLevel);
+    f.FitsInt(0, "the stage gold at the highest stage", start + per * (RecordBounds::kMaxStage + 2));
+    f.FitsInt(0, "the level-up reward gold at the highest level",
+              2 * (start + per * (RecordBounds::kMaxLevel + 1)));
 }
 
 void SheetCheck::Check(const Synergy& sheet, std::vector<SheetProblem>& problems) {
@@ -283,8 +305,26 @@ void SheetCheck::Check(const Synergy& sheet, std::vector<SheetProblem>& problems
 void SheetCheck::Check(const UNIT& sheet, std::vector<SheetProblem>& problems) {
     Findings f(UNIT::kName, problems);
     std::set<std::string> keys;
-    for (size_t i = 0; i < sheet.dataArray.size(); ++i)
-        f.UniqueKey(keys, static_cast<int>(i), "key", sheet.dataArray[i].key);
+    for (size_t i = 0; i < sheet.dataArray.size(); ++i) {
+        const UNITData& row = sheet.dataArray[i];
+        const int r = static_cast<int>(i);
+        f.UniqueKey(keys, r, "key", row.key);
+        if (!CanMove(row))
+            f.Add(r, fmt::format("movespeed is {}, must be above 0: the unit never walks", row.movespeed));
+        if (!(row.range >= 0) || !std::isfinite(row.range))
+            f.Add(r, fmt::format("range is {}, must be 0 or more: no target is ever in reach", row.range));
+        if (!(row.atkspeed > 0) || !std::isfinite(row.atkspeed))
+            f.Add(r, fmt::format("atkspeed (the attack interval) is {}, must be above 0", row.atkspeed));
+    }
+}
+
+bool SheetCheck::CanMove(const UNITData& row) {
+    return row.movespeed > 0 && std::isfinite(row.movespeed);
+}
+
+bool SheetCheck::CanFight(const UNITData& row) {
+    return CanMove(row) && row.range >= 0 && std::isfinite(row.range) && row.atkspeed > 0 &&
+           std::isfinite(row.atkspeed);
 }
 
 std::vector<SheetProblem> SheetCheck::Run(const SheetSet& sheets) {

@@ -42,6 +42,10 @@ class SheetCheck {
     static void Check(const SingleStageReward& sheet, std::vector<SheetProblem>& problems);
     static void Check(const Synergy& sheet, std::vector<SheetProblem>& problems);
     static void Check(const UNIT& sheet, std::vector<SheetProblem>& problems);
+    // A unit row whose units walk (move speed above 0), and also reach and hit (attack range 0 or
+    // more, attack interval above 0): a battle of units that cannot never ends.
+    static bool CanMove(const UNITData& row);
+    static bool CanFight(const UNITData& row);
     // Across sheets: the collection panel shows the template of every unit a Collection row names,
     // so each named unit must be a UNIT key (an empty name means no hero).
     static void CheckUnitKeys(const Collection& sheet, const UNIT& units,

@@ -138,6 +138,21 @@ const BrokenCase kBroken[] = {
      Broken(valid::Collections, [](auto& s) { s.dataArray[0].keydesc = "Luck"; }), "Collection", 0},
     {"unit key repeated", Broken(valid::Units, [](auto& s) { s.dataArray[1].key = "HumanKnight"; }), "UNIT",
      1},
+    {"unit that never walks", Broken(valid::Units, [](auto& s) { s.dataArray[1].movespeed = 0; }), "UNIT", 1},
+    {"unit that never reaches", Broken(valid::Units, [](auto& s) { s.dataArray[0].range = -1; }), "UNIT", 0},
+    {"unit attack interval 0", Broken(valid::Units, [](auto& s) { s.dataArray[0].atkspeed = 0; }), "UNIT", 0},
+    {"level-up reward gold beyond an int at the highest level",
+     Broken(valid::Single, [](auto& s) { s.dataArray[0].cleargoldperlevel = 15000; }), "SingleStageReward",
+     0},
+    {"arena level-up price beyond an int at the highest level",
+     Broken(valid::Arena,
+            [](auto& s) {
+                s.dataArray[0].clearpointperlevel = 30000;
+                s.dataArray[0].levelupcostfactor = 1;
+            }),
+     "ArenaStageReward", 0},
+    {"castle hit points beyond an int at the highest level",
+     Broken(valid::Levels, [](auto& s) { s.dataArray[0].perlevel = 30000; }), "CastleLevel", 0},
 };
 
 }  // namespace

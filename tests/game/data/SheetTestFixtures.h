@@ -141,8 +141,8 @@ inline Synergy Synergies() {
 }
 inline UNIT Units() {
     UNIT s;
-    s.dataArray.push_back({.key = "HumanKnight"});
-    s.dataArray.push_back({.key = "OrcGrunt"});
+    s.dataArray.push_back({.key = "HumanKnight", .range = 1.5f, .movespeed = 2.0f, .atkspeed = 1.2f});
+    s.dataArray.push_back({.key = "OrcGrunt", .range = 0.0f, .movespeed = 1.6f, .atkspeed = 1.0f});
     return s;
 }
 

@@ -1,0 +1,22 @@
+// Assets: where the game's asset files are read from, chosen at start rather than fixed at build time.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The assets directory: the one given by SetDir (the --assets option), else the environment
+// variable LEGION_ASSETS when set and not empty, else the source tree's assets dir the build was
+// made from. Loaders that cache what they read take the dir at their first load: set it before.
+class Assets {
+  public:
+    static constexpr const char* kEnvVar = "LEGION_ASSETS";
+
+    static const std::string& Dir();
+    static void SetDir(std::string dir);
+    // Dir() joined with a path inside it: Path("sheets") -> "<dir>/sheets".
+    static std::string Path(std::string_view inside);
+};
+
+}  // namespace engine
