@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SaveStore.h"
 #include "tests/engine/ReadOnlyDir.h"
+#include "tests/engine/SaveFileProbe.h"
 #include "tests/engine/TempDirTest.h"
 
 namespace engine {
@@ -26,41 +26,9 @@ class DamagedStoreTest : public testing::TempDirTest {
         TempDirTest::SetUp();
         path_ = Path("save.db");
     }
-    // Runs SQL on the file with a connection of its own (the store must be closed).
-    void Sql(const std::string& sql, const std::string& file = "") {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((file.empty() ? path_ : file).c_str(), &db), SQLITE_OK);
-        char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-        sqlite3_close(db);
-    }
-    // The first value of a query on a file, as text ("" when no row).
-    std::string Query(const std::string& file, const std::string& sql) {
-        sqlite3* db = nullptr;
-        std::string out;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW) {
-                if (const unsigned char* t = sqlite3_column_text(st, 0))
-                    out = reinterpret_cast<const char*>(t);
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return out;
-    }
-    // Files of the dir whose name starts with prefix.
+    void Sql(const std::string& sql) { testing::RunSql(path_, sql); }
     std::vector<std::string> FilesStarting(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_)) {
-            std::string name = e.path().filename().string();
-            if (name.rfind(prefix, 0) == 0 && name.find("-wal") == std::string::npos &&
-                name.find("-shm") == std::string::npos)
-                out.push_back(e.path().string());
-        }
-        return out;
+        return testing::FilesStarting(dir_, prefix);
     }
     std::string path_;
 };
@@ -93,7 +61,7 @@ TEST_F(DamagedStoreTest, ADamagedValueIsCopiedAsideBeforeTheFirstWrite) {
             ASSERT_TRUE(init.Open(path_));
         }
         Sql(std::string("INSERT INTO save VALUES") + c.row);
-        const std::string stored = Query(path_, "SELECT hex(value) FROM save WHERE key = 'k'");
+        const std::string stored = testing::StoredHex(path_, "k");
         SaveStore s;
         ASSERT_TRUE(s.Open(path_));
         c.load(s);
@@ -106,8 +74,8 @@ TEST_F(DamagedStoreTest, ADamagedValueIsCopiedAsideBeforeTheFirstWrite) {
         EXPECT_TRUE(s.SaveInt("other", 2));
         std::vector<std::string> copies = FilesStarting("save.db.damaged-");
         ASSERT_EQ(copies.size(), 1u) << "one copy, before the first write";
-        EXPECT_EQ(Query(copies[0], "SELECT hex(value) FROM save WHERE key = 'k'"), stored);
-        EXPECT_EQ(Query(copies[0], "SELECT count(*) FROM save WHERE key = 'other'"), "0");
+        EXPECT_EQ(testing::StoredHex(copies[0], "k"), stored);
+        EXPECT_EQ(testing::QueryFile(copies[0], "SELECT count(*) FROM save WHERE key = 'other'"), "0");
         EXPECT_EQ(s.BackUpDamaged(), copies[0]);
         s.Close();
     }
@@ -127,7 +95,7 @@ TEST_F(DamagedStoreTest, ABatchCopiesBeforeItBegins) {
     EXPECT_TRUE(batch.Commit());
     std::vector<std::string> copies = FilesStarting("save.db.damaged-");
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(Query(copies[0], "SELECT value FROM save WHERE key = 'gold'"), "lots");
+    EXPECT_EQ(testing::QueryFile(copies[0], "SELECT value FROM save WHERE key = 'gold'"), "lots");
 }
 
 TEST_F(DamagedStoreTest, AFileWhoseKeyIndexAloneIsDamagedKeepsEveryRow) {
@@ -143,15 +111,7 @@ TEST_F(DamagedStoreTest, AFileWhoseKeyIndexAloneIsDamagedKeepsEveryRow) {
         PlayerPrefs::SetInt("volume", 4);
         PlayerPrefs::Close();
     }  // the last connection folds the log into the file
-    int root =
-        std::stoi(Query(path_, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_save_1'"));
-    int pageSize = std::stoi(Query(path_, "PRAGMA page_size"));
-    {
-        std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(root - 1) * pageSize);
-        const std::string junk(static_cast<size_t>(pageSize), '\x5a');
-        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-    }
+    testing::DamageKeyIndex(path_);
     SaveStore s;
     ASSERT_TRUE(s.Open(path_));
     EXPECT_FALSE(s.Report().movedAside.empty());

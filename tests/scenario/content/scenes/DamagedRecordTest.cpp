@@ -1,11 +1,9 @@
 // Damaged records as a returning player meets them: the game starts, the save is copied aside before
 // the first save overwrites it, the values are clamped, the log names the fault and a toast tells.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "game/data/RecordBounds.h"
 #include "game/ui/UIMessage.h"
 #include "tests/engine/ReadOnlyDir.h"
+#include "tests/engine/SaveFileProbe.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
 namespace {
@@ -37,34 +36,8 @@ std::string HeroList(const std::string& firstLevel, const std::string& firstStat
            Hero(1, "UnitHumanArcher", "2", "") + "]}";
 }
 
-// First value of a query on a file, as text ("" when there is no row).
-std::string Query(const std::string& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
-            if (const unsigned char* t = sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(t);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
-void Sql(const std::string& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
-std::string StoredHex(const std::string& file, const std::string& key) {
-    return Query(file, "SELECT hex(value) FROM save WHERE key = '" + key + "'");
-}
+using engine::testing::RunSql;
+using engine::testing::StoredHex;
 
 class DamagedRecordTest : public PlayFixture {
   protected:
@@ -88,14 +61,7 @@ class DamagedRecordTest : public PlayFixture {
     }
 
     std::vector<std::string> Files(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_)) {
-            std::string name = e.path().filename().string();
-            if (name.rfind(prefix, 0) == 0 && name.find("-wal") == std::string::npos &&
-                name.find("-shm") == std::string::npos)
-                out.push_back(e.path().string());
-        }
-        return out;
+        return engine::testing::FilesStarting(dir_, prefix);
     }
 
     // The toasts on screen.
@@ -192,7 +158,7 @@ TEST_F(DamagedRecordTest, EachDamagedValueIsClampedOrResetAndCopiedAsideBeforeTh
         for (const std::string& f : Files("save.db")) fs::remove(f);
         logs_.clear();
         WriteRecord();
-        Sql(SavePath(), c.sql);
+        RunSql(SavePath(), c.sql);
         const std::string damaged = StoredHex(SavePath(), c.key);
 
         Boot();
@@ -214,15 +180,7 @@ TEST_F(DamagedRecordTest, EachDamagedValueIsClampedOrResetAndCopiedAsideBeforeTh
 
 TEST_F(DamagedRecordTest, AFileWhoseKeyIndexAloneIsDamagedLoadsTheWholeRecord) {
     WriteRecord();
-    int root = std::stoi(
-        Query(SavePath(), "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_save_1'"));
-    int pageSize = std::stoi(Query(SavePath(), "PRAGMA page_size"));
-    {
-        std::fstream f(SavePath(), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(root - 1) * pageSize);
-        const std::string junk(static_cast<size_t>(pageSize), '\x5a');
-        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
-    }
+    engine::testing::DamageKeyIndex(SavePath());
     Boot();
     EXPECT_EQ(Record().curStage, 5) << "not a new player at 1-1";
     EXPECT_EQ(Record().gold, 2500);
