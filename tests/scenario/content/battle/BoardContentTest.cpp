@@ -28,7 +28,7 @@ using engine::Vec3;
 TEST(UnitTableContent, EverySheetRowHasOneValidTemplateEntry) {
     UnitTable table;
     std::vector<UnitTableProblem> problems;
-    ASSERT_TRUE(UnitTemplates::Load(table, UnitTemplates::kDefaultPath, &problems));
+    ASSERT_TRUE(UnitTemplates::Load(table, UnitTemplates::DefaultPath(), &problems));
     for (const auto& p : problems) ADD_FAILURE() << p.file << " '" << p.kind << "': " << p.message;
     const auto& rows = SheetLibrary::Instance().Sheets().unit->dataArray;
     ASSERT_FALSE(rows.empty());
