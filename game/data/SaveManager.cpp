@@ -654,7 +654,7 @@ void SaveManager::ClampTypedValues() {
     ClampLoaded("es_userLv", d.userLv, 1, maxLv);
     // Every grant that fills the need levels up at once, so the experience kept stays below the need
     // of the level; a larger one would level up once per need in one call chain.
-    CastleManager* castles = castleManager ? castleManager.get() : CastleManager::instance;
+    CastleManager* castles = castleManager ? castleManager.get() : CastleManager::instance.get();
     int need = castles ? castles->GetExpThreshold(d.userLv) : 0;
     ClampLoaded("es_userExp", d.userExp, 0, need > 0 ? need - 1 : kMaxInt);
     // Squad slots: the starting count up to the scene's slot table.
