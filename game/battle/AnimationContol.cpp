@@ -144,7 +144,9 @@ Routine AnimationContol::Attack() {
         co_await engine::Wait(ranAttackSpeed - elapsed);
     }
     while (true) {
-        if (!(stateControl && stateControl->isStun)) {
+        // No swing while stunned, nor while a skill casts: a swing's trigger would cut the skill clip
+        // before its hit events.
+        if (!(stateControl && stateControl->isStun) && !(heroSkill && heroSkill->isSkilling)) {
             lastAttackTime = engine::Time::time();
             HitStart();
             if (heroSkill) heroSkill->AfterAttack();

@@ -10,6 +10,7 @@
 #include "game/battle/AttackInfo.h"
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/skills/SkillEditorValues.h"
 #include "game/skills/SkillRegistry.h"
 
 // The base: the class of every unit kind whose table entry names none.
@@ -17,6 +18,19 @@ LEGION_REGISTER_SKILL(HeroSkill);
 
 HeroSkill::HeroSkill(const HeroSkill& o) = default;
 HeroSkill::~HeroSkill() = default;
+
+void HeroSkill::EditorValues(SkillEditorValues& v) {
+    v.Template("skillShootObject", skillShootObject);
+    v.Template("skillActiveShootObject", skillActiveShootObject);
+    v.Template("skillBuffObject", skillBuffObject);
+    v.Template("skillHitEffect", skillHitEffect);
+    v.Point("startPos", startPos);
+    v.Sound("skillSound", skillSound);
+    v.Sound("skillSound2", skillSound2);
+    // Copied on use, so they wait inactive at their own size; stance and shield visuals grow from 0.
+    v.Effects("popupEffect", popupEffect, 1);
+    v.Effects("remainEffect", remainEffect, 0);
+}
 
 void HeroSkill::InitSkill() {
     heroAbillity = GetComponent<HeroAbillity>();
@@ -86,6 +100,20 @@ engine::Routine HeroSkill::SkillTime(float time) {
     isSkilling = false;
 }
 
+bool HeroSkill::LoadDescFormat(const HeroAbillity& abil) {
+    auto text = engine::Localization::GetTranslation("SkillDesc" + abil.unitKeyString);
+    if (!text) {
+        skillDesc.clear();
+        return false;
+    }
+    skillDesc = *text;
+    return true;
+}
+
+std::string HeroSkill::DescPart(const char* colour, float value) {
+    return std::string("<color=") + colour + ">" + engine::Format::F(value, 1) + "</color>";
+}
+
 std::string HeroSkill::GetDesc() {
     if (!heroAbillity) heroAbillity = GetComponent<HeroAbillity>();
     HeroAbillity* abil = heroAbillity.get();
@@ -93,20 +121,10 @@ std::string HeroSkill::GetDesc() {
     abil->InitHealth();
     float ad = abil->ADFactor, apf = abil->APFactor, cd = abil->skillCooldown;
     std::string adPart, apPart, cdPart;
-    if (ad > 0)
-        adPart = engine::Format::Apply("<color=#FF2700>{0}</color>",
-                                       engine::Format::F(abil->GetDamage() * ad + abil->skillValue, 1));
-    if (apf > 0)
-        apPart = engine::Format::Apply("<color=#F6CF55>{0}</color>",
-                                       engine::Format::F(abil->GetAbilPower() * apf + abil->skillValue, 1));
-    if (cd > 0)
-        cdPart = engine::Format::Apply("<color=#668DFD>{0}</color>", engine::Format::F(GetSkillTime(), 1));
-    auto text = engine::Localization::GetTranslation("SkillDesc" + abil->unitKeyString);
-    if (!text) {
-        skillDesc.clear();
-        return {};
-    }
-    skillDesc = *text;
+    if (ad > 0) adPart = DescPart(kAdColour, abil->GetDamage() * ad + abil->skillValue);
+    if (apf > 0) apPart = DescPart(kApColour, abil->GetAbilPower() * apf + abil->skillValue);
+    if (cd > 0) cdPart = DescPart(kCooldownColour, GetSkillTime());
+    if (!LoadDescFormat(*abil)) return {};
     const std::string& f = skillDesc;
     // First matching row of the fill table.
     if (cd > 0 && ad > 0 && apf == 0) return engine::Format::Apply(f, cdPart, adPart);

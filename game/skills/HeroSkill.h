@@ -17,6 +17,7 @@ class Sprite;
 }
 struct AttackInfo;
 class AnimationContol;
+class SkillEditorValues;
 class HeroAbillity;
 class HeroStateControl;
 
@@ -99,12 +100,26 @@ class HeroSkill : public engine::Behaviour {
     // 19. After a basic hit on a unit was delivered (melee hit frame, projectile arrival).
     virtual void GenHitEffect(AttackInfo& target) { (void)target; }
 
+    // ---- Content ---------------------------------------------------------------------------------
+    // Hands the editor fields to content by name; a class with editor fields of its own calls the
+    // base first and then adds them.
+    virtual void EditorValues(SkillEditorValues& v);
+
     // ---- Not virtual -----------------------------------------------------------------------------
     // The due check of the automatic skill shot: false without skillShootObject or while no more than
     // randomDelayedTime has passed since prevTime; otherwise a fresh wait, prevTime = now, true.
     bool CheckSkillUseTime();
 
   protected:
+    // The translation of "SkillDesc" + the unit key, kept in skillDesc; false (skillDesc emptied) when
+    // the term has no translation.
+    bool LoadDescFormat(const HeroAbillity& abil);
+    // One coloured value of a description with one decimal: <color=#RRGGBB>value</color>.
+    static std::string DescPart(const char* colour, float value);
+    static constexpr const char* kAdColour = "#FF2700";
+    static constexpr const char* kApColour = "#F6CF55";
+    static constexpr const char* kCooldownColour = "#668DFD";
+
     // The timed part of a cast: isSkilling for `time` game seconds, then the idle pose.
     engine::Routine SkillTime(float time);
     // A uniform wait in [0.8 x T, 1.2 x T], T = GetSkillTime() read for each bound.
