@@ -115,7 +115,11 @@ void RegisterOverlayTemplates(const OverlayColors& colors) {
             items.Anchor({0.5f, 0}).At({0, 16}).Size({96, 28}).HorizontalLayout(
                 6, {}, engine::TextAnchor::MiddleCenter);
             for (const char* n : {"Item0", "Item1", "Item2"}) {
-                items.Child(n, [](UiBuilder& i) { i.Size({28, 28}).Image(Color{0.85f, 0.85f, 0.85f, 1}); });
+                // The grade colour behind, the item's picture (child 0) over it.
+                items.Child(n, [](UiBuilder& i) {
+                    i.Size({28, 28}).Image(Color{0.85f, 0.85f, 0.85f, 1});
+                    i.Child("Picture", [](UiBuilder& p) { p.Stretch(2, 2, 2, 2).Image(Color{1, 1, 1, 0}); });
+                });
             }
         });
         root.AddComponent<OverlayLv>();

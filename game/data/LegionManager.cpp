@@ -605,6 +605,10 @@ void ShowPortrait(LegionManager& legion, GameObject* holder, GameObject* camera,
 
 }  // namespace
 
+void LegionManager::ShowPortraitModel(GameObject* holder, GameObject* camera, const std::string& unitKey) {
+    ShowPortrait(*this, holder, camera, unitKey);
+}
+
 void LegionManager::UpdateHeroCamera(const std::string& unitKey) {
     ShowPortrait(*this, renderTextPos.get(), cameraRender.get(), unitKey);
 }

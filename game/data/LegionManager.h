@@ -188,6 +188,10 @@ class LegionManager : public engine::Behaviour {
     void UpdateHeroCameraList(int index, const std::string& unitKey);
     void SetCameraList(bool flag);
     void ClearCamara();
+    // Replaces `holder`'s children by a still model of the kind and points `camera` at it (its
+    // "CameraPos" child, or a default pose); an empty key only clears the holder.
+    void ShowPortraitModel(engine::GameObject* holder, engine::GameObject* camera,
+                           const std::string& unitKey);
 
     // ---- Board placement ---------------------------------------------------------------------
     // Placed squads of each side and the placement lists, as held by the board; without a board

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "game/battle/HeroItem.h"
 #include "game/battle/UnitSet.h"
+#include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/OverlayHPManager.h"
@@ -21,9 +22,12 @@ T* PartAt(engine::Transform* root, std::string_view path) {
     return t ? t->gameObject()->GetComponent<T>() : nullptr;
 }
 
-// An item icon shows while its slot holds an item.
-void DrawItem(engine::Image* icon, int item) {
-    if (icon) icon->gameObject()->SetActive(item != -1);
+// An item icon shows while its slot holds an item, in the item's grade colour with its picture.
+void DrawItem(engine::Image* icon, int item, bool isPlayer) {
+    if (!icon) return;
+    icon->gameObject()->SetActive(item != -1);
+    if (ItemManager* items = ItemManager::instance)
+        items->ItemSlotMakeScreen(icon->gameObject(), item, isPlayer);
 }
 
 }  // namespace
@@ -68,9 +72,9 @@ void OverlayLv::UpdateLvInfo() {
     } else if (ZRGameManager::instance && ZRGameManager::instance->isPvPMode) {
         items = {set->cur.curItem0, set->cur.curItem1, set->cur.curItem2};
     }
-    DrawItem(item0.get(), items[0]);
-    DrawItem(item1.get(), items[1]);
-    DrawItem(item2.get(), items[2]);
+    DrawItem(item0.get(), items[0], set->isPlayer);
+    DrawItem(item1.get(), items[1], set->isPlayer);
+    DrawItem(item2.get(), items[2], set->isPlayer);
 }
 
 void OverlayLv::ActiveImage(bool isActive) {

@@ -11,16 +11,21 @@
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroItem.h"
+#include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/skills/HeroSkill.h"
 #include "game/ui/HeroPortrait.h"
+#include "game/ui/PanelHeroPopup.h"
+#include "game/ui/PanelInventory.h"
 #include "game/ui/StatePopup.h"
 #include "game/ui/UIMessage.h"
 #include "game/ui/Utility.h"
 
 using engine::GameObject;
 using engine::Transform;
+
+PanelHero::PanelHero(const PanelHero& o) = default;
 
 namespace {
 
@@ -359,12 +364,15 @@ void PanelHero::UpdateItems(int key, GameObject* hero) {
         int itemNum;
         bool open;
     };
+    ItemManager* itemManager = ItemManager::instance;
+    int open2 = itemManager ? itemManager->item2OpenLv : 2;
+    int open3 = itemManager ? itemManager->item3OpenLv : 4;
     const Slot slots[] = {{itemSlot1.get(), items->curItem0, true},
-                          {itemSlot2.get(), items->curItem1, info->heroEnhGrade >= item2OpenLv},
-                          {itemSlot3.get(), items->curItem2, info->heroEnhGrade >= item3OpenLv}};
+                          {itemSlot2.get(), items->curItem1, info->heroEnhGrade >= open2},
+                          {itemSlot3.get(), items->curItem2, info->heroEnhGrade >= open3}};
     for (const Slot& s : slots) {
         if (!s.button) continue;
-        if (hooks.itemSlotMake) hooks.itemSlotMake(s.button->gameObject(), s.itemNum);
+        if (itemManager) itemManager->ItemSlotMake(s.button->gameObject(), s.itemNum, true);
         Rebind(s.button, [self, key] {
             if (self) self->OpenInventory(key);
         });
@@ -428,11 +436,11 @@ void PanelHero::OnGradeUp(int idx) {
 }
 
 void PanelHero::OpenHeroPanel(int heroIdx) {
-    if (hooks.openHeroPopup) hooks.openHeroPopup(heroIdx);
+    if (heroPopup) heroPopup->OpenWithHero(heroIdx, true, UnitGetType::None);
 }
 
 void PanelHero::OpenInventory(int key) {
-    if (hooks.openInventory) hooks.openInventory(key);
+    if (panelInventory) panelInventory->OpenWithHero(key);
 }
 
 void PanelHero::BindRoster(LegionManager& legion) {

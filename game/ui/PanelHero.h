@@ -21,6 +21,8 @@
 #include "game/ui/StatePopup.h"
 
 class UnitSet;
+class PanelHeroPopup;
+class PanelInventory;
 
 // All rules belong to LegionManager: the panel shows prices, enables the spending buttons by the
 // balance and calls the roster's operations. A list slot (a copy of heroSlot) has the named
@@ -29,23 +31,23 @@ class UnitSet;
 // shown while the hero is or is not on the board) and "Arrow" (tutorial anchor).
 class PanelHero : public PanelBase {
   public:
+    PanelHero() = default;
+    // Out of line: copying the links needs the complete linked types.
+    PanelHero(const PanelHero& o);
     struct sortHero {
         int dkey = 0;
         int lv = 0;
         int grade = 0;
     };
 
-    // Collaborators of later screens (synergies, tutorial, field selection, detail and equipment
-    // panels), wired by the scene; an unset one is skipped.
+    // Collaborators of later screens (synergies, tutorial, field selection), wired by the scene; an unset one
+    // is skipped.
     struct Hooks {
-        std::function<void()> rebuildSynergy;            // SynergyManager ClearSynergy + CheckSynergy
-        std::function<void(UnitSet* squad)> addTribe;    // SynergyManager::AddTribe(squad, true)
-        std::function<void()> closeSelectPanel;          // PanelSelect::Close
-        std::function<void(int heroKey)> openHeroPopup;  // PanelHeroPopup::OpenWithHero(key, true, None)
-        std::function<void(int heroKey)> openInventory;  // PanelInventory::OpenWithHero
-        std::function<void()> tutorialAfterInsert;       // UITutorial: second or third hero step
+        std::function<void()> rebuildSynergy;          // SynergyManager ClearSynergy + CheckSynergy
+        std::function<void(UnitSet* squad)> addTribe;  // SynergyManager::AddTribe(squad, true)
+        std::function<void()> closeSelectPanel;        // PanelSelect::Close
+        std::function<void()> tutorialAfterInsert;     // UITutorial: second or third hero step
         std::function<void(const std::string& name, engine::GameObject* arrow)> setArrow;  // TutorialManager
-        std::function<void(engine::GameObject* slot, int itemNum)> itemSlotMake;  // ItemManager::ItemSlotMake
         std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
     };
     Hooks hooks;
@@ -75,9 +77,8 @@ class PanelHero : public PanelBase {
     std::vector<std::shared_ptr<engine::Sprite>> unitTypeImageList;
     std::vector<std::string> unitTypeName = HeroPortrait::DefaultUnitTypeNames();
     std::vector<engine::Color> unitTypeColorList;
-    // Enhancement grades from which item slots 2 and 3 open.
-    int item2OpenLv = 2;
-    int item3OpenLv = 4;
+    engine::Ref<PanelHeroPopup> heroPopup;
+    engine::Ref<PanelInventory> panelInventory;
 
     // ---- State -------------------------------------------------------------------------------
     engine::Dictionary<int, engine::Ref<engine::GameObject>> heroDic;

@@ -1,4 +1,4 @@
-// PopupOkCancle: the forge's sell confirmation; its title, text and picture are laid out in the scene.
+// PopupOkCancle: the sell confirmation of the forge's items, and of any other final step that asks first.
 #pragma once
 
 #include <functional>
@@ -22,9 +22,21 @@ class PopupOkCancle : public engine::Behaviour {
     engine::Ref<engine::Image> infoImg;
     std::shared_ptr<engine::Sprite> noneImg;
 
+    // The laid-out texts (terms), shown again by every OpenPanel.
+    std::string itemTitleTerm = "Sell";
+    std::string itemDescTerm = "SellDesc";
+
     // Shows the popup and rebinds the confirm button: sell item `idx`, then close. name, msg and img
     // do not change the laid-out texts. Closing without selling is the layout's cancel button.
     void OpenPanel(const std::string& name, const std::string& msg, std::shared_ptr<engine::Sprite> img,
                    int idx);
+    // The same question for another action: the title and text terms, the picture (none: the
+    // layout's), and what the confirm button does before the popup closes.
+    void OpenConfirm(const std::string& titleTerm, const std::string& descTerm,
+                     std::shared_ptr<engine::Sprite> img, std::function<void()> onOk);
     void ClosePanel();
+
+  private:
+    void Show(const std::string& titleTerm, const std::string& descTerm, std::shared_ptr<engine::Sprite> img,
+              std::function<void()> onOk);
 };

@@ -10,6 +10,10 @@
 #include "game/battle/HeroInfo.h"
 #include "game/data/LegionManager.h"
 #include "game/ui/PanelHero.h"
+#include "game/ui/PanelHeroPopup.h"
+#include "game/ui/PanelInventory.h"
+
+StatePopup::StatePopup(const StatePopup& o) = default;
 
 void StatePopup::Awake() {
     instance = this;
@@ -105,7 +109,12 @@ void StatePopup::Close() {
         bool marker = CheckRemainPoint(hero->curHeroIdx);
         if (t->childCount() > 1) t->GetChild(1)->gameObject()->SetActive(marker);
     }
-    if (hooks.updateHeroPopup) hooks.updateHeroPopup();
-    if (hooks.updateInventory) hooks.updateInventory();
+    if (PanelHeroPopup* popup = panelUnit.get(); popup && popup->gameObject()->activeInHierarchy()) {
+        popup->UpdateBtns(UnitGetType::None);
+        popup->UpdateHeroPanel(true, UnitGetType::None);
+    }
+    if (PanelInventory* inventory = panelInven.get();
+        inventory && inventory->gameObject()->activeInHierarchy())
+        inventory->UpdateHeroPanel();
     gameObject()->SetActive(false);
 }

@@ -11,10 +11,16 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
+class PanelHeroPopup;
+class PanelInventory;
+
 // The hero is looked up in the current roster (the arena roster during a run). The points go into
 // the hero's HeroAbillity.state at once and reach the record with the next roster save.
 class StatePopup : public PanelBase {
   public:
+    StatePopup() = default;
+    // Out of line: copying the links needs the complete linked types.
+    StatePopup(const StatePopup& o);
     // One stat row: the value text and the raise button.
     struct StateSlot {
         engine::Ref<engine::Text> value;
@@ -27,8 +33,6 @@ class StatePopup : public PanelBase {
     // Panels refreshed when the popup closes; those not built yet are reached through hooks.
     struct Hooks {
         std::function<void()> updateSelectPanel;  // PanelSelect::UpdateInfo(false) when shown
-        std::function<void()> updateHeroPopup;    // PanelHeroPopup::UpdateBtns and UpdateHeroPanel when shown
-        std::function<void()> updateInventory;    // PanelInventory::UpdateHeroPanel when shown
     };
     Hooks hooks;
 
@@ -36,6 +40,8 @@ class StatePopup : public PanelBase {
     std::vector<StateSlot> stateSlotList;  // eight rows in the hero's point order
     engine::Ref<engine::Text> textremain;
     engine::Ref<PanelBase> panelHero;  // the roster panel (a PanelHero)
+    engine::Ref<PanelHeroPopup> panelUnit;
+    engine::Ref<PanelInventory> panelInven;
 
     // Working state.
     std::vector<int> stateList;

@@ -1,0 +1,92 @@
+// PanelArenaInventory: the list of the mode's items, picking and equipping.
+#include "game/ui/PanelArenaInventory.h"
+
+#include "game/battle/HeroItem.h"
+#include "game/data/ItemManager.h"
+#include "game/data/LegionManager.h"
+#include "game/flow/ZRGameManager.h"
+#include "game/ui/PanelTools.h"
+#include "game/ui/UIOverlayLv.h"
+
+using engine::GameObject;
+
+PanelArenaInventory* PanelArenaInventory::instance = nullptr;
+
+void PanelArenaInventory::Awake() {
+    if (!instance) instance = this;
+}
+
+void PanelArenaInventory::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PanelArenaInventory::Open(int unitKey) {
+    if (insertItemBtn) {
+        insertItemBtn->SetInteractable(false);
+        paneltools::Rebind(insertItemBtn.get());
+    }
+    curSelectItem = -1;
+    curSelectHero = unitKey;
+    gameObject()->SetActive(true);
+    InitInventoryPanel();
+}
+
+void PanelArenaInventory::InitInventoryPanel() {
+    info.Clear(nullptr);
+    itemDic.Clear();
+    paneltools::DestroyChildren(itemPanel.get());
+    ItemManager* items = ItemManager::instance;
+    if (!items || !itemSlot) return;
+    engine::Ref<PanelArenaInventory> self(this);
+    const ItemManager::ItemMap& list = ZRGameManager::ArenaMode() ? items->dicItemArena : items->dicItem;
+    for (const auto& [num, item] : list) {
+        bool worn = item.equipedHeroKey >= 0;
+        if (worn && (curSelectHero == -1 || curSelectHero != item.equipedHeroKey)) continue;
+        int n = num;
+        GameObject* slot = itemslot::Make(*itemSlot, itemPanel.get(), n, [self, n] {
+            if (self) self->OnItemBtnClick(n);
+        });
+        slot->SetActive(!worn);
+        itemDic.Add(n, slot);
+    }
+}
+
+void PanelArenaInventory::OnItemBtnClick(int itemIdx) {
+    if (curSelectItem != -1) {
+        if (engine::Ref<GameObject>* old = itemDic.Find(curSelectItem))
+            itemslot::SetSelect(old->get(), false);
+    }
+    curSelectItem = itemIdx;
+    info.Fill(itemIdx);
+    if (engine::Ref<GameObject>* slot = itemDic.Find(itemIdx)) itemslot::SetSelect(slot->get(), true);
+    if (!insertItemBtn) return;
+    insertItemBtn->SetInteractable(true);
+    engine::Ref<PanelArenaInventory> self(this);
+    paneltools::Rebind(insertItemBtn.get(), [self, itemIdx] {
+        if (self) self->OnEquipBtn(self->curSelectHero, itemIdx);
+    });
+}
+
+void PanelArenaInventory::OnEquipBtn(int curUnitKey, int curItemIdx) {
+    LegionManager* legion = LegionManager::instance;
+    ItemManager* items = ItemManager::instance;
+    const engine::Ref<GameObject>* hero = legion ? legion->UnitDBKeyHero().Find(curUnitKey) : nullptr;
+    HeroItem* slots = hero && *hero ? (*hero)->GetComponent<HeroItem>() : nullptr;
+    if (curSelectHero < 0 || !slots || !items || slots->IsFull()) return;
+    int key = slots->AddEquip(curItemIdx);
+    if (key >= 0) {
+        if (std::optional<ZRItem> item = items->GetItem(curItemIdx, true)) {
+            item->equipedHeroKey = key;
+            items->SetItem(curItemIdx, *item, false);
+        }
+        if (UIOverlayLv::instance) UIOverlayLv::instance->UpdateInfo(curUnitKey);
+        if (hooks.updateNonEquipList) hooks.updateNonEquipList();
+    }
+    OnClosePanel();
+}
+
+void PanelArenaInventory::OnClosePanel() {
+    if (hooks.updateSelectPanel) hooks.updateSelectPanel();
+    if (hooks.closeWeaponInfo) hooks.closeWeaponInfo();
+    gameObject()->SetActive(false);
+}
