@@ -3,12 +3,14 @@
 #include "content/ui/PanelCastleLayout.h"
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/PanelHeroLayout.h"
+#include "content/ui/PanelForgeLayout.h"
 #include "content/ui/PanelHomeLayout.h"
+#include "content/ui/PanelInventoryLayout.h"
 #include "content/ui/StageLayout.h"
 
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
 // 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen) and
-// 4 (stage picker); the other numbers are free for the feature panels as they arrive.
+// 4 (stage picker) and 13 (the forge); the other numbers are free for the feature panels as they arrive.
 PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     PanelFactories f;
     f[kPanelHome] = [](engine::Transform* root) { return BuildPanelHome(root); };
@@ -19,6 +21,8 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     };
     f[kPanelCastleView] = [](engine::Transform* root) { return BuildPanelCastle(root); };
     f[kPanelStagePick] = [](engine::Transform* root) { return BuildPanelStage(root); };
+    f[kPanelInventory] = [](engine::Transform* root) { return BuildPanelInventory(root); };
+    f[kPanelForge] = [](engine::Transform* root) { return BuildPanelForge(root); };
     if (ctx.speed) {
         f[kPanelGame] = [ctx](engine::Transform* root) { return BuildPanelGame(root, *ctx.speed); };
     }

@@ -7,6 +7,7 @@
 #include "content/battle/EnemyArmies.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
+#include "content/scenes/EquipmentScreens.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/HeroSelectLayout.h"
@@ -239,6 +240,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     items->enhData = sheets.enhance;
     items->enhDataL = sheets.enhanceL;
     items->enhDataS = sheets.enhanceS;
+    WireItemLooks(*items, sheets);
     auto* castles = wake.Add<CastleManager>("CastleManager");
     WireCastles(*castles, sheets, out.board);
     std::vector<CastleSkills*> castleSkills = BuildCastleSkills(wake, sheets, *legion);
@@ -267,12 +269,14 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     // Stage 3: the lobby canvas; its controller wakes after the managers it calls.
     GamePanelContext panels;
     panels.legion = legion;
-    panels.rosterPreview = BuildRosterPortraits(*legion, nullptr, 0);
+    // The list portraits serve the hero popup's grid of eleven cards.
+    panels.rosterPreview = BuildRosterPortraits(*legion, nullptr, 11);
     panels.speed = speed;
     out.lobby = BuildLobbyCanvas(GamePanelFactories(panels));
     WireCastleTrees(out.lobby, castleSkills, sheets);
     wake.Add(out.lobby.ctrHome->gameObject());
     WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
+    WireEquipmentScreens(out.lobby, panels.rosterPreview);
     speed->popupMsg = out.lobby.speedPopup->gameObject();
     out.lobby.speedPopup->admobIsLoaded = [] {
         return AdManager::instance && AdManager::instance->isRewardLoaded;

@@ -47,6 +47,18 @@ inline constexpr engine::Color kButtonPurple{0.50f, 0.30f, 0.78f, 1.0f};
 inline constexpr engine::Color kButtonTeal{0.14f, 0.52f, 0.56f, 1.0f};
 inline constexpr engine::Color kButtonGrey{0.26f, 0.30f, 0.42f, 1.0f};
 
+// Item grades C, B, A, S, L: the backing of an item's tile; its frame is the same hue, darker.
+inline constexpr engine::Color kItemGrade[5] = {{0.62f, 0.64f, 0.70f, 1.0f},
+                                                {0.36f, 0.78f, 0.42f, 1.0f},
+                                                {0.30f, 0.56f, 0.98f, 1.0f},
+                                                {0.70f, 0.40f, 0.95f, 1.0f},
+                                                {1.0f, 0.62f, 0.18f, 1.0f}};
+inline constexpr float kItemFrameShade = 0.45f;
+// The hero marks New, Upgrade and Add.
+inline constexpr engine::Color kMarkNew{0.36f, 0.86f, 0.46f, 1.0f};
+inline constexpr engine::Color kMarkUpgrade{1.0f, 0.62f, 0.18f, 1.0f};
+inline constexpr engine::Color kMarkAdd{0.30f, 0.76f, 1.0f, 1.0f};
+
 // Type sizes in reference pixels (1920x1080 canvas).
 inline constexpr int kTitleSize = 52;
 inline constexpr int kBodySize = 34;
@@ -93,6 +105,8 @@ inline constexpr IconDef kTutorialArrow{"IconTutorialArrow", engine::SpriteShape
                                         "v"};
 // A skill tree node's card, tinted grey while the node is closed.
 inline constexpr IconDef kTreeSlot{"UiTreeSlot", engine::SpriteShape::RoundedRect, kCardEdge, ""};
+// An empty equipment slot, and the picture shown while no item is selected.
+inline constexpr IconDef kItemEmpty{"IconItemEmpty", engine::SpriteShape::RoundedRect, {0.22f, 0.25f, 0.34f, 1}, "+"};
 // The white rounded rectangle that tinted panels, cards and buttons stretch.
 inline constexpr IconDef kRounded{"UiRounded", engine::SpriteShape::RoundedRect, engine::Color::white(), ""};
 }  // namespace icons

@@ -82,18 +82,6 @@ void BuildHeroSlot(UiBuilder& slot) {
     slot.Get<ButtonBase>()->targetGraphic = slot.Find("Bg").Get<engine::Image>();
 }
 
-void BuildSynergySlot(UiBuilder& chip) {
-    chip.Size({176, 50}).Image(Color{0.18f, 0.22f, 0.34f, 1}, lobbywidgets::RoundedSprite());
-    lobbywidgets::NoRaycast(chip);
-    // Child 0 the name, child 1 the icon.
-    chip.Child("Text",
-               [](UiBuilder& t) { t.Stretch(52, 0, 10, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
-    chip.Child("Icon", [](UiBuilder& i) {
-        i.Anchor({0, 0.5f}).At({27, 0}).Size({38, 38});
-        i.Image(Color::white(), Icon(icons::kTribe));
-        lobbywidgets::NoRaycast(i);
-    });
-}
 
 // ---- Detail column ------------------------------------------------------------------------------
 
@@ -273,6 +261,19 @@ const StatRow kStats[] = {{"StateHP", "Health"},   {"StateSTR", "Attack"},    {"
                           {"StateCD", "Cooldown"}, {"StateREG", "Resistance"}};
 
 }  // namespace
+
+void BuildSynergySlot(UiBuilder& chip) {
+    chip.Size({176, 50}).Image(Color{0.18f, 0.22f, 0.34f, 1}, lobbywidgets::RoundedSprite());
+    lobbywidgets::NoRaycast(chip);
+    // Child 0 the name, child 1 the icon.
+    chip.Child("Text",
+               [](UiBuilder& t) { t.Stretch(52, 0, 10, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
+    chip.Child("Icon", [](UiBuilder& i) {
+        i.Anchor({0, 0.5f}).At({27, 0}).Size({38, 38});
+        i.Image(Color::white(), Icon(icons::kTribe));
+        lobbywidgets::NoRaycast(i);
+    });
+}
 
 StatePopup* BuildStatePopup(engine::Transform* canvasRoot) {
     UiBuilder root = UiBuilder::Of(canvasRoot->gameObject()).Child("StatePopup");

@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/visual/RenderTexture.h"
 #include "game/ui/PanelHero.h"
 #include "game/ui/StatePopup.h"
+
+// A tribe chip template (child 0 the name, child 1 the icon), as the hero panels show tribes.
+void BuildSynergySlot(engine::UiBuilder& chip);
 
 // Builds the stat popup (inactive, a centred dialog over the whole canvas): eight rows "Row0".."Row7"
 // under "Window/Rows", each with "Name", "Value" and "BtnUp"; "Window/Remain", "Window/BtnReset"

@@ -2,6 +2,8 @@
 // orange start button at the bottom right.
 #include "content/ui/PanelHomeLayout.h"
 
+#include <iterator>
+
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "game/ui/CtrHome.h"
@@ -45,9 +47,11 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
     };
     const Menu menus[] = {{"HeroBtn", "HomeHeroes", kPanelHeroRoster},
                           {"CastleBtn", "HomeCastle", kPanelCastleView},
-                          {"StageBtn", "HomeStages", kPanelStagePick}};
-    for (int i = 0; i < 3; ++i) {
-        float y = 48 + static_cast<float>(2 - i) * (kMenuSize.y + 16);
+                          {"StageBtn", "HomeStages", kPanelStagePick},
+                          {"ForgeBtn", "HomeForge", kPanelForge}};
+    constexpr int kMenus = static_cast<int>(std::size(menus));
+    for (int i = 0; i < kMenus; ++i) {
+        float y = 48 + static_cast<float>(kMenus - 1 - i) * (kMenuSize.y + 16);
         MakeButton(root, menus[i].name, menus[i].term, {0, 0}, kMenuSize, kMenuFill,
                    OpenPanel(menus[i].panel), 42)
             .Anchor({0, 0})

@@ -8,9 +8,10 @@
 inline constexpr int kPanelHeroRoster = 1;
 inline constexpr int kPanelCastleView = 2;
 inline constexpr int kPanelStagePick = 4;
+inline constexpr int kPanelForge = 13;
 
 // Builds "PanelHome" (inactive, the area below the status bar; it takes no taps itself, so the field
 // stays reachable) with "StageFrame/StageText" (StageManager's stage label) and "StartBtn" (the
 // start button the army build binds), and at the bottom left "HeroBtn" (the hero roster) and
-// "CastleBtn" (the castle screen) and "StageBtn" (the stage picker).
+// "CastleBtn" (the castle screen), "StageBtn" (the stage picker) and "ForgeBtn" (the forge).
 PanelHome* BuildPanelHome(engine::Transform* panelRoot);

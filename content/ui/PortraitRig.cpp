@@ -59,6 +59,15 @@ std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legio
     return preview.texture;
 }
 
+std::shared_ptr<engine::RenderTexture> BuildInventoryPortrait(PanelInventory& panel, engine::Transform* worldParent) {
+    // Beside the roster's spots (the preview and the list portraits to its right).
+    Spot s = MakeSpot("InventoryPortrait", worldParent, -100 - kSpotStep);
+    engine::GameObject::Create("Placeholder", s.anchor->transform());
+    panel.renderTextPos = s.anchor;
+    panel.cameraRender = s.camera;
+    return s.texture;
+}
+
 void BuildHeroSelectPortraits(HeroSelectPopup& popup, engine::Transform* worldParent) {
     for (int i = 0; i < HeroSelectPopup::kOfferSize; ++i) {
         Spot s = MakeSpot("PickPortrait" + std::to_string(i), worldParent,

@@ -304,8 +304,8 @@ void PanelHero::UpdateDetail(int key, GameObject* hero) {
     Rebind(btnInfo.get(), [self, key] {
         if (self) self->OpenHeroPanel(key);
     });
-    // Dimmed until the hero popup is wired: a tap would do nothing.
-    if (btnInfo) btnInfo->SetInteractable(static_cast<bool>(hooks.openHeroPopup));
+    // Dimmed without a hero popup: a tap would do nothing.
+    if (btnInfo) btnInfo->SetInteractable(static_cast<bool>(heroPopup));
 
     auto* skill = hero->GetComponent<HeroSkill>();
     std::string skillTerm = "SkillName" + abil->unitKeyString;
@@ -376,8 +376,8 @@ void PanelHero::UpdateItems(int key, GameObject* hero) {
         Rebind(s.button, [self, key] {
             if (self) self->OpenInventory(key);
         });
-        // Open slots take taps once the inventory is wired.
-        s.button->SetInteractable(s.open && hooks.openInventory);
+        // Open slots take taps when there is an equipment panel to open.
+        s.button->SetInteractable(s.open && panelInventory);
         SetShown(Named(s.button->gameObject(), "Equiped"), !s.open);
     }
 }

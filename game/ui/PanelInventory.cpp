@@ -211,10 +211,8 @@ void PanelInventory::UpdateInsertBtn() {
         auto* slots = heroObj ? heroObj->GetComponent<HeroItem>() : nullptr;
         bool full = item->equipedHeroKey < 0 && slots && slots->IsFull();
         const char* label = item->equipedHeroKey >= 0 ? "Unequip" : full ? "Slot is Full" : "Equip";
-        engine::Transform* t = insertItemBtn->transform();
-        if (t->childCount() > 0) {
-            if (auto* text = t->GetChild(0)->gameObject()->GetComponent<engine::Text>()) text->SetText(label);
-        }
+        if (auto* text = paneltools::NamedComponent<engine::Text>(insertItemBtn->gameObject(), "Text"))
+            text->SetText(label);
         insertItemBtn->SetInteractable(!full);
     }
     if (enhanceBtn) {

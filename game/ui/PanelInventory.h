@@ -37,7 +37,7 @@ class PanelInventory : public PanelBase {
     std::shared_ptr<engine::Sprite> nullImg;                      // the icon while nothing is selected
     HeroReadout hero;                                             // its itemSlots are the hero's slots 1-3
     engine::Ref<engine::GameObject> renderTextPos, cameraRender;  // the live portrait
-    engine::Ref<engine::Button> insertItemBtn;                    // child 0 its label
+    engine::Ref<engine::Button> insertItemBtn;                    // its label is the child "Text"
     engine::Ref<engine::Button> enhanceBtn;
     engine::Ref<engine::Text> enhanceCost;
     engine::Ref<engine::Button> stateBtn;  // child 1 the points-left dot

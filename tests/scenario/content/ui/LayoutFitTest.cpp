@@ -16,8 +16,16 @@
 #include "game/battle/CasleBlock.h"
 #include "game/battle/GridSlot.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/data/ItemManager.h"
+#include "game/ui/PanelArenaInventory.h"
 #include "game/ui/PanelCastle.h"
 #include "game/ui/PanelCastleSkillArena.h"
+#include "game/ui/PanelEquipList.h"
+#include "game/ui/PanelForge.h"
+#include "game/ui/PanelHeroPopup.h"
+#include "game/ui/PanelInventory.h"
+#include "game/ui/PanelItemPopup.h"
+#include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/StatePopup.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
@@ -74,6 +82,25 @@ class LayoutFitTest : public playtest::PlayFixture,
         Run(2);
     }
     GameObject* Panel(int num) const { return Home()->panelBase[static_cast<size_t>(num)]->gameObject(); }
+    // Items to show: `count` fresh ones, the first of them selected where a screen selects.
+    std::vector<int> SeedItems(int count) {
+        std::vector<int> nums;
+        for (int i = 0; i < count; ++i) nums.push_back(ItemManager::instance->AddRandomItem(true, i % 2 == 1));
+        return nums;
+    }
+    void Forge() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        SeedItems(8);
+        ASSERT_TRUE(Tap(Child(HomePanel(), "ForgeBtn")));
+        auto* forge = dynamic_cast<PanelForge*>(Home()->panelBase[kPanelForge].get());
+        ASSERT_TRUE(forge && forge->gameObject()->activeSelf());
+        ASSERT_TRUE(Tap(forge->itemPanel->transform()->GetChild(0)->gameObject()));
+    }
+    template <class T>
+    T* Popup(const char* name) {
+        GameObject* go = Child(GameObject::Find("LobbyCanvas"), (std::string("Popups/") + name).c_str());
+        return go ? go->GetComponent<T>() : nullptr;
+    }
 
     // Every control on screen: inside the window, on top where it is drawn, not over another one.
     void ExpectControlsFit(const std::string& screen, bool boardShows) {
@@ -251,6 +278,60 @@ const Screen kScreens[] = {
     {"Review", [](LayoutFitTest& t) { t.Show("PopupReview"); }},
     {"ArenaEntry", [](LayoutFitTest& t) { t.Show("PopupArenaMode"); }},
     {"ArenaExit", [](LayoutFitTest& t) { t.Show("PopupArenaModeExit"); }},
+    {"Inventory",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Roster());
+         t.SeedItems(6);
+         auto* roster = dynamic_cast<PanelHero*>(t.Home()->panelBase[kPanelHeroRoster].get());
+         ASSERT_TRUE(t.Tap(roster->itemSlot1->gameObject()));
+         auto* inventory = dynamic_cast<PanelInventory*>(t.Home()->panelBase[kPanelInventory].get());
+         ASSERT_TRUE(t.Tap(inventory->itemPanel->transform()->GetChild(0)->gameObject()));
+     }},
+    {"HeroPopup",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Roster());
+         auto* roster = dynamic_cast<PanelHero*>(t.Home()->panelBase[kPanelHeroRoster].get());
+         ASSERT_TRUE(t.Tap(roster->btnInfo->gameObject()));
+     }},
+    {"HeroCards",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Roster());
+         auto* roster = dynamic_cast<PanelHero*>(t.Home()->panelBase[kPanelHeroRoster].get());
+         std::vector<int> keys = LegionManager::instance->unitDBKeyHeroInfo.Keys();
+         std::vector<int> eleven;
+         for (int i = 0; i < 11; ++i) eleven.push_back(keys[static_cast<size_t>(i) % keys.size()]);
+         roster->heroPopup->OpenWithHeroList(eleven, {UnitGetType::New, UnitGetType::Upgrade}, false);
+     }},
+    {"Forge", [](LayoutFitTest& t) { t.Forge(); }},
+    {"MergePopup",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Forge());
+         auto* forge = dynamic_cast<PanelForge*>(t.Home()->panelBase[kPanelForge].get());
+         ASSERT_TRUE(t.Tap(forge->gradeBtn->gameObject()));
+     }},
+    {"ItemPopupIngame",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         t.Popup<PanelItemPopupIngame>("PanelItemPopupIngame")->Open(t.SeedItems(1)[0], nullptr);
+     }},
+    {"ItemPopup",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         t.Popup<PanelItemPopup>("PanelItemPopup")->Open(t.SeedItems(1)[0]);
+     }},
+    {"EquipList",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         t.Popup<PanelEquipList>("PanelEquipList")->Open(t.SeedItems(11));
+     }},
+    {"ItemPicker",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         std::vector<int> nums = t.SeedItems(9);
+         auto* picker = t.Popup<PanelArenaInventory>("PanelArenaInventory");
+         picker->Open(LegionManager::instance->unitDBKeyHeroInfo.Keys().front());
+         picker->OnItemBtnClick(nums[0]);
+     }},
 };
 
 TEST_P(LayoutFitTest, EveryControlIsInsideTheWindowAndClearOfTheOthers) {

@@ -7,6 +7,8 @@
 
 #include "content/ui/MessageLayout.h"
 #include "content/ui/PanelHeroLayout.h"
+#include "content/ui/PanelHeroPopupLayout.h"
+#include "content/ui/PanelInventoryLayout.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/text/Localization.h"
@@ -31,6 +33,7 @@ class PanelHeroTest : public legiontest::LegionTest {
         engine::Input::Reset();
         events = GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         UiBuilder canvas = UiBuilder::CreateCanvas("Lobby");
+        canvasRoot = canvas.go()->transform();
         msg = BuildUIMessage(canvas.go()->transform());
         panel = BuildPanelHero(canvas.go()->transform());
         popup = panel->statePopup.get();
@@ -73,6 +76,7 @@ class PanelHeroTest : public legiontest::LegionTest {
     std::string Toast() const { return msg->msgList.at(0).label->text; }
 
     engine::EventSystem* events = nullptr;
+    engine::Transform* canvasRoot = nullptr;
     UIMessage* msg = nullptr;
     StatePopup* popup = nullptr;
     PanelHero* panel = nullptr;
@@ -225,7 +229,7 @@ TEST_F(PanelHeroTest, ItemSlotsOpenAtGradesTwoAndFour) {
     };
     const Case cases[] = {{1, false, false}, {2, true, false}, {3, true, false}, {4, true, true}};
     int key = Hero("Knight", 1, 1);
-    panel->hooks.openInventory = [](int) {};
+    panel->panelInventory = BuildPanelInventory(canvasRoot);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grade);
         Info(key)->heroEnhGrade = c.grade;
@@ -239,22 +243,26 @@ TEST_F(PanelHeroTest, ItemSlotsOpenAtGradesTwoAndFour) {
     }
 }
 
-TEST_F(PanelHeroTest, InfoAndEquipmentAreDimmedUntilTheirScreensAreWired) {
+TEST_F(PanelHeroTest, InfoAndEquipmentAreDimmedUntilTheirScreensAreLinked) {
     int key = Hero("Knight", 1, 1);
     Open();
     EXPECT_FALSE(panel->btnInfo->IsInteractable());
     EXPECT_FALSE(panel->itemSlot1->IsInteractable());
-    std::vector<std::string> opened;
-    panel->hooks.openHeroPopup = [&](int k) { opened.push_back("info " + std::to_string(k)); };
-    panel->hooks.openInventory = [&](int k) { opened.push_back("inventory " + std::to_string(k)); };
+    PanelHeroPopup* heroPopup = BuildPanelHeroPopup(canvasRoot, nullptr);
+    PanelInventory* inventory = BuildPanelInventory(canvasRoot);
+    panel->heroPopup = heroPopup;
+    panel->panelInventory = inventory;
     panel->gameObject()->SetActive(false);
     Open();
     ASSERT_TRUE(panel->btnInfo->IsInteractable());
     ASSERT_TRUE(panel->itemSlot1->IsInteractable());
     ASSERT_TRUE(Tap(panel->btnInfo->gameObject()));
+    EXPECT_TRUE(heroPopup->gameObject()->activeSelf());
+    EXPECT_EQ(heroPopup->curSelectHero, key);
+    heroPopup->ClosePanel();
     ASSERT_TRUE(Tap(panel->itemSlot1->gameObject()));
-    EXPECT_EQ(opened,
-              (std::vector<std::string>{"info " + std::to_string(key), "inventory " + std::to_string(key)}));
+    EXPECT_TRUE(inventory->gameObject()->activeSelf());
+    EXPECT_EQ(inventory->curSelectHero, key);
 }
 
 TEST_F(PanelHeroTest, StatPointsAreSpentUntilNoneRemainAndTheMarkerFollows) {
