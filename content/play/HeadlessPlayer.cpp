@@ -1,7 +1,9 @@
 // HeadlessPlayer: the player's choices, each made through a tap on the shown button.
 #include "content/play/HeadlessPlayer.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/scenes/Scenes.h"
 #include "content/ui/PanelHomeLayout.h"
@@ -9,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "game/battle/HeroItem.h"
+#include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
@@ -20,7 +24,10 @@
 #include "game/ui/NamePopup.h"
 #include "game/ui/PanelCastle.h"
 #include "game/ui/PanelCastleSkill.h"
+#include "game/ui/PanelForge.h"
+#include "game/ui/PanelGradePopup.h"
 #include "game/ui/PanelHero.h"
+#include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/TownSelectPopup.h"
 
 using engine::GameObject;
@@ -50,6 +57,46 @@ int Gold() {
 
 // After a tap the popups and panels settle (slides, reveals) before the next choice.
 constexpr int kSettleFrames = 20;
+
+// The player's free items, best first: higher grade, then higher level.
+std::vector<ZRItem> FreeItems() {
+    std::vector<ZRItem> out;
+    if (!ItemManager::instance) return out;
+    for (const auto& [num, item] : ItemManager::instance->dicItem) {
+        if (item.equipedHeroKey < 0) out.push_back(item);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ZRItem& a, const ZRItem& b) {
+        return a.grade != b.grade ? a.grade > b.grade : a.lv > b.lv;
+    });
+    return out;
+}
+
+// A grade below S with four free items (one to rise, three to absorb): its items, best first.
+std::vector<ZRItem> MergeGroup() {
+    std::vector<ZRItem> free = FreeItems();
+    for (int g = ToInt(ItemGrade::A); g >= ToInt(ItemGrade::C); --g) {
+        std::vector<ZRItem> group;
+        for (const ZRItem& item : free) {
+            if (item.grade == g) group.push_back(item);
+        }
+        if (group.size() >= 1 + PanelGradePopup::kMaterials &&
+            ItemManager::instance->CanGradeUpItem(group[0].itemNum))
+            return group;
+    }
+    return {};
+}
+
+bool WantsItems(int heroKey) {
+    LegionManager* legion = LegionManager::instance;
+    GameObject* hero = legion ? legion->GetHero(heroKey) : nullptr;
+    auto* slots = hero ? hero->GetComponent<HeroItem>() : nullptr;
+    return slots && !slots->IsFull() && !FreeItems().empty();
+}
+
+GameObject* SlotOf(engine::Dictionary<int, engine::Ref<GameObject>>& dic, int num) {
+    engine::Ref<GameObject>* slot = dic.Find(num);
+    return slot ? slot->get() : nullptr;
+}
 
 }  // namespace
 
@@ -138,6 +185,15 @@ void HeadlessPlayer::Home() {
     CtrHome* lobby = Lobby();
     GameObject* home = lobby->panelBase[kPanelHome] ? lobby->panelBase[kPanelHome]->gameObject() : nullptr;
     auto* roster = dynamic_cast<PanelHero*>(lobby->panelBase[kPanelHeroRoster].get());
+    auto* inventory = dynamic_cast<PanelInventory*>(lobby->panelBase[kPanelInventory].get());
+    if (inventory && Shown(inventory->gameObject())) {
+        Inventory(*inventory);
+        return;
+    }
+    if (!forgeDone_) {
+        if (Forge()) return;
+        forgeDone_ = true;
+    }
     if (roster && Shown(roster->gameObject())) {
         Roster(*roster);
         return;
@@ -163,6 +219,7 @@ void HeadlessPlayer::Home() {
     }
     rosterDone_ = false;
     treeDone_ = false;
+    forgeDone_ = false;
     battleStage_ = SaveManager::instance->severData.curStage;
     battleStart_ = engine::Time::timeAsDouble();
     inBattle_ = Tap(Child(home, "StartBtn"));
@@ -187,6 +244,11 @@ void HeadlessPlayer::Roster(PanelHero& roster) {
         if (legion->IsHeroRocated(key) && Pressable(roster.lvBtn.get()) &&
             Gold() >= legion->GetLevelUpCost(key)) {
             Tap(roster.lvBtn->gameObject());
+            return;
+        }
+        if (legion->IsHeroRocated(key) && WantsItems(key) && Pressable(roster.itemSlot1.get())) {
+            Tap(roster.itemSlot1->gameObject());  // the equipment panel opens over the roster
+            done_.insert(key);
             return;
         }
         done_.insert(key);
@@ -228,4 +290,52 @@ bool HeadlessPlayer::BuySlots() {
     CastleManager* castles = CastleManager::instance;
     if (!castles || !Pressable(castles->gridBtn.get())) return false;
     return Gold() >= castles->GridUpCost() && Tap(castles->gridBtn->gameObject());
+}
+
+// The forge, one tap per look: open it while a merge is possible; select the group's best item, open
+// the merge, pick the three weakest, merge; close the item popup that follows; close the forge.
+bool HeadlessPlayer::Forge() {
+    CtrHome* lobby = Lobby();
+    auto* forge = dynamic_cast<PanelForge*>(lobby->panelBase[kPanelForge].get());
+    if (!forge || !ItemManager::instance) return false;
+    PanelItemPopupIngame* itemPopup = forge->panelItemPopup.get();
+    if (itemPopup && Shown(itemPopup->gameObject()))
+        return Tap(Child(itemPopup->gameObject(), "Window/BtnClose"));
+    std::vector<ZRItem> group = MergeGroup();
+    if (!Shown(forge->gameObject())) {
+        GameObject* home =
+            lobby->panelBase[kPanelHome] ? lobby->panelBase[kPanelHome]->gameObject() : nullptr;
+        return !group.empty() && Shown(home) && Tap(Child(home, "ForgeBtn"));
+    }
+    PanelGradePopup* merge = forge->popup.get();
+    if (merge && Shown(merge->gameObject())) {
+        const std::vector<int>& picked = merge->curAddedItemList;
+        if (static_cast<int>(picked.size()) == PanelGradePopup::kMaterials &&
+            Pressable(merge->gradeBtn.get()))
+            return Tap(merge->gradeBtn->gameObject());
+        for (auto it = group.rbegin(); it != group.rend(); ++it) {
+            if (it->itemNum == merge->curSelectItem ||
+                std::find(picked.begin(), picked.end(), it->itemNum) != picked.end())
+                continue;
+            GameObject* slot = SlotOf(merge->itemDic, it->itemNum);
+            if (Shown(slot)) return Tap(slot);
+        }
+        return Tap(Child(merge->gameObject(), "Window/BtnClose"));
+    }
+    if (group.empty()) return Tap(Child(forge->gameObject(), "BtnClose"));
+    if (forge->curSelectItem != group[0].itemNum) return Tap(SlotOf(forge->itemDic, group[0].itemNum));
+    return Pressable(forge->gradeBtn.get()) && Tap(forge->gradeBtn->gameObject());
+}
+
+// The equipment panel: the best free item, tapped twice, while the hero has an open empty slot.
+void HeadlessPlayer::Inventory(PanelInventory& inventory) {
+    std::vector<ZRItem> free = FreeItems();
+    if (WantsItems(inventory.curSelectHero)) {
+        GameObject* slot = SlotOf(inventory.itemDic, free.front().itemNum);
+        if (Shown(slot)) {
+            Tap(slot);  // the first tap selects, the second equips
+            return;
+        }
+    }
+    Tap(Child(inventory.gameObject(), "BtnClose"));
 }

@@ -8,11 +8,15 @@
 #include "engine/core/GameObject.h"
 #include "game/ui/PanelCastle.h"
 #include "game/ui/PanelHero.h"
+#include "game/ui/PanelInventory.h"
 
 // Looks at the screen after each frame and taps what a player would: the guest button, the name
-// popup, the first castle and heroes offered, the roster (place every hero, level placed heroes up
-// while the gold allows), the slot button while the gold allows, the current castle's skill tree
-// (raise the first open node while the gold allows; every raise costs the same), start, and the
+// popup, the first castle and heroes offered, the forge (merge while four free items of one grade
+// below S wait: the best rises, the three weakest go), the roster (place every hero, level placed
+// heroes up while the gold allows, fill a placed hero's open item slots with the best free items,
+// grade then level, on the equipment panel), the slot button while the gold allows, the current
+// castle's skill tree (raise the first open node while the gold allows; every raise costs the
+// same), start, and the
 // result's button.
 // Prints one line per battle to `out`: stage "c-s", win or loss, game seconds, rewards.
 class HeadlessPlayer {
@@ -33,6 +37,8 @@ class HeadlessPlayer {
     void Roster(PanelHero& roster);
     void Castle(PanelCastle& castle);
     void Tree(PanelCastleSkill& tree);
+    bool Forge();
+    void Inventory(PanelInventory& inventory);
     bool BuySlots();
     void PrintResult(bool win);
 
@@ -45,5 +51,6 @@ class HeadlessPlayer {
     int idleFrames_ = 0;
     bool rosterDone_ = false;
     bool treeDone_ = false;
+    bool forgeDone_ = false;
     std::set<int> done_, triedPlace_;  // hero keys handled in this roster visit
 };

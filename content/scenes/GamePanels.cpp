@@ -1,9 +1,9 @@
 // GamePanels: which layout builds each of the lobby's 19 panels.
 #include "content/scenes/Scenes.h"
 #include "content/ui/PanelCastleLayout.h"
+#include "content/ui/PanelForgeLayout.h"
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/PanelHeroLayout.h"
-#include "content/ui/PanelForgeLayout.h"
 #include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelInventoryLayout.h"
 #include "content/ui/StageLayout.h"

@@ -15,9 +15,12 @@ struct Family {
     engine::Color color;
 };
 constexpr Family kFamilies[] = {
-    {engine::SpriteShape::Diamond, {0.80f, 0.36f, 0.30f, 1}},  {engine::SpriteShape::Diamond, {0.46f, 0.70f, 0.32f, 1}},
-    {engine::SpriteShape::Circle, {0.40f, 0.46f, 0.90f, 1}},   {engine::SpriteShape::Circle, {0.68f, 0.38f, 0.86f, 1}},
-    {engine::SpriteShape::Square, {0.56f, 0.60f, 0.68f, 1}},   {engine::SpriteShape::RoundedRect, {0.86f, 0.70f, 0.30f, 1}},
+    {engine::SpriteShape::Diamond, {0.80f, 0.36f, 0.30f, 1}},
+    {engine::SpriteShape::Diamond, {0.46f, 0.70f, 0.32f, 1}},
+    {engine::SpriteShape::Circle, {0.40f, 0.46f, 0.90f, 1}},
+    {engine::SpriteShape::Circle, {0.68f, 0.38f, 0.86f, 1}},
+    {engine::SpriteShape::Square, {0.56f, 0.60f, 0.68f, 1}},
+    {engine::SpriteShape::RoundedRect, {0.86f, 0.70f, 0.30f, 1}},
 };
 
 // The first code point of a name (UTF-8).
@@ -35,18 +38,21 @@ std::vector<std::shared_ptr<engine::Sprite>> ItemIcons(const Item& sheet) {
     for (size_t r = 0; r < sheet.dataArray.size(); ++r) {
         const ItemData& row = sheet.dataArray[r];
         const Family& f = kFamilies[static_cast<size_t>(row.group) % std::size(kFamilies)];
-        icons.push_back(lobbystyle::Icon("IconItem" + std::to_string(r), f.shape, f.color, Initial(row.name)));
+        icons.push_back(
+            lobbystyle::Icon("IconItem" + std::to_string(r), f.shape, f.color, Initial(row.name)));
     }
     return icons;
 }
 
 std::vector<std::shared_ptr<engine::Sprite>> GradeFrames() {
-    static const char* const kNames[] = {"ItemFrameC", "ItemFrameB", "ItemFrameA", "ItemFrameS", "ItemFrameL"};
+    static const char* const kNames[] = {"ItemFrameC", "ItemFrameB", "ItemFrameA", "ItemFrameS",
+                                         "ItemFrameL"};
     std::vector<std::shared_ptr<engine::Sprite>> frames;
     for (size_t g = 0; g < std::size(kNames); ++g) {
         engine::Color c = lobbystyle::kItemGrade[g];
         float k = lobbystyle::kItemFrameShade;
-        frames.push_back(lobbystyle::Icon(kNames[g], engine::SpriteShape::RoundedRect, {c.r * k, c.g * k, c.b * k, 1}, ""));
+        frames.push_back(lobbystyle::Icon(kNames[g], engine::SpriteShape::RoundedRect,
+                                          {c.r * k, c.g * k, c.b * k, 1}, ""));
     }
     return frames;
 }

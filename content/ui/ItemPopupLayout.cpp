@@ -22,18 +22,6 @@ ItemInfoBlock InfoBox(UiBuilder& window, float bottom) {
     return itemlayout::BuildItemInfo(box);
 }
 
-// A button with its caption above and a price (currency icon and "x0") below.
-UiBuilder PriceButton(UiBuilder& window, const char* name, const char* term, const char* english, Color fill,
-                      const IconDef& currency) {
-    UiBuilder b = MakeButton(window, name, TermOr(term, english), {0, 0}, kButton, fill);
-    b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
-    b.Child("Cost", [&](UiBuilder& t) {
-        t.Anchors({0, 0}, {1, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 4}).Size({0, 0});
-        PriceTag(t, currency, 28, 32);
-    });
-    return b;
-}
-
 template <class P>
 void CloseButton(UiBuilder& window, P* popup) {
     engine::Ref<P> self(popup);
@@ -51,14 +39,16 @@ PanelItemPopupIngame* BuildItemPopupIngame(engine::Transform* popupRoot) {
     CloseButton(window, popup);
     popup->panel = window.go()->transform();
     popup->info = InfoBox(window, 150);
-    UiBuilder enhance = PriceButton(window, "BtnEnhance", "Enhance", "Enhance", kButtonBlue, icons::kStone);
+    UiBuilder enhance = MakePriceButton(window, "BtnEnhance", TermOr("Enhance", "Enhance"), kButton,
+                                        kButtonBlue, icons::kStone, 28, 32);
     enhance.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({-180, 40});
     popup->enhanceBtn = enhance.Get<ButtonBase>();
     popup->enhanceCost = enhance.Find("Cost/Price").Get<engine::Text>();
     popup->upgradeCostImg = enhance.Find("Cost/Icon").Get<engine::Image>();
     popup->streel = Icon(icons::kStone);
     popup->arenaImg = Icon(icons::kArenaPoint);
-    UiBuilder remove = MakeButton(window, "BtnRemove", TermOr("Remove", "Remove"), {0, 0}, kButton, kButtonDanger);
+    UiBuilder remove =
+        MakeButton(window, "BtnRemove", TermOr("Remove", "Remove"), {0, 0}, kButton, kButtonDanger);
     remove.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({180, 40});
     popup->removeBtn = remove.Get<ButtonBase>();
     root.Active(false);
@@ -72,7 +62,8 @@ PanelItemPopup* BuildItemPopup(engine::Transform* popupRoot) {
     CloseButton(window, popup);
     popup->panel = window.go()->transform();
     popup->info = InfoBox(window, 150);
-    UiBuilder sell = PriceButton(window, "BtnSell", "Sell", "Sell", kButtonDanger, icons::kRuby);
+    UiBuilder sell = MakePriceButton(window, "BtnSell", TermOr("Sell", "Sell"), kButton, kButtonDanger,
+                                     icons::kRuby, 28, 32);
     sell.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 40});
     popup->sellBtn = sell.Get<ButtonBase>();
     popup->unitSellCost = sell.Find("Cost/Price").Get<engine::Text>();
@@ -89,7 +80,8 @@ PanelEquipList* BuildEquipList(engine::Transform* popupRoot) {
     constexpr Vec2 kCardSize{300, 420};
     UiBuilder cards = window.Child("Cards");
     cards.Stretch(30, 30, 30, 110).Grid(kCardSize, {14, 14}, 6);
-    if (auto* grid = cards.Get<engine::GridLayoutGroup>()) grid->childAlignment = engine::TextAnchor::UpperCenter;
+    if (auto* grid = cards.Get<engine::GridLayoutGroup>())
+        grid->childAlignment = engine::TextAnchor::UpperCenter;
     UiBuilder card = window.Child("Card");
     card.Size(kCardSize).Image(kCard, RoundedSprite());
     NoRaycast(card);
@@ -118,7 +110,8 @@ PanelArenaInventory* BuildItemPicker(engine::Transform* popupRoot) {
     UiBuilder box = window.Child("Info");
     TopLeft(box, 930, 112, 590, 560);
     picker->info = itemlayout::BuildItemInfo(box);
-    UiBuilder equip = MakeButton(window, "BtnEquip", TermOr("EquipBtn", "Equip"), {0, 0}, kButton, kButtonGreen);
+    UiBuilder equip =
+        MakeButton(window, "BtnEquip", TermOr("EquipBtn", "Equip"), {0, 0}, kButton, kButtonGreen);
     equip.Anchor({1, 0}).Pivot({1, 0}).At({-164, 36});
     picker->insertItemBtn = equip.Get<ButtonBase>();
     UiBuilder slot = window.Child("ItemSlot");

@@ -45,16 +45,11 @@ struct StatRow {
     engine::Ref<engine::Text> HeroReadout::*field;
 };
 constexpr StatRow kStats[] = {
-    {"StatHealth", &HeroReadout::hpText},
-    {"StatDamage", &HeroReadout::dmgText},
-    {"StatCritical", &HeroReadout::criText},
-    {"StatAttackSpeed", &HeroReadout::aspeedText},
-    {"StatAbilityPower", &HeroReadout::aPowerText},
-    {"StatCooldown", &HeroReadout::coolText},
-    {"StatArmour", &HeroReadout::armorText},
-    {"StatResist", &HeroReadout::resistText},
-    {"StatRange", &HeroReadout::rangeText},
-    {"StatMoveSpeed", &HeroReadout::mSpeedText},
+    {"StatHealth", &HeroReadout::hpText},           {"StatDamage", &HeroReadout::dmgText},
+    {"StatCritical", &HeroReadout::criText},        {"StatAttackSpeed", &HeroReadout::aspeedText},
+    {"StatAbilityPower", &HeroReadout::aPowerText}, {"StatCooldown", &HeroReadout::coolText},
+    {"StatArmour", &HeroReadout::armorText},        {"StatResist", &HeroReadout::resistText},
+    {"StatRange", &HeroReadout::rangeText},         {"StatMoveSpeed", &HeroReadout::mSpeedText},
 };
 
 void Stats(UiBuilder& box, HeroReadout& r, float x, float y, float width, float rowHeight, int size) {
@@ -67,8 +62,8 @@ void Stats(UiBuilder& box, HeroReadout& r, float x, float y, float width, float 
         UiBuilder label = stats.Child(std::string("Label") + kStats[i].term);
         TopLeft(label, cx + 14, cy, column * 0.62f, rowHeight);
         TermLabel(label, kStats[i].term, size, kTextDim, TextAnchor::MiddleLeft);
-        UiBuilder value = Text(stats, kStats[i].term, cx + column * 0.62f, cy, column * 0.38f - 14, rowHeight, size,
-                               kText, TextAnchor::MiddleRight);
+        UiBuilder value = Text(stats, kStats[i].term, cx + column * 0.62f, cy, column * 0.38f - 14, rowHeight,
+                               size, kText, TextAnchor::MiddleRight);
         r.*kStats[i].field = value.Get<engine::Text>();
     }
 }
@@ -83,7 +78,8 @@ void Header(UiBuilder& box, HeroReadout& r, float portrait) {
     r.unitLv = Text(box, "Level", x, 90, 200, 40, 32, kText).Get<engine::Text>();
     UiBuilder star = box.Child("GradeStar");
     Deco(TopLeft(star, x + 210, 90, 40, 40), Color::white(), Icon(icons::kGradeStar));
-    r.unitGrade = Text(box, "Grade", x + 210, 90, 40, 40, 24, kTextOnGold, TextAnchor::MiddleCenter).Get<engine::Text>();
+    r.unitGrade = Text(box, "Grade", x + 210, 90, 40, 40, 24, kTextOnGold, TextAnchor::MiddleCenter)
+                      .Get<engine::Text>();
     UiBuilder typeIcon = box.Child("TypeIcon");
     Deco(TopLeft(typeIcon, x, 134, 34, 34), Color::white(), Icon(icons::kUnitType));
     r.unitTypeIcon = typeIcon.Get<engine::Image>();
@@ -130,8 +126,10 @@ void BuildItemListSlot(UiBuilder& slot) {
             i.Get<engine::Image>()->preserveAspect = true;
         });
     });
-    slot.Child("LvText", [](UiBuilder& t) { t.Stretch(8, 4, 10, 90).Label("+1", 24, kText, TextAnchor::LowerRight); });
-    slot.Child("GradeText", [](UiBuilder& t) { t.Stretch(12, 90, 8, 6).Label("C", 24, kTitle, TextAnchor::UpperLeft); });
+    slot.Child("LvText",
+               [](UiBuilder& t) { t.Stretch(8, 4, 10, 90).Label("+1", 24, kText, TextAnchor::LowerRight); });
+    slot.Child("GradeText",
+               [](UiBuilder& t) { t.Stretch(12, 90, 8, 6).Label("C", 24, kTitle, TextAnchor::UpperLeft); });
     Marker(slot);
     AddButtonBase(slot);
     slot.Active(false);
@@ -146,8 +144,10 @@ UiBuilder HeroItemSlot(UiBuilder& parent, const std::string& name) {
         Deco(i.Stretch(10, 10, 10, 10), Color{1, 1, 1, 0});
         i.Get<engine::Image>()->preserveAspect = true;
     });
-    slot.Child("LvText", [](UiBuilder& t) { t.Stretch(4, 2, 6, 60).Label("", 20, kText, TextAnchor::LowerRight); });
-    slot.Child("GradeText", [](UiBuilder& t) { t.Stretch(6, 60, 4, 2).Label("", 20, kTitle, TextAnchor::UpperLeft); });
+    slot.Child("LvText",
+               [](UiBuilder& t) { t.Stretch(4, 2, 6, 60).Label("", 20, kText, TextAnchor::LowerRight); });
+    slot.Child("GradeText",
+               [](UiBuilder& t) { t.Stretch(6, 60, 4, 2).Label("", 20, kTitle, TextAnchor::UpperLeft); });
     Marker(slot);
     slot.Child("Equiped", [](UiBuilder& l) {
         Deco(l.Stretch(), Color{0, 0, 0, 0.72f}, RoundedSprite());
@@ -190,7 +190,11 @@ ItemInfoBlock BuildItemInfo(UiBuilder& box, float tileEdge) {
     int big = tileEdge >= 120 ? 34 : 24, small = tileEdge >= 120 ? 30 : 24;
     auto strip = [&](const char* name, float y, float h, int size, Color color) {
         UiBuilder t = box.Child(name);
-        t.Anchors({0, 1}, {1, 1}).Pivot({0, 1}).At({x, -y}).Size({-x, h}).Label("", size, color, TextAnchor::MiddleLeft);
+        t.Anchors({0, 1}, {1, 1})
+            .Pivot({0, 1})
+            .At({x, -y})
+            .Size({-x, h})
+            .Label("", size, color, TextAnchor::MiddleLeft);
         return t.Get<engine::Text>();
     };
     info.infoName = strip("Name", 0, tileEdge * 0.4f, big, kTitle);
@@ -210,12 +214,14 @@ HeroReadout BuildHeroBlock(UiBuilder& box, std::shared_ptr<engine::RenderTexture
     Portrait(box, 168, std::move(preview));
     r.unitDesc = Text(box, "TypeDesc", 0, 176, 720, 30, 20, kTextDim).Get<engine::Text>();
     UiBuilder pointsLabel = box.Child("PointsLabel");
-    TopLeft(pointsLabel, 0, 212, 220, 30).Label(TermOr("GradePoint", "Grade points"), 24, kTextDim, TextAnchor::MiddleLeft);
+    TopLeft(pointsLabel, 0, 212, 220, 30)
+        .Label(TermOr("GradePoint", "Grade points"), 24, kTextDim, TextAnchor::MiddleLeft);
     UiBuilder points = box.Child("Points");
     TopLeft(points, 230, 216, 360, 22).Slider(0, 1, 0, kGold, Color{0.05f, 0.06f, 0.10f, 1});
     points.Get<engine::Slider>()->SetInteractable(false);
     r.remainPointSlider = points.Get<engine::Slider>();
-    r.remainPointText = Text(box, "PointsText", 600, 212, 120, 30, 26, kText, TextAnchor::MiddleRight).Get<engine::Text>();
+    r.remainPointText =
+        Text(box, "PointsText", 600, 212, 120, 30, 26, kText, TextAnchor::MiddleRight).Get<engine::Text>();
     Tribes(box, r, 250, 720);
     UiBuilder skill = box.Child("Skill");
     Deco(TopLeft(skill, 0, 302, 720, 96), kPanelInset, RoundedSprite());
@@ -223,10 +229,12 @@ HeroReadout BuildHeroBlock(UiBuilder& box, std::shared_ptr<engine::RenderTexture
     Deco(TopLeft(skillIcon, 10, 10, 76, 76), kCardEdge);
     r.skillIcon = skillIcon.Get<engine::Image>();
     r.skillName = Text(skill, "Name", 100, 4, 600, 34, 26, kTitle).Get<engine::Text>();
-    r.skillDesc = Text(skill, "SkillDesc", 100, 38, 610, 56, 19, kText, TextAnchor::UpperLeft).Get<engine::Text>();
+    r.skillDesc =
+        Text(skill, "SkillDesc", 100, 38, 610, 56, 19, kText, TextAnchor::UpperLeft).Get<engine::Text>();
     Stats(box, r, 0, 408, 720, 34, 22);
     UiBuilder itemsLabel = box.Child("ItemsLabel");
-    TopLeft(itemsLabel, 0, 590, 120, 88).Label(TermOr("Equipment", "Equipment"), 24, kTextDim, TextAnchor::MiddleLeft);
+    TopLeft(itemsLabel, 0, 590, 120, 88)
+        .Label(TermOr("Equipment", "Equipment"), 24, kTextDim, TextAnchor::MiddleLeft);
     Items(box, r, 130, 590, 100);
     return r;
 }

@@ -106,7 +106,8 @@ inline constexpr IconDef kTutorialArrow{"IconTutorialArrow", engine::SpriteShape
 // A skill tree node's card, tinted grey while the node is closed.
 inline constexpr IconDef kTreeSlot{"UiTreeSlot", engine::SpriteShape::RoundedRect, kCardEdge, ""};
 // An empty equipment slot, and the picture shown while no item is selected.
-inline constexpr IconDef kItemEmpty{"IconItemEmpty", engine::SpriteShape::RoundedRect, {0.22f, 0.25f, 0.34f, 1}, "+"};
+inline constexpr IconDef kItemEmpty{
+    "IconItemEmpty", engine::SpriteShape::RoundedRect, {0.22f, 0.25f, 0.34f, 1}, "+"};
 // The white rounded rectangle that tinted panels, cards and buttons stretch.
 inline constexpr IconDef kRounded{"UiRounded", engine::SpriteShape::RoundedRect, engine::Color::white(), ""};
 }  // namespace icons

@@ -93,6 +93,17 @@ UiBuilder& PriceTag(UiBuilder& tag, const IconDef& currency, int fontSize, float
     return tag;
 }
 
+UiBuilder MakePriceButton(UiBuilder& parent, const std::string& name, const std::string& caption, Vec2 size,
+                          Color fill, const IconDef& currency, int priceSize, float iconSize) {
+    UiBuilder b = MakeButton(parent, name, caption, {0, 0}, size, fill);
+    b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
+    b.Child("Cost", [&](UiBuilder& t) {
+        t.Anchors({0, 0}, {1, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 4}).Size({0, 0});
+        PriceTag(t, currency, priceSize, iconSize);
+    });
+    return b;
+}
+
 void NoRaycast(UiBuilder& b) {
     if (auto* g = b.Get<engine::Image>()) g->raycastTarget = false;
 }

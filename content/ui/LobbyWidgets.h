@@ -43,6 +43,13 @@ engine::UiBuilder MakeCard(engine::UiBuilder& card, engine::Vec2 size,
 engine::UiBuilder& PriceTag(engine::UiBuilder& tag, const lobbystyle::IconDef& currency, int fontSize = 26,
                             float iconSize = 32);
 
+// A spending button: MakeButton with its caption in the upper half and a PriceTag "Cost" (with
+// "Cost/Icon" and "Cost/Price") in the lower half. The caller places it.
+engine::UiBuilder MakePriceButton(engine::UiBuilder& parent, const std::string& name,
+                                  const std::string& caption, engine::Vec2 size, engine::Color fill,
+                                  const lobbystyle::IconDef& currency, int priceSize = 26,
+                                  float iconSize = 30);
+
 // A centred dialog: a dimming full-canvas backdrop "Dim" that takes taps (so the lobby below does
 // not), and the framed window "Window" of `size` with its title "Title" (the translation of the term
 // `title`). Returns the window. Add a close button with AddDialogClose where the dialog can be closed.

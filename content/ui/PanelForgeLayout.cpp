@@ -18,17 +18,6 @@ namespace {
 constexpr float kInfoWidth = 600;
 constexpr Vec2 kButton{184, 92};
 
-UiBuilder PriceButton(UiBuilder& parent, const char* name, const char* term, const char* english, Color fill,
-                      const IconDef& currency) {
-    UiBuilder b = MakeButton(parent, name, TermOr(term, english), {0, 0}, kButton, fill);
-    b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
-    b.Child("Cost", [&](UiBuilder& t) {
-        t.Anchors({0, 0}, {1, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 4}).Size({0, 0});
-        PriceTag(t, currency, 26, 30);
-    });
-    return b;
-}
-
 PanelGradePopup* BuildGradePopup(UiBuilder& forge) {
     UiBuilder root = forge.Child("GradePopup");
     root.Stretch();
@@ -59,7 +48,8 @@ PanelGradePopup* BuildGradePopup(UiBuilder& forge) {
     TopLeft(added, 40, 462, 480, itemlayout::kListSlot + 8).Image(kPanelInset, RoundedSprite());
     NoRaycast(added);
     added.HorizontalLayout(16, {8, 8, 4, 4}, TextAnchor::MiddleLeft);
-    UiBuilder merge = MakeButton(window, "BtnMerge", TermOr("Merge", "Merge"), {0, 0}, {300, 92}, kButtonPurple);
+    UiBuilder merge =
+        MakeButton(window, "BtnMerge", TermOr("Merge", "Merge"), {0, 0}, {300, 92}, kButtonPurple);
     BottomLeft(merge, 130, 36, 300, 92);
     UiBuilder list = window.Child("List");
     TopLeft(list, 560, 104, 940, 620);
@@ -93,11 +83,13 @@ PanelForge* BuildPanelForge(engine::Transform* canvasRoot) {
     UiBuilder block = info.Child("Block");
     block.Stretch(16, 124, 16, 16);
     forge->info = itemlayout::BuildItemInfo(block);
-    UiBuilder enhance = PriceButton(info, "BtnEnhance", "Enhance", "Enhance", kButtonBlue, icons::kStone);
+    UiBuilder enhance = MakePriceButton(info, "BtnEnhance", TermOr("Enhance", "Enhance"), kButton,
+                                        kButtonBlue, icons::kStone);
     BottomLeft(enhance, 8, 16, kButton.x, kButton.y);
     UiBuilder merge = MakeButton(info, "BtnMerge", TermOr("Merge", "Merge"), {0, 0}, kButton, kButtonPurple);
     BottomLeft(merge, 8 + kButton.x + 12, 16, kButton.x, kButton.y);
-    UiBuilder sell = PriceButton(info, "BtnSell", "Sell", "Sell", kButtonDanger, icons::kRuby);
+    UiBuilder sell =
+        MakePriceButton(info, "BtnSell", TermOr("Sell", "Sell"), kButton, kButtonDanger, icons::kRuby);
     BottomLeft(sell, 8 + 2 * (kButton.x + 12), 16, kButton.x, kButton.y);
     forge->infoRoot = info.go();
     forge->enhanceBtn = enhance.Get<ButtonBase>();

@@ -82,7 +82,6 @@ void BuildHeroSlot(UiBuilder& slot) {
     slot.Get<ButtonBase>()->targetGraphic = slot.Find("Bg").Get<engine::Image>();
 }
 
-
 // ---- Detail column ------------------------------------------------------------------------------
 
 UiBuilder ItemSlot(UiBuilder& detail, int n, float x, float y) {

@@ -19,17 +19,12 @@ namespace {
 constexpr Vec2 kButton{340, 96};
 constexpr Vec2 kCardSize{600, 560};
 
-UiBuilder SideButton(UiBuilder& window, const char* name, const char* term, const char* english, float y, Color fill,
-                     const IconDef* currency) {
-    UiBuilder b = MakeButton(window, name, TermOr(term, english), {0, 0}, kButton, fill);
+UiBuilder SideButton(UiBuilder& window, const char* name, const char* term, const char* english, float y,
+                     Color fill, const IconDef* currency) {
+    UiBuilder b = currency
+                      ? MakePriceButton(window, name, TermOr(term, english), kButton, fill, *currency, 28, 32)
+                      : MakeButton(window, name, TermOr(term, english), {0, 0}, kButton, fill);
     b.Anchor({1, 1}).Pivot({1, 1}).At({-60, -y});
-    if (currency) {
-        b.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
-        b.Child("Cost", [currency](UiBuilder& t) {
-            t.Anchors({0, 0}, {1, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 4}).Size({0, 0});
-            PriceTag(t, *currency, 28, 32);
-        });
-    }
     return b;
 }
 
@@ -38,9 +33,12 @@ void BuildCardGrid(UiBuilder& parent, PanelHeroPopup* popup) {
     root.Stretch();
     root.Child("Dim", [](UiBuilder& d) { d.Stretch().Image(kModalBackdrop); });
     engine::Ref<PanelHeroPopup> self(popup);
-    UiBuilder close = MakeButton(root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey, [self] {
-        if (self) self->CloseHeroList();
-    }, 38);
+    UiBuilder close = MakeButton(
+        root, "BtnClose", "X", {0, 0}, {76, 76}, kButtonGrey,
+        [self] {
+            if (self) self->CloseHeroList();
+        },
+        38);
     close.Anchor({1, 1}).Pivot({1, 1}).At({-40, -30});
     // Eleven cards at half size, six to a row.
     UiBuilder cards = root.Child("Cards");
@@ -69,7 +67,8 @@ void BuildCardGrid(UiBuilder& parent, PanelHeroPopup* popup) {
 
 }  // namespace
 
-PanelHeroPopup* BuildPanelHeroPopup(engine::Transform* parent, std::shared_ptr<engine::RenderTexture> preview) {
+PanelHeroPopup* BuildPanelHeroPopup(engine::Transform* parent,
+                                    std::shared_ptr<engine::RenderTexture> preview) {
     UiBuilder root = UiBuilder::Of(parent->gameObject()).Child("PanelHeroPopup");
     UiBuilder window = MakeDialog(root, {1500, 1000}, "HeroInfoTitle");
     auto* popup = root.go()->AddComponent<PanelHeroPopup>();
@@ -84,7 +83,8 @@ PanelHeroPopup* BuildPanelHeroPopup(engine::Transform* parent, std::shared_ptr<e
     popup->marks = itemlayout::BuildHeroMarks(hero, 36, 120);
 
     UiBuilder lv = SideButton(window, "BtnLevel", "LevelUp", "Level Up", 150, kButtonBlue, &icons::kGold);
-    UiBuilder grade = SideButton(window, "BtnGrade", "GradeUp", "Grade Up", 270, kButtonPurple, &icons::kRuby);
+    UiBuilder grade =
+        SideButton(window, "BtnGrade", "GradeUp", "Grade Up", 270, kButtonPurple, &icons::kRuby);
     UiBuilder state = SideButton(window, "BtnState", "StatPoint", "Stats", 390, kButtonTeal, nullptr);
     UiBuilder dot = state.Child("Marker");
     dot.Anchor({1, 1}).At({-12, -12}).Size({32, 32}).Image(Color::white(), Icon(icons::kNotice));

@@ -13,4 +13,5 @@
 // "Window/BtnClose"; and beside it the grid "PanelHeroList" (inactive): "Cards", "BtnClose" and the
 // card template "HeroCard". The scene links the roster, the stat popup, the equipment panel and the
 // confirmation popup.
-PanelHeroPopup* BuildPanelHeroPopup(engine::Transform* parent, std::shared_ptr<engine::RenderTexture> preview);
+PanelHeroPopup* BuildPanelHeroPopup(engine::Transform* parent,
+                                    std::shared_ptr<engine::RenderTexture> preview);

@@ -32,7 +32,8 @@ PanelInventory* BuildPanelInventory(engine::Transform* canvasRoot) {
     UiBuilder hero = root.Child("Hero");
     TopLeft(hero, 32, 100, kHeroWidth, 690);
     panel->hero = itemlayout::BuildHeroBlock(hero, BuildInventoryPortrait(*panel, nullptr));
-    UiBuilder stateBtn = MakeButton(hero, "BtnState", TermOr("StatPoint", "Stats"), {0, 0}, {240, 88}, kButtonTeal);
+    UiBuilder stateBtn =
+        MakeButton(hero, "BtnState", TermOr("StatPoint", "Stats"), {0, 0}, {240, 88}, kButtonTeal);
     TopLeft(stateBtn, 460, 590, 240, 88);
     UiBuilder dot = stateBtn.Child("Marker");
     dot.Anchor({1, 1}).At({-10, -10}).Size({30, 30}).Image(Color::white(), Icon(icons::kNotice));
@@ -49,16 +50,13 @@ PanelInventory* BuildPanelInventory(engine::Transform* canvasRoot) {
     UiBuilder block = info.Child("Block");
     block.Stretch(16, 120, 16, 16);
     panel->info = itemlayout::BuildItemInfo(block);
-    UiBuilder equip = MakeButton(info, "BtnEquip", TermOr("EquipBtn", "Equip"), {0, 0}, kButton, kButtonGreen);
+    UiBuilder equip =
+        MakeButton(info, "BtnEquip", TermOr("EquipBtn", "Equip"), {0, 0}, kButton, kButtonGreen);
     BottomLeft(equip, 8, 16, kButton.x, kButton.y);
     panel->insertItemBtn = equip.Get<ButtonBase>();
-    UiBuilder enhance = MakeButton(info, "BtnEnhance", TermOr("Enhance", "Enhance"), {0, 0}, kButton, kButtonBlue);
+    UiBuilder enhance = MakePriceButton(info, "BtnEnhance", TermOr("Enhance", "Enhance"), kButton,
+                                        kButtonBlue, icons::kStone);
     BottomLeft(enhance, kInfoWidth - kButton.x - 8, 16, kButton.x, kButton.y);
-    enhance.Find("Text").Anchors({0, 0.5f}, {1, 1}).Pivot({0.5f, 0.5f}).At({0, -2}).Size({-16, -4});
-    enhance.Child("Cost", [](UiBuilder& t) {
-        t.Anchors({0, 0}, {1, 0.5f}).Pivot({0.5f, 0.5f}).At({0, 4}).Size({0, 0});
-        PriceTag(t, icons::kStone, 26, 30);
-    });
     panel->enhanceBtn = enhance.Get<ButtonBase>();
     panel->enhanceCost = enhance.Find("Cost/Price").Get<engine::Text>();
     panel->nullImg = Icon(icons::kItemEmpty);

@@ -59,7 +59,8 @@ std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legio
     return preview.texture;
 }
 
-std::shared_ptr<engine::RenderTexture> BuildInventoryPortrait(PanelInventory& panel, engine::Transform* worldParent) {
+std::shared_ptr<engine::RenderTexture> BuildInventoryPortrait(PanelInventory& panel,
+                                                              engine::Transform* worldParent) {
     // Beside the roster's spots (the preview and the list portraits to its right).
     Spot s = MakeSpot("InventoryPortrait", worldParent, -100 - kSpotStep);
     engine::GameObject::Create("Placeholder", s.anchor->transform());

@@ -20,6 +20,7 @@ std::shared_ptr<engine::RenderTexture> BuildRosterPortraits(LegionManager& legio
                                                             engine::Transform* worldParent, int listCount);
 // The equipment panel's own portrait (its anchor holds a placeholder child, which the panel replaces
 // by the shown hero's model); returns the texture for the panel's picture.
-std::shared_ptr<engine::RenderTexture> BuildInventoryPortrait(PanelInventory& panel, engine::Transform* worldParent);
+std::shared_ptr<engine::RenderTexture> BuildInventoryPortrait(PanelInventory& panel,
+                                                              engine::Transform* worldParent);
 // The three card portraits of the hero pick.
 void BuildHeroSelectPortraits(HeroSelectPopup& popup, engine::Transform* worldParent);

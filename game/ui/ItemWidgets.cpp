@@ -84,6 +84,22 @@ void Fill(GameObject* slot, int itemNum) {
     if (auto* g = ChildPart<engine::Text>(slot, 2)) g->SetText(std::string(ItemGradeName(grade)));
 }
 
+void BuildList(engine::Dictionary<int, engine::Ref<GameObject>>& slots, const ItemManager::ItemMap& items,
+               int shownHero, const GameObject& tmpl, GameObject* parent,
+               const std::function<void(int)>& onTap, const std::function<bool(const ZRItem&)>& filter) {
+    slots.Clear();
+    paneltools::DestroyChildren(parent);
+    for (const auto& [num, item] : items) {
+        bool worn = item.equipedHeroKey >= 0;
+        if (worn && shownHero != kEveryWearer && shownHero != item.equipedHeroKey) continue;
+        if (filter && !filter(item)) continue;
+        int n = num;
+        GameObject* slot = Make(tmpl, parent, n, [onTap, n] { onTap(n); });
+        slot->SetActive(!worn);
+        slots.Add(n, slot);
+    }
+}
+
 void SetSelect(GameObject* slot, bool shown) {
     paneltools::SetShown(paneltools::Named(slot, "Select"), shown);
 }

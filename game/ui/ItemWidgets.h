@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Sprite.h"
+#include "game/data/ItemManager.h"
 
 // Both read the item through ItemManager as the player's (the arena run's items in arena mode).
 
@@ -34,5 +36,15 @@ engine::GameObject* Make(const engine::GameObject& tmpl, engine::GameObject* par
 // Icon, "+" level, grade name, frame and backing of item n.
 void Fill(engine::GameObject* slot, int itemNum);
 void SetSelect(engine::GameObject* slot, bool shown);
+
+// Every wearer's items are listed (worn ones as hidden slots) with this as `shownHero`.
+inline constexpr int kEveryWearer = -2;
+// Rebuilds a list under `parent` from `items` in their map order: a slot per free item and, hidden, per
+// item worn by `shownHero` (every worn item for kEveryWearer); items other heroes wear are left out
+// (all worn ones for -1). `filter` (when set) skips further items; a slot's tap calls onTap(number).
+void BuildList(engine::Dictionary<int, engine::Ref<engine::GameObject>>& slots,
+               const ItemManager::ItemMap& items, int shownHero, const engine::GameObject& tmpl,
+               engine::GameObject* parent, const std::function<void(int)>& onTap,
+               const std::function<bool(const ZRItem&)>& filter = {});
 
 }  // namespace itemslot

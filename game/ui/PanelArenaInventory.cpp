@@ -33,22 +33,13 @@ void PanelArenaInventory::Open(int unitKey) {
 
 void PanelArenaInventory::InitInventoryPanel() {
     info.Clear(nullptr);
-    itemDic.Clear();
-    paneltools::DestroyChildren(itemPanel.get());
     ItemManager* items = ItemManager::instance;
     if (!items || !itemSlot) return;
     engine::Ref<PanelArenaInventory> self(this);
     const ItemManager::ItemMap& list = ZRGameManager::ArenaMode() ? items->dicItemArena : items->dicItem;
-    for (const auto& [num, item] : list) {
-        bool worn = item.equipedHeroKey >= 0;
-        if (worn && (curSelectHero == -1 || curSelectHero != item.equipedHeroKey)) continue;
-        int n = num;
-        GameObject* slot = itemslot::Make(*itemSlot, itemPanel.get(), n, [self, n] {
-            if (self) self->OnItemBtnClick(n);
-        });
-        slot->SetActive(!worn);
-        itemDic.Add(n, slot);
-    }
+    itemslot::BuildList(itemDic, list, curSelectHero, *itemSlot, itemPanel.get(), [self](int n) {
+        if (self) self->OnItemBtnClick(n);
+    });
 }
 
 void PanelArenaInventory::OnItemBtnClick(int itemIdx) {

@@ -50,19 +50,12 @@ void PanelForge::Close() {
 }
 
 void PanelForge::InitForgePanel() {
-    itemDic.Clear();
-    paneltools::DestroyChildren(itemPanel.get());
-    ItemManager* items = ItemManager::instance;
-    if (items && itemSlot) {
+    if (ItemManager* items = ItemManager::instance; items && itemSlot) {
         engine::Ref<PanelForge> self(this);
-        for (const auto& [num, item] : items->dicItem) {
-            int n = num;
-            GameObject* slot = itemslot::Make(*itemSlot, itemPanel.get(), n, [self, n] {
-                if (self) self->OnItemBtnClick(n);
-            });
-            slot->SetActive(item.equipedHeroKey < 0);
-            itemDic.Add(n, slot);
-        }
+        itemslot::BuildList(itemDic, items->dicItem, itemslot::kEveryWearer, *itemSlot, itemPanel.get(),
+                            [self](int n) {
+                                if (self) self->OnItemBtnClick(n);
+                            });
     }
     UpdateInfoPanel();
 }

@@ -34,21 +34,16 @@ void PanelGradePopup::InitForgePanel(int itemIdx) {
     curAddedItemList.clear();
     curSelectItem = itemIdx;
     UpdateInfoPanel(itemIdx);
-    itemDic.Clear();
-    paneltools::DestroyChildren(itemPanel.get());
     ItemManager* items = ItemManager::instance;
     if (items && itemSlot) {
         int grade = items->GetItemGrade(itemIdx, true);
         engine::Ref<PanelGradePopup> self(this);
-        for (const auto& [num, item] : items->dicItem) {
-            if (item.itemNum == itemIdx || item.grade != grade) continue;
-            int n = num;
-            GameObject* slot = itemslot::Make(*itemSlot, itemPanel.get(), n, [self, n] {
+        itemslot::BuildList(
+            itemDic, items->dicItem, itemslot::kEveryWearer, *itemSlot, itemPanel.get(),
+            [self](int n) {
                 if (self) self->OnItemBtnClick(n);
-            });
-            slot->SetActive(item.equipedHeroKey < 0);
-            itemDic.Add(n, slot);
-        }
+            },
+            [itemIdx, grade](const ZRItem& item) { return item.itemNum != itemIdx && item.grade == grade; });
     }
     UpdateAddedList();
 }

@@ -72,21 +72,12 @@ void PanelInventory::ShowPortrait(GameObject& heroObj) {
 
 void PanelInventory::InitInventoryPanel(const std::string&) {
     curSelectItem = -1;
-    itemDic.Clear();
-    paneltools::DestroyChildren(itemPanel.get());
     ItemManager* items = ItemManager::instance;
     if (!items || !itemSlot) return;
     engine::Ref<PanelInventory> self(this);
-    for (const auto& [num, item] : items->dicItem) {
-        bool worn = item.equipedHeroKey >= 0;
-        if (worn && (curSelectHero == -1 || curSelectHero != item.equipedHeroKey)) continue;
-        int n = num;
-        GameObject* slot = itemslot::Make(*itemSlot, itemPanel.get(), n, [self, n] {
-            if (self) self->OnItemBtnClick(n);
-        });
-        slot->SetActive(!worn);
-        itemDic.Add(n, slot);
-    }
+    itemslot::BuildList(itemDic, items->dicItem, curSelectHero, *itemSlot, itemPanel.get(), [self](int n) {
+        if (self) self->OnItemBtnClick(n);
+    });
 }
 
 // ---- The hero block ------------------------------------------------------------------------------
@@ -135,13 +126,7 @@ void PanelInventory::OnItemBtnClick(int itemIdx) {
             ItemManager::instance ? ItemManager::instance->GetItem(itemIdx, true) : std::nullopt;
         if (item && item->equipedHeroKey < 0) OnEquipBtn(curSelectHero, itemIdx);
     }
-    curSelectItem = itemIdx;
-    info.Fill(itemIdx);
-    if (GameObject* slot = ListSlot(itemIdx)) itemslot::SetSelect(slot, true);
-    engine::Ref<PanelInventory> self(this);
-    Rebind(insertItemBtn.get(), [self, itemIdx] {
-        if (self) self->OnEquipBtn(self->curSelectHero, itemIdx);
-    });
+    Select(itemIdx);
     UpdateInsertBtn();
 }
 
@@ -153,6 +138,12 @@ void PanelInventory::OnClickHeroItemBtn(int, int itemIdx) {
             ItemManager::instance ? ItemManager::instance->GetItem(itemIdx, true) : std::nullopt;
         if (item && item->equipedHeroKey >= 0) OnEquipBtn(curSelectHero, itemIdx);
     }
+    Select(itemIdx);
+    UpdateHeroPanel();
+}
+
+// The selection's info, its marker (also on a hidden slot) and the equip button bound to it.
+void PanelInventory::Select(int itemIdx) {
     curSelectItem = itemIdx;
     info.Fill(itemIdx);
     if (GameObject* slot = ListSlot(itemIdx)) itemslot::SetSelect(slot, true);
@@ -160,7 +151,6 @@ void PanelInventory::OnClickHeroItemBtn(int, int itemIdx) {
     Rebind(insertItemBtn.get(), [self, itemIdx] {
         if (self) self->OnEquipBtn(self->curSelectHero, itemIdx);
     });
-    UpdateHeroPanel();
 }
 
 // ---- Equipping and enhancing ---------------------------------------------------------------------

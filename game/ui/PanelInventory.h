@@ -71,6 +71,7 @@ class PanelInventory : public PanelBase {
   private:
     engine::GameObject* HeroObject() const;
     engine::GameObject* ListSlot(int itemNum);
-    void HideMarkers(bool listToo);
+    void HideMarkers(bool heroSlotsToo);
+    void Select(int itemIdx);
     void ShowPortrait(engine::GameObject& heroObj);
 };

@@ -2,6 +2,7 @@
 // that continues the ladder from the saved record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,7 +18,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
+#include "engine/json/Json.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/store/SaveStore.h"
 #include "game/data/SaveManager.h"
 #include "tests/engine/TempDirTest.h"
 
@@ -80,3 +83,49 @@ TEST_F(HeadlessPlayerTest, ASecondRunContinuesFromTheSavedStage) {
 }
 
 }  // namespace
+
+// Items in the record (none of today's rewards give any): before its next battle the player merges
+// four of a grade at the forge and puts the best free items on its placed heroes, and the quit's save
+// shows who wears what.
+TEST_F(HeadlessPlayerTest, SavedItemsAreMergedAndWornBeforeTheNextBattle) {
+    Play(dir_, 3, 1);
+    {
+        engine::SaveStore store;
+        ASSERT_TRUE(store.Open(dir_ + "/save.db"));
+        // Six grade-C items of the sword family, levels 1 to 6.
+        std::vector<ItemSaveStruct> items;
+        for (int n = 0; n < 6; ++n)
+            items.push_back({"ITEM" + std::to_string(n % 4), n, n + 1, 0, 0, 12, -1, 0, 0});
+        store.SaveString(SaveManager::kKeyItemSaveList,
+                         engine::json::Write(SaveManager::Serialization<ItemSaveStruct>(items)));
+        store.SaveInt("es_curItemNum", 6);
+    }
+    std::vector<std::string> lines = Play(dir_, 3, 1);
+    ASSERT_EQ(lines.size(), 1u);
+
+    engine::SaveStore store;
+    ASSERT_TRUE(store.Open(dir_ + "/save.db"));
+    SaveManager::Serialization<ItemSaveStruct> items, none;
+    SaveManager::Serialization<HeroSaveStruct> heroes;
+    ASSERT_TRUE(engine::json::Read(store.LoadString(SaveManager::kKeyItemSaveList, ""), items));
+    ASSERT_TRUE(engine::json::Read(store.LoadString(SaveManager::kKeyHeroSaveList, ""), heroes));
+    // The best (number 5, level 6) rose to B; the three weakest went; the B and the two C left
+    // are worn.
+    std::vector<int> nums;
+    for (const ItemSaveStruct& item : items.ToList()) nums.push_back(item.itemNum);
+    EXPECT_EQ(nums, (std::vector<int>{3, 4, 5}));
+    ASSERT_EQ(items.ToList().size(), 3u);
+    EXPECT_EQ(items.ToList()[2].grade, 1);
+    EXPECT_EQ(items.ToList()[2].lv, 6);
+    int worn = 0;
+    for (const ItemSaveStruct& item : items.ToList()) {
+        if (item.equipedHeroKey < 0) continue;
+        ++worn;
+        auto wearer =
+            std::find_if(heroes.ToList().begin(), heroes.ToList().end(),
+                         [&](const HeroSaveStruct& h) { return h.heroKeyNum == item.equipedHeroKey; });
+        ASSERT_NE(wearer, heroes.ToList().end());
+        EXPECT_EQ(wearer->heroWeapon0, item.itemNum);
+    }
+    EXPECT_EQ(worn, 3);
+}

@@ -15,8 +15,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/battle/CasleBlock.h"
 #include "game/battle/GridSlot.h"
-#include "game/flow/ZRGameManager.h"
 #include "game/data/ItemManager.h"
+#include "game/flow/ZRGameManager.h"
 #include "game/ui/PanelArenaInventory.h"
 #include "game/ui/PanelCastle.h"
 #include "game/ui/PanelCastleSkillArena.h"
@@ -85,7 +85,8 @@ class LayoutFitTest : public playtest::PlayFixture,
     // Items to show: `count` fresh ones, the first of them selected where a screen selects.
     std::vector<int> SeedItems(int count) {
         std::vector<int> nums;
-        for (int i = 0; i < count; ++i) nums.push_back(ItemManager::instance->AddRandomItem(true, i % 2 == 1));
+        for (int i = 0; i < count; ++i)
+            nums.push_back(ItemManager::instance->AddRandomItem(true, i % 2 == 1));
         return nums;
     }
     void Forge() {
