@@ -60,7 +60,7 @@ std::string ProjectileProblem(const ProjectileDef& p) {
     return {};
 }
 
-void BuildEffect(GameObject& root, const EffectDef& e) {
+void BuildParticles(GameObject& root, const EffectDef& e) {
     root.name = e.name;
     auto* fx = root.AddComponent<engine::ParticleEffect>();
     fx->loop = e.loop;
@@ -191,7 +191,7 @@ std::vector<std::string> ShotTemplates::RegisterAll(const std::string& path) {
     // Prefab factories outlive this call: they share the loaded table.
     for (const auto& e : table->effects) {
         const EffectDef* d = &e;
-        engine::Prefabs::Register(e.name, [table, d](GameObject& root) { BuildEffect(root, *d); });
+        engine::Prefabs::Register(e.name, [table, d](GameObject& root) { BuildParticles(root, *d); });
         names.push_back(e.name);
     }
     for (const auto& p : table->projectiles) {
@@ -200,4 +200,8 @@ std::vector<std::string> ShotTemplates::RegisterAll(const std::string& path) {
         names.push_back(p.name);
     }
     return names;
+}
+
+void ShotTemplates::BuildEffect(GameObject& root, const EffectDef& e) {
+    BuildParticles(root, e);
 }

@@ -123,4 +123,6 @@ class ShotTemplates {
     // Loads the table and registers every effect, then every projectile (tagged "ShootObj"); the
     // names registered, effects first. Empty when the table could not be read.
     static std::vector<std::string> RegisterAll(const std::string& path = DefaultPath());
+    // Fills a fresh root with one particle effect (also used for the skill tables' own effects).
+    static void BuildEffect(engine::GameObject& root, const EffectDef& e);
 };

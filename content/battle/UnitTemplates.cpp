@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "content/battle/ShotTemplates.h"
+#include "content/battle/SkillTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/ClipLibrary.h"
@@ -291,6 +292,7 @@ std::vector<std::string> UnitTemplates::RegisterAll(const std::string& path) {
     }
     // Unit templates name their projectiles and effects: those come first.
     ShotTemplates::RegisterAll();
+    SkillTemplates::RegisterAll();
     engine::Prefabs::Register(kSquadRootName, [](GameObject& root) {
         root.SetTag("UnitSet");
         root.layer = engine::layers::kUnitSet;
@@ -342,10 +344,11 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     move->heroMoveType = Moves().find(def.move)->second;
     root.AddComponent<HeroSynergy>();
     // Every body carries a skill component; kinds without a skill class fight with the base.
-    if (!SkillRegistry::AddSkill(root, def.skill)) {
+    HeroSkill* skill = SkillRegistry::AddSkill(root, def.skill);
+    if (!skill) {
         engine::Debug::LogError("Unit template '{}': unknown skill class '{}'; the base skill is used",
                                 def.key, def.skill);
-        root.AddComponent<HeroSkill>();
+        skill = root.AddComponent<HeroSkill>();
     }
 
     // The body's collider, found by target search and picking.
@@ -374,4 +377,6 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     shape->heightAboveGround = def.visual.flyHeight;
 
     AddAttack(root, def, *model, size);
+    // The skill's editor values last: its points and effect objects are children of the finished body.
+    SkillTemplates::Configure(root, *skill, def.skill, def.key);
 }

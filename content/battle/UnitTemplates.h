@@ -19,9 +19,10 @@ struct UnitTableProblem {
 // Every unit kind of the table becomes a prefab named by its unit key; instantiating it gives an
 // inactive template (templates are copied, never placed) carrying HeroInfo, HeroAbillity, HeroItem,
 // HeroBuffAbillity, HeroStateControl, HeroMoveControl, HeroSynergy and its skill class (the entry's
-// "skill", through SkillRegistry; the base HeroSkill when empty) with the table's values, a body collider, a
-// position template child "UnitPos" and a "Model" child with the body's ShapeRenderer. The stat block's sheet
-// values are filled later from the unit sheet (HeroAbillity::ReadUnitRow).
+// "skill", through SkillRegistry; the base HeroSkill when empty) with the table's values and the
+// class's editor values (SkillTemplates), a body collider, a position template child "UnitPos" and a
+// "Model" child with the body's ShapeRenderer. The stat block's sheet values are filled later from
+// the unit sheet (HeroAbillity::ReadUnitRow).
 class UnitTemplates {
   public:
     static std::string DefaultPath() { return engine::Assets::Path("units.json"); }

@@ -7,9 +7,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from units import (TRIBE, GRADE, RTYPE, SLOT, ATK, ARMOR, UTYPE, ROLE, SKILL, HEROES, ENEMIES,
-                   ENEMY_SCALE, BOSSES, RAIDS, SUMMONS, COOLDOWN, RACE_LISTS, BOSS_LISTS,
+                   ENEMY_SCALE, BOSSES, RAIDS, SUMMONS, COOLDOWN, SKILL_VALUE, RACE_LISTS, BOSS_LISTS,
                    BOSS_MODE, RAID_MODE)
-from skilltext import SKILL_TEXT, SKILL_NAME_LOC
+from skilltext import SKILL_TEXT, SKILL_NAME_LOC, SKILL_DESC_LOC
 import texts
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -48,13 +48,13 @@ def skill_format(cls, text, cd, ad, ap):
     elif cls == "HeroSkillOgerMage":
         order = ["CD", "AD", "AP"] if ad > 0 and ap > 0 else (["CD", "AP"] if ap > 0 else ["CD"])
     elif ad == 0 and ap == 0:
-        order = []
+        order = ["SV"]  # the filler puts the skill value itself in {0}
     elif cd > 0:
         order = ["CD"] + (["AD"] if ad > 0 else []) + (["AP"] if ap > 0 else [])
     else:
         order = (["AD"] if ad > 0 else []) + (["AP"] if ap > 0 else [])
     out = text
-    for tok in ("CD", "AD", "AP"):
+    for tok in ("CD", "AD", "AP", "SV"):
         if "{%s}" % tok in out:
             if tok not in order:
                 raise SystemExit("%s: description uses {%s} but the row has no such part" % (cls, tok))
@@ -78,7 +78,7 @@ def unit_row(key, name, rarity, tribes, role, utype, slot, kind, scale, cls):
         apf = apf + 0.25 * g
     if kind == "guard":
         sv = 40 + 5 * g
-    sv = sv * (1 + 0.3 * g)
+    sv = SKILL_VALUE.get(cls, sv * (1 + 0.3 * g))
     hp, dmg, ap = r["hp"] * m, r["dmg"] * m, r["ap"] * m
     aspd = r["aspd"]
     dps = dmg / aspd
@@ -105,7 +105,9 @@ def unit_row(key, name, rarity, tribes, role, utype, slot, kind, scale, cls):
     loc = texts.UNIT_NAMES.get(key, ("", "", "", ""))
     term("units", key, name, *loc)
     term("units", "SkillName" + key, sname, *SKILL_NAME_LOC[cls])
-    term("units", "SkillDesc" + key, fmt)
+    loc_desc = [skill_format(cls, t, row["skillcool"], row["adfactor"], row["apfactor"]) if t else ""
+                for t in SKILL_DESC_LOC.get(cls, ("", "", "", ""))]
+    term("units", "SkillDesc" + key, fmt, *loc_desc)
 
 
 for (key, name, rar, tribes, role, ut, slot, cls, kind, grp) in HEROES:

@@ -49,10 +49,18 @@ SKILL = {
     "boss":     (10.0, 2.5, 0.0, 50, "Cooldown"),
     "bossmagic": (10.0, 0.0, 2.5, 50, "Cooldown"),
     "raid":     (12.0, 3.0, 0.0, 80, "Cooldown"),
+    "stance":   (14.0, 0.0, 1.0, 15, "Cooldown"),  # a magic stance: every hit of 7 s adds SD
+    "hammer":   (20.0, 0.0, 0.2, 4, "Timer"),      # some 25 hammers of SD in one 5 s phase
+    "blast":    (0.0, 0.0, 0.0, 15, "OnHit"),      # a flat explosion of skillvalue
 }
 
-# Cooldowns that differ from their skill kind: the blessing reaches every ally, the wing needs a pause.
-COOLDOWN = {"HeroSkillHumanHoly": 14.0, "HeroSkillRetPally": 6.0}
+# Cooldowns that differ from their skill kind: the blessing reaches every ally, the wing needs a pause;
+# the dragon knight's 5 s of immunity, the stone golem's slam and the ice golem's nova hold whole
+# groups and need longer pauses.
+COOLDOWN = {"HeroSkillHumanHoly": 14.0, "HeroSkillRetPally": 6.0, "HeroSkillDragonKnight": 16.0,
+            "HeroSkillGolem": 12.0, "HeroSkillIceGolem": 12.0}
+# Skill values the class uses as they stand (no rarity scaling): the shadow blade's explosion is 15.
+SKILL_VALUE = {"HeroSkillDarkElfAssasin": 15.0}
 
 # key, name, rarity, (tribe, tribe2, tribe3), role, unit type, slotnum, skill class, skill kind, group
 HEROES = [
@@ -89,7 +97,7 @@ HEROES = [
     # Elf
     ("UnitElfArcher", "Elf Archer", "N", ("Elf", "Archer", "Slayer"), "archer", "DEALER", 3, "HeroSkillElfArcher", "strike", "Normal"),
     ("UnitElfFireMage", "Flame Adept", "N", ("Elf", "Mage", "Fire"), "mage", "MAGIC", 4, "HeroSkillFireMage", "none", "Normal"),
-    ("UnitElfSentinel", "Sentinel", "R", ("Elf", "Shield", "Knight"), "tank", "KEEPER", 0, "HeroSkillPaladin", "hybrid", "Third"),
+    ("UnitElfSentinel", "Sentinel", "R", ("Elf", "Shield", "Knight"), "tank", "KEEPER", 0, "HeroSkillPaladin", "spell", "Third"),
     ("UnitElfFlameArcher", "Flame Archer", "R", ("Elf", "Archer", "Fire"), "archer", "DEALER", 3, "HeroFireArcher", "onhitmag", "Normal"),
     ("UnitElfBladeDancer", "Blade Dancer", "R", ("Elf", "Slayer", "Warrior"), "assassin", "ASSASIN", 2, "HeroSkillElfAssasin", "strike", "Third"),
     ("UnitElfDruid", "Druid", "E", ("Elf", "Buffer", "Mage"), "support", "MAGIC", 4, "HeroSkillElfPriest", "heal", "Third"),
@@ -98,7 +106,7 @@ HEROES = [
     ("UnitGolemStone", "Stone Golem", "N", ("Golem", "Shield", "Hammer"), "giant", "GIANT", 0, "HeroSkillGolem", "strike", "Alone"),
     ("UnitGolemTreant", "Treant", "R", ("Golem", "Shield", "Buffer"), "tank", "TANK", 0, "HeroSkillElfGolem", "guard", "Alone"),
     ("UnitGolemIce", "Ice Golem", "E", ("Golem", "Frost", "Shield"), "giant", "GIANT", 0, "HeroSkillIceGolem", "spell", "Alone"),
-    ("UnitGolemMagma", "Magma Golem", "L", ("Golem", "Fire", "Hammer"), "giant", "GIANT", 1, "HeroFireGolem", "hybrid", "Alone"),
+    ("UnitGolemMagma", "Magma Golem", "L", ("Golem", "Fire", "Hammer"), "giant", "GIANT", 1, "HeroFireGolem", "hammer", "Alone"),
     # Undead
     ("UnitUndeadGhoul", "Ghoul", "N", ("Undead", "Warrior", "Slayer"), "melee", "DEALER", 1, "HeroSkillUndeadSkull", "none", "Normal"),
     ("UnitUndeadSkullArcher", "Skull Archer", "N", ("Undead", "Archer", "Machine"), "archer", "DEALER", 3, "HeroSkillSkullArcher", "summon", "Normal"),
@@ -107,13 +115,13 @@ HEROES = [
     ("UnitUndeadNec", "Necromancer", "R", ("Undead", "Mage", "Buffer"), "support", "MAGIC", 4, "HeroWarlock", "heal", "Third"),
     ("UnitUndeadKnight", "Grave Knight", "E", ("Undead", "Knight", "Shield"), "tank", "KEEPER", 0, "HeroSkillUndeadKnight", "summon", "Third"),
     ("UnitUndeadAbomination", "Abomination", "E", ("Undead", "Hammer", "Warrior"), "giant", "GIANT", 1, "HeroSkillUndeadGrip", "strike", "Alone"),
-    ("UnitUndeadFrostLord", "Frost Lord", "L", ("Undead", "Knight", "Frost"), "melee", "KEEPER", 1, "HeroSkillFrostDK", "spell", "Alone"),
-    ("UnitUndeadVampire", "Vampire Lord", "L", ("Undead", "Slayer", "Mage"), "assassin", "ASSASIN", 2, "HeroSkillUndeadSlayer", "hybrid", "Alone"),
+    ("UnitUndeadFrostLord", "Frost Lord", "L", ("Undead", "Knight", "Frost"), "melee", "KEEPER", 1, "HeroSkillFrostDK", "stance", "Alone"),
+    ("UnitUndeadVampire", "Vampire Lord", "L", ("Undead", "Slayer", "Mage"), "assassin", "ASSASIN", 2, "HeroSkillUndeadSlayer", "spell", "Alone"),
     # DarkElf
     ("UnitDarkElfHexer", "Hex Caster", "N", ("DarkElf", "Mage", "Frost"), "mage", "MAGIC", 4, "HeroSkillWarlock2", "spell", "Normal"),
-    ("UnitDarkElfShadow", "Shadow Blade", "R", ("DarkElf", "Slayer", "Warrior"), "assassin", "ASSASIN", 2, "HeroSkillDarkElfAssasin", "strike", "Third"),
+    ("UnitDarkElfShadow", "Shadow Blade", "R", ("DarkElf", "Slayer", "Warrior"), "assassin", "ASSASIN", 2, "HeroSkillDarkElfAssasin", "blast", "Third"),
     ("UnitDarkElfSorceress", "Dark Sorceress", "E", ("DarkElf", "Mage", "Fire"), "mage", "MAGIC", 4, "HeroSkillDarkElf", "spell", "Alone"),
-    ("UnitDarkElfDemonBlade", "Demon Blade", "E", ("DarkElf", "Warrior", "Fire"), "melee", "DEALER", 1, "HeroSkillDevil", "spell", "Alone"),
+    ("UnitDarkElfDemonBlade", "Demon Blade", "E", ("DarkElf", "Warrior", "Fire"), "melee", "DEALER", 1, "HeroSkillDevil", "stance", "Alone"),
     ("UnitDarkElfNightStalker", "Night Stalker", "L", ("DarkElf", "Slayer", "Machine"), "assassin", "ASSASIN", 2, "HeroSkillDarkElfAssasin2", "strike", "Alone"),
 ]
 
