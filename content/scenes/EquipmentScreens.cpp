@@ -61,7 +61,7 @@ EquipmentScreens WireEquipmentScreens(LobbyObjects& lobby, std::shared_ptr<engin
     if (forge->popup) forge->popup->panelItemPopup = out.itemPopupIngame;
 
     engine::Ref<PanelForge> forgeRef(forge);
-    lobby.sellPopup->forgePanelOnSell = [forgeRef](int idx) {
+    lobby.sellPopup->hooks.forgePanelOnSell = [forgeRef](int idx) {
         if (forgeRef) forgeRef->OnSell(idx);
     };
     engine::Ref<PanelInventory> inventoryRef(inventory);

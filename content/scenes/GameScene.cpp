@@ -278,7 +278,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
     WireEquipmentScreens(out.lobby, panels.rosterPreview);
     speed->popupMsg = out.lobby.speedPopup->gameObject();
-    out.lobby.speedPopup->admobIsLoaded = [] {
+    out.lobby.speedPopup->hooks.admobIsLoaded = [] {
         return AdManager::instance && AdManager::instance->isRewardLoaded;
     };
     // The first start's castle choice and hero picks, over the lobby's popups.

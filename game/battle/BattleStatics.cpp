@@ -20,5 +20,4 @@ void ResetBattleStatics(BattleStaticsScope scope) {
     HeroAbillity::stateValueList = {};
     HeroAbillity::unitLevelUpFactor = 0;
     HeroAbillity::unitGradeUpFactor = 0;
-    HeroAbillity::collectionValue = nullptr;
 }

@@ -10,13 +10,13 @@ enum class BattleStaticsScope {
     // Everything static the battle code reads, as a fresh program has it: the Battle scope, the
     // side-wide synergy values of both sides (HeroSynergy bufferSynergyValue, shiledSynergyValue,
     // ogerSynergyValue, synergyOrc and their ...Enemy twins), the stat model's roster inputs
-    // (HeroAbillity::stateValueList, unitLevelUpFactor, unitGradeUpFactor) and the collection lookup
-    // (HeroAbillity::collectionValue). Every test of the game and scenario programs starts from it.
+    // (HeroAbillity::stateValueList, unitLevelUpFactor, unitGradeUpFactor). Every test of the game
+    // and scenario programs starts from it.
     Program,
 };
 
 // The one reset of static battle state. A new static that a battle reads or writes is cleared here,
 // in its scope: a value a battle builds up in the Battle scope; a value pushed before the battle
-// (the synergy engine's side values, set when squads are placed; the roster's stat inputs; the
-// collection) only in the Program scope, since the battle start must keep it.
+// (the synergy engine's side values, set when squads are placed; the roster's stat inputs) only in
+// the Program scope, since the battle start must keep it.
 void ResetBattleStatics(BattleStaticsScope scope);

@@ -12,6 +12,7 @@
 #include "game/battle/HeroItem.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/HeroSynergy.h"
+#include "game/data/CollectionManager.h"
 #include "game/data/SheetRows.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/skills/HeroSkill.h"
@@ -19,7 +20,6 @@
 std::array<float, kStateCount> HeroAbillity::stateValueList{};
 float HeroAbillity::unitLevelUpFactor = 0;
 float HeroAbillity::unitGradeUpFactor = 0;
-std::function<float(std::string_view, bool)> HeroAbillity::collectionValue;
 
 namespace {
 constexpr float kPercent = 0.01f;
@@ -119,7 +119,8 @@ float HeroAbillity::OwnSynergyValue(TRIBE t) const {
 }
 
 float HeroAbillity::CollectionBonus(std::string_view key) const {
-    return collectionValue ? collectionValue(key, IsPlayerSide()) : 0.0f;
+    const CollectionManager* collections = CollectionManager::instance.get();
+    return collections ? collections->GetCollectionValue(key, IsPlayerSide()) : 0.0f;
 }
 
 // ---- Scale operations --------------------------------------------------------------------------

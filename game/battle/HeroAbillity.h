@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,13 +91,11 @@ class HeroAbillity : public engine::Behaviour {
     float tempCriticalDamage = 0;
 
     // Roster-wide inputs, set by the roster at initialisation: the value of one stat point per stat
-    // kind and the per-level and per-grade percent factors (castle-level row 0). These and the
-    // collection lookup are cleared only by ResetBattleStatics (game/battle/BattleStatics.h).
+    // kind and the per-level and per-grade percent factors (castle-level row 0). They are cleared
+    // only by ResetBattleStatics (game/battle/BattleStatics.h).
     static std::array<float, kStateCount> stateValueList;
     static float unitLevelUpFactor;
     static float unitGradeUpFactor;
-    // The collection bonus for a key and side (CollectionManager::GetCollectionValue); 0 when unset.
-    static std::function<float(std::string_view key, bool isPlayer)> collectionValue;
 
     // Stat points start at zero unless a full list was already given; the siblings are linked.
     void Awake() override;

@@ -4,21 +4,12 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
-#include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroInfo.h"
 #include "game/data/LegionManager.h"
 #include "game/flow/ZRGameManager.h"
 
 void CollectionManager::Awake() {
-    if (instance) return;
-    instance = this;
-    HeroAbillity::collectionValue = [](std::string_view key, bool isPlayer) {
-        return instance ? instance->GetCollectionValue(key, isPlayer) : 0.0f;
-    };
-}
-
-void CollectionManager::OnDestroy() {
-    if (instance.get() == this) HeroAbillity::collectionValue = nullptr;
+    if (!instance) instance = this;
 }
 
 void CollectionManager::CalculateCollection() {

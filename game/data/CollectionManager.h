@@ -12,7 +12,7 @@
 
 class CollectionManager : public engine::Behaviour {
   public:
-    // The singleton; the first one to wake keeps it. While it lives the stat model reads its bonuses.
+    // The singleton; the first one to wake keeps it. The stat model reads its bonuses through it.
     static inline engine::Ref<CollectionManager> instance;
 
     // Stat key to bonus, as last computed.
@@ -20,7 +20,6 @@ class CollectionManager : public engine::Behaviour {
     std::shared_ptr<const Collection> collectionData;  // scene value
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Per row in order: value1 x the lowest grade of its three kinds in the normal roster (0 when one
     // is not owned); a later row of the same key replaces an earlier one.

@@ -5,18 +5,21 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 
 // ReadGoogleData runs once, inside SaveManager's wake-up, after every manager has registered.
-class GoogleDataManager : public engine::Behaviour {
+class GoogleDataManager : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one is skipped.
     struct Hooks {
         std::function<void()> synergyInit;  // SynergyManager::Init
         std::function<void()> townInit;     // TownManager::Init
+        LEGION_HOOKS(synergyInit, townInit)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<GoogleDataManager> instance;

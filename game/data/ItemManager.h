@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/visual/Sprite.h"
@@ -30,7 +31,7 @@
 // without a balance check: the panels offer a paid step only when the balance covers it.
 class LegionManager;
 
-class ItemManager : public engine::Behaviour {
+class ItemManager : public engine::Behaviour, public engine::HookOwner {
   public:
     using ItemMap = engine::Dictionary<int, ZRItem>;
 
@@ -38,8 +39,10 @@ class ItemManager : public engine::Behaviour {
     struct Hooks {
         std::function<void(std::string_view text)> questCheck;  // QuestManager::CheckQuest by text
         std::function<void(int points)> useArenaPoint;          // ArenaModeManager::UseArenaPoint
+        LEGION_HOOKS(questCheck, useArenaPoint)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<ItemManager> instance;

@@ -15,6 +15,7 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/CtrHome.h"
 
 using engine::Debug;
 using engine::GameObject;
@@ -556,7 +557,7 @@ void LegionManager::ResetHero() {
     HeroMap& roster = UnitDBKeyHero();
     CurRocateHeroPlayer().Clear();
     if (SaveManager* save = SaveManager::instance) save->GetCurRocateIdx().Clear();
-    if (hooks.setHome) hooks.setHome();
+    if (auto* home = dynamic_cast<CtrHome*>(CtrBase::instance.get())) home->SetHome();
     ClearAndUpdateCurRocateHero();
     for (auto& [key, hero] : roster) {
         if (HeroInfo* info = hero ? hero->GetComponent<HeroInfo>() : nullptr) info->unitLv = 1;

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/RenderTexture.h"
@@ -38,7 +39,7 @@ enum class UnitGetType : int { New = 0, Upgrade = 1, Add = 2, None = 3 };
 //
 // The placed squads and the placement lists live on the board (GridIndexer), which the battle code
 // shares; the accessors below read them there.
-class LegionManager : public engine::Behaviour {
+class LegionManager : public engine::Behaviour, public engine::HookOwner {
   public:
     using HeroMap = engine::Dictionary<int, engine::Ref<engine::GameObject>>;
 
@@ -67,10 +68,12 @@ class LegionManager : public engine::Behaviour {
         std::function<void()> afterAdd;                         // synergy recount
         std::function<void()> rebuildSynergy;                   // ClearSynergy, CheckSynergy, MakeTribeTable
         std::function<void(bool)> synergyUpdateFlag;            // synergy engine's updateFlag
-        std::function<void()> setHome;                          // lobby back to its home screen
         std::function<void(std::string_view text)> questCheck;  // quest progress by text
+        LEGION_HOOKS(heroChanged, heroRemoved, selectPanel, addTribe, afterAdd, rebuildSynergy,
+                     synergyUpdateFlag, questCheck)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // ---- Scene values ------------------------------------------------------------------------
     std::vector<float> stateValueList;                       // value of one stat point per stat kind

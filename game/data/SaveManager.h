@@ -11,6 +11,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/json/Json.h"
 #include "engine/routine/Routine.h"
@@ -32,7 +33,7 @@ namespace engine {
 class SaveStore;
 }
 
-class SaveManager : public engine::Behaviour {
+class SaveManager : public engine::Behaviour, public engine::HookOwner {
   public:
     // The list wrapper of every list-valued save entry; its JSON is {"target":[...]}.
     template <class T>
@@ -270,8 +271,10 @@ class SaveManager : public engine::Behaviour {
         // TownManager::TownBtnUpdate, UpdateTownBuilding and SetTown(curTown).
         std::function<void()> townRefresh;
         std::function<void()> resetTownBuilding;  // TownManager::ResetTownBuilding
+        LEGION_HOOKS(getUserDataAll, townRefresh, resetTownBuilding)
     };
     StartHooks startHooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { startHooks.ForEach(visit); }
 
     // The local store the record is saved in (shared; set by the scene builder or tests before the
     // first save or load). Without one, saves and loads log and do nothing. A store that could not be

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -14,7 +15,7 @@
 // Castle blocks call Attack for every hit on a castle; a castle at 0 hit points or below ends the
 // battle through the battle flow manager, which ends a battle only once. Both castles always have the
 // same maximum: GetCastleHP of the player's level (of the arena stage during an arena run).
-class CastleHPUpdater : public engine::Behaviour {
+class CastleHPUpdater : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one is skipped.
     struct Hooks {
@@ -22,8 +23,10 @@ class CastleHPUpdater : public engine::Behaviour {
         std::function<const engine::Prefab*()> curPvpImage;          // PvPEnemyDataManager::GetCurPvpImage
         std::function<void()> chatInit;                              // PhotonChat::Init
         std::function<void(const std::string& userId)> showProfile;  // PanelRank::GetUserDataCustom
+        LEGION_HOOKS(arenaCurStage, curPvpImage, chatInit, showProfile)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<CastleHPUpdater> instance;

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Selectable.h"
@@ -29,14 +30,16 @@ struct CastleInfo {
 // Castle keys and race numbers: "CastleHuman" 0, "CastleOrc" 1, "CastleElf" 2, "CastleUndead" 3; any
 // other key counts as 0. Every formula here reads row 0 of the CastleLevel sheet (castleLevelData);
 // without that row the hit points and prices are 0 and no level-up happens (logged).
-class CastleManager : public engine::Behaviour {
+class CastleManager : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one is skipped.
     struct Hooks {
         std::function<void(const std::string& name)> nextTutorial;  // TutorialManager::NextTutorial
         std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
+        LEGION_HOOKS(nextTutorial, disableArrow)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<CastleManager> instance;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/battle/UnitSet.h"
 
@@ -12,14 +13,16 @@
 // (dicDamagePlayer, dicDamageEnemy, in the order squads first dealt damage) and in one list of
 // both sides (entries); all are emptied at the next battle start, so after a battle the meter
 // keeps showing its totals.
-class MeterManager : public engine::Behaviour {
+class MeterManager : public engine::Behaviour, public engine::HookOwner {
   public:
     // The meter panels come with the lobby screens; the scene wires them through these hooks.
     struct Hooks {
         std::function<void(bool isPlayer)> updateItems;  // PanelMeter::UpdateItems of that side
         std::function<void()> clearMeters;               // PanelMeter::ClearMeter of both sides
+        LEGION_HOOKS(updateItems, clearMeters)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // Becomes the instance (last wins).
     static inline engine::Ref<MeterManager> instance;

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/visual/Sprite.h"
@@ -20,7 +21,7 @@ enum class BossPanelSelect : int { Boss = 0, Raid = 1 };
 // A setter fills the record and marks it pending; GetReward grants a pending record once and
 // leaves the amounts in place (the panels keep showing them). So a second press of a result
 // panel's button, or a second end signal's follow-up, grants nothing more.
-class RewardManager : public engine::Behaviour {
+class RewardManager : public engine::Behaviour, public engine::HookOwner {
   public:
     // Which setter filled the pending record; None once it has been granted.
     enum class RewardSource : int { None, Single, Boss, PvP, Arena, LevelUp };
@@ -32,8 +33,10 @@ class RewardManager : public engine::Behaviour {
         std::function<void(BossPanelSelect& select, int& bossIdx)> bossSelection;
         // The PvP panel's rank-point change for a result (PvpModePanel::GetCurRankPoint); unset: 0.
         std::function<int(bool isWin)> curRankPoint;
+        LEGION_HOOKS(bossSelection, curRankPoint)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     std::shared_ptr<const SingleStageReward> singelStageData;
     std::shared_ptr<const BossStageReward> bossStageData;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/Unit.h"
@@ -18,7 +19,7 @@
 // Every build replaces the enemy army on the board. The figures (MakeSpawn*Lavel/Level) only
 // compute unitCount, averLv and averGrade; the group builders place the squads through
 // AddSpawnUnit on the cells of rocateList, one list per board row (the kind's `slotnum`).
-class SpawnManager : public engine::Behaviour {
+class SpawnManager : public engine::Behaviour, public engine::HookOwner {
   public:
     static constexpr int kRowCount = 5;
     // A row takes a drawn squad only while it holds fewer than this many.
@@ -31,8 +32,10 @@ class SpawnManager : public engine::Behaviour {
     // Collaborators of later subsystems (scene wiring); an unset one is skipped with a log line.
     struct Hooks {
         std::function<void()> bossModeStartStage;  // the boss and raid start (BossModeManager)
+        LEGION_HOOKS(bossModeStartStage)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // Enemy cell indices per board row, in placing order (filled when the object wakes).
     std::vector<std::vector<int>> rocateList;

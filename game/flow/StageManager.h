@@ -6,17 +6,20 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
 
-class StageManager : public engine::Behaviour {
+class StageManager : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one does nothing.
     struct Hooks {
         std::function<void(const std::string& tutorialName)> nextTutorial;  // TutorialManager::NextTutorial
+        LEGION_HOOKS(nextTutorial)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<StageManager> instance;

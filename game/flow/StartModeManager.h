@@ -6,19 +6,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 
 // The popups' own classes come with the lobby screens; until then they are reached through hooks
 // wired by the scene. No game code calls the four operations: they serve scene buttons.
-class StartModeManager : public engine::Behaviour {
+class StartModeManager : public engine::Behaviour, public engine::HookOwner {
   public:
     struct Hooks {
         std::function<void(int stage)> openHeroSelect;    // HeroSelectPopup::Open
         std::function<void()> openHeroSelectStartMode;    // HeroSelectPopup::OpenStartMode
         std::function<void()> openCastleSelectStartMode;  // TownSelectPopup::OpenStartMode
         std::function<void()> closeSelectPanel;           // PanelSelect::Close
+        LEGION_HOOKS(openHeroSelect, openHeroSelectStartMode, openCastleSelectStartMode, closeSelectPanel)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<StartModeManager> instance;

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/visual/Sprite.h"
 #include "game/flow/CastleHPUpdater.h"
@@ -19,7 +20,7 @@
 // signal (a side without a living unit, a castle at 0, the give-up button) opens the result panel
 // of the mode with its pending reward and tears the battle down with EndGame; further end signals
 // of that battle do nothing. The reward is granted later by the panel's follow-up button.
-class ZRGameManager : public engine::Behaviour {
+class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
   public:
     enum GAME_STATE : int { GAME_STATE_MENU = 0, GAME_STATE_PLAY = 1, GAME_STATE_PAUSE = 2 };
     // The battle mode; its members are spelled with GAME_STATE_ as the modes always were.
@@ -49,8 +50,11 @@ class ZRGameManager : public engine::Behaviour {
         std::function<void()> clientGetTitleData;
         // The crash-report and analytics dependency check; returns its status (0: available).
         std::function<int()> checkAnalytics;
+        LEGION_HOOKS(disableArrow, closeSelectPanel, startSynergy, pvpCastleName, pvpAfterWin, pvpAfterLose,
+                     arenaCurStage, exitArenaMode, bossCurStage, clientGetTitleData, checkAnalytics)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     GAME_MODE curGameMode = GAME_STATE_SINGLE;
     bool isBossMode = false;

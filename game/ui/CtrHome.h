@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/ui/ButtonBase.h"
 #include "game/ui/CtrBase.h"
@@ -21,7 +22,7 @@ enum PanelIndex : int {
     kPanelPvPMain = 18,
 };
 
-class CtrHome : public CtrBase {
+class CtrHome : public CtrBase, public engine::HookOwner {
   public:
     static constexpr int kPanelCount = 19;
 
@@ -46,8 +47,11 @@ class CtrHome : public CtrBase {
         std::function<void()> hideTooltips;         // UISynergyTootip.Hide, UISkillTooltip.Hide
         std::function<bool()> isInternetReachable;  // the device's internet reachability
         std::function<bool()> isLoggedIn;           // the backend client's login state
+        LEGION_HOOKS(isField, setTownView, setFieldView, updateQuestPanel, closeQuestPanel, setFirstPurchase,
+                     initInventoryPanel, closeSelectPanel, hideTooltips, isInternetReachable, isLoggedIn)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // Scene values.
     engine::Ref<StatusBar> statusBar;

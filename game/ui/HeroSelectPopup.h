@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/visual/RenderTexture.h"
 #include "engine/visual/Sprite.h"
@@ -24,7 +25,7 @@
 // "Owned" (shown for a kind the arena roster holds; its child 0 pulses). A new game offers kinds of
 // the common rarity pool that the player does not own yet. An opening series ends after
 // firstUnitMax picks, and a new game's roster is then saved into the record.
-class HeroSelectPopup : public PanelBase {
+class HeroSelectPopup : public PanelBase, public engine::HookOwner {
   public:
     static constexpr int kOfferSize = 3;
     static constexpr float kCardScale = 0.9f;
@@ -34,8 +35,10 @@ class HeroSelectPopup : public PanelBase {
         std::function<void(int stage)> openItemSelect;  // the arena run's ItemSelectPopup::Open
         std::function<void()> afterAdd;                 // SynergyManager::AfterAdd(true)
         std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
+        LEGION_HOOKS(openItemSelect, afterAdd, synergyImage)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // Scene values.
     engine::Ref<engine::GameObject> townSlot;                               // card template (kept inactive)

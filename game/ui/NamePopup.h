@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -16,7 +17,7 @@
 // also an empty one; when logged in, after the backend accepted it as the display name (the backend
 // decides which names it takes). The popup stays open until a name is applied; closing it leaves the
 // lobby screen as it is.
-class NamePopup : public PanelBase {
+class NamePopup : public PanelBase, public engine::HookOwner {
   public:
     static constexpr int kMaxNameLength = 16;
 
@@ -27,8 +28,10 @@ class NamePopup : public PanelBase {
         std::function<void(const std::string& name, std::function<void()> onSuccess,
                            std::function<void(const std::string& error)> onFailure)>
             updateDisplayName;
+        LEGION_HOOKS(updateDisplayName)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; a later wake replaces it.
     static inline engine::Ref<NamePopup> instance;

@@ -10,14 +10,8 @@
 
 using engine::GameObject;
 
-PanelArenaInventory* PanelArenaInventory::instance = nullptr;
-
 void PanelArenaInventory::Awake() {
     if (!instance) instance = this;
-}
-
-void PanelArenaInventory::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PanelArenaInventory::Open(int unitKey) {

@@ -6,24 +6,27 @@
 #include "engine/core/Component.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "game/ui/ItemWidgets.h"
 
 // Opened by the field panel for an empty item slot of the selected squad; it lists the player's
 // items, or the arena run's in arena mode. It never unequips (the hero's own items are hidden slots).
-class PanelArenaInventory : public engine::Behaviour {
+class PanelArenaInventory : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of screens that are not built yet (the field panel, the arena run).
     struct Hooks {
         std::function<void()> updateSelectPanel;   // PanelSelect::UpdateInfo(true)
         std::function<void()> closeWeaponInfo;     // PanelSelect::OnCloseWeaponInfo
         std::function<void()> updateNonEquipList;  // ItemSelectPopup::UpdateNonEquipList (arena only)
+        LEGION_HOOKS(updateSelectPanel, closeWeaponInfo, updateNonEquipList)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The first picker that wakes.
-    static PanelArenaInventory* instance;
+    static inline engine::Ref<PanelArenaInventory> instance;
 
     engine::Ref<engine::GameObject> itemPanel, itemSlot;
     engine::Ref<engine::Button> insertItemBtn;
@@ -34,7 +37,6 @@ class PanelArenaInventory : public engine::Behaviour {
     engine::Dictionary<int, engine::Ref<engine::GameObject>> itemDic;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void Open(int unitKey);
     void InitInventoryPanel();

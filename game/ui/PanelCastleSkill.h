@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 #include "game/ui/CastleTreePanel.h"
@@ -15,7 +16,7 @@
 // sheet) and makes the castle level L + 1; levels stop at kMaxCastleLv, where the label reads
 // "Lv. Max" and no raise is offered. A reset costs kResetRuby rubies and returns the castle to
 // level 1 with every node at 0 (the gold is not returned).
-class PanelCastleSkill : public CastleTreePanel {
+class PanelCastleSkill : public CastleTreePanel, public engine::HookOwner {
   public:
     static constexpr int kMaxCastleLv = 30;
     static constexpr int kResetRuby = 20;
@@ -25,8 +26,10 @@ class PanelCastleSkill : public CastleTreePanel {
         std::function<void()> closeSelectPanel;                     // PanelSelect::Close
         std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
         std::function<void(const std::string& text)> checkQuest;    // QuestManager::CheckQuest
+        LEGION_HOOKS(closeSelectPanel, disableArrow, checkQuest)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The first to wake.
     static inline engine::Ref<PanelCastleSkill> instance;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/ui/CastleTreePanel.h"
 
@@ -12,7 +13,7 @@ class PanelCastleSkill;
 
 // A raise costs kRaisePoints arena points: every control offers it only with that many points, so
 // the points never go below 0.
-class PanelCastleSkillArena : public CastleTreePanel {
+class PanelCastleSkillArena : public CastleTreePanel, public engine::HookOwner {
   public:
     static constexpr int kRaisePoints = 2;
 
@@ -23,8 +24,10 @@ class PanelCastleSkillArena : public CastleTreePanel {
         std::function<std::string()> curCastleKey;      // ArenaModeManager.curCastleKey
         std::function<int()> curArenePoint;             // ArenaModeManager.curArenePoint
         std::function<void(int points)> useArenaPoint;  // ArenaModeManager::UseArenaPoint
+        LEGION_HOOKS(closeSelectPanel, curCastleKey, curArenePoint, useArenaPoint)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The race of the arena tree's castle, shared by every instance (the battle's castle components
     // of an arena run take it).

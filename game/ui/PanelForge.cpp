@@ -17,14 +17,8 @@ using paneltools::Rebind;
 
 PanelForge::PanelForge(const PanelForge& o) = default;
 
-PanelForge* PanelForge::instance = nullptr;
-
 void PanelForge::Awake() {
     if (!instance) instance = this;
-}
-
-void PanelForge::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 GameObject* PanelForge::ListSlot(int itemNum) {

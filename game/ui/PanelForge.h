@@ -22,7 +22,7 @@ class PanelForge : public PanelBase {
     // Out of line: copying the links needs the complete linked types.
     PanelForge(const PanelForge& o);
     // The first forge that wakes.
-    static PanelForge* instance;
+    static inline engine::Ref<PanelForge> instance;
 
     engine::Ref<engine::GameObject> itemPanel, itemSlot;
     engine::Ref<engine::GameObject> infoRoot;  // the whole info block, shown while an item is selected
@@ -37,7 +37,6 @@ class PanelForge : public PanelBase {
     engine::Dictionary<int, engine::Ref<engine::GameObject>> itemDic;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // Nothing selected, the list rebuilt, then the base Open.
     void Open() override;

@@ -15,14 +15,8 @@ using engine::GameObject;
 
 PanelGradePopup::PanelGradePopup(const PanelGradePopup& o) = default;
 
-PanelGradePopup* PanelGradePopup::instance = nullptr;
-
 void PanelGradePopup::Awake() {
     if (!instance) instance = this;
-}
-
-void PanelGradePopup::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PanelGradePopup::Open(int itemIdx) {

@@ -8,13 +8,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "game/ui/ItemWidgets.h"
 
 class PanelItemPopupIngame;
 
-class PanelGradePopup : public engine::Behaviour {
+class PanelGradePopup : public engine::Behaviour, public engine::HookOwner {
   public:
     PanelGradePopup() = default;
     // Out of line: copying the links needs the complete linked types.
@@ -24,11 +25,13 @@ class PanelGradePopup : public engine::Behaviour {
     // The purchase reveal's closing sounds by grade (ShopEffectManager.endSound), until it exists.
     struct Hooks {
         std::function<engine::AudioClipPtr(int index)> endSound;
+        LEGION_HOOKS(endSound)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The first popup that wakes.
-    static PanelGradePopup* instance;
+    static inline engine::Ref<PanelGradePopup> instance;
 
     engine::Ref<engine::GameObject> itemPanel, itemSlot;  // the candidates (list slots)
     engine::Ref<engine::GameObject> addedSlot;            // parent of the picked materials' slots
@@ -41,7 +44,6 @@ class PanelGradePopup : public engine::Behaviour {
     engine::Dictionary<int, engine::Ref<engine::GameObject>> itemDic;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void Open(int itemIdx);
     // The candidates: every other item of the same grade, worn ones as hidden slots.

@@ -9,6 +9,7 @@
 
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -29,7 +30,7 @@ class PanelInventory;
 // children "Icon" (portrait image), "Portrait" (raw image of a portrait camera, when the scene has
 // one for that position), "LvText", "GradeText", "Select", "Placed" and "Unplaced" (the frames
 // shown while the hero is or is not on the board) and "Arrow" (tutorial anchor).
-class PanelHero : public PanelBase {
+class PanelHero : public PanelBase, public engine::HookOwner {
   public:
     PanelHero() = default;
     // Out of line: copying the links needs the complete linked types.
@@ -49,8 +50,10 @@ class PanelHero : public PanelBase {
         std::function<void()> tutorialAfterInsert;     // UITutorial: second or third hero step
         std::function<void(const std::string& name, engine::GameObject* arrow)> setArrow;  // TutorialManager
         std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
+        LEGION_HOOKS(rebuildSynergy, addTribe, closeSelectPanel, tutorialAfterInsert, setArrow, synergyImage)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // ---- Scene values ------------------------------------------------------------------------
     engine::Ref<engine::GameObject> heroPanel;  // list container

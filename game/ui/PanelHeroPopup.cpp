@@ -191,6 +191,6 @@ void PanelHeroPopup::OnSell(int) {
 
 void PanelHeroPopup::OpenInventory(int key) {
     if (CtrHome* home = PanelBase::CurrentHome()) home->Click_Panel(kPanelInventory);
-    PanelInventory* inventory = panelInventory ? panelInventory.get() : PanelInventory::instance;
+    PanelInventory* inventory = panelInventory ? panelInventory.get() : PanelInventory::instance.get();
     if (inventory) inventory->OpenWithHero(key);
 }

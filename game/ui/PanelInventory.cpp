@@ -21,14 +21,8 @@ using paneltools::SetShown;
 
 PanelInventory::PanelInventory(const PanelInventory& o) = default;
 
-PanelInventory* PanelInventory::instance = nullptr;
-
 void PanelInventory::Awake() {
     if (!instance) instance = this;
-}
-
-void PanelInventory::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 GameObject* PanelInventory::HeroObject() const {

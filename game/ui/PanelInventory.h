@@ -28,7 +28,7 @@ class PanelInventory : public PanelBase {
     // Out of line: copying the links needs the complete linked types.
     PanelInventory(const PanelInventory& o);
     // The first panel that wakes.
-    static PanelInventory* instance;
+    static inline engine::Ref<PanelInventory> instance;
 
     // ---- Scene values ------------------------------------------------------------------------
     engine::Ref<engine::GameObject> itemPanel;  // parent of the list slots
@@ -51,7 +51,6 @@ class PanelInventory : public PanelBase {
     engine::Dictionary<int, engine::Ref<engine::GameObject>> itemDic;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void OpenWithHero(int heroKey);
     // Rebuilds the list; `curKey` is not used.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -18,7 +19,7 @@ class UnitSet;
 // Opened by the field panel for a filled item slot of the selected squad, after a merge in the forge,
 // and by the town and arena item rewards (the last three pass no squad). In arena mode it shows the
 // run's item and prices it in arena points.
-class PanelItemPopupIngame : public engine::Behaviour {
+class PanelItemPopupIngame : public engine::Behaviour, public engine::HookOwner {
   public:
     PanelItemPopupIngame() = default;
     // Out of line: copying the links needs the complete linked types.
@@ -28,8 +29,10 @@ class PanelItemPopupIngame : public engine::Behaviour {
         std::function<int()> arenaPoint;           // ArenaModeManager.curArenePoint
         std::function<void()> updateSelectPanel;   // PanelSelect::UpdateInfo(true)
         std::function<void()> updateNonEquipList;  // ItemSelectPopup::UpdateNonEquipList (arena only)
+        LEGION_HOOKS(arenaPoint, updateSelectPanel, updateNonEquipList)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     engine::Ref<engine::Transform> panel;
     engine::Ref<engine::Button> removeBtn;

@@ -6,19 +6,22 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Sprite.h"
 #include "game/ui/ButtonBase.h"
 
-class PopupMsg : public engine::Behaviour {
+class PopupMsg : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); unset reads as 0.
     struct Hooks {
         std::function<int()> arenaCurStage;  // ArenaModeManager.curStage
+        LEGION_HOOKS(arenaCurStage)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     engine::Ref<engine::Text> infoName, infoDesc;
     engine::Ref<engine::Image> infoImg;

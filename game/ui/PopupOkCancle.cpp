@@ -8,8 +8,8 @@
 void PopupOkCancle::OpenPanel(const std::string&, const std::string&, std::shared_ptr<engine::Sprite>,
                               int idx) {
     Show(itemTitleTerm, itemDescTerm, nullptr, [this, idx] {
-        if (forgePanelOnSell) {
-            forgePanelOnSell(idx);
+        if (hooks.forgePanelOnSell) {
+            hooks.forgePanelOnSell(idx);
         } else {
             engine::Debug::LogWarning("PopupOkCancle: no forge panel to sell item {}", idx);
         }

@@ -6,16 +6,22 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Sprite.h"
 #include "game/ui/ButtonBase.h"
 
-class PopupOkCancle : public engine::Behaviour {
+class PopupOkCancle : public engine::Behaviour, public engine::HookOwner {
   public:
-    // The forge panel whose item is sold: its OnSell(idx) (scene wiring until the forge exists).
-    std::function<void(int idx)> forgePanelOnSell;
+    struct Hooks {
+        // The forge panel whose item is sold: its OnSell(idx) (scene wiring until the forge exists).
+        std::function<void(int idx)> forgePanelOnSell;
+        LEGION_HOOKS(forgePanelOnSell)
+    };
+    Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     engine::Ref<ButtonBase> okBtn;
     engine::Ref<engine::Text> infoName, infoDesc;

@@ -6,7 +6,7 @@
 void PopupSpeedPanel::InitPanel() {
     // Only an advertisement that can be shown is offered; a button left from an earlier showing
     // would start nothing.
-    if (adBtn) adBtn->gameObject()->SetActive(admobIsLoaded && admobIsLoaded());
+    if (adBtn) adBtn->gameObject()->SetActive(hooks.admobIsLoaded && hooks.admobIsLoaded());
 }
 
 void PopupSpeedPanel::ClosePanel() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -16,7 +17,7 @@ class PanelInventory;
 
 // The hero is looked up in the current roster (the arena roster during a run). The points go into
 // the hero's HeroAbillity.state at once and reach the record with the next roster save.
-class StatePopup : public PanelBase {
+class StatePopup : public PanelBase, public engine::HookOwner {
   public:
     StatePopup() = default;
     // Out of line: copying the links needs the complete linked types.
@@ -33,8 +34,10 @@ class StatePopup : public PanelBase {
     // Panels refreshed when the popup closes; those not built yet are reached through hooks.
     struct Hooks {
         std::function<void()> updateSelectPanel;  // PanelSelect::UpdateInfo(false) when shown
+        LEGION_HOOKS(updateSelectPanel)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // Scene values.
     std::vector<StateSlot> stateSlotList;  // eight rows in the hero's point order

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/flow/CastleManager.h"
 #include "game/ui/PanelBase.h"
@@ -14,14 +15,16 @@
 // the castle, child 1 the picture, child 2 a frame holding the name text, child 3 the description.
 // A new game's pick owns the castle (level 1) and makes it the saved castle, then opens the first
 // hero picks; an arena run's pick is the run's castle only, then the run's hero pick.
-class TownSelectPopup : public PanelBase {
+class TownSelectPopup : public PanelBase, public engine::HookOwner {
   public:
     // Collaborators of the arena run (scene wiring); an unset one is skipped.
     struct Hooks {
         std::function<void(const std::string& key)> setArenaCastleKey;  // ArenaModeManager::curCastleKey
         std::function<void()> arenaStartUnitSet;                        // ArenaModeManager::StartUnitSet
+        LEGION_HOOKS(setArenaCastleKey, arenaStartUnitSet)
     };
     Hooks hooks;
+    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     bool isArenaMode = false;
     engine::Ref<engine::GameObject> townSlot;   // card template (kept inactive)

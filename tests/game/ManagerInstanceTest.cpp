@@ -38,7 +38,11 @@
 #include "game/ui/CtrHome.h"
 #include "game/ui/NamePopup.h"
 #include "game/ui/OverlayHPManager.h"
+#include "game/ui/PanelArenaInventory.h"
 #include "game/ui/PanelCastleSkill.h"
+#include "game/ui/PanelForge.h"
+#include "game/ui/PanelGradePopup.h"
+#include "game/ui/PanelInventory.h"
 #include "game/ui/PanelMeter.h"
 #include "game/ui/PlayManager.h"
 #include "game/ui/PopupManager.h"
@@ -103,6 +107,10 @@ const std::vector<ManagerCase>& Cases() {
         Case<NamePopup>("NamePopup", Rule::LastWins),
         Case<OverlayHPManager>("OverlayHPManager", Rule::LastWins),
         Case<PanelCastleSkill>("PanelCastleSkill", Rule::FirstWins),
+        Case<PanelArenaInventory>("PanelArenaInventory", Rule::FirstWins),
+        Case<PanelForge>("PanelForge", Rule::FirstWins),
+        Case<PanelGradePopup>("PanelGradePopup", Rule::FirstWins),
+        Case<PanelInventory>("PanelInventory", Rule::FirstWins),
         Case<PanelMeter>("PanelMeter", Rule::LastWins),
         Case<PopupManager>("PopupManager", Rule::FirstWins),
         Case<StatePopup>("StatePopup", Rule::LastWins),

@@ -5,6 +5,7 @@
 
 #include "BoardFixture.h"
 #include "game/battle/CastleObj.h"
+#include "game/data/CollectionManager.h"
 #include "game/data/SheetRows.h"
 #include "game/flow/ZRGameManager.h"
 
@@ -212,12 +213,9 @@ TEST_F(StatTest, InitHealthConvertsDamageToAbilityPowerWithTheCastle) {
 
 TEST_F(StatTest, CollectionBonusesFeedTheStats) {
     info->type = GT::GroupTypeAlone;
-    HeroAbillity::collectionValue = [](std::string_view key, bool isPlayer) {
-        if (!isPlayer) return 0.0f;
-        if (key == "Health") return 100.0f;
-        if (key == "Penet") return 4.0f;
-        return 0.0f;
-    };
+    auto* collections = GameObject::Create("CollectionManager")->AddComponent<CollectionManager>();
+    collections->collectionState.Add("Health", 100.0f);
+    collections->collectionState.Add("Penet", 4.0f);
     abil->InitHealth();
     EXPECT_FLOAT_EQ(abil->maxHP, 1200);
     EXPECT_FLOAT_EQ(abil->GetPenet(), 4);

@@ -1,7 +1,6 @@
 // CollectionManager: bonuses from the lowest grade of a row's kinds, row overrides, sides and modes.
 #include <gtest/gtest.h>
 
-#include "game/battle/HeroAbillity.h"
 #include "game/data/LegionFixture.h"
 
 namespace legiontest {
@@ -52,9 +51,6 @@ TEST_F(CollectionTest, OnlyThePlayersUnitsOutsideArenaAndPvPGetBonuses) {
     flow->isPvPMode = true;
     EXPECT_FLOAT_EQ(Value("Strength"), 0.0f);
     flow->isPvPMode = false;
-    // The stat model asks through its hook.
-    ASSERT_TRUE(HeroAbillity::collectionValue);
-    EXPECT_FLOAT_EQ(HeroAbillity::collectionValue("Strength", true), 3.0f);
 }
 
 TEST_F(CollectionTest, SellingAHeroClearsItsRowsAtTheNextBoardRebuild) {

@@ -185,7 +185,7 @@ TEST_F(PopupTest, SellConfirmSellsTheItemOnceThenCloses) {
     ButtonBase* cancel = AddButton(p, "Cancel", {-200, -200});
     cancel->onClick.AddListener([sell] { sell->ClosePanel(); });
     std::vector<int> sold;
-    sell->forgePanelOnSell = [&](int idx) { sold.push_back(idx); };
+    sell->hooks.forgePanelOnSell = [&](int idx) { sold.push_back(idx); };
 
     sell->OpenPanel("Sell", "Do you want to sell equipment?", nullptr, 41);
     ASSERT_TRUE(Tap(cancel));
@@ -202,7 +202,7 @@ TEST_F(PopupTest, SpeedOfferShowsTheAdButtonOnlyWhenLoaded) {
     auto* speed = p.go()->AddComponent<PopupSpeedPanel>();
     speed->adBtn = AddButton(p, "Ad", {0, 0});
     bool loaded = false;
-    speed->admobIsLoaded = [&] { return loaded; };
+    speed->hooks.admobIsLoaded = [&] { return loaded; };
     speed->adBtn->gameObject()->SetActive(false);
     speed->InitPanel();
     EXPECT_FALSE(speed->adBtn->gameObject()->activeSelf());
@@ -212,7 +212,7 @@ TEST_F(PopupTest, SpeedOfferShowsTheAdButtonOnlyWhenLoaded) {
     loaded = true;
     speed->InitPanel();
     EXPECT_TRUE(speed->adBtn->gameObject()->activeSelf());
-    speed->admobIsLoaded = nullptr;
+    speed->hooks.admobIsLoaded = nullptr;
     speed->InitPanel();
     EXPECT_FALSE(speed->adBtn->gameObject()->activeSelf()) << "no advertisement service: no button";
 }
@@ -222,7 +222,7 @@ TEST_F(PopupTest, ShowingTheSpeedOfferRefreshesItsAdButton) {
     auto* speed = p.go()->AddComponent<PopupSpeedPanel>();
     speed->adBtn = AddButton(p, "Ad", {0, 0});
     speed->adBtn->gameObject()->SetActive(false);
-    speed->admobIsLoaded = [] { return true; };
+    speed->hooks.admobIsLoaded = [] { return true; };
     speed->gameObject()->SetActive(true);  // how the speed buttons open it
     EXPECT_TRUE(speed->adBtn->gameObject()->activeSelf());
 }
