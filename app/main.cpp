@@ -75,7 +75,9 @@ int LockDataDir(const std::string& dir, engine::store::DataDirLock& lock) {
                          dir.c_str(), holder.empty() ? "" : (" (pid " + holder + ")").c_str());
             return kExitDataDirBusy;
         case engine::store::DataDirLock::Result::Unavailable:
-            std::fprintf(stderr, "legion: no lock on the data dir (%s); nothing will be saved there\n",
+            std::fprintf(stderr,
+                         "legion: the data dir cannot be locked (%s); another process could use it at "
+                         "the same time\n",
                          holder.c_str());
             return 0;
     }
