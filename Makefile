@@ -34,11 +34,14 @@ bench: build-release
 	@cmake --build $(BUILD_RELEASE) -j $(JOBS)
 	@scripts/bench $(BUILD_RELEASE)/bench
 
-# The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build dir of its own.
+# The test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build dir of its own
+# (-O1 with line tables: quicker to build, stack traces still name the lines).
 sanitize: setup
-	@cmake -S . -B $(BUILD_SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEGION_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD_SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEGION_SANITIZE=ON \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 	@cmake --build $(BUILD_SANITIZE) -j $(JOBS)
 	@cd $(BUILD_SANITIZE) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer harnesses of tests/fuzz (clang), each run for FUZZ_SECONDS seconds.

@@ -14,8 +14,6 @@
 
 namespace engine {
 
-thread_local detail::CloneContext* detail::tl_cloneContext = nullptr;
-
 const std::vector<GameObject*>& detail::AllObjects() {
     static const std::vector<GameObject*> empty;
     return EngineAccess::HasEngine() ? EngineAccess::Impl().allObjects : empty;

@@ -27,7 +27,9 @@ struct RefFixup {
 struct CloneContext {
     std::vector<RefFixup> fixups;
 };
-extern thread_local CloneContext* tl_cloneContext;
+// Defined here with its constant initialiser, so that every user reads it directly: through an
+// extern declaration GCC reaches it by a wrapper whose address UBSan's null check misreads.
+inline thread_local CloneContext* tl_cloneContext = nullptr;
 }  // namespace detail
 
 template <class T>
