@@ -34,7 +34,7 @@ void UnitSet::Repostion(GridSlot* curGrid) {
     bool arena = ZRGameManager::instance && ZRGameManager::instance->isArenaMode;
 
     // 1. The old cell leaves the formation.
-    if (save && centerGrid) {
+    if (save && centerGrid && !isSpawn) {
         if (arena)
             save->RemoveCurRocateIdxArena(centerGrid->idx);
         else
@@ -58,7 +58,8 @@ void UnitSet::Repostion(GridSlot* curGrid) {
         if (auto* state = body->GetComponent<HeroStateControl>()) state->isPlayer = isPlayer;
         HeroInfo::SetSide(*body, isPlayer);
         body->SetActive(true);
-        if (save) save->SaveCurRocateIdx(unitIdx, curGrid->idx);
+        // A summoned squad takes no formation slot.
+        if (save && !isSpawn) save->SaveCurRocateIdx(unitIdx, curGrid->idx);
         if (i == 0 || at.x < minX) minX = at.x;
         if (i == 0 || at.x > maxX) maxX = at.x;
         if (i == 0 || at.z < minZ) minZ = at.z;

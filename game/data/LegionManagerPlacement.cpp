@@ -170,10 +170,15 @@ UnitSet* LegionManager::GenerateSpawnUnitRandomPos(HeroInfo& heroInfo, GridSlot*
     u.unitKey = heroInfo.unitKey;
     u.lv = PvPMode() ? 1 : heroInfo.unitLv;
     u.grade = heroInfo.heroEnhGrade;
-    u.unitKeynum = heroInfo.heroKeyNum;
+    // A summon is nobody's hero: no hero key on the squad or its bodies (the template's own key, often
+    // 0, would name an owned hero to the stat and item code).
+    u.unitKeynum = -1;
     u.curItem0 = u.curItem1 = u.curItem2 = 0;
     UnitSet* set = SetOf(heroInfo.GenerateUnits(u, *heroInfo.gameObject(), isPlayer, nullptr, fixSlot));
     if (!set) return nullptr;
+    for (engine::Transform* t : set->transform()->children()) {
+        if (auto* info = t->gameObject()->GetComponent<HeroInfo>()) info->heroKeyNum = -1;
+    }
     // 4. Summon keys come from their own range (above kSummonKeyBase), never a hero key.
     set->isSpawn = true;
     int& counter = ZRGameManager::instance ? ZRGameManager::instance->curSpawnUnitCount : spawnCountNoFlow_;

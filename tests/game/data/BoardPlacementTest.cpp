@@ -95,6 +95,20 @@ TEST_F(PlacementTest, SummonsTakeKeysThatHeroKeysNeverReach) {
     EXPECT_TRUE(log.Has("exhausted"));
 }
 
+TEST_F(PlacementTest, ASummonTakesNoHeroKeyAndNoFormationSlot) {
+    int hero = legion->AddUnit("Knight");
+    HeroInfo* imp = TemplateInfo("Imp");
+    imp->heroKeyNum = hero;  // whatever key its template carries
+    UnitSet* set = legion->GenerateSpawnUnitRandomPos(*imp, nullptr, true);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->cur.unitKeynum, -1);
+    for (engine::Transform* t : set->transform()->children())
+        EXPECT_EQ(t->gameObject()->GetComponent<HeroInfo>()->heroKeyNum, -1);
+    // Moved to another cell it records nothing in the formation.
+    set->Repostion(board->gridListPlayer[8]);
+    EXPECT_EQ(save->GetCurRocateIdx().Count(), 0u);
+}
+
 TEST_F(PlacementTest, SummonedBodiesTakeTheRaceOfTheirSidesCastle) {
     auto* castles = GameObject::Create("Castles")->AddComponent<CastleManager>();
     castles->curCastle = 2;      // the castle in play, e.g. an arena run's pick

@@ -1,0 +1,74 @@
+// HeroSkillElfArcher: the piercing arrow and its heal ban.
+#include "game/skills/HeroSkillElfArcher.h"
+
+#include "game/battle/HeroAbillity.h"
+#include "game/battle/HeroAttack.h"
+#include "game/battle/HeroBuffAbillity.h"
+#include "game/battle/HeroStateControl.h"
+#include "game/skills/SkillEditorValues.h"
+#include "game/skills/SkillMechanics.h"
+#include "game/skills/SkillRegistry.h"
+
+LEGION_REGISTER_SKILL(HeroSkillElfArcher);
+
+using M = SkillMechanics;
+
+namespace {
+constexpr float kBan = -0.5f;
+constexpr float kBanTime = 5;
+}  // namespace
+
+void HeroSkillElfArcher::EditorValues(SkillEditorValues& v) {
+    HeroSkill::EditorValues(v);
+    v.Point("skillTrans", skillTrans);
+}
+
+void HeroSkillElfArcher::ActiveBuff() {
+    StartCoroutine(StartTimeBuff(GetSkillTime()));
+}
+
+bool HeroSkillElfArcher::IsUseSkill() const {
+    return M::CasterCheck(targetEnemy.get());
+}
+
+engine::Routine HeroSkillElfArcher::StartTimeBuff(float delay) {
+    M::CastLoop loop = M::Window(0.8f, 1.2f);
+    loop.begin = [this] {
+        isSkill = true;
+        targetEnemy = M::CasterSearch(*this, 100, true, true);
+    };
+    loop.ready = [this] { return IsUseSkill(); };
+    loop.cast = [this] {
+        M::StopAttack(*this);
+        M::TurnToward(*this, targetEnemy.get());
+        M::SpawnChild(skillBuffObject, M::PointOr(skillTrans, *this), engine::Vec3{}, 1, 1);
+    };
+    loop.trigger = "ElfArcherSkill";
+    loop.lock = 1;
+    return M::RunCastLoop(*this, delay, std::move(loop));
+}
+
+void HeroSkillElfArcher::SkillHit() {
+    engine::GameObject* target = targetEnemy.get();
+    if (!target || M::IsCastle(target)) return;
+    auto* victim = target->GetComponent<HeroStateControl>();
+    auto* launcher = GetComponent<HeroAttack>();
+    if (!victim || !launcher || !heroAbillity) return;
+    M::Play(skillSound);
+    float sd = GetSkillDamage();
+    launcher->ShootArrowSkill(sd, heroAbillity->GetFixMagicDamage(), victim);
+    isSkill = false;
+}
+
+void HeroSkillElfArcher::AfterHit(engine::GameObject* target, bool /*isDie*/) {
+    if (!engine::IsAlive(target) || !target->GetComponent<HeroAbillity>()) return;
+    auto* victim = target->GetComponent<HeroStateControl>();
+    const auto* buff = target->GetComponent<HeroBuffAbillity>();
+    if (!victim || !buff) return;
+    if (buff->debuff.isHealBan) {
+        victim->ResetHealBan();
+    } else {
+        const HeroAbillity* a = heroAbillity.get();
+        victim->StartHealBanArrow(kBan, 0, kBanTime, a ? a->GetPenet() : 0.0f, a ? a->GetPanetReg() : 0.0f);
+    }
+}

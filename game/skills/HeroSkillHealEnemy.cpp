@@ -1,0 +1,6 @@
+// HeroSkillHealEnemy: registration of the enemy healers' class.
+#include "game/skills/HeroSkillHealEnemy.h"
+
+#include "game/skills/SkillRegistry.h"
+
+LEGION_REGISTER_SKILL(HeroSkillHealEnemy);

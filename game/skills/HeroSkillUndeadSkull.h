@@ -1,0 +1,7 @@
+// HeroSkillUndeadSkull: a skill class without behaviour of its own: basic attacks and, when the template sets
+// skillShootObject, the base's automatic skill shot.
+#pragma once
+
+#include "game/skills/HeroSkill.h"
+
+class HeroSkillUndeadSkull : public HeroSkill {};

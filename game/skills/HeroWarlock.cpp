@@ -1,0 +1,49 @@
+// HeroWarlock: the revive marking loop.
+#include "game/skills/HeroWarlock.h"
+
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "game/battle/HeroBuffAbillity.h"
+#include "game/battle/HeroInfo.h"
+#include "game/battle/HeroStateControl.h"
+#include "game/skills/SkillMechanics.h"
+#include "game/skills/SkillRegistry.h"
+
+LEGION_REGISTER_SKILL(HeroWarlock);
+
+using M = SkillMechanics;
+
+namespace {
+// The marker's own kind is never marked, the caster included.
+constexpr const char* kMarkerKind = "UnitUndeadNec";
+
+bool Candidate(const HeroStateControl* st) {
+    const auto* buff = st->GetComponent<HeroBuffAbillity>();
+    const auto* info = st->GetComponent<HeroInfo>();
+    return buff && !buff->buff.isRevive && !buff->buff.isRevived && !(info && info->unitKey == kMarkerKind);
+}
+}  // namespace
+
+void HeroWarlock::ActiveBuff() {
+    StartCoroutine(StartReviveBuff(GetSkillTime()));
+}
+
+engine::Routine HeroWarlock::StartReviveBuff(float delay) {
+    while (true) {
+        std::vector<HeroStateControl*> candidates;
+        for (HeroStateControl* st : M::Allies(*this, true)) {
+            if (Candidate(st)) candidates.push_back(st);
+        }
+        if (!candidates.empty()) {
+            int i = engine::Random::Range(0, static_cast<int>(candidates.size()));
+            auto* buff = candidates[static_cast<size_t>(i)]->GetComponent<HeroBuffAbillity>();
+            buff->buff.isRevive = true;
+            buff->buff.isReviveBuffdmg = GetSkillDamage();
+            // The death routine instantiates a template; the caster's buff look stands in for its
+            // effect list, whose entries are scene objects. Without one the body keeps its own look.
+            if (skillBuffObject) buff->reviveEffect = skillBuffObject;
+        }
+        co_await engine::Wait(delay);
+    }
+}
