@@ -145,6 +145,8 @@ for ut in UTYPE:
     term("common", "UnitTypeDesc" + ut, desc)
 for key, vals in texts.CURRENCIES.items():
     term("common", key, *vals)
+for key, vals in texts.PLACEMENT.items():
+    term("common", key, *vals)
 
 # ---------------------------------------------------------------- Synergy
 SYN_ORDER = ["DarkElf", "Dragon", "Elf", "Golem", "Human", "Oger", "Orc", "Shield", "Mage", "Slayer",

@@ -121,6 +121,13 @@ CURRENCIES = {
     "Exp": ("Exp", "경험치", "経験値", "经验", "經驗"),
 }
 
+# the placement count and the new-slot toast
+PLACEMENT = {
+    "CurRocate": ("Squads", "배치", "配置", "布阵", "佈陣"),
+    "MsgUnitSlot": ("A new squad slot is open!", "새 부대 슬롯이 열렸습니다!", "新しい部隊枠が開きました！",
+                    "新的部队栏位已开启！", "新的部隊欄位已開啟！"),
+}
+
 # tribe -> (English name, description with {0} = the tier values, effect note)
 SYNERGY = {
     "DarkElf": ("Dark Elf", "Below half health once per battle, Dark Elves gain {0}% damage and attack speed for 15 s.", "half-HP fury"),
