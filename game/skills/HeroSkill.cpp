@@ -136,3 +136,15 @@ std::string HeroSkill::GetDesc() {
     if (ad == 0 && apf == 0) return engine::Format::Apply(f, abil->skillValue);
     return f;
 }
+
+std::string HeroSkill::CooldownDesc() {
+    if (!heroAbillity) heroAbillity = GetComponent<HeroAbillity>();
+    HeroAbillity* abil = heroAbillity.get();
+    if (!abil) {
+        skillDesc.clear();
+        return {};
+    }
+    abil->InitHealth();
+    if (!LoadDescFormat(*abil)) return {};
+    return engine::Format::Apply(skillDesc, DescPart(kCooldownColour, GetSkillTime()));
+}

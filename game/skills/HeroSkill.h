@@ -119,6 +119,10 @@ class HeroSkill : public engine::Behaviour {
     static constexpr const char* kAdColour = "#FF2700";
     static constexpr const char* kApColour = "#F6CF55";
     static constexpr const char* kCooldownColour = "#668DFD";
+    // The description of the classes that show only their T: the stats recomputed, the format kept in
+    // skillDesc and returned with {0} = T in the cooldown colour; the empty text without a translation
+    // or a stat block.
+    std::string CooldownDesc();
 
     // The timed part of a cast: isSkilling for `time` game seconds, then the idle pose.
     engine::Routine SkillTime(float time);

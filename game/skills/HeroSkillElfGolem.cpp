@@ -21,7 +21,7 @@ float HeroSkillElfGolem::GetSkillTime() {
 }
 
 std::string HeroSkillElfGolem::GetDesc() {
-    return M::CooldownDesc(*this);
+    return CooldownDesc();
 }
 
 void HeroSkillElfGolem::InitSkill() {
@@ -30,9 +30,7 @@ void HeroSkillElfGolem::InitSkill() {
 }
 
 void HeroSkillElfGolem::Attaked(float /*dmg*/) {
-    const HeroAbillity* a = heroAbillity.get();
-    if (isShield || !a || !(a->curHP < 0.5f * a->maxHP)) return;
-    StartCoroutine(ActiveShield(gameObject(), GetSkillTime()));
+    if (M::GuardDue(*this, isShield)) StartCoroutine(ActiveShield(gameObject(), GetSkillTime()));
 }
 
 engine::Routine HeroSkillElfGolem::ActiveShield(engine::Ref<engine::GameObject> target, float time) {

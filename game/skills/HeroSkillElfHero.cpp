@@ -33,20 +33,7 @@ bool HeroSkillElfHero::IsUseSkill() const {
 }
 
 engine::Routine HeroSkillElfHero::StartTimeBuff(float delay) {
-    M::CastLoop loop = M::Window(0.8f, 1.2f);
-    loop.begin = [this] {
-        isSkill = true;
-        targetEnemy = M::CasterSearch(*this, 100, true, true);
-    };
-    loop.ready = [this] { return IsUseSkill(); };
-    loop.cast = [this] {
-        M::StopAttack(*this);
-        M::TurnToward(*this, targetEnemy.get());
-        M::SpawnChild(skillBuffObject, M::PointOr(skillTrans, *this), engine::Vec3{}, 1, 1);
-    };
-    loop.trigger = "ElfHeroSkill";
-    loop.lock = 1;
-    return M::RunCastLoop(*this, delay, std::move(loop));
+    return M::FarCastLoop(*this, delay, targetEnemy, isSkill, skillTrans, "ElfHeroSkill", 1);
 }
 
 void HeroSkillElfHero::SkillHit() {

@@ -25,7 +25,7 @@ constexpr engine::Vec3 kWingSize{1.5f, 1.5f, 5};
 }  // namespace
 
 std::string HeroSkillOgerCheap::GetDesc() {
-    return M::CooldownDesc(*this);
+    return CooldownDesc();
 }
 
 void HeroSkillOgerCheap::InitSkill() {

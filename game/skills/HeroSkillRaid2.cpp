@@ -102,8 +102,7 @@ void HeroSkillRaid2::AfterHit(engine::GameObject* /*target*/, bool /*isDie*/) {
 
 void HeroSkillRaid2::AddtionalAttackInfo(AttackInfo& aInfo) {
     if (!isMagic) return;
-    aInfo.magicDamage = aInfo.damage + GetSkillDamage();
-    aInfo.damage = 0;
+    M::StanceHit(*this, aInfo);
 }
 
 void HeroSkillRaid2::GenHitEffect(AttackInfo& /*target*/) {

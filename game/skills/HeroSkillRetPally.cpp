@@ -44,6 +44,5 @@ engine::Routine HeroSkillRetPally::AttackSpeedBuff(engine::Ref<engine::GameObjec
 
 void HeroSkillRetPally::AddtionalAttackInfo(AttackInfo& aInfo) {
     if (!isWing) return;
-    aInfo.magicDamage = aInfo.damage + GetSkillDamage();
-    aInfo.damage = 0;
+    M::StanceHit(*this, aInfo);
 }

@@ -1,9 +1,6 @@
 // HeroSkillShamman: the spirit-link loop.
 #include "game/skills/HeroSkillShamman.h"
 
-#include <vector>
-
-#include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/battle/HeroInfo.h"
@@ -21,9 +18,9 @@ constexpr float kLinkTime = 10;
 constexpr const char* kShamanKind = "UnitOrcShaman";
 constexpr float kEffectSize = 0.2f;
 
-bool Candidate(const HeroStateControl* st) {
-    const auto* buff = st->GetComponent<HeroBuffAbillity>();
-    const auto* info = st->GetComponent<HeroInfo>();
+bool Candidate(const HeroStateControl& st) {
+    const auto* buff = st.GetComponent<HeroBuffAbillity>();
+    const auto* info = st.GetComponent<HeroInfo>();
     return buff && !(buff->buff.isShamanBuff > 0) && !(info && info->unitKey == kShamanKind);
 }
 }  // namespace
@@ -34,14 +31,8 @@ void HeroSkillShamman::ActiveBuff() {
 
 engine::Routine HeroSkillShamman::StartTimeBuff(float delay) {
     while (true) {
-        std::vector<HeroStateControl*> candidates;
-        for (HeroStateControl* st : M::Allies(*this, true)) {
-            if (Candidate(st)) candidates.push_back(st);
-        }
-        if (!candidates.empty()) {
-            int i = engine::Random::Range(0, static_cast<int>(candidates.size()));
-            AttackSpeedBuff(candidates[static_cast<size_t>(i)]->gameObject(), kLinkTime);
-        }
+        if (HeroStateControl* chosen = M::RandomAlly(*this, Candidate))
+            AttackSpeedBuff(chosen->gameObject(), kLinkTime);
         AttackSpeedBuff(gameObject(), kLinkTime);
         co_await engine::Wait(delay);
     }

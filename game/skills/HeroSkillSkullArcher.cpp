@@ -13,7 +13,7 @@ LEGION_REGISTER_SKILL(HeroSkillSkullArcher);
 using M = SkillMechanics;
 
 std::string HeroSkillSkullArcher::GetDesc() {
-    return M::CooldownDesc(*this);
+    return CooldownDesc();
 }
 
 void HeroSkillSkullArcher::ActiveBuff() {

@@ -24,7 +24,7 @@ float HeroUndeadDK::GetSkillTime() {
 }
 
 std::string HeroUndeadDK::GetDesc() {
-    return M::CooldownDesc(*this);
+    return CooldownDesc();
 }
 
 void HeroUndeadDK::InitSkill() {
@@ -33,9 +33,7 @@ void HeroUndeadDK::InitSkill() {
 }
 
 void HeroUndeadDK::Attaked(float /*dmg*/) {
-    const HeroAbillity* a = heroAbillity.get();
-    if (isShield || !a || !(a->curHP < 0.5f * a->maxHP)) return;
-    StartCoroutine(ActiveShield(gameObject(), GetSkillTime()));
+    if (M::GuardDue(*this, isShield)) StartCoroutine(ActiveShield(gameObject(), GetSkillTime()));
 }
 
 engine::Routine HeroUndeadDK::ActiveShield(engine::Ref<engine::GameObject> target, float time) {

@@ -1,9 +1,6 @@
 // HeroWarlock: the revive marking loop.
 #include "game/skills/HeroWarlock.h"
 
-#include <vector>
-
-#include "engine/core/Random.h"
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
@@ -18,9 +15,9 @@ namespace {
 // The marker's own kind is never marked, the caster included.
 constexpr const char* kMarkerKind = "UnitUndeadNec";
 
-bool Candidate(const HeroStateControl* st) {
-    const auto* buff = st->GetComponent<HeroBuffAbillity>();
-    const auto* info = st->GetComponent<HeroInfo>();
+bool Candidate(const HeroStateControl& st) {
+    const auto* buff = st.GetComponent<HeroBuffAbillity>();
+    const auto* info = st.GetComponent<HeroInfo>();
     return buff && !buff->buff.isRevive && !buff->buff.isRevived && !(info && info->unitKey == kMarkerKind);
 }
 }  // namespace
@@ -31,13 +28,8 @@ void HeroWarlock::ActiveBuff() {
 
 engine::Routine HeroWarlock::StartReviveBuff(float delay) {
     while (true) {
-        std::vector<HeroStateControl*> candidates;
-        for (HeroStateControl* st : M::Allies(*this, true)) {
-            if (Candidate(st)) candidates.push_back(st);
-        }
-        if (!candidates.empty()) {
-            int i = engine::Random::Range(0, static_cast<int>(candidates.size()));
-            auto* buff = candidates[static_cast<size_t>(i)]->GetComponent<HeroBuffAbillity>();
+        if (HeroStateControl* chosen = M::RandomAlly(*this, Candidate)) {
+            auto* buff = chosen->GetComponent<HeroBuffAbillity>();
             buff->buff.isRevive = true;
             buff->buff.isReviveBuffdmg = GetSkillDamage();
             // The death routine instantiates a template; the caster's buff look stands in for its

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -11,13 +12,17 @@
 #include "engine/tween/Tweens.h"
 #include "game/battle/AnimationContol.h"
 #include "game/battle/AttackInfo.h"
+#include "game/battle/CharactorManager.h"
 #include "game/battle/GridSlot.h"
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroBuffAbillity.h"
+#include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/HeroSynergy.h"
 #include "game/battle/HitPath.h"
 #include "game/battle/MathManager.h"
+#include "game/battle/UnitSet.h"
+#include "game/data/LegionManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/skills/HeroSkill.h"
 #include "game/skills/LaserBeam.h"
@@ -99,6 +104,25 @@ engine::Routine SkillMechanics::RunCastLoop(HeroSkill& s, float T, CastLoop loop
             }
         }
     }
+}
+
+engine::Routine SkillMechanics::FarCastLoop(HeroSkill& s, float T, engine::Ref<GameObject>& targetEnemy,
+                                            bool& isSkill, const engine::Ref<engine::Transform>& point,
+                                            std::string trigger, float lock) {
+    CastLoop loop = Window(0.8f, 1.2f);
+    loop.begin = [&s, &targetEnemy, &isSkill] {
+        isSkill = true;
+        targetEnemy = CasterSearch(s, 100, true, true);
+    };
+    loop.ready = [&targetEnemy] { return CasterCheck(targetEnemy.get()); };
+    loop.cast = [&s, &targetEnemy, &point] {
+        StopAttack(s);
+        TurnToward(s, targetEnemy.get());
+        SpawnChild(s.skillBuffObject, PointOr(point, s), Vec3{}, 1, 1);
+    };
+    loop.trigger = std::move(trigger);
+    loop.lock = lock;
+    return RunCastLoop(s, T, std::move(loop));
 }
 
 // ---- Readiness checks --------------------------------------------------------------------------
@@ -206,6 +230,15 @@ std::vector<HeroStateControl*> SkillMechanics::EnemiesInRing(const std::vector<e
         if (HeroStateControl* st = EnemyOn(ref.get(), f)) out.push_back(st);
     }
     return out;
+}
+
+std::vector<HeroStateControl*> SkillMechanics::EnemiesAround(const HeroSkill& s, const GameObject* struck,
+                                                             bool outer) {
+    GridSlot* cell = CellOf(struck);
+    if (!cell) return {};
+    RingFilter f = Enemies(s);
+    f.pickBy = MoveTypeOf(struck);
+    return EnemiesInRing(outer ? cell->nearGridArray2 : cell->nearGridArray, f);
 }
 
 GridSlot* SkillMechanics::NearestFreeCell(const std::vector<engine::Ref<GridSlot>>& ring, Vec3 from) {
@@ -327,12 +360,12 @@ engine::Routine SkillMechanics::ReLeapLoop(HeroSkill& s, bool& isUsed, float per
 }
 
 void SkillMechanics::KnockBack(const HeroSkill& caster, HeroStateControl* victim, GridSlot* cell,
-                               float distance) {
+                               float distance, float timeFactor) {
     if (!victim || !cell || victim->isTransporting || victim->isDying) return;
     GridSlot* to = cell->FindNuckBackGrid(cell->pos - caster.transform()->position(), distance);
     float d = MathManager::Distance2D(cell->pos, to->pos);
     // With no free cell ahead `to` is the victim's own cell: it stays (height and duration 0).
-    victim->Transport(to, kJumpHeight * d, kJumpTime * d, engine::Ease::Linear);
+    victim->Transport(to, kJumpHeight * d, timeFactor * d, engine::Ease::Linear);
 }
 
 void SkillMechanics::KnockBack(const HeroSkill& caster, HeroStateControl* victim, float distance) {
@@ -342,6 +375,13 @@ void SkillMechanics::KnockBack(const HeroSkill& caster, HeroStateControl* victim
 // ---- Effect pulse ------------------------------------------------------------------------------
 
 void SkillMechanics::PulseShow(GameObject* effect, float size, engine::Ease ease) {
+    if (!engine::IsAlive(effect)) return;
+    effect->SetActive(true);
+    engine::Tweens::Kill(effect->transform());
+    engine::Tweens::Scale(effect->transform(), size, 1)->SetEase(ease)->SetUpdate(true);
+}
+
+void SkillMechanics::PulseShow(GameObject* effect, Vec3 size, engine::Ease ease) {
     if (!engine::IsAlive(effect)) return;
     effect->SetActive(true);
     engine::Tweens::Kill(effect->transform());
@@ -475,6 +515,17 @@ GameObject* SkillMechanics::SpawnCopy(const GameObject* source, engine::Transfor
     return obj;
 }
 
+GameObject* SkillMechanics::SpawnCopyAt(const GameObject* source, Vec3 position, float scale,
+                                        float lifetime) {
+    if (!engine::IsAlive(source)) return nullptr;
+    GameObject* obj = engine::Instantiate(*source, position, engine::Quat::identity());
+    if (!obj) return nullptr;
+    obj->SetActive(true);
+    obj->transform()->SetLocalScale(Vec3{scale, scale, scale});
+    if (lifetime > 0) engine::Destroy(obj, lifetime);
+    return obj;
+}
+
 Vec3 SkillMechanics::Midpoint(const GameObject* target, const engine::Transform* point, const HeroSkill& s) {
     Vec3 a = target->transform()->position() + Vec3{0, 0.5f, 0};
     Vec3 b = point ? point->position() : s.transform()->position();
@@ -489,4 +540,132 @@ engine::Quat SkillMechanics::Facing(Vec3 from, Vec3 to) {
 
 void SkillMechanics::Play(const engine::AudioClipPtr& clip) {
     if (clip) AudioManager::PlaySound(clip, Vec3{}, 0);
+}
+
+// ---- Allies ------------------------------------------------------------------------------------
+
+std::vector<HeroStateControl*> SkillMechanics::Allies(const HeroSkill& s, bool withDying) {
+    std::vector<HeroStateControl*> out;
+    CharactorManager* chars = CharactorManager::instance.get();
+    if (!chars) return out;
+    for (const engine::Ref<GameObject>& body : chars->GetHeroList(Side(s))) {
+        auto* st = body ? body->GetComponent<HeroStateControl>() : nullptr;
+        if (st && (withDying || !st->isDying)) out.push_back(st);
+    }
+    return out;
+}
+
+HeroStateControl* SkillMechanics::RandomAlly(const HeroSkill& s,
+                                             const std::function<bool(const HeroStateControl&)>& candidate) {
+    std::vector<HeroStateControl*> pool;
+    for (HeroStateControl* st : Allies(s, true)) {
+        if (candidate(*st)) pool.push_back(st);
+    }
+    if (pool.empty()) return nullptr;
+    return pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
+}
+
+bool SkillMechanics::GuardDue(const HeroSkill& s, bool isShield) {
+    const HeroAbillity* a = s.heroAbillity.get();
+    return !isShield && a && a->curHP < 0.5f * a->maxHP;
+}
+
+HeroStateControl* SkillMechanics::MostWoundedAlly(const HeroSkill& s) {
+    HeroStateControl* choice = nullptr;
+    float best = 1.0f;
+    for (HeroStateControl* st : Allies(s, false)) {
+        const HeroAbillity* a = st->heroAbillity ? st->heroAbillity.get() : st->GetComponent<HeroAbillity>();
+        if (!a || a->maxHP <= 0) continue;
+        float ratio = a->curHP / a->maxHP;
+        if (ratio <= best) {
+            best = ratio;
+            choice = st;
+        }
+    }
+    return choice;
+}
+
+// ---- Timed buffs -------------------------------------------------------------------------------
+
+namespace {
+void ApplyBuff(HeroBuffAbillity& b, const SkillMechanics::TimedBuff& t, float sign) {
+    b.addDamage += sign * t.addDamage;
+    b.addAp += sign * t.addAp;
+    b.attackSpeed += sign * t.attackSpeed;
+    b.moveSpeed += sign * t.moveSpeed;
+}
+
+// Runs on the buffed body's own buff block: its end never depends on the caster.
+engine::Routine TimedBuffRoutine(HeroBuffAbillity* b, HeroStateControl* body, SkillMechanics::TimedBuff t,
+                                 float time) {
+    co_await engine::Wait(time);
+    if (t.skipDying && body->isDying) co_return;
+    ApplyBuff(*b, t, -1);
+    if (t.ogerMarker != 0) b->buff.isOgerBuff = 0;
+    if (t.shamanMarker != 0) b->buff.isShamanBuff = 0;
+}
+}  // namespace
+
+bool SkillMechanics::StartTimedBuff(HeroStateControl* body, const TimedBuff& buff, float time) {
+    if (!body || !body->gameObject()->activeInHierarchy()) return false;
+    if (buff.skipDying && body->isDying) return false;
+    HeroBuffAbillity* b = BuffOf(body);
+    if (!b) return false;
+    ApplyBuff(*b, buff, 1);
+    if (buff.ogerMarker != 0) b->buff.isOgerBuff = buff.ogerMarker;
+    if (buff.shamanMarker != 0) b->buff.isShamanBuff = buff.shamanMarker;
+    // The routine belongs to the buff block, which lives and dies with the body it reads.
+    b->StartCoroutine(TimedBuffRoutine(b, body, buff, time));
+    return true;
+}
+
+// ---- Summons -----------------------------------------------------------------------------------
+
+std::vector<GridSlot*> SkillMechanics::FreeCells(const std::vector<engine::Ref<GridSlot>>& ring) {
+    std::vector<GridSlot*> out;
+    for (const auto& ref : ring) {
+        if (GridSlot* cell = ref.get(); cell && !cell->curUnit) out.push_back(cell);
+    }
+    return out;
+}
+
+GridSlot* SkillMechanics::RandomFreeCell(const std::vector<engine::Ref<GridSlot>>& ring) {
+    std::vector<GridSlot*> free = FreeCells(ring);
+    if (free.empty()) return nullptr;
+    return free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+}
+
+UnitSet* SkillMechanics::Summon(HeroSkill& s, GameObject* genUnit, GridSlot* cell) {
+    if (!InPlay() || !cell) return nullptr;
+    HeroInfo* summon = engine::IsAlive(genUnit) ? genUnit->GetComponent<HeroInfo>() : nullptr;
+    LegionManager* legion = LegionManager::instance;
+    if (!summon || !legion) {
+        engine::Debug::LogWarning("{}: no summon template or no roster; nothing raised",
+                                  s.gameObject()->name);
+        return nullptr;
+    }
+    if (const HeroInfo* own = s.GetComponent<HeroInfo>()) {
+        summon->unitLv = own->unitLv;
+        summon->heroEnhGrade = own->heroEnhGrade;
+    }
+    UnitSet* set = legion->GenerateSpawnUnitRandomPos(*summon, cell, Side(s));
+    if (!set) return nullptr;
+    engine::Transform* root = set->transform();
+    if (root->childCount() > 0) {
+        if (auto* first = root->GetChild(0)->gameObject()->GetComponent<HeroBuffAbillity>())
+            first->addDamage += s.GetSkillDamage();
+    }
+    return set;
+}
+
+// ---- Raid bosses -------------------------------------------------------------------------------
+
+void SkillMechanics::BasicHitTax(HeroSkill& s, float share) {
+    if (!InPlay()) return;
+    HeroStateControl* st = s.heroStateControl.get();
+    GameObject* target = st ? st->target.get() : nullptr;
+    if (!engine::IsAlive(target) || !IsUnitLayer(target->layer)) return;
+    auto* victim = target->GetComponent<HeroStateControl>();
+    const auto* a = target->GetComponent<HeroAbillity>();
+    if (victim && a) victim->GetDamageConst(share * a->curHP);
 }

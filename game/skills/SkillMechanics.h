@@ -23,6 +23,7 @@ struct AttackInfo;
 class GridSlot;
 class HeroSkill;
 class HeroStateControl;
+class UnitSet;
 
 // Every function acts only on what it is given: a class keeps its own state (flags, targets, routine
 // handles) in its own fields and passes them in, so one unit's loops never touch another's. Caster-side
@@ -63,6 +64,13 @@ class SkillMechanics {
         std::string trigger;
         float lock = 0;
     };
+    // The archers' loop at the farthest enemy: window [0.8, 1.2] of T; each pass sets isSkill and keeps
+    // the farthest unit within 100 (flyers included) in targetEnemy; when the caster check passes, the
+    // cast stops the attack loop, turns toward it, shows `castEffect` under `point` for 1 s and plays
+    // `trigger` for `lock` seconds. Start with s.StartCoroutine.
+    static engine::Routine FarCastLoop(HeroSkill& s, float T, engine::Ref<engine::GameObject>& targetEnemy,
+                                       bool& isSkill, const engine::Ref<engine::Transform>& point,
+                                       std::string trigger, float lock);
     // A loop with the window [low, high] of T.
     static CastLoop Window(float low, float high);
     // Start with s.StartCoroutine(RunCastLoop(s, T, loop)).
@@ -121,6 +129,11 @@ class SkillMechanics {
     // target includes the target.
     static std::vector<HeroStateControl*> EnemiesInRing(const std::vector<engine::Ref<GridSlot>>& ring,
                                                         const RingFilter& f);
+    // The enemies of the inner (or, with outer, the outer) ring of a struck unit's cell, read as the
+    // hit-effect archers read them: air occupants when the struck unit does not walk, else ground
+    // ones. Empty when it has no cell.
+    static std::vector<HeroStateControl*> EnemiesAround(const HeroSkill& s, const engine::GameObject* struck,
+                                                        bool outer);
     // The enemy on one cell by the same rules, or nullptr.
     static HeroStateControl* EnemyOn(const GridSlot* cell, const RingFilter& f);
     // The free cell (no ground occupant) of the ring nearest `from` on the ground plane; the best starts
@@ -163,7 +176,9 @@ class SkillMechanics {
     // `distance` (GridSlot::FindNuckBackGrid), carried by a Transport of height 0.1 d over 0.075 d
     // (linear); a victim already carried or dying is left alone, and with no free cell it stays on its
     // cell.
-    static void KnockBack(const HeroSkill& caster, HeroStateControl* victim, GridSlot* cell, float distance);
+    // timeFactor: the flight time per unit of distance (0.075; the grip's landing uses 0.05).
+    static void KnockBack(const HeroSkill& caster, HeroStateControl* victim, GridSlot* cell, float distance,
+                          float timeFactor = 0.075f);
     // The same from the victim's own cell.
     static void KnockBack(const HeroSkill& caster, HeroStateControl* victim, float distance);
 
@@ -171,6 +186,8 @@ class SkillMechanics {
     // Show: the effect on, its running tweens stopped, its scale to `size` over 1 s of real time.
     static void PulseShow(engine::GameObject* effect, float size,
                           engine::Ease ease = engine::Ease::OutElastic);
+    // The same to a scale of its own per axis (the wing effects).
+    static void PulseShow(engine::GameObject* effect, engine::Vec3 size, engine::Ease ease);
     // Hide: its running tweens stopped, its scale to 0 over `time` of game time (default ease). Null
     // for no effect; the caller may chain OnComplete.
     static engine::TweenPtr PulseHide(engine::GameObject* effect, float time = 1);
@@ -226,6 +243,9 @@ class SkillMechanics {
     // A copy of a scene object (a popupEffect entry) as an active child of `parent`.
     static engine::GameObject* SpawnCopy(const engine::GameObject* source, engine::Transform* parent,
                                          engine::Vec3 local, float scale, float lifetime);
+    // A copy of a scene object at a world position, not attached to anything.
+    static engine::GameObject* SpawnCopyAt(const engine::GameObject* source, engine::Vec3 position,
+                                           float scale, float lifetime);
     // The midpoint between the target raised by 0.5 and the point (the caster's position without one).
     static engine::Vec3 Midpoint(const engine::GameObject* target, const engine::Transform* point,
                                  const HeroSkill& s);
@@ -233,4 +253,57 @@ class SkillMechanics {
     static engine::Quat Facing(engine::Vec3 from, engine::Vec3 to);
     // AudioManager::PlaySound at no position, lowest tier; nothing when the clip is not set.
     static void Play(const engine::AudioClipPtr& clip);
+
+    // ---- Allies -----------------------------------------------------------------------------------
+    // The bodies of the caster's own side (CharactorManager::GetHeroList), in list order, gone entries
+    // skipped; dying ones too unless withDying. The caster itself is among them.
+    static std::vector<HeroStateControl*> Allies(const HeroSkill& s, bool withDying);
+    // One of the side's bodies that still exist (dying ones too) and pass `candidate`, drawn uniformly
+    // (a random index below their count, no draw when there is none): nullptr when none passes.
+    static HeroStateControl* RandomAlly(const HeroSkill& s,
+                                        const std::function<bool(const HeroStateControl&)>& candidate);
+    // The low-health guards' trigger: not raised yet this battle and the health before the hit below
+    // half the maximum.
+    static bool GuardDue(const HeroSkill& s, bool isShield);
+    // The most wounded living ally: the lowest curHP / maxHP, the best starting at 1 and a ratio less
+    // than or equal to it taking its place, so ties go to the later entry and with nobody hurt the
+    // last living body is chosen. Dying bodies are never chosen. nullptr when none lives.
+    static HeroStateControl* MostWoundedAlly(const HeroSkill& s);
+
+    // ---- Timed buffs ------------------------------------------------------------------------------
+    // Amounts one timed buff adds to a body's HeroBuffAbillity modifiers, and the markers it holds while
+    // it lasts (0: the marker is left alone).
+    struct TimedBuff {
+        float addDamage = 0;
+        float addAp = 0;
+        float attackSpeed = 0;
+        float moveSpeed = 0;
+        float ogerMarker = 0;    // buff.isOgerBuff
+        float shamanMarker = 0;  // buff.isShamanBuff
+        // A body that is dying when the buff starts gets nothing, and one dying when it ends keeps
+        // the amounts (the blessing's rule).
+        bool skipDying = false;
+    };
+    // Adds the amounts now and takes exactly them back after `time` game seconds (markers back to 0).
+    // The timer runs on the buffed body itself, so the buff ends and gives back what it gave whatever
+    // becomes of the caster; a body that goes first takes the buff with it. False, with nothing
+    // added, for a missing, inactive or (with skipDying) dying body or one without a buff block.
+    static bool StartTimedBuff(HeroStateControl* body, const TimedBuff& buff, float time);
+
+    // ---- Summons ----------------------------------------------------------------------------------
+    // The free cells (no ground occupant) of a ring in ring order, and one of them drawn uniformly (a
+    // random index below the count; nullptr, without a draw, when none is free).
+    static std::vector<GridSlot*> FreeCells(const std::vector<engine::Ref<GridSlot>>& ring);
+    static GridSlot* RandomFreeCell(const std::vector<engine::Ref<GridSlot>>& ring);
+    // Raises one squad of genUnit's kind beside `cell` for the caster's side: the caster's HeroInfo
+    // level and grade copied onto genUnit's, LegionManager::GenerateSpawnUnitRandomPos, then the
+    // first body of the new squad gains the caster's SD (read now) as added damage. Nothing (nullptr)
+    // unless a battle is in play, so no summon outlives its battle; nothing without genUnit, its
+    // HeroInfo, a LegionManager or a free place.
+    static UnitSet* Summon(HeroSkill& s, engine::GameObject* genUnit, GridSlot* cell);
+
+    // ---- Raid bosses ------------------------------------------------------------------------------
+    // The basic-hit tax: in play, when the caster's current target is a unit, true damage of
+    // share x that target's current health.
+    static void BasicHitTax(HeroSkill& s, float share);
 };

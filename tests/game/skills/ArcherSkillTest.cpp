@@ -78,6 +78,26 @@ TEST_F(ArcherSkillTest, HealBanLastsFiveToSixSecondsAfterTheLastHit) {
     archer->AfterHit(CastleBlock(Vec3{0, 0, -9}), false);
 }
 
+TEST_F(ArcherSkillTest, ElfArcherCastsAtTheFarthestEnemyAfterItsWindow) {
+    auto* archer = Caster<HeroSkillElfArcher>(PlayerCell(3, 3), kStill);
+    auto* launcher = archer->gameObject()->AddComponent<ArrowLog>();
+    Dummy(EnemyCell(0, 3), false);
+    GameObject* farthest = Dummy(EnemyCell(3, 0), false);
+    SetSkill(archer->gameObject(), 17, 10);
+    StartBattle();
+    HoldCombat();
+    Run(7.9f);
+    EXPECT_FALSE(archer->isSkilling);
+    Run(4.2f);  // the cast came between 0.8 T and 1.2 T
+    ASSERT_EQ(archer->targetEnemy.get(), farthest);
+    EXPECT_TRUE(archer->isSkill);
+    archer->SkillHit();  // the clip's hit event
+    ASSERT_EQ(launcher->targets.size(), 1u);
+    EXPECT_EQ(launcher->targets[0].get(), farthest);
+    EXPECT_FLOAT_EQ(launcher->damage[0], 17);
+    EXPECT_FALSE(archer->isSkill);
+}
+
 TEST_F(ArcherSkillTest, SlowArrowsRestartTheirThreeSeconds) {
     auto* ranger = Caster<HeroSkillUndeadArcher>(PlayerCell(3, 3), kStill);
     GameObject* enemy = Dummy(EnemyCell(3, 3), false);
