@@ -218,6 +218,9 @@ class TableValues : public SkillEditorValues {
     void Number(std::string_view field, int& slot) override {
         if (const SkillValue* v = Take(field, SkillValue::Kind::Number)) slot = static_cast<int>(v->number);
     }
+    void Text(std::string_view field, std::string& slot) override {
+        if (const SkillValue* v = Take(field, SkillValue::Kind::Text)) slot = v->text;
+    }
     void Point(std::string_view field, engine::Ref<engine::Transform>& slot) override {
         const SkillValue* v = Take(field, SkillValue::Kind::Numbers);
         if (!v) return;

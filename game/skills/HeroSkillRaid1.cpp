@@ -35,6 +35,8 @@ constexpr float kStun = 1;
 void HeroSkillRaid1::EditorValues(SkillEditorValues& v) {
     HeroSkill::EditorValues(v);
     v.Sound("skillSound3", skillSound3);
+    v.Text("genUnitKey", genUnitKey);
+    v.Template("hammerBuffStunHit", hammerBuffStunHit);
 }
 
 void HeroSkillRaid1::InitSkill() {
@@ -109,8 +111,7 @@ engine::Routine HeroSkillRaid1::HitHammerGen(engine::Ref<engine::GameObject> tar
     M::Play(skillSound2);
     auto* victim = target->GetComponent<HeroStateControl>();
     if (!victim) co_return;
-    // The minions' own stun look stands in for the synergy engine's hammer look.
-    M::StunWith(victim, skillBuffObject, kStun);
+    M::StunWith(victim, hammerBuffStunHit, kStun);
     M::MagicHit(*this, victim, GetSkillDamage());
     StartCoroutine(Gen(1, target));
 }
@@ -119,5 +120,5 @@ engine::Routine HeroSkillRaid1::Gen(float delay, engine::Ref<engine::GameObject>
     co_await engine::Wait(engine::Random::Range(0.1f * delay, 0.4f * delay));
     GridSlot* at = M::CellOf(target.get());
     if (GridSlot* cell = at ? M::RandomFreeCell(at->nearGridArray2) : nullptr)
-        M::Summon(*this, genUnit.get(), cell);
+        M::Summon(*this, M::SummonTemplate(genUnit, genUnitKey), cell);
 }

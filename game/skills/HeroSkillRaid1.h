@@ -3,6 +3,7 @@
 // hits take 20 % of the current health and it takes half physical damage.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -20,7 +21,10 @@ class HeroSkillRaid1 : public HeroSkill {
     std::vector<engine::Ref<engine::GameObject>> list;      // the bodies of the last search
     std::vector<engine::Ref<HeroStateControl>> randomList;  // the rain's candidates
     engine::AudioClipPtr skillSound3;                       // editor: each hammer call
+    // Editor: the stun look of a hammer's victims (the synergy engine's hammer look is not there).
+    const engine::Prefab* hammerBuffStunHit = nullptr;
     engine::Ref<engine::GameObject> genUnit;  // editor: the template of the minion kind (with a HeroInfo)
+    std::string genUnitKey;  // editor: its unit kind, looked up on the roster when genUnit is not set
 
     void InitSkill() override;
     // Starts the rain loop with T read once.

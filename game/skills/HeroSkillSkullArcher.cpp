@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "game/battle/GridSlot.h"
 #include "game/battle/HeroMoveControl.h"
+#include "game/skills/SkillEditorValues.h"
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
@@ -14,6 +15,11 @@ using M = SkillMechanics;
 
 std::string HeroSkillSkullArcher::GetDesc() {
     return CooldownDesc();
+}
+
+void HeroSkillSkullArcher::EditorValues(SkillEditorValues& v) {
+    HeroSkill::EditorValues(v);
+    v.Text("genUnitKey", genUnitKey);
 }
 
 void HeroSkillSkullArcher::ActiveBuff() {
@@ -32,5 +38,5 @@ engine::Routine HeroSkillSkullArcher::Gen(float delay, engine::Ref<engine::GameO
     co_await engine::Wait(engine::Random::Range(0.1f * delay, 0.4f * delay));
     GridSlot* at = M::CellOf(target.get());
     if (GridSlot* cell = at ? M::RandomFreeCell(at->nearGridArray2) : nullptr)
-        M::Summon(*this, genUnit.get(), cell);
+        M::Summon(*this, M::SummonTemplate(genUnit, genUnitKey), cell);
 }

@@ -12,11 +12,13 @@
 class HeroSkillSkullArcher : public HeroSkill {
   public:
     engine::Ref<engine::GameObject> genUnit;  // editor: the template of the kind to summon (with a HeroInfo)
+    std::string genUnitKey;  // editor: its unit kind, looked up on the roster when genUnit is not set
 
     // {0} = T.
     std::string GetDesc() override;
     // Arms the first summon: prevTime = now - r, r uniform in [0.3 T, 0.7 T]; no routine.
     void ActiveBuff() override;
+    void EditorValues(SkillEditorValues& v) override;
     // A basic hit on a unit (a killing one too) when T < now - prevTime: prevTime = now and Gen.
     void AfterHit(engine::GameObject* target, bool isDie) override;
 

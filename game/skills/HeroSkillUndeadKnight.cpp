@@ -2,6 +2,7 @@
 #include "game/skills/HeroSkillUndeadKnight.h"
 
 #include "game/battle/GridSlot.h"
+#include "game/skills/SkillEditorValues.h"
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
@@ -15,6 +16,11 @@ constexpr engine::Vec3 kFlashRaise{0, 0.1f, 0};
 constexpr float kFlashScale = 1.5f;
 constexpr float kFlashLife = 2;
 }  // namespace
+
+void HeroSkillUndeadKnight::EditorValues(SkillEditorValues& v) {
+    HeroSkill::EditorValues(v);
+    v.Text("genUnitKey", genUnitKey);
+}
 
 void HeroSkillUndeadKnight::ActiveBuff() {
     StartCoroutine(StartTimeBuff(GetSkillTime()));
@@ -30,7 +36,7 @@ engine::Routine HeroSkillUndeadKnight::StartTimeBuff(float delay) {
             if (cell) break;
             co_await engine::Wait(kRetry);
         }
-        M::Summon(*this, genUnit.get(), cell);
+        M::Summon(*this, M::SummonTemplate(genUnit, genUnitKey), cell);
         M::SpawnAt(skillHitEffect, cell->pos + kFlashRaise, kFlashScale, kFlashLife);
         M::Play(skillSound);
         // A recast raises the second unit at once; it cannot recast itself.

@@ -1,6 +1,7 @@
 // SkillEditorValues: the visitor through which content sets a skill's editor values, by field name.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ class SkillEditorValues {
     virtual void Sounds(std::string_view field, std::vector<engine::AudioClipPtr>& slot) = 0;
     virtual void Number(std::string_view field, float& slot) = 0;
     virtual void Number(std::string_view field, int& slot) = 0;
+    // A name kept as text (a unit kind's key).
+    virtual void Text(std::string_view field, std::string& slot) = 0;
     // A point under the body (a hand, a weapon tip): content makes a child object at a local offset.
     virtual void Point(std::string_view field, engine::Ref<engine::Transform>& slot) = 0;
     // Effect objects under the body, made from templates, inactive and at `startScale`.

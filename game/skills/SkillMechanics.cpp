@@ -658,6 +658,14 @@ UnitSet* SkillMechanics::Summon(HeroSkill& s, GameObject* genUnit, GridSlot* cel
     return set;
 }
 
+GameObject* SkillMechanics::SummonTemplate(engine::Ref<GameObject>& slot, const std::string& key) {
+    if (slot) return slot.get();
+    LegionManager* legion = LegionManager::instance;
+    engine::Ref<GameObject> found;
+    if (legion && !key.empty() && legion->unitDB.TryGetValue(key, found)) slot = found;
+    return slot.get();
+}
+
 // ---- Raid bosses -------------------------------------------------------------------------------
 
 void SkillMechanics::BasicHitTax(HeroSkill& s, float share) {

@@ -301,6 +301,9 @@ class SkillMechanics {
     // unless a battle is in play, so no summon outlives its battle; nothing without genUnit, its
     // HeroInfo, a LegionManager or a free place.
     static UnitSet* Summon(HeroSkill& s, engine::GameObject* genUnit, GridSlot* cell);
+    // The summon template of a class: `slot` when set, else the roster's template of the kind `key`
+    // (LegionManager::unitDB), kept in `slot`; nullptr when neither is there.
+    static engine::GameObject* SummonTemplate(engine::Ref<engine::GameObject>& slot, const std::string& key);
 
     // ---- Raid bosses ------------------------------------------------------------------------------
     // The basic-hit tax: in play, when the caster's current target is a unit, true damage of

@@ -102,7 +102,9 @@ TEST(SkillClipContent, EveryControllerHasEachSkillClipWithItsHitEvents) {
         {"OrcWarriorSkill", 1},     {"HumanSpearSkill", 1},    {"DarkElfMageSkill", 1},
         {"RedDragonSkill", 1},      {"UndeadDragonSkill", 1},  {"HumanMageSkill", 1},
         {"IceGolemSkill", 1},       {"WarlockSkill", 1},       {"OgerMageSkill", 6},
-        {"DarkElfSheidSkill", 1},   {"FrostHeroSkill", 1},
+        {"DarkElfSheidSkill", 1},   {"FrostHeroSkill", 1},     {"ElfArcherSkill", 1},
+        {"ElfHeroSkill", 1},        {"UndeadKnightSkill", 1},  {"BossSkill", 1},
+        {"WolfSkill2", 1},          {"Raid2Skill", 1},
     };
     for (const char* name : {"melee", "rider", "giant", "archer", "caster", "flyer", "siege"}) {
         auto ctrl = engine::AnimatorController::FromAssets(name);
