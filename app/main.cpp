@@ -26,6 +26,8 @@
 #include "render/Frontend.h"
 #endif
 
+using namespace legion;
+
 namespace {
 
 struct Options {

@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
+using namespace legion;
+
 namespace {
 
 // One whole battle per iteration in headless frames; the figures are game seconds simulated per

@@ -7,6 +7,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/TargetFinder.h"
 
+using namespace legion;
+
 namespace {
 
 // One search per body with the body's own detection range and preference; range(0) 1 seeks the farthest.

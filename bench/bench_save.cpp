@@ -13,6 +13,8 @@
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 
+using namespace legion;
+
 namespace {
 
 // A late-game player: 60 heroes, 240 items, a full formation, on a fresh store in a temp dir.

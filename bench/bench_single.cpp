@@ -11,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
+using namespace legion;
+
 namespace {
 
 struct BattleFigures {

@@ -20,6 +20,8 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/data/SaveManager.h"
 
+using namespace legion;
+
 namespace {
 
 double Ms(std::chrono::steady_clock::duration d) {

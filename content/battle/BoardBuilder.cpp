@@ -11,6 +11,8 @@
 #include "game/battle/MathManager.h"
 #include "game/battle/TargetFinder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::GameObject;
 using engine::Vec3;
@@ -149,3 +151,5 @@ BoardObjects BoardBuilder::Build(engine::Transform* parent) {
         kEnemyCastleName, [](GameObject& root) { BuildWall(root.transform(), kColumns, false); });
     return out;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
+namespace legion {
+
 class GridIndexer;
 
 // The objects the scene wiring hands to the managers (GridIndexer heads, CastleManager's castle list
@@ -57,3 +59,5 @@ class BoardBuilder {
     // middle line, and a wall of castle blocks in front (local +z faces the battle).
     static void BuildCastle(engine::GameObject& root, int slots, bool isPlayer);
 };
+
+}  // namespace legion

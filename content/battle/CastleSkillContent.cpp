@@ -5,6 +5,8 @@
 #include "engine/core/Debug.h"
 #include "game/battle/HeroInfo.h"
 
+namespace legion {
+
 void WireCastleSkills(const CastleSkillObjects& objs, std::shared_ptr<const CastleSkill> rows,
                       const std::vector<engine::GameObject*>& unitTemplates) {
     using Fx = ShotTemplates;
@@ -32,3 +34,5 @@ void WireCastleSkills(const CastleSkillObjects& objs, std::shared_ptr<const Cast
         all[race]->castleSkillData = rows;
     }
 }
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "game/flow/CastleSkillOrc.h"
 #include "game/flow/CastleSkillUndead.h"
 
+namespace legion {
+
 // The unit kind the Undead castle raises.
 inline constexpr const char* kCastleSkeletonKey = "UnitSpawnSkeleton";
 
@@ -28,3 +30,5 @@ struct CastleSkillObjects {
 // skeleton: the first of `unitTemplates` of kind kCastleSkeletonKey (logged when there is none).
 void WireCastleSkills(const CastleSkillObjects& objs, std::shared_ptr<const CastleSkill> rows,
                       const std::vector<engine::GameObject*>& unitTemplates);
+
+}  // namespace legion

@@ -1,6 +1,8 @@
 // EnemyArmies: the shipped enemy kinds by race and the bosses by mode.
 #include "content/battle/EnemyArmies.h"
 
+namespace legion {
+
 // Each race list covers at least three board rows, so a single-mode army of up to 12 squads always
 // fits (six squads a row at most).
 const std::array<std::vector<std::string>, 4>& EnemyArmies::RaceLists() {
@@ -49,3 +51,5 @@ void EnemyArmies::Wire(SpawnManager& spawn) {
     spawn.enemyRaidModeKey = RaidModeKeys();
     spawn.BuildLists();
 }
+
+}  // namespace legion

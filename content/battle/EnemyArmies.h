@@ -8,6 +8,8 @@
 
 #include "game/flow/SpawnManager.h"
 
+namespace legion {
+
 struct EnemyArmies {
     // Race lists in SpawnManager's order: Orc, Elf, Legion, Human.
     static const std::array<std::vector<std::string>, 4>& RaceLists();
@@ -21,3 +23,5 @@ struct EnemyArmies {
     // Sets the spawn manager's scene lists and rebuilds its lists of lists.
     static void Wire(SpawnManager& spawn);
 };
+
+}  // namespace legion

@@ -13,6 +13,8 @@
 #include "game/battle/HeroInfo.h"
 #include "game/battle/UnitSet.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 FullBoard FullBoard::Build(engine::Engine& eng, uint32_t seed, int squadsPerSide) {
@@ -76,3 +78,5 @@ FullBoard FullBoard::Build(engine::Engine& eng, uint32_t seed, int squadsPerSide
     for (GameObject* b : out.enemyBodies) b->GetComponent<HeroAbillity>()->InitHealth();
     return out;
 }
+
+}  // namespace legion

@@ -16,6 +16,8 @@
 #include "engine/visual/ShapeRenderer.h"
 #include "game/battle/HeroShootObj.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::GameObject;
 using engine::Vec3;
@@ -205,3 +207,5 @@ std::vector<std::string> ShotTemplates::RegisterAll(const std::string& path) {
 void ShotTemplates::BuildEffect(GameObject& root, const EffectDef& e) {
     BuildParticles(root, e);
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 // One particle effect template (die, stun, freeze, revive, hit and cast effects).
 struct EffectDef {
     std::string name;
@@ -126,3 +128,5 @@ class ShotTemplates {
     // Fills a fresh root with one particle effect (also used for the skill tables' own effects).
     static void BuildEffect(engine::GameObject& root, const EffectDef& e);
 };
+
+}  // namespace legion

@@ -19,6 +19,8 @@
 #include "game/skills/SkillEditorValues.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Vec3;
 using engine::json::Node;
@@ -369,3 +371,5 @@ void SkillTemplates::Configure(GameObject& root, HeroSkill& skill, const std::st
         return;
     }
 }
+
+}  // namespace legion

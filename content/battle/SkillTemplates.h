@@ -9,6 +9,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 class HeroSkill;
 
 // One visual a skill file defines: a shape (auras, spheres, hammers), a particle effect, or a beam
@@ -93,3 +95,5 @@ class SkillTemplates {
     // The files read by the last RegisterAll.
     static const std::vector<SkillTableFile>& Files();
 };
+
+}  // namespace legion

@@ -28,6 +28,8 @@
 #include "game/flow/SpawnManager.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 namespace {
 
 int CountLiving(const CharactorManager* chars, bool isPlayer) {
@@ -175,3 +177,5 @@ void Skirmish::ReleaseGlobals() {
     engine::PlayerPrefs::Close();
     engine::Application::Reset();
 }
+
+}  // namespace legion

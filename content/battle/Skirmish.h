@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 class CastleHPUpdater;
 class CharactorManager;
 class MeterManager;
@@ -67,3 +69,5 @@ struct Skirmish {
     engine::Ref<engine::GameObject> winPanel_;
     engine::Ref<engine::GameObject> losePanel_;
 };
+
+}  // namespace legion

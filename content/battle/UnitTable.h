@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace legion {
+
 // Body places of a squad shape: (x, z) offsets from the cell, body i at place i.
 struct LayoutDef {
     std::string group;
@@ -109,3 +111,5 @@ struct UnitTable {
     // The tribe's colour; grey for a tribe without one.
     std::vector<float> TribeColor(const std::string& tribe) const;
 };
+
+}  // namespace legion

@@ -33,6 +33,8 @@
 #include "game/skills/HeroSkill.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Vec3;
 
@@ -380,3 +382,5 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     // The skill's editor values last: its points and effect objects are children of the finished body.
     SkillTemplates::Configure(root, *skill, def.skill, def.key);
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 // One content problem of the unit table: the file, the unit kind ("" for the table as a whole) and
 // what is wrong.
 struct UnitTableProblem {
@@ -46,3 +48,5 @@ class UnitTemplates {
     // Fills a fresh root with the template of one kind.
     static void BuildTemplate(engine::GameObject& root, const UnitTemplateDef& def, const UnitTable& table);
 };
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "engine/core/Debug.h"
 #include "game/data/SheetCheck.h"
 
+namespace legion {
+
 namespace {
 
 // The sheets every battle reads: units' stats, the castles, the stage armies and rewards.
@@ -72,3 +74,5 @@ std::vector<ContentFault> ContentCheck::Run() {
     for (const ContentFault& f : faults) engine::Debug::LogError("Content: {}: {}", f.file, f.message);
     return faults;
 }
+
+}  // namespace legion

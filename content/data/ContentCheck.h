@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace legion {
+
 // One fault: the file it is in and what is wrong with it.
 struct ContentFault {
     std::string file;
@@ -19,3 +21,5 @@ class ContentCheck {
   public:
     static std::vector<ContentFault> Run();
 };
+
+}  // namespace legion

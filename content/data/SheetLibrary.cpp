@@ -3,6 +3,8 @@
 
 #include "engine/core/Debug.h"
 
+namespace legion {
+
 SheetLibrary::SheetLibrary(std::string dir) : dir_(std::move(dir)) {
     sheets_ = SheetLoader::LoadAll(dir_, &loadErrors_);
     problems_ = SheetCheck::Run(sheets_);
@@ -15,3 +17,5 @@ const SheetLibrary& SheetLibrary::Instance() {
     static const SheetLibrary library;  // thread-safe one-time load
     return library;
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/data/SheetLoader.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 // Loads the 19 sheet files of a directory, runs the content check and keeps one shared asset per
 // sheet. A holder that reads a sheet takes the pointer from Sheets(); holders of the same sheet get
 // the same pointer, so they share one asset. Load errors and check problems are logged and kept for
@@ -56,3 +58,5 @@ class SheetLibrary {
     std::vector<SheetLoadError> loadErrors_;
     std::vector<SheetProblem> problems_;
 };
+
+}  // namespace legion

@@ -30,6 +30,8 @@
 #include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/TownSelectPopup.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 namespace {
@@ -339,3 +341,5 @@ void HeadlessPlayer::Inventory(PanelInventory& inventory) {
     }
     Tap(Child(inventory.gameObject(), "BtnClose"));
 }
+
+}  // namespace legion

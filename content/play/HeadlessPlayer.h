@@ -10,6 +10,8 @@
 #include "game/ui/PanelHero.h"
 #include "game/ui/PanelInventory.h"
 
+namespace legion {
+
 // Looks at the screen after each frame and taps what a player would: the guest button, the name
 // popup, the first castle and heroes offered, the forge (merge while four free items of one grade
 // below S wait: the best rises, the three weakest go), the roster (place every hero, level placed
@@ -54,3 +56,5 @@ class HeadlessPlayer {
     bool forgeDone_ = false;
     std::set<int> done_, triedPlace_;  // hero keys handled in this roster visit
 };
+
+}  // namespace legion

@@ -14,6 +14,8 @@
 #include "game/ui/PanelInventory.h"
 #include "game/ui/StatePopup.h"
 
+namespace legion {
+
 void WireItemLooks(ItemManager& items, const SheetSet& sheets) {
     if (sheets.item) items.itemImg = itemart::ItemIcons(*sheets.item);
     items.gradeImgList = itemart::GradeFrames();
@@ -70,3 +72,5 @@ EquipmentScreens WireEquipmentScreens(LobbyObjects& lobby, std::shared_ptr<engin
     };
     return out;
 }
+
+}  // namespace legion

@@ -13,6 +13,8 @@
 #include "game/ui/PanelItemPopup.h"
 #include "game/ui/PanelItemPopupIngame.h"
 
+namespace legion {
+
 // The screens the lobby panels reach besides its 19 panels (transient: valid while the scene is).
 struct EquipmentScreens {
     PanelHeroPopup* heroPopup = nullptr;
@@ -29,3 +31,5 @@ void WireItemLooks(ItemManager& items, const SheetSet& sheets);
 // picker, and links them with the roster (panel 1), the equipment panel (3), the forge (13), the
 // stat popup and the confirmation popup. `preview` is the roster's hero preview texture.
 EquipmentScreens WireEquipmentScreens(LobbyObjects& lobby, std::shared_ptr<engine::RenderTexture> preview);
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "content/ui/PanelInventoryLayout.h"
 #include "content/ui/StageLayout.h"
 
+namespace legion {
+
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
 // 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen) and
 // 4 (stage picker) and 13 (the forge); the other numbers are free for the feature panels as they arrive.
@@ -28,3 +30,5 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     }
     return f;
 }
+
+}  // namespace legion

@@ -46,6 +46,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/online/AdManager.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 namespace {
@@ -310,3 +312,5 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     wake.WakeAll();
     return out;
 }
+
+}  // namespace legion

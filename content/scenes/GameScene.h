@@ -8,6 +8,8 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/Scene.h"
 
+namespace legion {
+
 class SaveManager;
 
 // What the builder made, for the scene's own hooks and for tests (transient: valid while the scene is).
@@ -22,3 +24,5 @@ struct GameSceneObjects {
 // SaveManager last, whose wake-up runs the data start-up. The local store is opened in
 // settings.dataDir.
 GameSceneObjects BuildGameScene(engine::Scene& scene, const SceneSettings& settings);
+
+}  // namespace legion

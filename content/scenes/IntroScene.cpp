@@ -7,6 +7,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/online/PlayFabSaveData.h"
 
+namespace legion {
+
 void BuildIntroScene(engine::Scene&) {
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     // The cloud-save object registers here and survives the switch to the game scene.
@@ -17,3 +19,5 @@ void BuildIntroScene(engine::Scene&) {
     }
     BuildIntroCanvas();
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/text/Localization.h"
 #include "game/ui/Intro.h"
 
+namespace legion {
+
 void RegisterScenes(const SceneSettings& settings) {
     static_assert(std::string_view(kGameScene) == std::string_view(Intro::kGameScene));
     // Once per process (and again after the texts were cleared), told by one of the lobby's terms.
@@ -18,3 +20,5 @@ void RegisterScenes(const SceneSettings& settings) {
     engine::SceneManager::RegisterScene(
         kGameScene, [settings](engine::Scene& scene) { BuildGameScene(scene, settings); });
 }
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "game/data/LegionManager.h"
 #include "game/flow/SpeedManager.h"
 
+namespace legion {
+
 struct SceneSettings {
     // Where "save.db" (the typed save store and the stored settings) is opened; empty: no local
     // store (the record then neither loads nor saves, logged by the save manager).
@@ -37,3 +39,5 @@ struct GamePanelContext {
 // The lobby panels built by their own layouts, by panel index; the others are empty base panels.
 // A new panel adds its factory here (content/scenes/GamePanels.cpp).
 PanelFactories GamePanelFactories(const GamePanelContext& ctx = {});
+
+}  // namespace legion

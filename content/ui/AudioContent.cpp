@@ -4,6 +4,8 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 namespace {
 
 struct EventClip {
@@ -43,3 +45,5 @@ AudioManager* BuildAudioManager(engine::Transform* parent) {
     for (const EventClip& e : kEventClips) manager->*e.field = engine::ClipLibrary::Get(e.name);
     return manager;
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "content/ui/RewardIconLayout.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -92,3 +94,5 @@ void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot,
     castles.levelUpPanel = panel;
     castles.levelUpRewardPanel = rewards;
 }
+
+}  // namespace legion

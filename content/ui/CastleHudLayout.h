@@ -6,6 +6,8 @@
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleManager.h"
 
+namespace legion {
+
 // Builds a band below the status bar of `canvasRoot` (the 1920x1080 lobby canvas): "PlayerCastle"
 // and "EnemyCastle" (each a "Bar" slider and a "Text"), "Level", "Name", "Exp" (a "Bar" and a
 // "Text"), and "GridBtn" (child 0 its caption, child 1 the price label) bound to GridUp; and the
@@ -13,3 +15,5 @@
 // element to `hp` and `castles`.
 void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot, CastleHPUpdater& hp,
                     CastleManager& castles);
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "game/ui/HeroPortrait.h"
 
+namespace legion {
+
 namespace heroart {
 
 std::vector<std::shared_ptr<engine::Sprite>> UnitTypeIcons() {
@@ -55,3 +57,5 @@ std::shared_ptr<engine::Sprite> TribeIcon(TRIBE tribe) {
 }
 
 }  // namespace heroart
+
+}  // namespace legion

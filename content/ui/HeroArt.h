@@ -7,6 +7,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/data/GameTypes.h"
 
+namespace legion {
+
 namespace heroart {
 
 // One badge per UNIYTYPE, in member order.
@@ -15,3 +17,5 @@ std::vector<std::shared_ptr<engine::Sprite>> UnitTypeIcons();
 std::shared_ptr<engine::Sprite> TribeIcon(TRIBE tribe);
 
 }  // namespace heroart
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -140,3 +142,5 @@ HeroSelectPopup* BuildHeroSelectPopup(engine::Transform* canvasRoot) {
     root.Active(false);
     return popup;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -97,3 +99,5 @@ Intro* BuildIntroCanvas(engine::Transform* parent) {
     intro->startSound = engine::ClipLibrary::Get("StartSound");
     return intro;
 }
+
+}  // namespace legion

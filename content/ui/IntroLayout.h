@@ -4,7 +4,11 @@
 #include "engine/core/Transform.h"
 #include "game/ui/Intro.h"
 
+namespace legion {
+
 // Builds the canvas "IntroCanvas" and returns its Intro. Named children: "Version", "LoginPanel" with
 // "GuestBtn" (bound to OnGuest) and "SignInBtn" (hidden: the platform sign-in comes with the online
 // services), and "CirclePanel" (inactive) with "Circle" and "Text". The start sound is "StartSound".
 Intro* BuildIntroCanvas(engine::Transform* parent = nullptr);
+
+}  // namespace legion

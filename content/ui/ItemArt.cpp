@@ -5,6 +5,8 @@
 
 #include "content/ui/LobbyStyle.h"
 
+namespace legion {
+
 namespace itemart {
 
 namespace {
@@ -62,3 +64,5 @@ std::vector<engine::Color> GradeColors() {
 }
 
 }  // namespace itemart
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 namespace itemart {
 
 // One icon per row of the item sheet, in row order: the family's shape and hue (by the row's group)
@@ -18,3 +20,5 @@ std::vector<std::shared_ptr<engine::Sprite>> GradeFrames();
 std::vector<engine::Color> GradeColors();
 
 }  // namespace itemart
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::UiBuilder;
 using engine::Vec2;
@@ -120,3 +122,5 @@ PanelArenaInventory* BuildItemPicker(engine::Transform* popupRoot) {
     root.Active(false);
     return picker;
 }
+
+}  // namespace legion

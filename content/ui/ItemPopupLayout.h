@@ -7,6 +7,8 @@
 #include "game/ui/PanelItemPopup.h"
 #include "game/ui/PanelItemPopupIngame.h"
 
+namespace legion {
+
 // Each is built inactive under `popupRoot` as a centred dialog "Window" (the part that pops in)
 // over a dimmed canvas, with its close button "Window/BtnClose".
 // "PanelItemPopupIngame": "Window/Info", "Window/BtnEnhance" (with "Cost/Icon" and "Cost/Price"),
@@ -20,3 +22,5 @@ PanelEquipList* BuildEquipList(engine::Transform* popupRoot);
 // "PanelArenaInventory": "Window/List" (slots in "List/Viewport/Content"), "Window/Info",
 // "Window/BtnEquip", the template "Window/ItemSlot".
 PanelArenaInventory* BuildItemPicker(engine::Transform* popupRoot);
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "content/ui/PanelHeroLayout.h"
 #include "engine/ui/LayoutGroup.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -277,3 +279,5 @@ HeroMarks BuildHeroMarks(UiBuilder& box, float x, float y) {
 }
 
 }  // namespace itemlayout
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "game/ui/HeroReadout.h"
 #include "game/ui/ItemWidgets.h"
 
+namespace legion {
+
 namespace itemlayout {
 
 inline constexpr float kListSlot = 128;  // list slot edge
@@ -37,3 +39,5 @@ HeroReadout BuildHeroCard(engine::UiBuilder& box);
 HeroMarks BuildHeroMarks(engine::UiBuilder& box, float x, float y);
 
 }  // namespace itemlayout
+
+}  // namespace legion

@@ -16,6 +16,8 @@
 #include "game/ui/PlainPanels.h"
 #include "game/ui/PopupKeys.h"
 
+namespace legion {
+
 using engine::UiBuilder;
 
 namespace {
@@ -86,3 +88,5 @@ LobbyObjects BuildLobbyCanvas(const PanelFactories& factories, engine::Transform
     keys->layers = {lobby.panelRoot->gameObject(), lobby.popupRoot->gameObject(), top->gameObject()};
     return lobby;
 }
+
+}  // namespace legion

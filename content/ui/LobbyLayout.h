@@ -20,6 +20,8 @@
 #include "game/ui/StatusBar.h"
 #include "game/ui/UIMessage.h"
 
+namespace legion {
+
 // Builds one lobby panel under `panelRoot` (the full canvas below the status bar) and returns its
 // PanelBase. The builder leaves the panel inactive; the controller opens it.
 using PanelFactory = std::function<PanelBase*(engine::Transform* panelRoot)>;
@@ -56,3 +58,5 @@ P* BuildEmptyPanel(engine::Transform* panelRoot, const std::string& name) {
     engine::UiBuilder::Of(go).Stretch();
     return go->AddComponent<P>();
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 
 #include "engine/core/Debug.h"
 
+namespace legion {
+
 namespace lobbystyle {
 
 namespace {
@@ -43,3 +45,5 @@ std::shared_ptr<engine::Sprite> Icon(const IconDef& def) {
 }
 
 }  // namespace lobbystyle
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/visual/Sprite.h"
 
+namespace legion {
+
 namespace lobbystyle {
 
 // ---- Palette ------------------------------------------------------------------------------------
@@ -121,3 +123,5 @@ std::shared_ptr<engine::Sprite> Icon(const std::string& name, engine::SpriteShap
                                      const std::string& glyph);
 
 }  // namespace lobbystyle
+
+}  // namespace legion

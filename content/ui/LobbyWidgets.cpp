@@ -7,6 +7,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -161,3 +163,5 @@ UiBuilder& TermLabel(UiBuilder& b, const std::string& term, int fontSize, Color 
 }
 
 }  // namespace lobbywidgets
+
+}  // namespace legion

@@ -18,6 +18,8 @@
 #include "game/ui/ButtonBase.h"
 #include "game/ui/PopupKeys.h"
 
+namespace legion {
+
 namespace lobbywidgets {
 
 // Adds a ButtonBase to the element (its target graphic is the element's Image; add that first).
@@ -92,3 +94,5 @@ void NoRaycast(engine::UiBuilder& b);
 std::string TermOr(const char* term, const char* english);
 
 }  // namespace lobbywidgets
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::TextAnchor;
 using engine::UiBuilder;
 using engine::Vec2;
@@ -89,3 +91,5 @@ UIMessage* BuildUIMessage(engine::Transform* canvasRoot) {
     msg->MainText->gameObject()->SetActive(false);
     return msg;
 }
+
+}  // namespace legion

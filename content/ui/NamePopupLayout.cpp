@@ -6,6 +6,8 @@
 #include "engine/ui/InputField.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::UiBuilder;
 using namespace lobbystyle;
@@ -57,3 +59,5 @@ NamePopup* BuildNamePopup(engine::Transform* parent) {
     BuildFailPopup(window, popup);
     return popup;
 }
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "game/ui/OverlayHP.h"
 #include "game/ui/OverlayLv.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::GameObject;
 using engine::UiBuilder;
@@ -172,3 +174,5 @@ OverlayLayer BuildOverlayLayer(engine::Transform* canvasRoot, engine::Camera* fi
     texts.go()->SetActive(true);
     return layer;
 }
+
+}  // namespace legion

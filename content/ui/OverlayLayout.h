@@ -11,6 +11,8 @@
 #include "game/ui/UIOverlayLv.h"
 #include "game/ui/UIOverlayState.h"
 
+namespace legion {
+
 // The colours of assets/overlay.json; a missing or bad entry keeps its default (logged).
 struct OverlayColors {
     engine::Color criticalColor{1.0f, 0.55f, 0.1f, 1};
@@ -46,3 +48,5 @@ void RegisterOverlayTemplates(const OverlayColors& colors);
 // number pool (30 items, the first is the "Text" template) is made before it wakes. Takes no input.
 OverlayLayer BuildOverlayLayer(engine::Transform* canvasRoot, engine::Camera* fieldCamera,
                                const OverlayColors& colors);
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -173,3 +175,5 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot) {
     root.Active(false);
     return panel;
 }
+
+}  // namespace legion

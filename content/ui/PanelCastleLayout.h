@@ -6,6 +6,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/ui/PanelCastle.h"
 
+namespace legion {
+
 // Builds the panel (inactive, below the status bar) and returns it with its scene values set. The
 // slot template "CastleSlot" (inactive, a button) has the children "Bg", "Current", "Picture",
 // "NameFrame" (with "Name"), "LvFrame" (with "Lv") and "Lock", in that index order; slots go in
@@ -15,3 +17,5 @@ PanelCastle* BuildPanelCastle(engine::Transform* canvasRoot);
 // Pictures for the four castles and their race skills where no art is shipped (castleImageList and
 // castleImageSkillList in castle table order); call before CastleManager::ReadCastleData.
 void FillCastleSprites(CastleManager& castles);
+
+}  // namespace legion

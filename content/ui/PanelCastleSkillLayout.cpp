@@ -9,6 +9,8 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -197,3 +199,5 @@ PanelCastleSkillArena* BuildPanelCastleSkillArena(engine::Transform* panelRoot, 
     root.Active(false);
     return panel;
 }
+
+}  // namespace legion

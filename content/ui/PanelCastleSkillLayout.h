@@ -6,6 +6,8 @@
 #include "game/ui/PanelCastleSkill.h"
 #include "game/ui/PanelCastleSkillArena.h"
 
+namespace legion {
+
 // The window "PanelCastleSkill" (inactive) under the lobby's panel area, drawn over the castle screen.
 // Rows "Tree/Row0".."Row5"; the slot template "SkillSlot" (a button) has the children "Icon",
 // "Select", "LvFrame" and "Lv", in that index order. The info side "Info" has "CastleName",
@@ -17,3 +19,5 @@ PanelCastleSkill* BuildPanelCastleSkill(engine::Transform* panelRoot);
 // "Points" in place of the balances, no castle level and no reset. Its icon lists come from
 // `lobby` when it opens.
 PanelCastleSkillArena* BuildPanelCastleSkillArena(engine::Transform* panelRoot, PanelCastleSkill& lobby);
+
+}  // namespace legion

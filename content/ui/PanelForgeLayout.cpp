@@ -6,6 +6,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -106,3 +108,5 @@ PanelForge* BuildPanelForge(engine::Transform* canvasRoot) {
     root.Active(false);
     return forge;
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "content/ui/LobbyWidgets.h"
 #include "game/ui/PopupManager.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::UiBuilder;
 using namespace lobbystyle;
@@ -51,3 +53,5 @@ PanelGame* BuildPanelGame(engine::Transform* panelRoot, SpeedManager& speed) {
         .At({48, 36});
     return panel;
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/flow/SpeedManager.h"
 #include "game/ui/PlainPanels.h"
 
+namespace legion {
+
 // The battle screen's panel class: plain layout, the base Open and Close.
 class PanelGame : public PanelBase {};
 
@@ -12,3 +14,5 @@ class PanelGame : public PanelBase {};
 // "Speed/Speed1".."Speed/Speed3" (SpeedManager::SetSpeed 0..2, handed to `speed`), "GiveUpBtn"
 // (PopupManager::OpenExitPanel) and "Meters", the full-area holder of the damage meters.
 PanelGame* BuildPanelGame(engine::Transform* panelRoot, SpeedManager& speed);
+
+}  // namespace legion

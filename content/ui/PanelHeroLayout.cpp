@@ -12,6 +12,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -362,3 +364,5 @@ PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
     root.Active(false);
     return panel;
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/ui/PanelHero.h"
 #include "game/ui/StatePopup.h"
 
+namespace legion {
+
 // A tribe chip template (child 0 the name, child 1 the icon), as the hero panels show tribes.
 void BuildSynergySlot(engine::UiBuilder& chip);
 
@@ -28,3 +30,5 @@ StatePopup* BuildStatePopup(engine::Transform* canvasRoot);
 // and "SynergySlot" (inactive).
 PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup = nullptr,
                           std::shared_ptr<engine::RenderTexture> preview = nullptr);
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "game/ui/PanelPopupUnit.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -103,3 +105,5 @@ PanelHeroPopup* BuildPanelHeroPopup(engine::Transform* parent,
     BuildCardGrid(parentUi, popup);
     return popup;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/visual/RenderTexture.h"
 #include "game/ui/PanelHeroPopup.h"
 
+namespace legion {
+
 // Builds "PanelHeroPopup" (inactive, a dialog over `parent`): "Window/Hero" (the hero block with its
 // "Portrait" showing `preview`, the marks), "Window/BtnLevel" and "Window/BtnGrade" (with
 // "Cost/Price"), "Window/BtnState" (its second child the points-left dot), "Window/BtnSell",
@@ -15,3 +17,5 @@
 // confirmation popup.
 PanelHeroPopup* BuildPanelHeroPopup(engine::Transform* parent,
                                     std::shared_ptr<engine::RenderTexture> preview);
+
+}  // namespace legion

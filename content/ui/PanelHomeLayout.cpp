@@ -8,6 +8,8 @@
 #include "content/ui/LobbyWidgets.h"
 #include "game/ui/CtrHome.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::UiBuilder;
 using namespace lobbystyle;
@@ -60,3 +62,5 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
     }
     return panel;
 }
+
+}  // namespace legion

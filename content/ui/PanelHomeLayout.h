@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "game/ui/PlainPanels.h"
 
+namespace legion {
+
 // Lobby panels opened by the home screen's buttons (CtrHome::Click_Panel).
 inline constexpr int kPanelHeroRoster = 1;
 inline constexpr int kPanelCastleView = 2;
@@ -15,3 +17,5 @@ inline constexpr int kPanelForge = 13;
 // start button the army build binds), and at the bottom left "HeroBtn" (the hero roster) and
 // "CastleBtn" (the castle screen), "StageBtn" (the stage picker) and "ForgeBtn" (the forge).
 PanelHome* BuildPanelHome(engine::Transform* panelRoot);
+
+}  // namespace legion

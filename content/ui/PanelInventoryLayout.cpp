@@ -6,6 +6,8 @@
 #include "content/ui/LobbyWidgets.h"
 #include "content/ui/PortraitRig.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -71,3 +73,5 @@ PanelInventory* BuildPanelInventory(engine::Transform* canvasRoot) {
     root.Active(false);
     return panel;
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -133,3 +135,5 @@ void BuildPanelMeters(engine::Transform* parent, MeterManager& meter, PanelMeter
     if (player) *player = p;
     if (enemy) *enemy = e;
 }
+
+}  // namespace legion

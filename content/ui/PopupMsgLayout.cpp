@@ -4,6 +4,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -48,3 +50,5 @@ PopupMsg* BuildPopupMsg(engine::Transform* parent, const std::string& name, cons
     root.Active(false);
     return msg;
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "game/ui/PopupMsg.h"
 
+namespace legion {
+
 // The terms of one popup's static texts.
 struct PopupMsgTexts {
     std::string title;   // infoName until a caller writes it
@@ -17,3 +19,5 @@ struct PopupMsgTexts {
 // "Img" (infoImg), "Desc" (infoDesc), "Reward" holding "GoldImg" (goldImg) and "Text" (rewardText),
 // "Btn" (btn; its action is the caller's) and "CloseBtn" (ClosePanel).
 PopupMsg* BuildPopupMsg(engine::Transform* parent, const std::string& name, const PopupMsgTexts& texts);
+
+}  // namespace legion

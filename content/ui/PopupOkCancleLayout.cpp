@@ -4,6 +4,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -31,3 +33,5 @@ PopupOkCancle* BuildPopupOkCancle(engine::Transform* parent) {
     root.Active(false);
     return popup;
 }
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 
+namespace legion {
+
 using engine::UiBuilder;
 using namespace lobbystyle;
 using namespace lobbywidgets;
@@ -24,3 +26,5 @@ PopupPanel* BuildPopupPanel(engine::Transform* parent) {
     root.Active(false);
     return popup;
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 
+namespace legion {
+
 using engine::UiBuilder;
 using namespace lobbystyle;
 using namespace lobbywidgets;
@@ -26,3 +28,5 @@ PopupSpeedPanel* BuildPopupSpeedPanel(engine::Transform* parent) {
     root.Active(false);
     return popup;
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 namespace {
 
 constexpr int kTextureSize = 256;
@@ -78,3 +80,5 @@ void BuildHeroSelectPortraits(HeroSelectPopup& popup, engine::Transform* worldPa
         popup.renderTextureList.push_back(s.texture);
     }
 }
+
+}  // namespace legion

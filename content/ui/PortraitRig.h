@@ -10,6 +10,8 @@
 #include "game/ui/HeroSelectPopup.h"
 #include "game/ui/PanelInventory.h"
 
+namespace legion {
+
 // Each portrait is a spot far below the board: an anchor the model stands on and a camera that
 // draws it into its own texture. `worldParent` holds the spots (none: scene roots).
 
@@ -24,3 +26,5 @@ std::shared_ptr<engine::RenderTexture> BuildInventoryPortrait(PanelInventory& pa
                                                               engine::Transform* worldParent);
 // The three card portraits of the hero pick.
 void BuildHeroSelectPortraits(HeroSelectPopup& popup, engine::Transform* worldParent);
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/flow/StageManager.h"
 
+namespace legion {
+
 using engine::UiBuilder;
 using namespace lobbystyle;
 using namespace lobbywidgets;
@@ -87,3 +89,5 @@ void WireSingleFollowUps(const ResultPanels& panels) {
         });
     }
 }
+
+}  // namespace legion

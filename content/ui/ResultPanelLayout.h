@@ -6,6 +6,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/PanelResult.h"
 
+namespace legion {
+
 struct ResultPanels {
     PanelResult* win = nullptr;  // single and boss mode share this pair
     PanelResult* lose = nullptr;
@@ -23,3 +25,5 @@ ResultPanels BuildResultPanels(engine::Transform* popupRoot, ZRGameManager& flow
 // The single-mode follow-ups of the shared single/boss panels: StageManager::AfterStageClear with the
 // panel's result (it does nothing after a boss battle, whose own follow-up comes with boss mode).
 void WireSingleFollowUps(const ResultPanels& panels);
+
+}  // namespace legion

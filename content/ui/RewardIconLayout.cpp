@@ -4,6 +4,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -54,3 +56,5 @@ void WireRewardManager(RewardManager& reward, engine::Transform* templateParent)
     reward.rankSprite = Icon(icons::kRankPoint);
     reward.rewardSlot = BuildRewardSlot(templateParent);
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "game/flow/RewardManager.h"
 
+namespace legion {
+
 // The icon template (inactive, under `parent`): child 0 "Icon" (image), child 1 "Amount" (text),
 // child 2 "Label" (text, hidden until a labelled kind shows it).
 engine::GameObject* BuildRewardSlot(engine::Transform* parent);
@@ -12,3 +14,5 @@ engine::GameObject* BuildRewardSlot(engine::Transform* parent);
 engine::GameObject* BuildRewardRow(engine::Transform* parent, const char* name, float width = 1200);
 // Sets the reward manager's ten kind sprites and its icon template (built under `templateParent`).
 void WireRewardManager(RewardManager& reward, engine::Transform* templateParent);
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "content/ui/LobbyWidgets.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -140,3 +142,5 @@ PanelStage* BuildPanelStage(engine::Transform* canvasRoot) {
     panel.Active(false);
     return stage;
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -73,3 +75,5 @@ StatusBar* BuildStatusBar(engine::Transform* canvasRoot) {
     status->weaponText = count("statusWeapon");
     return status;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -89,3 +91,5 @@ void WireStartMode(StartModeManager& start, TownSelectPopup* town, HeroSelectPop
         if (h) h->Open(stage);
     };
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 class AOEDamage : public engine::Behaviour, public engine::IAnimationEvents {
   public:
     const engine::Prefab* genEffect = nullptr;  // template value
@@ -18,3 +20,5 @@ class AOEDamage : public engine::Behaviour, public engine::IAnimationEvents {
         return true;
     }
 };
+
+}  // namespace legion

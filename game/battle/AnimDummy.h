@@ -6,6 +6,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 
+namespace legion {
+
 class AnimDummy : public engine::Behaviour, public engine::IAnimationEvents {
   public:
     void FootR(int action) { (void)action; }
@@ -14,3 +16,5 @@ class AnimDummy : public engine::Behaviour, public engine::IAnimationEvents {
         return functionName == "FootR" || functionName == "FootL";
     }
 };
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 bool AnimRider::OnAnimationEvent(std::string_view functionName, int intParameter) {
     if (functionName == "Hit") {
         Hit(intParameter);
@@ -37,3 +39,5 @@ void AnimRider::Idle(bool flag) {
     std::string_view name = RiderIdleFlag(animationType);
     if (anim && !name.empty()) anim->SetBool(name, flag);
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "game/battle/AnimationContol.h"
 
+namespace legion {
+
 class AnimRider : public engine::Behaviour, public engine::IAnimationEvents {
   public:
     AnimationType animationType = ANIMTYPE_IDLE;  // template value
@@ -28,3 +30,5 @@ class AnimRider : public engine::Behaviour, public engine::IAnimationEvents {
     // Sets the rider idle flag of animationType to `flag`.
     void Idle(bool flag);
 };
+
+}  // namespace legion

@@ -16,6 +16,8 @@
 #include "game/skills/HeroSkill.h"
 #include "game/ui/AudioManager.h"
 
+namespace legion {
+
 AnimationContol::AnimationContol(const AnimationContol& o) = default;
 
 using engine::GameObject;
@@ -334,3 +336,5 @@ void AnimationContol::SetRevive() {
     if (anim) anim->SetTrigger("Revive");
     if (riderAnim) riderAnim->SetTrigger("Revive");
 }
+
+}  // namespace legion

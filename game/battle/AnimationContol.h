@@ -14,6 +14,8 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 
+namespace legion {
+
 class HeroAbillity;
 class HeroBuffAbillity;
 class HeroStateControl;
@@ -124,3 +126,5 @@ class AnimationContol : public engine::Behaviour, public engine::IAnimationEvent
     // A uniform roll in [0.8, 1.2] x the current attack interval.
     float RollInterval() const;
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tweens.h"
 
+namespace legion {
+
 using engine::Ease;
 using engine::Tweens;
 using engine::Vec3;
@@ -101,3 +103,5 @@ void AnimationControlArrowShooter::Return(float seconds) {
         Tweens::LocalMoveZ(body->transform(), 0.2f, seconds)->SetEase(Ease::InOutExpo);
     }
 }
+
+}  // namespace legion

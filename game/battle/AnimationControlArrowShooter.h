@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "game/battle/AnimationContol.h"
 
+namespace legion {
+
 // No attack clips: the loop fires ShootArrow itself on a randomised interval (without the stun and
 // changed-target tests of the unit loop) and throws the arm and rocks the body with tweens. Standing
 // and walking work on the crew animators only.
@@ -39,3 +41,5 @@ class AnimationControlArrowShooter : public AnimationContol {
     void Recoil();
     void Return(float seconds);
 };
+
+}  // namespace legion

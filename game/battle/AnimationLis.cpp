@@ -3,6 +3,8 @@
 
 #include "engine/core/Debug.h"
 
+namespace legion {
+
 void AnimationLis::EventCall(int index) {
     if (index < 0 || index >= static_cast<int>(events.size())) {
         engine::Debug::LogError("Index out of range");
@@ -16,3 +18,5 @@ bool AnimationLis::OnAnimationEvent(std::string_view functionName, int intParame
     EventCall(intParameter);
     return true;
 }
+
+}  // namespace legion

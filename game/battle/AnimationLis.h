@@ -8,6 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 
+namespace legion {
+
 class AnimationLis : public engine::Behaviour, public engine::IAnimationEvents {
   public:
     std::vector<std::function<void()>> events;  // scene-bound
@@ -16,3 +18,5 @@ class AnimationLis : public engine::Behaviour, public engine::IAnimationEvents {
     void EventCall(int index);
     bool OnAnimationEvent(std::string_view functionName, int intParameter) override;
 };
+
+}  // namespace legion

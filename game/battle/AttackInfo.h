@@ -7,6 +7,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroAbillity;
 
 // Built per hit and owned by nobody: the code that builds it hands it by reference through the
@@ -56,3 +58,5 @@ struct AttackInfo {
         (void)useAOE;
     }
 };
+
+}  // namespace legion

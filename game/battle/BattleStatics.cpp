@@ -4,6 +4,8 @@
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroSynergy.h"
 
+namespace legion {
+
 void ResetBattleStatics(BattleStaticsScope scope) {
     HeroSynergy::synergyValueHuman = 0;
     HeroSynergy::synergyCount = 0;
@@ -21,3 +23,5 @@ void ResetBattleStatics(BattleStaticsScope scope) {
     HeroAbillity::unitLevelUpFactor = 0;
     HeroAbillity::unitGradeUpFactor = 0;
 }
+
+}  // namespace legion

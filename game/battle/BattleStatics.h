@@ -1,6 +1,8 @@
 // BattleStatics: the one reset of the static state the battle code reads and writes.
 #pragma once
 
+namespace legion {
+
 // How much a reset clears.
 enum class BattleStaticsScope {
     // What one battle builds up: the Human death bonus and the deaths counted into it
@@ -20,3 +22,5 @@ enum class BattleStaticsScope {
 // (the synergy engine's side values, set when squads are placed; the roster's stat inputs) only in
 // the Program scope, since the battle start must keep it.
 void ResetBattleStatics(BattleStaticsScope scope);
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/flow/CastleHPUpdater.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 namespace {
 void TakeFromCastle(bool isPlayer, float dmg) {
     if (!CastleHPUpdater::instance) {
@@ -27,3 +29,5 @@ void CasleBlock::GetDamage(AttackInfo& info) {
 void CasleBlock::GetDamage(float dmg) {
     TakeFromCastle(isPlayer, dmg);
 }
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include "engine/core/Component.h"
 
+namespace legion {
+
 struct AttackInfo;
 
 // Blocks lie on the layers "playerCasle" and "enemyCasle". The castle hit points themselves are held
@@ -19,3 +21,5 @@ class CasleBlock : public engine::Behaviour {
     // A skill's hit: the castle loses `dmg`.
     void GetDamage(float dmg);
 };
+
+}  // namespace legion

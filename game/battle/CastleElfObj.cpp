@@ -3,6 +3,8 @@
 
 #include "game/flow/CastleSkillElf.h"
 
+namespace legion {
+
 void CastleElfObj::Init() {
     CastleObj::Init();
     const CastleSkills* elf = CastleSkillElf::instance;
@@ -16,3 +18,5 @@ void CastleElfObj::Init() {
     dodge = Value(elf, 13);
     reduceDmg = Value(elf, 14);
 }
+
+}  // namespace legion

@@ -3,7 +3,11 @@
 
 #include "game/battle/CastleObj.h"
 
+namespace legion {
+
 class CastleElfObj : public CastleObj {
   public:
     void Init() override;
 };
+
+}  // namespace legion

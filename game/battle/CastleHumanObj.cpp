@@ -4,6 +4,8 @@
 #include "engine/core/Random.h"
 #include "game/flow/CastleSkillHuman.h"
 
+namespace legion {
+
 namespace {
 constexpr float kPct = 0.01f;
 constexpr float kPotionEffectSeconds = 2;  // the one-shot effect is gone well before
@@ -90,3 +92,5 @@ engine::Routine CastleHumanObj::AddPent(float addtional, float time) {
     co_await engine::Wait(time);
     potionPenet -= addtional;
 }
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "engine/routine/Routine.h"
 #include "game/battle/CastleObj.h"
 
+namespace legion {
+
 // Potions: the extra one rolled once (chance v(16)%) at the first damage that leaves the unit below
 // half its hit points, the guaranteed one at the first later damage below holypointStart. At most
 // two a battle.
@@ -26,3 +28,5 @@ class CastleHumanObj : public CastleObj {
     engine::Routine AddMagixDmg(float addtional, float time);
     engine::Routine AddPent(float addtional, float time);
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/flow/CastleSkills.h"
 
+namespace legion {
+
 void CastleObj::Init() {
     StopAllCoroutines();
     heroStateControl = GetComponent<HeroStateControl>();
@@ -90,3 +92,5 @@ void CastleObj::ResetModifiers() {
                                   &CastleObj::spawnHP};
     for (auto f : fields) this->*f = 0;
 }
+
+}  // namespace legion

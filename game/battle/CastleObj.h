@@ -10,6 +10,8 @@
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
 
+namespace legion {
+
 struct AttackInfo;
 class CastleSkills;
 
@@ -106,3 +108,5 @@ class CastleObj : public engine::Behaviour {
   private:
     void ResetModifiers();
 };
+
+}  // namespace legion

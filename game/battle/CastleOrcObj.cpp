@@ -4,6 +4,8 @@
 #include "engine/core/Random.h"
 #include "game/flow/CastleSkillOrc.h"
 
+namespace legion {
+
 float CastleOrcObj::V(int node) const {
     return Value(CastleSkillOrc::instance, node);
 }
@@ -74,3 +76,5 @@ engine::Routine CastleOrcObj::OrcBuff(float value, float time) {
     co_await engine::Wait(time);
     RemoveBuff(value, move);
 }
+
+}  // namespace legion

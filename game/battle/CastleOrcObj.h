@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/battle/CastleObj.h"
 
+namespace legion {
+
 // An Orc buff adds S = 100 + v(1) to attack speed and cooldown and v(6) to the move speed for a time
 // lengthened by L = 1 + v(2)%. While any buff runs (isBuffed) the damage rolls and the low hit-point
 // buff wait; kill buffs start whatever runs and add up.
@@ -28,3 +30,5 @@ class CastleOrcObj : public CastleObj {
     void StartBuff(float time);
     engine::Routine OrcBuff(float value, float time);
 };
+
+}  // namespace legion

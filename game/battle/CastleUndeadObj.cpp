@@ -7,6 +7,8 @@
 #include "game/flow/CastleSkillUndead.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 namespace {
 
 constexpr float kPct = 0.01f;
@@ -97,3 +99,5 @@ void CastleUndeadObj::AfterHit(GridSlot*, AttackInfo& info) {
     // 4. The frozen bonus, also for a freeze of step 2.
     if (victim && victim->isFrozen) info.magicDamage += V(17) * (info.damage * kPct);
 }
+
+}  // namespace legion

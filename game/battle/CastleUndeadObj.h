@@ -4,6 +4,8 @@
 
 #include "game/battle/CastleObj.h"
 
+namespace legion {
+
 // The kill and death hooks act only while the battle is in play.
 class CastleUndeadObj : public CastleObj {
   public:
@@ -23,3 +25,5 @@ class CastleUndeadObj : public CastleObj {
   private:
     float V(int node) const;
 };
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include "game/battle/HeroStateControl.h"
 
+namespace legion {
+
 void CharactorManager::Awake() {
     if (!instance) instance = this;
 }
@@ -19,3 +21,5 @@ bool CharactorManager::IsLiving(const engine::GameObject* body) {
     const auto* state = body->GetComponent<HeroStateControl>();
     return state && !state->isDying;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 // Entries are never removed during a battle: a body that died stays as a dying, later destroyed
 // (null) entry, and every reader skips such entries.
 class CharactorManager : public engine::Behaviour {
@@ -29,3 +31,5 @@ class CharactorManager : public engine::Behaviour {
     static bool IsLiving(const engine::GameObject* body);
     void StartGame() {}
 };
+
+}  // namespace legion

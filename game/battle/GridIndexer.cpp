@@ -10,6 +10,8 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 using engine::Ref;
 
 void GridIndexer::Awake() {
@@ -163,3 +165,5 @@ int GridIndexer::RemoveCurRocateHero(int heroKey) {
     curRocateHeroPlayer.Remove(heroKey);
     return cell;
 }
+
+}  // namespace legion

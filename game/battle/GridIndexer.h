@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "game/battle/GridSlot.h"
 
+namespace legion {
+
 // Besides its own cell lists the board holds the roster's placement lists (which cells take squads)
 // and the placed squads of both sides, so that the roster and the battle code share one copy.
 class GridIndexer : public engine::Behaviour {
@@ -68,3 +70,5 @@ class GridIndexer : public engine::Behaviour {
                            std::vector<engine::Ref<GridSlot>>& placeable, bool isPlayer);
     void PruneFormation(int placeableCount);
 };
+
+}  // namespace legion

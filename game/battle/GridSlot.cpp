@@ -8,6 +8,8 @@
 #include "engine/physics/Physics.h"
 #include "game/battle/MathManager.h"
 
+namespace legion {
+
 using engine::Vec3;
 
 void GridSlot::Awake() {
@@ -104,3 +106,5 @@ GridSlot* GridSlot::FindNuckBackGrid(Vec3 dir, float nuckBackDist) {
     }
     return best ? best : this;
 }
+
+}  // namespace legion

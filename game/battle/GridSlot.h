@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "game/battle/BattleTypes.h"
 
+namespace legion {
+
 class GridSlot : public engine::Behaviour {
   public:
     // Every grid query uses the "Grid" layer alone.
@@ -51,3 +53,5 @@ class GridSlot : public engine::Behaviour {
 
 // A marker component of the board's cell groups; no fields, no behaviour.
 class GridArray : public engine::Behaviour {};
+
+}  // namespace legion

@@ -17,6 +17,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 std::array<float, kStateCount> HeroAbillity::stateValueList{};
 float HeroAbillity::unitLevelUpFactor = 0;
 float HeroAbillity::unitGradeUpFactor = 0;
@@ -479,3 +481,5 @@ AttackInfo HeroAbillity::BasicAttackInfo(float dmg, float fixMagicDmg, engine::G
     info.originHeroSkill = GetComponent<HeroSkill>();
     return info;
 }
+
+}  // namespace legion

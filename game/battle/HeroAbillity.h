@@ -14,6 +14,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/data/GameTypes.h"
 
+namespace legion {
+
 struct AttackInfo;
 struct UNITData;
 class HeroSynergy;
@@ -193,6 +195,8 @@ class HeroAbillity : public engine::Behaviour {
     // The unit's current buffs (HeroBuffAbillity), or an empty block when it has none.
     const HeroBuffAbillity& Buffs() const;
 };
+
+}  // namespace legion
 
 // The two components that link back to the stat block complete the picture for holders of handles.
 #include "game/battle/CastleObj.h"

@@ -3,6 +3,8 @@
 
 #include "engine/core/Component.h"
 
+namespace legion {
+
 class HeroStateControl;
 class CasleBlock;
 
@@ -30,3 +32,5 @@ class HeroAttack : public engine::Behaviour {
         (void)target;
     }
 };
+
+}  // namespace legion

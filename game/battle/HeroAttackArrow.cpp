@@ -8,6 +8,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 HeroAttackArrow::HeroAttackArrow(const HeroAttackArrow& o) = default;
 
 using engine::GameObject;
@@ -92,3 +94,5 @@ bool HeroAttackArrow::Launch(const engine::Prefab* tmpl, engine::Transform* star
     shoot->InitShoot(info, start);
     return true;
 }
+
+}  // namespace legion

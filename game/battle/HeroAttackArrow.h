@@ -7,6 +7,8 @@
 #include "game/battle/AttackInfo.h"
 #include "game/battle/HeroAttack.h"
 
+namespace legion {
+
 class HeroSkill;
 class HeroAbillity;
 class HeroShootObj;
@@ -39,3 +41,5 @@ class HeroAttackArrow : public HeroAttack {
     bool Launch(const engine::Prefab* tmpl, engine::Transform* start, engine::Vec3 startPosition,
                 const AttackInfo& info);
 };
+
+}  // namespace legion

@@ -1,6 +1,8 @@
 // HeroBuffAbillity: the per-battle reset and the stun, freeze and revive effects.
 #include "game/battle/HeroBuffAbillity.h"
 
+namespace legion {
+
 namespace {
 constexpr engine::Vec3 kStunEffectPos{0, 2, 0};
 constexpr engine::Vec3 kReviveEffectPos{0, 0.1f, 0};
@@ -64,3 +66,5 @@ void HeroBuffAbillity::ActiveReviveEffect() {
     addDamage += buff.isReviveBuffdmg;
     addAp += buff.isReviveBuffdmg;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 // Buffs (value record `buff` of HeroBuffAbillity), in declaration order.
 struct BUFFLIST {
     float isShamanBuff = 0;  // damage and ability-power bonus of a shaman's timed buff, 0 when none
@@ -78,3 +80,5 @@ class HeroBuffAbillity : public engine::Behaviour {
     // addDamage and addAp. Without one nothing happens, the bonus included.
     void ActiveReviveEffect();
 };
+
+}  // namespace legion

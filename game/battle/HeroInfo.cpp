@@ -15,6 +15,8 @@
 #include "game/battle/UnitSet.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Vec3;
 
@@ -122,3 +124,5 @@ GameObject* HeroInfo::GenerateUnits(const Unit& cur, GameObject& prefeb, bool is
     set->curHeroInfo = this;
     return root;
 }
+
+}  // namespace legion

@@ -13,6 +13,9 @@
 namespace engine {
 class Sprite;
 }
+
+namespace legion {
+
 class GridSlot;
 
 class HeroInfo : public engine::Behaviour {
@@ -49,3 +52,5 @@ class HeroInfo : public engine::Behaviour {
     // The body offsets of a squad of `count` from the position template (Alone: one at the cell).
     std::vector<engine::Vec3> BodyOffsets(int count) const;
 };
+
+}  // namespace legion

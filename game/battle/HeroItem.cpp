@@ -9,6 +9,8 @@
 #include "game/data/LegionManager.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 namespace {
 
 using Sum = float HeroItem::*;
@@ -171,3 +173,5 @@ int HeroItem::RemoveEquip(int itemIdx) {
     }
     return -1;
 }
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include "engine/core/Component.h"
 
+namespace legion {
+
 // The sums are rebuilt from the equipped items by CalculateWeaponStat and read by the stat getters and
 // the damage intake. Slots hold item numbers, -1 when empty; the roster object's slots are the
 // authoritative ones, a battle body copies them at battle start. Main thread only.
@@ -78,3 +80,5 @@ class HeroItem : public engine::Behaviour {
     // Empties the first slot holding the item and returns the hero key; -1 when no slot holds it.
     int RemoveEquip(int itemIdx);
 };
+
+}  // namespace legion

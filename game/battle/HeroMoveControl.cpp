@@ -9,6 +9,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/MathManager.h"
 
+namespace legion {
+
 void HeroMoveControl::InitStartPos() {
     if (auto* state = GetComponent<HeroStateControl>(); state && state->isPrev) return;
     if (auto* abil = GetComponent<HeroAbillity>(); abil && abil->slotType == SLOTTYPE::AIR) {
@@ -48,3 +50,5 @@ GridSlot* HeroMoveControl::FindNextGrid(engine::Vec3 dir) const {
     }
     return nullptr;
 }
+
+}  // namespace legion

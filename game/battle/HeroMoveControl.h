@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "game/battle/GridSlot.h"
 
+namespace legion {
+
 class HeroMoveControl : public engine::Behaviour {
   public:
     enum class HeroMoveType : int {
@@ -28,3 +30,5 @@ class HeroMoveControl : public engine::Behaviour {
     // The next cell toward dir from the current one; nullptr for holding bodies or without a cell.
     GridSlot* FindNextGrid(engine::Vec3 dir) const;
 };
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "game/battle/HitPath.h"
 #include "game/ui/AudioManager.h"
 
+namespace legion {
+
 HeroShootObj::HeroShootObj(const HeroShootObj& o) = default;
 
 using engine::GameObject;
@@ -274,3 +276,5 @@ void HeroShootObj::SpawnEffect(const engine::Prefab* effect, Vec3 pos, Quat rot,
     if (!effect) return;
     if (GameObject* eff = engine::Instantiate(*effect, pos, rot)) engine::Destroy(eff, life);
 }
+
+}  // namespace legion

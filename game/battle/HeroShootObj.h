@@ -12,6 +12,8 @@
 #include "engine/fx/TrailEffect.h"
 #include "game/battle/AttackInfo.h"
 
+namespace legion {
+
 // Created from a template (tagged "ShootObj"), launched at once by InitShoot, then on its own: each
 // frame it follows its target and moves or draws, and on arrival it delivers its record to the target
 // unit's damage intake or to a castle block, exactly once, and destroys itself in the same frame.
@@ -103,3 +105,5 @@ class HeroShootObj : public engine::Behaviour {
     void SpawnEffect(const engine::Prefab* effect, engine::Vec3 pos, engine::Quat rot, float life) const;
     void Deliver();
 };
+
+}  // namespace legion

@@ -24,6 +24,8 @@
 #include "game/ui/OverlayHP.h"
 #include "game/ui/OverlayHPManager.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Time;
 using engine::Vec3;
@@ -364,3 +366,5 @@ void HeroStateControl::AirInPosition(GridSlot* targetGrid, float time, engine::E
         ->SetEase(ease)
         ->SetUpdate(true);
 }
+
+}  // namespace legion

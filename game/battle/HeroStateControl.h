@@ -14,6 +14,8 @@
 #include "engine/tween/Ease.h"
 #include "game/battle/BattleTypes.h"
 
+namespace legion {
+
 struct AttackInfo;
 class AnimationContol;
 class CastleObj;
@@ -178,3 +180,5 @@ class HeroStateControl : public engine::Behaviour {
     std::vector<engine::RoutineHandle> shieldTimers_;
     std::vector<engine::RoutineHandle> slowArrowTimers_;
 };
+
+}  // namespace legion

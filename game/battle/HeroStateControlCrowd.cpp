@@ -7,6 +7,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/HeroSynergy.h"
 
+namespace legion {
+
 using engine::Time;
 
 namespace {
@@ -152,3 +154,5 @@ engine::Routine HeroStateControl::StartHealBan(float healban, float time) {
 void HeroStateControl::ResetHealBan1() {
     if (heroBuffAbillity) heroBuffAbillity->debuff.healbanStartTime1 = Time::time();
 }
+
+}  // namespace legion

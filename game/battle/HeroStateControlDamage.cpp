@@ -23,6 +23,8 @@
 #include "game/ui/OverlayHP.h"
 #include "game/ui/UIOverlayState.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Vec3;
 using MoveType = HeroMoveControl::HeroMoveType;
@@ -395,3 +397,5 @@ void HeroStateControl::SetRevive() {
     UpdateBar();
     revStartTime = engine::Time::time();
 }
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include "game/battle/HeroAbillity.h"
 
+namespace legion {
+
 float HeroSynergy::synergyValueHuman = 0;
 int HeroSynergy::synergyCount = 0;
 float HeroSynergy::bufferSynergyValue = 0;
@@ -37,3 +39,5 @@ void HeroSynergy::ApplySynergy() {
 bool HeroSynergy::IsTribe(TRIBE check) const {
     return listTribe[0] == check || listTribe[1] == check || listTribe[2] == check;
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/battle/HeroAbillity.h"
 #include "game/data/GameTypes.h"
 
+namespace legion {
+
 // Values stay 0 until the synergy engine pushes them; the tribe effects come with that engine.
 class HeroSynergy : public engine::Behaviour {
   public:
@@ -60,3 +62,5 @@ class HeroSynergy : public engine::Behaviour {
     float GetFrostSynergyValue() const { return Value(TRIBE::Frost); }
     float GetWarriorSynergyValue() const { return Value(TRIBE::Warrior); }
 };
+
+}  // namespace legion

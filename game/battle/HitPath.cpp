@@ -7,6 +7,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 bool DeliverHit(AttackInfo& info) {
     engine::GameObject* target = info.tgtUnit.get();
     if (!target) return false;
@@ -25,3 +27,5 @@ bool DeliverHit(AttackInfo& info) {
     }
     return false;
 }
+
+}  // namespace legion

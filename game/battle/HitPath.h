@@ -3,6 +3,8 @@
 
 #include "engine/core/Layers.h"
 
+namespace legion {
+
 struct AttackInfo;
 
 // A unit body: the layers "player" and "enemy".
@@ -33,3 +35,5 @@ constexpr bool IsCastleLayer(int layer) {
 // basic hit goes to the skill-damage entry `HeroStateControl::GetDamage(srcUnit, dmg, ...)` or
 // `CasleBlock::GetDamage(float)` instead.
 bool DeliverHit(AttackInfo& info);
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace legion {
+
 void MathManager::Awake() {
     instance = this;
 }
@@ -16,3 +18,5 @@ float MathManager::Distance2D(engine::Vec3 a, engine::Vec3 b) {
 float MathManager::Dot2D(engine::Vec3 a, engine::Vec3 b) {
     return a.x * b.x + a.z * b.z;
 }
+
+}  // namespace legion

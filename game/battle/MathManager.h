@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 // Board distances are measured in x and z only. The functions are static so that callers never
 // depend on the singleton being present; `instance` is still published for code that looks it up.
 class MathManager : public engine::Behaviour {
@@ -19,3 +21,5 @@ class MathManager : public engine::Behaviour {
     // a.x * b.x + a.z * b.z.
     static float Dot2D(engine::Vec3 a, engine::Vec3 b);
 };
+
+}  // namespace legion

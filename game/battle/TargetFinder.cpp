@@ -13,6 +13,8 @@
 #include "game/battle/MathManager.h"
 #include "game/battle/UnitSet.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 void TargetFinder::Awake() {
@@ -109,3 +111,5 @@ GameObject* TargetFinder::FindRandomTarget(bool isPlayer) {
     }
     return bodies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bodies.size())))];
 }
+
+}  // namespace legion

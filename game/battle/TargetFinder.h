@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "game/battle/BattleTypes.h"
 
+namespace legion {
+
 // One search's parameters; made per search and owned by nobody.
 struct DetectInfo {
     FINDFIRST findFirst = FINDFIRST::GROUND;
@@ -52,3 +54,5 @@ class TargetFinder : public engine::Behaviour {
     // A uniformly drawn living body of the squads placed for side isPlayer; nullptr (logged) when none.
     static engine::GameObject* FindRandomTarget(bool isPlayer);
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 // gridIdx below 1000 indexes the side's field cells; from 1000 on it names entry gridIdx - 1000 of
 // the side's placeable castle cells. unitKeynum is -1 for stage enemies.
 struct Unit {
@@ -19,3 +21,5 @@ struct Unit {
     int curItem1 = 0;
     int curItem2 = 0;
 };
+
+}  // namespace legion

@@ -13,6 +13,8 @@
 #include "game/ui/OverlayLv.h"
 #include "game/ui/UIOverlayLv.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Vec3;
 
@@ -80,3 +82,5 @@ void UnitSet::Repostion(GridSlot* curGrid) {
     overLv = nullptr;
     if (UIOverlayLv::instance) overLv = UIOverlayLv::instance->MakeOverLayHP(gameObject());
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/battle/Unit.h"
 #include "game/data/GameTypes.h"
 
+namespace legion {
+
 class OverlayLv;
 
 class UnitSet : public engine::Behaviour {
@@ -36,3 +38,5 @@ class UnitSet : public engine::Behaviour {
     // new cell in the saved formation.
     void Repostion(GridSlot* curGrid);
 };
+
+}  // namespace legion

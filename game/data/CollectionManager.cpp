@@ -8,6 +8,8 @@
 #include "game/data/LegionManager.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 void CollectionManager::Awake() {
     if (!instance) instance = this;
 }
@@ -37,3 +39,5 @@ float CollectionManager::GetCollectionValue(std::string_view key, bool isPlayer)
     const float* v = collectionState.Find(std::string(key));
     return v ? *v : 0.0f;
 }
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 class CollectionManager : public engine::Behaviour {
   public:
     // The singleton; the first one to wake keeps it. The stat model reads its bonuses through it.
@@ -27,3 +29,5 @@ class CollectionManager : public engine::Behaviour {
     // The bonus of a key for a side: 0 for the enemy side, in arena and PvP modes and for unknown keys.
     float GetCollectionValue(std::string_view key, bool isPlayer) const;
 };
+
+}  // namespace legion

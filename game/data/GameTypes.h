@@ -3,6 +3,8 @@
 
 #include <type_traits>
 
+namespace legion {
+
 // Scoped enums throughout, because members such as `None`, `Chest`, `AIR`, `M`, `C` and `L` recur in
 // several enumerations; rows hold the values as ints, so compare through ToInt(). Only the enchant
 // kinds, whose members carry their own prefixes, are plain enums (see SheetRows.h).
@@ -312,3 +314,5 @@ constexpr int ToInt(E e) {
     static_assert(std::is_enum_v<E>);
     return static_cast<int>(e);
 }
+
+}  // namespace legion

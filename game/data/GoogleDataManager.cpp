@@ -9,6 +9,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/flow/StageManager.h"
 
+namespace legion {
+
 using engine::Debug;
 
 void GoogleDataManager::Awake() {
@@ -61,3 +63,5 @@ void GoogleDataManager::ReadGoogleData() {
     // 8. Towns.
     if (hooks.townInit) hooks.townInit();
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 // ReadGoogleData runs once, inside SaveManager's wake-up, after every manager has registered.
 class GoogleDataManager : public engine::Behaviour, public engine::HookOwner {
   public:
@@ -40,3 +42,5 @@ class GoogleDataManager : public engine::Behaviour, public engine::HookOwner {
     // missing manager is skipped with a log line.
     void ReadGoogleData();
 };
+
+}  // namespace legion

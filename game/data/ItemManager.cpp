@@ -10,6 +10,8 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 using engine::Debug;
 
 namespace {
@@ -447,3 +449,5 @@ std::shared_ptr<engine::Sprite> ItemManager::GradeImg(int grade) const {
         return gradeImgList[static_cast<size_t>(grade)];
     return gradeImgList.empty() ? nullptr : gradeImgList[0];
 }
+
+}  // namespace legion

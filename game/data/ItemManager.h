@@ -23,6 +23,8 @@
 #include "game/data/ZRItem.h"
 #include "game/data/ZRItemDB.h"
 
+namespace legion {
+
 // Every operation runs on the main thread. Item numbers are never reused: a player item takes the
 // record's curItemNum, an arena item arenaModeItemCount; an opponent's items keep their own numbers.
 //
@@ -174,3 +176,5 @@ class ItemManager : public engine::Behaviour, public engine::HookOwner {
     bool loaded_ = false;
     std::vector<ItemSaveStruct> heldItemRecords_;
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/data/ItemManager.h"
 
+namespace legion {
+
 namespace {
 
 // One description line per base stat above 0, in this order; `percent` adds "%" after the total.
@@ -154,3 +156,5 @@ void ItemManager::ItemSlotMakeScreen(engine::GameObject* slot, int itemNum, bool
         picture->sprite = ImgOfKey(item->itemKey);
     }
 }
+
+}  // namespace legion

@@ -14,6 +14,8 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/UIMessage.h"
 
+namespace legion {
+
 using engine::Debug;
 
 // ---- Level-ups -----------------------------------------------------------------------------------
@@ -177,3 +179,5 @@ void ItemManager::RemoveItem(int itemNum) {
     ClearFromWearer(*item);
     dicItem.Remove(itemNum);
 }
+
+}  // namespace legion

@@ -17,6 +17,8 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/CtrHome.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::GameObject;
 using engine::Ref;
@@ -633,3 +635,5 @@ void LegionManager::ClearCamara() {
     engine::Transform* t = renderTextPos->transform();
     if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -22,6 +22,8 @@
 #include "game/data/SaveRecords.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 class HeroInfo;
 class UnitSet;
 class GridSlot;
@@ -256,3 +258,5 @@ class LegionManager : public engine::Behaviour, public engine::HookOwner {
     HeroMap noBoardPlayer_, noBoardEnemy_;
     int spawnCountNoFlow_ = 1000;  // the summon counter while no battle flow manager exists
 };
+
+}  // namespace legion

@@ -24,6 +24,8 @@
 #include "game/ui/UIMessage.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::GameObject;
 using engine::Ref;
@@ -413,3 +415,5 @@ void LegionManager::ActiveGridSlotRender(bool flag, SLOTTYPE slottype) {
         for (const Ref<GridSlot>& cell : board->canRocateGridListCastle) show(cell.get());
     }
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 
+namespace legion {
+
 using engine::Debug;
 
 namespace {
@@ -138,3 +140,5 @@ float LegionManager::GetHeroRandomPercent(int grade) const {
     }
     return static_cast<float>(*mine) / static_cast<float>(sum) * 100.0f;
 }
+
+}  // namespace legion

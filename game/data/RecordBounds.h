@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace legion {
+
 // Loads clamp the record (and another player's record) to these ranges, with a log line: values
 // outside them cannot come from play, and they would make prices, armies and loops overflow. Each
 // bound lies far beyond what play reaches: a hero at the level bound has cost more gold than an int
@@ -45,3 +47,5 @@ inline int SaturatedSub(int a, int b) {
 inline int SaturatedMul(int a, int b) {
     return SaturatedInt(static_cast<int64_t>(a) * b);
 }
+
+}  // namespace legion

@@ -28,6 +28,8 @@
 #include "game/ui/StatusBar.h"
 #include "game/ui/UIMessage.h"
 
+namespace legion {
+
 using engine::Debug;
 
 namespace {
@@ -799,3 +801,5 @@ void SaveManager::OnApplicationQuit() {
     SaveES3();
     SaveServer(false);
 }
+
+}  // namespace legion

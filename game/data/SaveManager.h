@@ -26,12 +26,14 @@
 #include "game/ui/NamePopup.h"
 #include "game/ui/StatusBar.h"
 
-// The collaborators are included whole: Ref<T> members need complete types wherever a SaveManager
-// is added to an object (the engine copies components through their copy constructor).
-
 namespace engine {
 class SaveStore;
 }
+
+namespace legion {
+
+// The collaborators are included whole: Ref<T> members need complete types wherever a SaveManager
+// is added to an object (the engine copies components through their copy constructor).
 
 class SaveManager : public engine::Behaviour, public engine::HookOwner {
   public:
@@ -386,3 +388,5 @@ class SaveManager : public engine::Behaviour, public engine::HookOwner {
     double cloudSaveStartedAt_ = 0;
     std::vector<int> appListeners_;
 };
+
+}  // namespace legion

@@ -16,6 +16,8 @@
 #include "game/ui/NamePopup.h"
 #include "game/ui/TownSelectPopup.h"
 
+namespace legion {
+
 using engine::Debug;
 
 void SaveManager::RunStartUp() {
@@ -121,3 +123,5 @@ void SaveManager::InitStart() {
 void SaveManager::AfterReset() {
     if (startHooks.resetTownBuilding) startHooks.resetTownBuilding();
 }
+
+}  // namespace legion

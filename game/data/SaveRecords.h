@@ -6,6 +6,8 @@
 
 #include "engine/core/DateTime.h"
 
+namespace legion {
+
 // The index of the record's mission counters (`questList`) and of the Mission sheet's rows.
 // Scoped: its members (AD, Rebirth ...) would collide with other names in the global namespace.
 enum class MissionNumber : int {
@@ -115,3 +117,5 @@ struct SavedDateTime {
         v("ticks", ticks);
     }
 };
+
+}  // namespace legion

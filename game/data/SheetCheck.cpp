@@ -12,6 +12,8 @@
 #include "engine/core/Debug.h"
 #include "game/data/RecordBounds.h"
 
+namespace legion {
+
 namespace {
 
 // Collects the problems of one sheet, logging each as it is found.
@@ -340,3 +342,5 @@ std::vector<SheetProblem> SheetCheck::Run(const SheetSet& sheets) {
     if (sheets.collection && sheets.unit) CheckUnitKeys(*sheets.collection, *sheets.unit, problems);
     return problems;
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 // One content problem: the sheet, the row (-1 for the sheet as a whole) and what is wrong.
 struct SheetProblem {
     std::string sheet;
@@ -79,3 +81,5 @@ class SheetCheck {
         "Defence",      "Health",      "Health2",    "HealthGen", "Intelligent", "MoveSpeed",
         "Penet",        "Resistance",  "SkillPower", "SkillTime", "Strength"};
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 
 #include "engine/core/Debug.h"
 
+namespace legion {
+
 std::string SheetLoader::PathOf(const std::string& dir, std::string_view sheetName) {
     std::string path = dir;
     if (!path.empty() && path.back() != '/') path += '/';
@@ -63,3 +65,5 @@ SheetSet SheetLoader::LoadAll(const std::string& dir, std::vector<SheetLoadError
     });
     return set;
 }
+
+}  // namespace legion

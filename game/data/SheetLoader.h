@@ -9,6 +9,8 @@
 #include "engine/json/Json.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 // One problem met while loading a sheet file. row is the index in dataArray, or -1 for the whole
 // file; column is empty when the problem is not one column's.
 struct SheetLoadError {
@@ -107,3 +109,5 @@ Sheet SheetLoader::LoadText(std::string_view text, const std::string& fileName,
     }
     return sheet;
 }
+
+}  // namespace legion

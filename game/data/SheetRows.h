@@ -6,6 +6,8 @@
 #include "engine/json/Json.h"
 #include "game/data/GameTypes.h"
 
+namespace legion {
+
 // Rows are read-only once loaded. Enumeration columns hold the member value as an int; Visit() lists
 // the columns in order (the JSON member names are the field names) with the valid range of each
 // enumeration column, so a row holding an unknown member is rejected at load.
@@ -502,3 +504,5 @@ struct UNITData {
         v("skillactivetype", skillactivetype);
     }
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 
 #include "game/data/SheetRows.h"
 
+namespace legion {
+
 // A sheet asset: the rows of one worksheet, in worksheet order. SheetName and WorksheetName tell where
 // the rows were authored and are never read by the game. Each sheet is stored as
 // <kName>.json holding {"SheetName": "...", "WorksheetName": "...", "dataArray": [ {column: value}, ... ]};
@@ -141,3 +143,5 @@ struct SheetSet {
 // The sheet type behind a SheetSet member.
 template <class Ptr>
 using SheetOf = std::remove_const_t<typename std::remove_cvref_t<Ptr>::element_type>;
+
+}  // namespace legion

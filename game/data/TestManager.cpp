@@ -8,6 +8,8 @@
 #include "engine/core/Dictionary.h"
 #include "game/data/LegionManager.h"
 
+namespace legion {
+
 void TestManager::Awake() {
     if (!instance) instance = this;
 }
@@ -32,3 +34,5 @@ void TestManager::Init() {
     }
     for (auto& [name, units] : legions) legion->testLegionData.push_back(units);
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 class TestManager : public engine::Behaviour {
   public:
     // The singleton; the first one to wake keeps it.
@@ -23,3 +25,5 @@ class TestManager : public engine::Behaviour {
     // roster's testLegionData (without clearing it: a second run adds the same legions again).
     void Init();
 };
+
+}  // namespace legion

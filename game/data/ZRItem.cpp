@@ -7,6 +7,8 @@
 #include "game/data/ItemManager.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 void ZRItem::SetItemLvStat() {
     const ItemManager* manager = ItemManager::instance;
     float lvFactor = manager ? manager->lvFactor : 0.1f;
@@ -96,3 +98,5 @@ std::string_view EnhTypeLName(int enhTypeL) {
         "EnhanceLType_LowHPHeal",     "EnhanceLType_ShieldTimeInc"};
     return NameAt(kNames, enhTypeL);
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/data/SaveRecords.h"
 #include "game/data/SheetRows.h"
 
+namespace legion {
+
 // Reading an item from ItemManager gives a copy; a change is stored back with ItemManager::SetItem.
 // The legendary effects act through `enhTypeL` on the wearer (HeroItem), not through fields here.
 struct ZRItem {
@@ -48,3 +50,5 @@ struct ZRItem {
 std::string_view ItemGradeName(int grade);
 std::string_view EnhTypeName(int enhType);
 std::string_view EnhTypeLName(int enhTypeL);
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
 
+namespace legion {
+
 using engine::Format;
 
 namespace {
@@ -149,3 +151,5 @@ void CastleHPUpdater::SetRankImage() {
         copy->transform()->SetLocalPosition({0, 50, 0});
     }
 }
+
+}  // namespace legion

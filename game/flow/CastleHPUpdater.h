@@ -12,6 +12,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
+namespace legion {
+
 // Castle blocks call Attack for every hit on a castle; a castle at 0 hit points or below ends the
 // battle through the battle flow manager, which ends a battle only once. Both castles always have the
 // same maximum: GetCastleHP of the player's level (of the arena stage during an arena run).
@@ -72,3 +74,5 @@ class CastleHPUpdater : public engine::Behaviour, public engine::HookOwner {
     // "HP. {0} / {1}" and "{0} / {1}" with hit points in the general float form.
     static std::string HpText(float cur, float max, bool withPrefix);
 };
+
+}  // namespace legion

@@ -18,6 +18,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::GameObject;
 
@@ -266,3 +268,5 @@ void CastleManager::UpdateGridButton() {
         gridBtn->gameObject()->SetActive(false);
     }
 }
+
+}  // namespace legion

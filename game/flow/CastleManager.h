@@ -18,6 +18,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 // One castle row with its scene objects.
 struct CastleInfo {
     CASTLEData castleData;
@@ -119,3 +121,5 @@ class CastleManager : public engine::Behaviour, public engine::HookOwner {
     std::string Localized(const std::string& castleName, const std::string& term) const;
     engine::RoutineHandle rerocate_;
 };
+
+}  // namespace legion

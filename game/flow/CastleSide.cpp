@@ -5,6 +5,8 @@
 #include "game/battle/GridIndexer.h"
 #include "game/battle/HeroStateControl.h"
 
+namespace legion {
+
 namespace castleside {
 
 std::vector<engine::GameObject*> LivingBodies(bool isPlayer) {
@@ -24,3 +26,5 @@ std::vector<engine::GameObject*> LivingBodies(bool isPlayer) {
 }
 
 }  // namespace castleside
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 namespace castleside {
 
 // The unit bodies (children with a combat state) of every squad placed for the side that are not
@@ -12,3 +14,5 @@ namespace castleside {
 std::vector<engine::GameObject*> LivingBodies(bool isPlayer);
 
 }  // namespace castleside
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/battle/TargetFinder.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 namespace {
 
 constexpr float kPct = 0.01f;
@@ -143,3 +145,5 @@ engine::Routine CastleSkillElf::MoonDamage(engine::Ref<engine::GameObject> targe
         co_await engine::Wait(time);
     }
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/flow/CastleSkills.h"
 
+namespace legion {
+
 // A moon ticks at once and then three times more, T = (100 - v(6))% seconds apart; each tick is
 // P = ((v(17) + 100)% + 1) x 5 percent of its target's max hit points (10 with every node at 0).
 // Heal moons come every (100 - v(2))% x 5 s, damage moons every (100 - v(1))% x 5 s. Cycles and
@@ -47,3 +49,5 @@ class CastleSkillElf : public CastleSkills {
                                int damageCount, bool isPlayer);
     void ShowMoon(engine::GameObject& target, bool heal, float time) const;
 };
+
+}  // namespace legion

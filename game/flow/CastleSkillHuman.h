@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "game/flow/CastleSkills.h"
 
+namespace legion {
+
 class CastleSkillHuman : public CastleSkills {
   public:
     // The object of the scene; the last to wake replaces it.
@@ -13,3 +15,5 @@ class CastleSkillHuman : public CastleSkills {
 
     void Awake() override { instance = this; }
 };
+
+}  // namespace legion

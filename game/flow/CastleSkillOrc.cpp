@@ -7,6 +7,8 @@
 #include "game/battle/CastleOrcObj.h"
 #include "game/flow/CastleSide.h"
 
+namespace legion {
+
 int CastleSkillOrc::OpeningTargetCount(float v0, int candidates) {
     const float n = (v0 + 100) * 0.01f * (static_cast<float>(candidates) * 0.3f);
     return std::clamp(static_cast<int>(n), 0, candidates);
@@ -56,3 +58,5 @@ engine::Routine CastleSkillOrc::OrcBuff(std::vector<engine::Ref<engine::GameObje
         if (auto* orc = body->GetComponent<CastleOrcObj>()) orc->RemoveBuff(value, move);
     }
 }
+
+}  // namespace legion

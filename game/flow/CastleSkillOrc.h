@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/flow/CastleSkills.h"
 
+namespace legion {
+
 class CastleSkillOrc : public CastleSkills {
   public:
     // The object of the scene; the last to wake replaces it.
@@ -34,3 +36,5 @@ class CastleSkillOrc : public CastleSkills {
     engine::Routine OrcBuff(std::vector<engine::Ref<engine::GameObject>> targets, float value, float time,
                             bool isPlayer);
 };
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "game/data/LegionManager.h"
 #include "game/flow/CastleSide.h"
 
+namespace legion {
+
 void CastleSkillUndead::ResistCut(bool side) {
     genSkeletonPer = 25;
     float v13 = GetSkillLvValue(13, side);
@@ -46,3 +48,5 @@ void CastleSkillUndead::Summon(GridSlot* curGrid, bool side) {
     info->forceCount = 1;
     legion->GenerateSpawnUnitRandomPos(*info, curGrid, side);
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "game/flow/CastleSkills.h"
 
+namespace legion {
+
 class GridSlot;
 
 class CastleSkillUndead : public CastleSkills {
@@ -37,3 +39,5 @@ class CastleSkillUndead : public CastleSkills {
     void ResistCut(bool isPlayer);
     void Summon(GridSlot* curGrid, bool isPlayer);
 };
+
+}  // namespace legion

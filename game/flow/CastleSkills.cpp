@@ -17,6 +17,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/PanelCastleSkillArena.h"
 
+namespace legion {
+
 void CastleSkills::InitCastleSkill() {
     SaveManager* save = SaveManager::instance;
     if (!save) return;
@@ -148,3 +150,5 @@ void CastleSkills::ApplySkill() {
 void CastleSkills::ApplySkillEnemy(int enemyRace) {
     ApplyToSquads(false, enemyRace);
 }
+
+}  // namespace legion

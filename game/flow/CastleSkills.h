@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 class CastleObj;
 
 // Trees hold one level (0 to 5) per node; node n of race r reads CastleSkill row n + 18 x r. A tree
@@ -81,3 +83,5 @@ class CastleSkills : public engine::Behaviour {
   private:
     void ApplyToSquads(bool isPlayer, int race);
 };
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace legion {
+
 namespace {
 
 GameClock::Source& Installed() {
@@ -20,3 +22,5 @@ engine::DateTime GameClock::Now() {
 void GameClock::SetSource(Source source) {
     Installed() = std::move(source);
 }
+
+}  // namespace legion

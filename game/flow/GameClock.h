@@ -5,6 +5,8 @@
 
 #include "engine/core/DateTime.h"
 
+namespace legion {
+
 // The speed buff needs "now" from a clock the player cannot wind forward. No tamper-resistant
 // clock exists on this platform, so the default source is the system's UTC clock
 // (engine::DateTime::UtcNow); a server-time source can replace it without touching its callers.
@@ -17,3 +19,5 @@ class GameClock {
     // Installs a source; an empty one restores the system clock.
     static void SetSource(Source source);
 };
+
+}  // namespace legion

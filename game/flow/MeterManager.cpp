@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "game/battle/UnitSet.h"
 
+namespace legion {
+
 namespace {
 
 void AddTo(std::vector<MeterManager::Entry>& list, UnitSet* unit, float damage) {
@@ -57,3 +59,5 @@ float MeterManager::GetSideTotal(bool isPlayer) const {
     for (const auto& e : isPlayer ? dicDamagePlayer : dicDamageEnemy) total += e.damage;
     return total;
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "game/battle/UnitSet.h"
 
+namespace legion {
+
 // The units credit every hit's final damage to the attacking squad. Totals are kept per side
 // (dicDamagePlayer, dicDamageEnemy, in the order squads first dealt damage) and in one list of
 // both sides (entries); all are emptied at the next battle start, so after a battle the meter
@@ -57,3 +59,5 @@ class MeterManager : public engine::Behaviour, public engine::HookOwner {
     // Forgets every total (battle start).
     void Clear() { ClearMater(); }
 };
+
+}  // namespace legion

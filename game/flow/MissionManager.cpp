@@ -1,6 +1,8 @@
 // MissionManager: singleton registration and the reward check.
 #include "game/flow/MissionManager.h"
 
+namespace legion {
+
 void MissionManager::Awake() {
     instance = this;
 }
@@ -9,3 +11,5 @@ void MissionManager::CheckReward(MissionNumber mission) {
     ++checkCount;
     lastChecked = mission;
 }
+
+}  // namespace legion

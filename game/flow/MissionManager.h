@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "game/data/SaveRecords.h"
 
+namespace legion {
+
 class MissionManager : public engine::Behaviour {
   public:
     // The singleton; a later wake replaces it.
@@ -19,3 +21,5 @@ class MissionManager : public engine::Behaviour {
     int checkCount = 0;
     MissionNumber lastChecked = MissionNumber::AD;
 };
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/CtrHome.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 namespace {
@@ -144,3 +146,5 @@ void PanelStage::Click_Stage() {
     prevStage = RecordStage();
     if (ZRGameManager::instance) ZRGameManager::instance->StartStage(ZRGameManager::GAME_STATE_SINGLE);
 }
+
+}  // namespace legion

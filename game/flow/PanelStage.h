@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 // A lobby panel. A stage slot, copied from itemSlot, has by child
 // index: 0 the reward group (children 0, 1, 2: gold, ruby and gem badges, each with its text as
 // child 0), 1 the number group (child 0 the number text), 3 the selection mark, 4 the lock cover;
@@ -49,3 +51,5 @@ class PanelStage : public PanelBase {
   private:
     void RebuildArmy();
 };
+
+}  // namespace legion

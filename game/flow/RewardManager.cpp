@@ -16,6 +16,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/ui/AudioManager.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::GameObject;
 
@@ -349,3 +351,5 @@ engine::Routine RewardManager::Reveal(engine::Ref<GameObject> root) {
             ->SetEase(engine::Ease::InOutCubic);
     }
 }
+
+}  // namespace legion

@@ -15,6 +15,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 // What the boss panel selected: a boss-mode or a raid battle.
 enum class BossPanelSelect : int { Boss = 0, Raid = 1 };
 
@@ -103,3 +105,5 @@ class RewardManager : public engine::Behaviour, public engine::HookOwner {
     };
     std::vector<RevealRun> reveals_;
 };
+
+}  // namespace legion

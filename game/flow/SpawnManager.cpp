@@ -15,6 +15,8 @@
 #include "game/flow/StageManager.h"
 #include "game/online/AdManager.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::GameObject;
 
@@ -338,3 +340,5 @@ bool SpawnManager::AddSpawnUnit(const std::string& unitKey, int unitIdx) {
     spawnList.push_back(unit);
     return true;
 }
+
+}  // namespace legion

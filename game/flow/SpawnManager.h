@@ -14,6 +14,8 @@
 #include "game/data/LegionManager.h"
 #include "game/data/Sheets.h"
 
+namespace legion {
+
 // Ref members need complete types: components are copied through their copy constructors.
 
 // Every build replaces the enemy army on the board. The figures (MakeSpawn*Lavel/Level) only
@@ -120,3 +122,5 @@ class SpawnManager : public engine::Behaviour, public engine::HookOwner {
     static int BossLevelBase(const BossStageRewardData& row, int bossNum, int stage);
     void SetRace(int raceIdx);
 };
+
+}  // namespace legion

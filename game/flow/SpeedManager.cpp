@@ -11,6 +11,8 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/GameClock.h"
 
+namespace legion {
+
 namespace {
 
 bool HasPackage() {
@@ -106,3 +108,5 @@ engine::Routine SpeedManager::BuffClock() {
     SetSpeed(curSpeed == 2 ? 1 : curSpeed);
     if (speedBuffPanel) speedBuffPanel->SetActive(false);
 }
+
+}  // namespace legion

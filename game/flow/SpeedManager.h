@@ -9,6 +9,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Selectable.h"
 
+namespace legion {
+
 // x1.8 needs the bought speed package or the advertisement's speed buff. The buff lasts buffTime
 // real seconds from SaveManager::speedTime, read on GameClock (the system's UTC clock here), so it
 // survives a restart and does not follow the time scale.
@@ -53,3 +55,5 @@ class SpeedManager : public engine::Behaviour {
     engine::Routine BuffClock();
     engine::RoutineHandle buffClock_;
 };
+
+}  // namespace legion

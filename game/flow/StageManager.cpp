@@ -9,6 +9,8 @@
 #include "game/flow/SpawnManager.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 using engine::Debug;
 
 void StageManager::Awake() {
@@ -65,3 +67,5 @@ void StageManager::AfterStageClear(bool isClear) {
     UpdateStageText();
     if (rec.curStage == 1 && hooks.nextTutorial) hooks.nextTutorial("tutorialCastleBtn");
 }
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
 
+namespace legion {
+
 class StageManager : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one does nothing.
@@ -46,3 +48,5 @@ class StageManager : public engine::Behaviour, public engine::HookOwner {
     engine::Routine BuildAfterStep();
     engine::RoutineHandle deferredBuild_;
 };
+
+}  // namespace legion

@@ -1,6 +1,8 @@
 // StartModeManager: singleton registration and the first-start popup buttons.
 #include "game/flow/StartModeManager.h"
 
+namespace legion {
+
 void StartModeManager::Awake() {
     if (!instance) instance = this;
 }
@@ -22,3 +24,5 @@ void StartModeManager::StartCastleStartMode() {
 void StartModeManager::StartUnitSetStartMode() {
     if (hooks.openHeroSelectStartMode) hooks.openHeroSelectStartMode();
 }
+
+}  // namespace legion

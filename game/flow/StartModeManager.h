@@ -9,6 +9,8 @@
 #include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 // The popups' own classes come with the lobby screens; until then they are reached through hooks
 // wired by the scene. No game code calls the four operations: they serve scene buttons.
 class StartModeManager : public engine::Behaviour, public engine::HookOwner {
@@ -43,3 +45,5 @@ class StartModeManager : public engine::Behaviour, public engine::HookOwner {
     void StartCastleStartMode();
     void StartUnitSetStartMode();
 };
+
+}  // namespace legion

@@ -23,6 +23,8 @@
 #include "game/ui/PanelResult.h"
 #include "game/ui/UIOverlayLv.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::GameObject;
 
@@ -329,3 +331,5 @@ void ZRGameManager::throwExceptionEvery60Updates() {
     // Failures are reported, not thrown: the crash-report service reads the error log.
     Debug::LogError("test exception please ignore");
 }
+
+}  // namespace legion

@@ -16,6 +16,8 @@
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleSkills.h"
 
+namespace legion {
+
 // One battle: StartStage arms every unit on the board and sets the play state last; the first end
 // signal (a side without a living unit, a castle at 0, the give-up button) opens the result panel
 // of the mode with its pending reward and tears the battle down with EndGame; further end signals
@@ -132,3 +134,5 @@ class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
     // Set by the first end signal of a battle, cleared by the next StartStage.
     bool battleEnded_ = false;
 };
+
+}  // namespace legion

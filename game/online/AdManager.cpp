@@ -1,6 +1,8 @@
 // AdManager: singleton registration and the per-build offer count.
 #include "game/online/AdManager.h"
 
+namespace legion {
+
 void AdManager::Awake() {
     instance = this;
 }
@@ -12,3 +14,5 @@ void AdManager::CalulateResetReward() {
     isActiveReward = curStageCount > stageCount;
     debugText = isActiveReward ? "Reward Ready" : "Reward not Ready";
 }
+
+}  // namespace legion

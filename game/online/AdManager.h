@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 // Counts single-mode army builds since the last gold reward and marks the offer active once the
 // count passes stageCount. No advertisement network is attached yet, so no advertisement is ever
 // loaded: each build writes "Reward Not Loaded" to the debug text.
@@ -31,3 +33,5 @@ class AdManager : public engine::Behaviour {
     // and sets isActiveReward when the count exceeds stageCount.
     void CalulateResetReward();
 };
+
+}  // namespace legion

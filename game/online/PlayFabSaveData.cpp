@@ -5,6 +5,8 @@
 #include "engine/input/Application.h"
 #include "game/data/SaveManager.h"
 
+namespace legion {
+
 void PlayFabSaveData::Awake() {
     if (!instance) instance = this;
 }
@@ -29,3 +31,5 @@ void PlayFabSaveData::SaveAndExit() {
     engine::Debug::LogError(
         "PlayFabSaveData: save and exit failed: no backend transport; the app stays open");
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 class PlayFabSaveData : public engine::Behaviour {
   public:
     // The singleton; the first one to wake keeps it (it is registered in the intro scene and kept
@@ -31,3 +33,5 @@ class PlayFabSaveData : public engine::Behaviour {
     // Ends the save request of SaveManager (success or failure alike).
     static void FinishSave();
 };
+
+}  // namespace legion

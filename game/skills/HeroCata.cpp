@@ -5,6 +5,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroCata);
 
 using M = SkillMechanics;
@@ -15,3 +17,5 @@ void HeroCata::GenHitEffect(AttackInfo& info) {
     for (HeroStateControl* v : M::EnemiesAround(*this, struck, true))
         M::PhysicalHit(*this, v, GetSkillDamage());
 }
+
+}  // namespace legion

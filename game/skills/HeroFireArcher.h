@@ -4,8 +4,12 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroFireArcher : public HeroSkill {
   public:
     // In play; the ring's air occupants when the struck unit does not walk, else its ground ones.
     void GenHitEffect(AttackInfo& info) override;
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroFireGolem);
 
 using engine::Vec3;
@@ -92,3 +94,5 @@ engine::Routine HeroFireGolem::HitHammerGen(engine::Ref<engine::GameObject> targ
         M::MagicHit(*this, v, GetSkillDamage());
     }
 }
+
+}  // namespace legion

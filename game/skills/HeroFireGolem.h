@@ -10,6 +10,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroFireGolem : public HeroSkill {
   public:
     bool isPlayer = false;
@@ -35,3 +37,5 @@ class HeroFireGolem : public HeroSkill {
     // The hammer lands 1 s later, when its target still exists.
     engine::Routine HitHammerGen(engine::Ref<engine::GameObject> target);
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroHumanArcher);
 
 using M = SkillMechanics;
@@ -39,3 +41,5 @@ void HeroHumanArcher::GenHitEffect(AttackInfo& info) {
     M::FreezeWith(victim, skillBuffObject, kFreeze);
     M::SpawnChild(skillHitEffect, target->transform(), kFlashAt, 1, 1);
 }
+
+}  // namespace legion

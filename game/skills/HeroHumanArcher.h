@@ -4,6 +4,8 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroHumanArcher : public HeroSkill {
   public:
     int perActiveStack = 0;  // basic hit records since the last charged one
@@ -16,3 +18,5 @@ class HeroHumanArcher : public HeroSkill {
     // In play, for a marked record at a unit: the sound, the freeze with the skill's look, a hit flash.
     void GenHitEffect(AttackInfo& info) override;
 };
+
+}  // namespace legion

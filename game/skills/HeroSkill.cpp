@@ -13,6 +13,8 @@
 #include "game/skills/SkillEditorValues.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 // The base: the class of every unit kind whose table entry names none.
 LEGION_REGISTER_SKILL(HeroSkill);
 
@@ -148,3 +150,5 @@ std::string HeroSkill::CooldownDesc() {
     if (!LoadDescFormat(*abil)) return {};
     return engine::Format::Apply(skillDesc, DescPart(kCooldownColour, GetSkillTime()));
 }
+
+}  // namespace legion

@@ -15,6 +15,9 @@
 namespace engine {
 class Sprite;
 }
+
+namespace legion {
+
 struct AttackInfo;
 class AnimationContol;
 class SkillEditorValues;
@@ -129,3 +132,5 @@ class HeroSkill : public engine::Behaviour {
     // A uniform wait in [0.8 x T, 1.2 x T], T = GetSkillTime() read for each bound.
     float DrawDelay();
 };
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillAssasinEnemy);
 
 void HeroSkillAssasinEnemy::StartMove() {
@@ -21,3 +23,5 @@ bool HeroSkillAssasinEnemy::JumpToTarget(bool isfar) {
 engine::Routine HeroSkillAssasinEnemy::ActiveSkill(float time) {
     return SkillMechanics::ReLeapLoop(*this, isUsed, time);
 }
+
+}  // namespace legion

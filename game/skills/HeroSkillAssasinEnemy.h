@@ -4,6 +4,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillAssasinEnemy : public HeroSkill {
   public:
     bool isUsed = false;  // a leap has happened and waits for its re-arm
@@ -16,3 +18,5 @@ class HeroSkillAssasinEnemy : public HeroSkill {
     bool JumpToTarget(bool isfar);
     engine::Routine ActiveSkill(float time);
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillAxeEnemy);
 
 using M = SkillMechanics;
@@ -18,3 +20,5 @@ void HeroSkillAxeEnemy::GenHitEffect(AttackInfo& target) {
     for (HeroStateControl* v : M::EnemiesInRing(cell->nearGridArray2, M::Enemies(*this)))
         M::PhysicalHit(*this, v, splash);
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillBallistar);
 
 using M = SkillMechanics;
@@ -57,3 +59,5 @@ void HeroSkillBallistar::GenHitEffect(AttackInfo& info) {
     if (auto* victim = engine::IsAlive(struck) ? struck->GetComponent<HeroStateControl>() : nullptr)
         M::StunWith(victim, skillBuffObject, kStun);
 }
+
+}  // namespace legion

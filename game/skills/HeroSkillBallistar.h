@@ -4,6 +4,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillBallistar : public HeroSkill {
   public:
     float lastTime = 0;  // game time the last burst began (first, the battle start)
@@ -27,3 +29,5 @@ class HeroSkillBallistar : public HeroSkill {
   private:
     int bursts_ = 0;  // bursts running
 };
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillBladeMaster);
 
 using engine::Vec3;
@@ -67,3 +69,5 @@ void HeroSkillBladeMaster::SkillHit() {
     abil->critical -= kSure;
     abil->tempCriticalDamage -= abil->GetCritical();
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillBladeMaster : public HeroSkill {
   public:
     engine::Ref<engine::Transform> skillTrans;  // editor: the blade point for the slash visuals
@@ -20,3 +22,5 @@ class HeroSkillBladeMaster : public HeroSkill {
     engine::Routine StartTimeBuff(float delay);
     bool IsUseSkill() const;
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillBossMinota);
 
 using engine::Vec3;
@@ -58,3 +60,5 @@ void HeroSkillBossMinota::GenHitEffect(AttackInfo& target) {
     float physical = target.damage;
     for (HeroStateControl* v : M::EnemiesInRing(cell->nearGridArray, f)) M::PhysicalHit(*this, v, physical);
 }
+
+}  // namespace legion

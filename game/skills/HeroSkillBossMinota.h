@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillBossMinota : public HeroSkill {
   public:
     bool isSkill = false;
@@ -21,3 +23,5 @@ class HeroSkillBossMinota : public HeroSkill {
     // 15 heals of dmg / 15, 0.2 s apart from now on (0 to 2.8 s); delay is not used.
     engine::Routine Drain(float delay, float dmg);
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillBossSpider);
 
 using M = SkillMechanics;
@@ -26,3 +28,5 @@ bool HeroSkillBossSpider::Died() {
     }
     return true;
 }
+
+}  // namespace legion

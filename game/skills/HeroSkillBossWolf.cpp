@@ -6,6 +6,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillBossWolf);
 
 using M = SkillMechanics;
@@ -48,3 +50,5 @@ void HeroSkillBossWolf::SkillHit() {
     }
     isSkill = false;
 }
+
+}  // namespace legion

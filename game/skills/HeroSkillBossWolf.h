@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillBossWolf : public HeroSkill {
   public:
     bool isSkill = false;
@@ -18,3 +20,5 @@ class HeroSkillBossWolf : public HeroSkill {
     bool IsUseSkill() const;
     engine::Routine StartTimeBuff(float delay);
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillDarkElf);
 
 using engine::Vec3;
@@ -102,3 +104,5 @@ engine::Routine HeroSkillDarkElf::StartTimeBuff(float delay, engine::Ref<engine:
         }
     }
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillDarkElf : public HeroSkill {
   public:
     const engine::Prefab* laserObject = nullptr;  // editor: the beam template
@@ -35,3 +37,5 @@ class HeroSkillDarkElf : public HeroSkill {
     // Stop the attack loop, take targetEnemy as the combat target and turn toward it.
     void Face();
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillDarkElfAssasin);
 
 using M = SkillMechanics;
@@ -107,3 +109,5 @@ void HeroSkillDarkElfAssasin::Exprode() {
     }
     if (auto* st = GetComponent<HeroStateControl>()) st->Shield(-kShield);
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillDarkElfAssasin : public HeroSkill {
   public:
     bool isPlayer = false;  // the unit's side, taken at battle start
@@ -34,3 +36,5 @@ class HeroSkillDarkElfAssasin : public HeroSkill {
     // Lowers the shield: the flag, the tally, the effect; then the explosion.
     void EndShield();
 };
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillDarkElfAssasin2);
 
 using engine::Vec3;
@@ -133,3 +135,5 @@ engine::Routine HeroSkillDarkElfAssasin2::MagicBuff(float /*delay*/) {
     M::PulseHide(effect, 1);
     if (effect) effect->SetActive(false);
 }
+
+}  // namespace legion

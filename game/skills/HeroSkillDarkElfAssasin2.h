@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillDarkElfAssasin2 : public HeroSkill {
   public:
     bool isHide = false;       // false before the blink of a cast, true between blink and strike
@@ -35,3 +37,5 @@ class HeroSkillDarkElfAssasin2 : public HeroSkill {
     int castSerial_ = 0;  // the cast a lock watch belongs to
     engine::RoutineHandle magicBuff_;
 };
+
+}  // namespace legion

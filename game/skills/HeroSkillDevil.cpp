@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillDevil);
 
 using M = SkillMechanics;
@@ -69,3 +71,5 @@ void HeroSkillDevil::SkillHit() {
                 heroAbillity->GetDamage() + GetSkillDamage());
     isSkill = false;
 }
+
+}  // namespace legion

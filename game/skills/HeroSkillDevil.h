@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillDevil : public HeroSkill {
   public:
     engine::AudioClipPtr magicSound;            // editor: switches the stance hit sound on (never played)
@@ -32,3 +34,5 @@ class HeroSkillDevil : public HeroSkill {
   private:
     engine::RoutineHandle magicBuff_;
 };
+
+}  // namespace legion

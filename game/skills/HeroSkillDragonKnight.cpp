@@ -7,6 +7,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillDragonKnight);
 
 using engine::Vec3;
@@ -72,3 +74,5 @@ void HeroSkillDragonKnight::ReduceDamage(AttackInfo& dmg) {
     dmg.magicDamage = 0;
     dmg.fixMagicDamage = 0;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillDragonKnight : public HeroSkill {
   public:
     bool isMagic = false;                       // the stance is active
@@ -29,3 +31,5 @@ class HeroSkillDragonKnight : public HeroSkill {
   private:
     engine::RoutineHandle magicBuff_;
 };
+
+}  // namespace legion

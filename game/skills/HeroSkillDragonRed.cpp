@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillDragonRed);
 
 using engine::Vec3;
@@ -116,3 +118,5 @@ void HeroSkillDragonRed::GenHitEffect(AttackInfo& target) {
     }
     M::SpawnChild(skillHitEffect, struck->transform(), Vec3{}, 5, 2.5f);
 }
+
+}  // namespace legion

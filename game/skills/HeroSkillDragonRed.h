@@ -10,6 +10,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class GridSlot;
 
 class HeroSkillDragonRed : public HeroSkill {
@@ -41,3 +43,5 @@ class HeroSkillDragonRed : public HeroSkill {
     void CancelBreath();
     engine::RoutineHandle breath_;
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillElfArcher);
 
 using M = SkillMechanics;
@@ -59,3 +61,5 @@ void HeroSkillElfArcher::AfterHit(engine::GameObject* target, bool /*isDie*/) {
         victim->StartHealBanArrow(kBan, 0, kBanTime, a ? a->GetPenet() : 0.0f, a ? a->GetPanetReg() : 0.0f);
     }
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillElfArcher : public HeroSkill {
   public:
     engine::Ref<engine::Transform> skillTrans;  // editor: where the cast effect is placed
@@ -29,3 +31,5 @@ class HeroSkillElfArcher : public HeroSkill {
     // turns toward it, shows the cast effect for 1 s and plays "ElfArcherSkill" for 1 s.
     engine::Routine StartTimeBuff(float delay);
 };
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillElfAssasin);
 
 using engine::Vec3;
@@ -94,3 +96,5 @@ engine::Routine HeroSkillElfAssasin::LastAttack(float delay) {
         co_await engine::Wait(0.1f);
     }
 }
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillElfAssasin : public HeroSkill {
   public:
     bool isUsed = false;
@@ -32,3 +34,5 @@ class HeroSkillElfAssasin : public HeroSkill {
     // The sweep: every enemy of the outer ring in turn, 0.1 s apart.
     engine::Routine LastAttack(float delay);
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillElfGolem);
 
 using M = SkillMechanics;
@@ -52,3 +54,5 @@ void HeroSkillElfGolem::ReduceDamage(AttackInfo& dmg) {
     dmg.magicDamage *= keep;
     dmg.fixMagicDamage *= keep;
 }
+
+}  // namespace legion

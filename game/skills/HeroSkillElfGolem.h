@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillElfGolem : public HeroSkill {
   public:
     bool isShield = false;  // the guard was raised in this battle
@@ -26,3 +28,5 @@ class HeroSkillElfGolem : public HeroSkill {
     // The guard for `time`: isGolemShield on the target, the effect grown and later shrunk.
     engine::Routine ActiveShield(engine::Ref<engine::GameObject> target, float time);
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillElfHero);
 
 using M = SkillMechanics;
@@ -64,3 +66,5 @@ engine::Routine HeroSkillElfHero::ShootSkill(float delay) {
         co_await engine::Wait(delay);
     }
 }
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroStateControl;
 
 class HeroSkillElfHero : public HeroSkill {
@@ -33,3 +35,5 @@ class HeroSkillElfHero : public HeroSkill {
     // `delay`; a pick that is gone ends the volley. A volley runs beside any other.
     engine::Routine ShootSkill(float delay);
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillElfPriest);
 
 using M = SkillMechanics;
@@ -26,3 +28,5 @@ void HeroSkillElfPriest::HealTarget(engine::GameObject* target) {
     M::SpawnChild(skillBuffObject, target->transform(), engine::Vec3{}, 1, 0);
     st->Heal(GetSkillDamage());
 }
+
+}  // namespace legion

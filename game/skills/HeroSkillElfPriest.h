@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillElfPriest : public HeroSkill {
   public:
     // Starts the healer loop with T read once.
@@ -15,3 +17,5 @@ class HeroSkillElfPriest : public HeroSkill {
     // skillBuffObject as a child of the target (the template removes itself), then Heal(SD).
     void HealTarget(engine::GameObject* target);
 };
+
+}  // namespace legion

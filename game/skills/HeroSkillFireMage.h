@@ -4,8 +4,12 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillFireMage : public HeroSkill {
   public:
     // Called by nothing.
     void AttackPercent() override;
 };
+
+}  // namespace legion

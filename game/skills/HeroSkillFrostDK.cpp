@@ -11,6 +11,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillFrostDK);
 
 using M = SkillMechanics;
@@ -97,3 +99,5 @@ void HeroSkillFrostDK::SkillHit() {
     }
     isSkill = false;
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillFrostDK : public HeroSkill {
   public:
     engine::AudioClipPtr magicSound;            // editor: switches the stance hit sound on (never played)
@@ -32,3 +34,5 @@ class HeroSkillFrostDK : public HeroSkill {
     void FreezeOpposingSide();
     engine::RoutineHandle magicBuff_;
 };
+
+}  // namespace legion

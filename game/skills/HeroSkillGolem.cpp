@@ -7,6 +7,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillGolem);
 
 using engine::Vec3;
@@ -54,3 +56,5 @@ void HeroSkillGolem::SkillHit() {
         M::KnockBack(*this, u, 5);
     }
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillGolem : public HeroSkill {
   public:
     engine::Ref<engine::Transform> skillTrans;  // editor
@@ -20,3 +22,5 @@ class HeroSkillGolem : public HeroSkill {
     engine::Routine StartTimeBuff(float delay);
     bool IsUseSkill() const;
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillHumanHoly);
 
 using M = SkillMechanics;
@@ -37,3 +39,5 @@ void HeroSkillHumanHoly::Buff(float delay, engine::GameObject* target) {
     blessing.skipDying = true;
     M::StartTimedBuff(target->GetComponent<HeroStateControl>(), blessing, delay);
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillHumanHoly : public HeroSkill {
   public:
     // Starts the blessing loop with T read once.
@@ -19,3 +21,5 @@ class HeroSkillHumanHoly : public HeroSkill {
     // a body dying when it ends keeps them.
     void Buff(float delay, engine::GameObject* target);
 };
+
+}  // namespace legion

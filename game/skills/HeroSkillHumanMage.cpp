@@ -10,6 +10,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillHumanMage);
 
 using M = SkillMechanics;
@@ -81,3 +83,5 @@ void HeroSkillHumanMage::GenHitEffect(AttackInfo& target) {
         if (type != M::MoveType::HERO_MOVE_TYPE_FLY) M::KnockBack(*this, v, 3);
     }
 }
+
+}  // namespace legion

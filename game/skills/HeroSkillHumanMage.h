@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillHumanMage : public HeroSkill {
   public:
     engine::Ref<engine::Transform> skillTrans;  // editor
@@ -27,3 +29,5 @@ class HeroSkillHumanMage : public HeroSkill {
     bool IsUseSkill() const;
     engine::Routine StartTimeBuff(float delay);
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillHumanShiled);
 
 using engine::Vec3;
@@ -50,3 +52,5 @@ void HeroSkillHumanShiled::SkillHit() {
     M::PhysicalHit(*this, target->GetComponent<HeroStateControl>(), GetSkillDamage());
     M::SpawnAt(skillBuffObject, M::Midpoint(target, skillTrans.get(), *this), 1, 2);
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillHumanShiled : public HeroSkill {
   public:
     engine::Ref<engine::Transform> skillTrans;  // editor
@@ -20,3 +22,5 @@ class HeroSkillHumanShiled : public HeroSkill {
     // The melee check, not casting, and the target at half its maximum hit points or below.
     bool IsUseSkill() const;
 };
+
+}  // namespace legion

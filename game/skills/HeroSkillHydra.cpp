@@ -4,6 +4,8 @@
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillHydra);
 
 namespace {
@@ -14,3 +16,5 @@ void HeroSkillHydra::AfterHit(engine::GameObject* /*target*/, bool isDie) {
     if (!isDie) return;
     if (auto* buff = GetComponent<HeroBuffAbillity>()) buff->attackSpeed += kPerKill;
 }
+
+}  // namespace legion

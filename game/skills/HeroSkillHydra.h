@@ -4,8 +4,12 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillHydra : public HeroSkill {
   public:
     // A lethal basic hit: own HeroBuffAbillity.attackSpeed += 0.1 (cleared by the next battle start).
     void AfterHit(engine::GameObject* target, bool isDie) override;
 };
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillIceDragon);
 
 using engine::Vec3;
@@ -110,3 +112,5 @@ void HeroSkillIceDragon::GenHitEffect(AttackInfo& target) {
         M::FreezeWith(u, skillBuffObject, 1);
     }
 }
+
+}  // namespace legion

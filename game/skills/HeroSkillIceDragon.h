@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class GridSlot;
 
 class HeroSkillIceDragon : public HeroSkill {
@@ -35,3 +37,5 @@ class HeroSkillIceDragon : public HeroSkill {
     void CancelBreath();
     engine::RoutineHandle breath_;
 };
+
+}  // namespace legion

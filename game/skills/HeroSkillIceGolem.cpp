@@ -5,6 +5,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillIceGolem);
 
 using engine::Vec3;
@@ -52,3 +54,5 @@ void HeroSkillIceGolem::SkillHit() {
     isSkilling = false;
     if (M::RollRecast(*this)) UseSkill(kTrigger, kLock);
 }
+
+}  // namespace legion

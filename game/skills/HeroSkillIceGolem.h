@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillIceGolem : public HeroSkill {
   public:
     // The hit event of "IceGolemSkill": the nova, then the recast chance.
@@ -17,3 +19,5 @@ class HeroSkillIceGolem : public HeroSkill {
     // without a unit to fight.
     engine::Routine StartTimeBuff(float delay);
 };
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillKnight);
 
 using engine::Vec3;
@@ -99,3 +101,5 @@ engine::Routine HeroSkillKnight::GenEffectSkill() {
         if (i < 4) co_await engine::Wait(0.1f);
     }
 }
+
+}  // namespace legion

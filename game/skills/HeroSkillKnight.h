@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillKnight : public HeroSkill {
   public:
     engine::Ref<engine::GameObject> oldTarget;   // the last charged unit
@@ -29,3 +31,5 @@ class HeroSkillKnight : public HeroSkill {
     // Five dust puffs 0.1 s apart.
     engine::Routine GenEffectSkill();
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillMeleeEnemy);
 
 namespace {
@@ -48,3 +50,5 @@ engine::Routine HeroSkillMeleeEnemy::ResetAfter(engine::GameObject* unit, float 
     ownShare = 0;
     buff->buff.incDamageStack = 0;
 }
+
+}  // namespace legion

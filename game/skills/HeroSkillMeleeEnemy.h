@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 // The stacks live on the unit's HeroBuffAbillity (buff.incDamageStack, mulDamage); prevTime is the time
 // of the last swing. The reset removes only the share this skill added, so shares other effects put
 // on the multiplier survive it.
@@ -23,3 +25,5 @@ class HeroSkillMeleeEnemy : public HeroSkill {
   private:
     engine::Routine ResetAfter(engine::GameObject* unit, float time);
 };
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "game/skills/HeroSkill.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 namespace {
 [[maybe_unused]] const bool kRegistered =
     SkillRegistry::Register("HeroSkillOger", [](engine::GameObject& body) -> HeroSkill* {
@@ -11,3 +13,5 @@ namespace {
         return body.AddComponent<HeroSkill>();
     });
 }  // namespace
+
+}  // namespace legion

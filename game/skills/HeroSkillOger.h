@@ -3,5 +3,9 @@
 
 #include "engine/core/Component.h"
 
+namespace legion {
+
 // The brute's body carries it beside the base HeroSkill (basic attacks only, the base description).
 class HeroSkillOger : public engine::Behaviour {};
+
+}  // namespace legion

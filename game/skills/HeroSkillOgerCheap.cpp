@@ -11,6 +11,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillOgerCheap);
 
 using M = SkillMechanics;
@@ -67,3 +69,5 @@ void HeroSkillOgerCheap::AddtionalAttackInfo(AttackInfo& aInfo) {
     float k = isWing ? kStackInFrenzy : kStackOutside;
     aInfo.damage = aInfo.damage + aInfo.damage * (1 + k * static_cast<float>(addDamageStack));
 }
+
+}  // namespace legion

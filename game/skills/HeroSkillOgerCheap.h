@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillOgerCheap : public HeroSkill {
   public:
     static constexpr int kMaxStack = 20;
@@ -31,3 +33,5 @@ class HeroSkillOgerCheap : public HeroSkill {
     // multiplier raised by the chance it had (through tempCriticalDamage), attack speed +3.
     engine::Routine AttackSpeedBuff(engine::Ref<engine::GameObject> target, float time);
 };
+
+}  // namespace legion

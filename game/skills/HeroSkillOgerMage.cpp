@@ -10,6 +10,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillOgerMage);
 
 using engine::Vec3;
@@ -93,3 +95,5 @@ std::string HeroSkillOgerMage::GetDesc() {
     if (ad == 0 && apf == 0) return engine::Format::Apply(f, abil->skillValue);
     return f;
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillOgerMage : public HeroSkill {
   public:
     int count = 0;  // hit events of the current cast; a recast is possible from the sixth
@@ -32,3 +34,5 @@ class HeroSkillOgerMage : public HeroSkill {
   private:
     void Cast();
 };
+
+}  // namespace legion

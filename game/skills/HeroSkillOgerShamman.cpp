@@ -6,6 +6,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillOgerShamman);
 
 using M = SkillMechanics;
@@ -42,3 +44,5 @@ void HeroSkillOgerShamman::MoveSpeedBuff(engine::GameObject* target, float time)
             M::SpawnAt(skillBuffObject, target->transform()->position(), kEffectScale, time))
         fx->transform()->SetParent(target->transform(), true);
 }
+
+}  // namespace legion

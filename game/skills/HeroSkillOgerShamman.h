@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillOgerShamman : public HeroSkill {
   public:
     // Starts the war-cry loop with T read once.
@@ -18,3 +20,5 @@ class HeroSkillOgerShamman : public HeroSkill {
     // buffed body, so the cry ends whatever becomes of the caster.
     void MoveSpeedBuff(engine::GameObject* target, float time);
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillOrcCart);
 
 using M = SkillMechanics;
@@ -49,3 +51,5 @@ void HeroSkillOrcCart::GenHitEffect(AttackInfo& info) {
     M::SpawnChild(skillActiveShootObject, M::PointOr(hitPos, *this), engine::Vec3{}, kImpactScale,
                   kImpactLife);
 }
+
+}  // namespace legion

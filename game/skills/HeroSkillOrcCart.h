@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillOrcCart : public HeroSkill {
   public:
     engine::Ref<engine::Transform> hitPos;      // editor: where the impact effect is placed
@@ -19,3 +21,5 @@ class HeroSkillOrcCart : public HeroSkill {
     void GenHitEffect(AttackInfo& info) override;
     void EditorValues(SkillEditorValues& v) override;
 };
+
+}  // namespace legion

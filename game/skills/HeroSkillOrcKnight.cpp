@@ -10,6 +10,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillOrcKnight);
 
 using M = SkillMechanics;
@@ -72,3 +74,5 @@ void HeroSkillOrcKnight::GenHitEffect(AttackInfo& info) {
     float d = MathManager::Distance2D(transform()->position(), struck->transform()->position());
     M::StunWith(victim, skillBuffObject, StunTime(d));
 }
+
+}  // namespace legion

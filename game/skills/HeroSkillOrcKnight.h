@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillOrcKnight : public HeroSkill {
   public:
     float lastSkillTime = 0;                // not used
@@ -31,3 +33,5 @@ class HeroSkillOrcKnight : public HeroSkill {
     // The stun of a bola that flew `distance`.
     static float StunTime(float distance);
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillOrcMutal);
 
 using M = SkillMechanics;
@@ -25,3 +27,5 @@ void HeroSkillOrcMutal::GenHitEffect(AttackInfo& info) {
     for (HeroStateControl* v : M::EnemiesAround(*this, struck, false))
         M::MagicHit(*this, v, GetSkillDamage());
 }
+
+}  // namespace legion

@@ -4,9 +4,13 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillOrcMutal : public HeroSkill {
   public:
     // In play, for a record whose critical factor is above 1: the sound, the acid flash on the struck
     // unit and the ring hit.
     void GenHitEffect(AttackInfo& info) override;
 };
+
+}  // namespace legion

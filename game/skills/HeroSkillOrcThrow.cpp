@@ -5,6 +5,8 @@
 #include "game/battle/MathManager.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillOrcThrow);
 
 void HeroSkillOrcThrow::AddtionalAttackInfoSkilled(AttackInfo& aInfo) {
@@ -13,3 +15,5 @@ void HeroSkillOrcThrow::AddtionalAttackInfoSkilled(AttackInfo& aInfo) {
     float d = MathManager::Distance2D(transform()->position(), target->transform()->position());
     aInfo.damage += (d / 15 + 0.7f) * GetSkillDamage();
 }
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 // No loop of its own: every 0.8 T to 1.2 T the next basic throw becomes the skillShootObject projectile
 // (HeroSkill::CheckSkillUseTime) and carries the bonus.
 class HeroSkillOrcThrow : public HeroSkill {
@@ -10,3 +12,5 @@ class HeroSkillOrcThrow : public HeroSkill {
     // The physical part grows by (d / 15 + 0.7) x SD, d the ground distance to the target at the throw.
     void AddtionalAttackInfoSkilled(AttackInfo& aInfo) override;
 };
+
+}  // namespace legion

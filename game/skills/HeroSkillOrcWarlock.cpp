@@ -6,6 +6,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillOrcWarlock);
 
 using engine::Vec3;
@@ -69,3 +71,5 @@ void HeroSkillOrcWarlock::TunderTarget(engine::GameObject* target) {
         M::StunWith(v, skillBuffObject, 2);
     }
 }
+
+}  // namespace legion

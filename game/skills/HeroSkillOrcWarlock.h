@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillOrcWarlock : public HeroSkill {
   public:
     int count = 0;  // hit events since the last cast began
@@ -29,3 +31,5 @@ class HeroSkillOrcWarlock : public HeroSkill {
     // Stop the attack loop, the cast effect, the cast.
     void Cast();
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillPaladin);
 
 using M = SkillMechanics;
@@ -43,3 +45,5 @@ void HeroSkillPaladin::TunderTarget(engine::GameObject* target) {
     M::SpawnChild(skillBuffObject, target->transform(), engine::Vec3{}, 2.5f, 0);
     M::MagicHit(*this, target->GetComponent<HeroStateControl>(), GetSkillDamage());
 }
+
+}  // namespace legion

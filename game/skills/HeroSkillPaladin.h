@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillPaladin : public HeroSkill {
   public:
     bool isPlayer = false;  // the caster's side, stored by ActiveBuff
@@ -17,3 +19,5 @@ class HeroSkillPaladin : public HeroSkill {
     engine::Routine StartTimeBuff(float delay);
     void TunderTarget(engine::GameObject* target);
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillRaid0);
 
 using M = SkillMechanics;
@@ -47,3 +49,5 @@ void HeroSkillRaid0::GenHitEffect(AttackInfo& /*target*/) {
         M::KnockBack(*this, v, M::CellOf(v->gameObject()), kPush);
     }
 }
+
+}  // namespace legion

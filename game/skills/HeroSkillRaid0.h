@@ -4,6 +4,8 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillRaid0 : public HeroSkill {
   public:
     void SkillHit() override {}
@@ -12,3 +14,5 @@ class HeroSkillRaid0 : public HeroSkill {
     // In play, while its current target is a unit: the shatter on the target cell's outer ring.
     void GenHitEffect(AttackInfo& target) override;
 };
+
+}  // namespace legion

@@ -14,6 +14,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillRaid1);
 
 using engine::Vec3;
@@ -122,3 +124,5 @@ engine::Routine HeroSkillRaid1::Gen(float delay, engine::Ref<engine::GameObject>
     if (GridSlot* cell = at ? M::RandomFreeCell(at->nearGridArray2) : nullptr)
         M::Summon(*this, M::SummonTemplate(genUnit, genUnitKey), cell);
 }
+
+}  // namespace legion

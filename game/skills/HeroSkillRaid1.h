@@ -12,6 +12,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroStateControl;
 
 class HeroSkillRaid1 : public HeroSkill {
@@ -47,3 +49,5 @@ class HeroSkillRaid1 : public HeroSkill {
     // A minion on a free cell of the outer ring of the target's cell, after [0.1, 0.4] x delay.
     engine::Routine Gen(float delay, engine::Ref<engine::GameObject> target);
 };
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillRaid2);
 
 using M = SkillMechanics;
@@ -108,3 +110,5 @@ void HeroSkillRaid2::AddtionalAttackInfo(AttackInfo& aInfo) {
 void HeroSkillRaid2::GenHitEffect(AttackInfo& /*target*/) {
     M::BasicHitTax(*this, kTax);
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillRaid2 : public HeroSkill {
   public:
     bool isMagic = false;             // the magic stance is on
@@ -36,3 +38,5 @@ class HeroSkillRaid2 : public HeroSkill {
   private:
     engine::RoutineHandle stance_;
 };
+
+}  // namespace legion

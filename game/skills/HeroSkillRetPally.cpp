@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillRetPally);
 
 using M = SkillMechanics;
@@ -46,3 +48,5 @@ void HeroSkillRetPally::AddtionalAttackInfo(AttackInfo& aInfo) {
     if (!isWing) return;
     M::StanceHit(*this, aInfo);
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillRetPally : public HeroSkill {
   public:
     float lastTime = 0;  // game time the last wing ended
@@ -24,3 +26,5 @@ class HeroSkillRetPally : public HeroSkill {
     // The wing on the unit itself for `time` seconds: +SD attack damage and the wing effect.
     engine::Routine AttackSpeedBuff(engine::Ref<engine::GameObject> target, float time);
 };
+
+}  // namespace legion

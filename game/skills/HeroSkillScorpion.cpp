@@ -5,6 +5,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillScorpion);
 
 using engine::Vec3;
@@ -56,3 +58,5 @@ engine::Routine HeroSkillScorpion::ActiveShield(engine::Ref<engine::GameObject> 
 void HeroSkillScorpion::ReduceDamage(AttackInfo& dmg) {
     if (isShield) dmg.damage = 0;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillScorpion : public HeroSkill {
   public:
     bool isShield = false;  // the shell is up
@@ -27,3 +29,5 @@ class HeroSkillScorpion : public HeroSkill {
   private:
     int shells_ = 0;  // shells running
 };
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillShamman);
 
 using engine::Vec3;
@@ -52,3 +54,5 @@ void HeroSkillShamman::AttackSpeedBuff(engine::GameObject* target, float time) {
         ->SetUpdate(true);
     engine::Tweens::Scale(fx->transform(), 0.0f, 1)->SetDelay(time - 1);
 }
+
+}  // namespace legion

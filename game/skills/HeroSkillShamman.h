@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillShamman : public HeroSkill {
   public:
     // Starts the link loop with T read once.
@@ -19,3 +21,5 @@ class HeroSkillShamman : public HeroSkill {
     // whatever becomes of the caster.
     void AttackSpeedBuff(engine::GameObject* target, float time);
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/battle/AttackInfo.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillShieldEnemy);
 
 namespace {
@@ -14,3 +16,5 @@ constexpr float kBlockChance = 0.2f;
 void HeroSkillShieldEnemy::ReduceDamage(AttackInfo& dmg) {
     if (engine::Random::value() < kBlockChance) dmg.damage = 0;
 }
+
+}  // namespace legion

@@ -4,8 +4,12 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillShieldEnemy : public HeroSkill {
   public:
     // Magic and fixed parts pass unchanged.
     void ReduceDamage(AttackInfo& dmg) override;
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "game/flow/CastleSkillUndead.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillSkeleton);
 
 namespace {
@@ -39,3 +41,5 @@ engine::Routine HeroSkillSkeleton::StartTimeBuff(float delay) {
         if (st && a) st->GetDamageConst(Share(isPlayer) * a->maxHP);
     }
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillSkeleton : public HeroSkill {
   public:
     bool isPlayer = false;  // the side, stored when the body first becomes active
@@ -19,3 +21,5 @@ class HeroSkillSkeleton : public HeroSkill {
     // The share of maxHP one tick takes for a side.
     static float Share(bool isPlayer);
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillSkullArcher);
 
 using M = SkillMechanics;
@@ -40,3 +42,5 @@ engine::Routine HeroSkillSkullArcher::Gen(float delay, engine::Ref<engine::GameO
     if (GridSlot* cell = at ? M::RandomFreeCell(at->nearGridArray2) : nullptr)
         M::Summon(*this, M::SummonTemplate(genUnit, genUnitKey), cell);
 }
+
+}  // namespace legion

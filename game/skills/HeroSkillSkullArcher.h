@@ -9,6 +9,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillSkullArcher : public HeroSkill {
   public:
     engine::Ref<engine::GameObject> genUnit;  // editor: the template of the kind to summon (with a HeroInfo)
@@ -26,3 +28,5 @@ class HeroSkillSkullArcher : public HeroSkill {
     // target occupies (its last cell if it died meanwhile); none free: the summon is lost.
     engine::Routine Gen(float delay, engine::Ref<engine::GameObject> target);
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/skills/SkillEditorValues.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillSpearEnemy);
 
 void HeroSkillSpearEnemy::EditorValues(SkillEditorValues& v) {
@@ -27,3 +29,5 @@ void HeroSkillSpearEnemy::AfterHit(engine::GameObject* target, bool /*isDie*/) {
 void HeroSkillSpearEnemy::AddtionalAttackInfo(AttackInfo& aInfo) {
     aInfo.damage *= 1 + 0.1f * static_cast<float>(stack);
 }
+
+}  // namespace legion

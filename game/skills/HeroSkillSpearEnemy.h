@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillSpearEnemy : public HeroSkill {
   public:
     engine::Ref<engine::GameObject> oldTarget;  // the target of the current streak
@@ -17,3 +19,5 @@ class HeroSkillSpearEnemy : public HeroSkill {
     void AddtionalAttackInfo(AttackInfo& aInfo) override;
     void EditorValues(SkillEditorValues& v) override;
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillStunEnemy);
 
 using M = SkillMechanics;
@@ -37,3 +39,5 @@ void HeroSkillStunEnemy::GenHitEffect(AttackInfo& target) {
         for (HeroStateControl* v : M::EnemiesInRing(cell->nearGridArray, M::Enemies(*this))) roll(v);
     }
 }
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillStunEnemy : public HeroSkill {
   public:
     float stunPer = 0;  // editor: the stun chance, a fraction from 0 to 1
@@ -13,3 +15,5 @@ class HeroSkillStunEnemy : public HeroSkill {
     void GenHitEffect(AttackInfo& target) override;
     void EditorValues(SkillEditorValues& v) override;
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillUndeadArcher);
 
 namespace {
@@ -31,3 +33,5 @@ void HeroSkillUndeadArcher::AfterHit(engine::GameObject* target, bool /*isDie*/)
     if (buff->debuff.isSlowArrow) victim->StopSlowArrow(kSlow);
     victim->StartSlowArrow(kSlow, kSlowTime);
 }
+
+}  // namespace legion

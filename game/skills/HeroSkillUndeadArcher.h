@@ -4,6 +4,8 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillUndeadArcher : public HeroSkill {
   public:
     float addtionalMagicDmg = 0;  // not used
@@ -16,3 +18,5 @@ class HeroSkillUndeadArcher : public HeroSkill {
     // At a unit: a running arrow slow is ended, then a new one of -50 % for 3 s.
     void AfterHit(engine::GameObject* target, bool isDie) override;
 };
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillUndeadGrip);
 
 using engine::Vec3;
@@ -121,3 +123,5 @@ engine::Routine HeroSkillUndeadGrip::StunAfterTime(float time, engine::Ref<engin
     }
     isSkill = false;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class GridSlot;
 
 class HeroSkillUndeadGrip : public HeroSkill {
@@ -29,3 +31,5 @@ class HeroSkillUndeadGrip : public HeroSkill {
     engine::Routine StunAfterTime(float time, engine::Ref<engine::GameObject> targetEnemy,
                                   engine::Ref<GridSlot> moveTarget);
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillUndeadKnight);
 
 using M = SkillMechanics;
@@ -45,3 +47,5 @@ engine::Routine HeroSkillUndeadKnight::StartTimeBuff(float delay) {
         co_await engine::Wait(delay);
     }
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillUndeadKnight : public HeroSkill {
   public:
     engine::Ref<engine::GameObject> genUnit;  // editor: the template of the kind to summon (with a HeroInfo)
@@ -22,3 +24,5 @@ class HeroSkillUndeadKnight : public HeroSkill {
     // frees up), the summon with its flash and sound, a Mage recast at once, and T to the next.
     engine::Routine StartTimeBuff(float delay);
 };
+
+}  // namespace legion

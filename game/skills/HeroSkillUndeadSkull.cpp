@@ -3,4 +3,8 @@
 
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillUndeadSkull);
+
+}  // namespace legion

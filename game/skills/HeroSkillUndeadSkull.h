@@ -4,4 +4,8 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillUndeadSkull : public HeroSkill {};
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillUndeadSlayer);
 
 using engine::Vec3;
@@ -107,3 +109,5 @@ engine::Routine HeroSkillUndeadSlayer::StunAfterTime(float time, engine::Ref<Her
     }
     isSkill = false;
 }
+
+}  // namespace legion

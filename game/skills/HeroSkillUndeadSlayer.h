@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class GridSlot;
 
 class HeroSkillUndeadSlayer : public HeroSkill {
@@ -34,3 +36,5 @@ class HeroSkillUndeadSlayer : public HeroSkill {
     engine::Routine StunAfterTime(float time, engine::Ref<HeroStateControl> victim,
                                   engine::Ref<GridSlot> cell);
 };
+
+}  // namespace legion

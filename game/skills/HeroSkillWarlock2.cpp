@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroSkillWarlock2);
 
 using engine::Vec3;
@@ -74,3 +76,5 @@ void HeroSkillWarlock2::SkillHit() {
 void HeroSkillWarlock2::AddtionalAttackInfoSkilled(AttackInfo& aInfo) {
     aInfo.isActiveSkill = true;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroSkillWarlock2 : public HeroSkill {
   public:
     int count = 0;
@@ -26,3 +28,5 @@ class HeroSkillWarlock2 : public HeroSkill {
     void Aim();
     void Cast();
 };
+
+}  // namespace legion

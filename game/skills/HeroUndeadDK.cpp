@@ -8,6 +8,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroUndeadDK);
 
 using M = SkillMechanics;
@@ -54,3 +56,5 @@ void HeroUndeadDK::ReduceDamage(AttackInfo& dmg) {
     dmg.magicDamage = 0;
     dmg.fixMagicDamage = 0;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HeroWarlock);
 
 using M = SkillMechanics;
@@ -39,3 +41,5 @@ engine::Routine HeroWarlock::StartReviveBuff(float delay) {
         co_await engine::Wait(delay);
     }
 }
+
+}  // namespace legion

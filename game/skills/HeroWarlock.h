@@ -5,6 +5,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HeroWarlock : public HeroSkill {
   public:
     // Starts the marking loop with T read once.
@@ -16,3 +18,5 @@ class HeroWarlock : public HeroSkill {
     // caster's revive look.
     engine::Routine StartReviveBuff(float delay);
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HerpSkillPriest);
 
 using M = SkillMechanics;
@@ -32,3 +34,5 @@ void HerpSkillPriest::BarriorTarget(engine::GameObject* target) {
     M::SpawnChild(skillBuffObject, target->transform(), engine::Vec3{}, kEffectScale, kEffectLife);
     st->ShieldTime(GetSkillDamage(), kShieldTime);
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HerpSkillPriest : public HeroSkill {
   public:
     // Starts the shield loop with T read once.
@@ -16,3 +18,5 @@ class HerpSkillPriest : public HeroSkill {
     // skillBuffObject at scale 0.2 under the target for 3 s, then ShieldTime(SD, 5).
     void BarriorTarget(engine::GameObject* target);
 };
+
+}  // namespace legion

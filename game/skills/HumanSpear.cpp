@@ -9,6 +9,8 @@
 #include "game/skills/SkillMechanics.h"
 #include "game/skills/SkillRegistry.h"
 
+namespace legion {
+
 LEGION_REGISTER_SKILL(HumanSpear);
 
 using engine::Vec3;
@@ -68,3 +70,5 @@ void HumanSpear::SkillHit() {
     M::PhysicalHit(*this, target->GetComponent<HeroStateControl>(),
                    GetSkillDamage() * (1 + 0.1f * static_cast<float>(stack)));
 }
+
+}  // namespace legion

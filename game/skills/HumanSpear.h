@@ -8,6 +8,8 @@
 #include "engine/routine/Routine.h"
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 class HumanSpear : public HeroSkill {
   public:
     engine::Ref<engine::GameObject> oldTarget;  // the target of the current streak
@@ -31,3 +33,5 @@ class HumanSpear : public HeroSkill {
   private:
     void Count(engine::GameObject* target);
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/fx/LineRenderer.h"
 #include "engine/physics/Physics.h"
 
+namespace legion {
+
 using engine::Vec3;
 
 Vec3 LaserBeam::EndPoint() const {
@@ -26,3 +28,5 @@ void LaserBeam::LateUpdate() {
     line->useWorldSpace = true;
     line->SetPositions({transform()->position(), EndPoint()});
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace legion {
+
 // Lives on the beam template beside an engine::LineRenderer, whose width ramp (wide at the holder,
 // narrow at the end) and colours are the template's. The skill parents the beam under its mouth or
 // hand, aims the object's forward axis, sets the three values and destroys the object when the beam
@@ -21,3 +23,5 @@ class LaserBeam : public engine::Behaviour {
     // The end point the line is drawn to this frame.
     engine::Vec3 EndPoint() const;
 };
+
+}  // namespace legion

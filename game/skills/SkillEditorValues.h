@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+namespace legion {
+
 // A skill hands each of its editor fields to the visitor under the field's own name
 // (HeroSkill::EditorValues; a class adds its own fields after the base's). The visitor fills the
 // slots it has a value for and leaves the others as they are, so a class's defaults stand where the
@@ -31,3 +33,5 @@ class SkillEditorValues {
     virtual void Effects(std::string_view field, std::vector<engine::Ref<engine::GameObject>>& slot,
                          float startScale) = 0;
 };
+
+}  // namespace legion

@@ -28,6 +28,8 @@
 #include "game/skills/LaserBeam.h"
 #include "game/ui/AudioManager.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Vec3;
 
@@ -677,3 +679,5 @@ void SkillMechanics::BasicHitTax(HeroSkill& s, float share) {
     const auto* a = target->GetComponent<HeroAbillity>();
     if (victim && a) victim->GetDamageConst(share * a->curHP);
 }
+
+}  // namespace legion

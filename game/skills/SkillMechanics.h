@@ -19,6 +19,8 @@
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/TargetFinder.h"
 
+namespace legion {
+
 struct AttackInfo;
 class GridSlot;
 class HeroSkill;
@@ -310,3 +312,5 @@ class SkillMechanics {
     // share x that target's current health.
     static void BasicHitTax(HeroSkill& s, float share);
 };
+
+}  // namespace legion

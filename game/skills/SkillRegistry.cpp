@@ -5,6 +5,8 @@
 
 #include "game/skills/HeroSkill.h"
 
+namespace legion {
+
 namespace {
 
 struct Table {
@@ -54,3 +56,5 @@ std::vector<std::string> SkillRegistry::Names() {
 std::vector<std::string> SkillRegistry::Duplicates() {
     return Registered().duplicates;
 }
+
+}  // namespace legion

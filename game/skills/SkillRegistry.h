@@ -8,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 class HeroSkill;
 
 // A unit kind names its skill class in the unit table's "skill" field (assets/units.json); the unit
@@ -41,6 +43,9 @@ class SkillRegistry {
     static std::vector<std::string> Duplicates();
 };
 
-#define LEGION_REGISTER_SKILL(Class)                                                               \
-    [[maybe_unused]] static const bool kLegionSkillRegistered_##Class = ::SkillRegistry::Register( \
-        #Class, [](::engine::GameObject& body) -> ::HeroSkill* { return body.AddComponent<Class>(); })
+#define LEGION_REGISTER_SKILL(Class)                                                                       \
+    [[maybe_unused]] static const bool kLegionSkillRegistered_##Class = ::legion::SkillRegistry::Register( \
+        #Class,                                                                                            \
+        [](::engine::GameObject& body) -> ::legion::HeroSkill* { return body.AddComponent<Class>(); })
+
+}  // namespace legion

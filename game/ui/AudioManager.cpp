@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "game/data/SaveManager.h"
 
+namespace legion {
+
 using engine::AudioClipPtr;
 using engine::AudioSource;
 using engine::Vec3;
@@ -157,3 +159,5 @@ void AudioManager::OnLv5Gen() {
 void AudioManager::OnLv6Gen() {
     Event(&AudioManager::lv6Gen, 0.7f);
 }
+
+}  // namespace legion

@@ -14,6 +14,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 class AudioManager : public engine::Behaviour {
   public:
     // The first manager that woke; a later one leaves it unchanged and does nothing itself.
@@ -73,3 +75,5 @@ class AudioManager : public engine::Behaviour {
     static void PlayOn(Pool& pool, const engine::AudioClipPtr& clip, engine::Vec3 position, float factor);
     static void Event(engine::AudioClipPtr AudioManager::*clip, float factor);
 };
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/ui/AudioManager.h"
 
+namespace legion {
+
 void ButtonBase::Awake() {
     target = transform();
 }
@@ -46,3 +48,5 @@ void ButtonBase::ScaleTo(float scale, float seconds, engine::Ease ease) {
     engine::Tweens::Kill(t);
     engine::Tweens::Scale(t, scale, seconds)->SetEase(ease)->SetUpdate(true);
 }
+
+}  // namespace legion

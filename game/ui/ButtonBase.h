@@ -7,6 +7,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
+namespace legion {
+
 enum class ButtonAnimationtype : int { None = 0, Elastic = 1, Back = 2 };
 
 class ButtonBase : public engine::Button {
@@ -38,3 +40,5 @@ class ButtonBase : public engine::Button {
     void SpringBack();
     void ScaleTo(float scale, float seconds, engine::Ease ease);
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/ui/AudioManager.h"
 
+namespace legion {
+
 namespace {
 
 engine::Transform* ChildAt(engine::Transform* t, int i) {
@@ -160,3 +162,5 @@ void CastleTreePanel::ShowNodeInfo(int num, bool raiseInteractable) {
 void CastleTreePanel::PlayChange() const {
     if (changeSound) AudioManager::PlaySound(changeSound, {0, 0, 0}, 0);
 }
+
+}  // namespace legion

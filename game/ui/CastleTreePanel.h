@@ -17,6 +17,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/flow/CastleSkills.h"
 
+namespace legion {
+
 // Node n lies in row n / 3, column n % 3. One node per row can be raised: a node at level 0 is
 // closed while another node of its row is above 0; row 0 is open from the start, a row below opens
 // when a node of the row above is at level 5; a node rises to level 5.
@@ -73,3 +75,5 @@ class CastleTreePanel : public engine::Behaviour {
     void Reselect(int num);
     void PlayChange() const;
 };
+
+}  // namespace legion

@@ -3,7 +3,11 @@
 
 #include "game/ui/PlayManager.h"
 
+namespace legion {
+
 void CtrBase::Awake() {
     if (!instance) instance = this;
     PlayManager::Instance()->CurrentCtr = this;
 }
+
+}  // namespace legion

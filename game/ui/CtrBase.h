@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 class CtrBase : public engine::Behaviour {
   public:
     // The first controller that woke; later controllers do not replace it.
@@ -12,3 +14,5 @@ class CtrBase : public engine::Behaviour {
     // Becomes the instance when there is none, and the holder's current controller in every case.
     void Awake() override;
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
 
+namespace legion {
+
 namespace {
 constexpr CtrHome::StatusGroups kNone{false, false, false, false, false, false};
 constexpr CtrHome::StatusGroups kBasic{true, true, true, false, false, false};
@@ -169,3 +171,5 @@ void CtrHome::UpdateBtnNetworl() {
         if (ButtonBase* btn = b.get()) btn->interactable = on;
     }
 }
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "game/ui/PanelBase.h"
 #include "game/ui/StatusBar.h"
 
+namespace legion {
+
 // Panel numbers the code opens by number; the others are opened only by lobby buttons.
 enum PanelIndex : int {
     kPanelHome = 0,
@@ -94,3 +96,5 @@ class CtrHome : public CtrBase, public engine::HookOwner {
         if (hook) hook();
     }
 };
+
+}  // namespace legion

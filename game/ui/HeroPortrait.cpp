@@ -6,6 +6,8 @@
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroInfo.h"
 
+namespace legion {
+
 engine::Color HeroPortrait::GradeColor(int grade) {
     static constexpr engine::Color kColors[] = {{0.62f, 0.68f, 0.76f, 1},
                                                 {0.28f, 0.56f, 0.98f, 1},
@@ -55,3 +57,5 @@ std::vector<std::string> HeroPortrait::DefaultUnitTypeNames() {
     return {"UnitTypeKEEPER",  "UnitTypeGIANT", "UnitTypeAIR",    "UnitTypeRIDER",
             "UnitTypeASSASIN", "UnitTypeMAGIC", "UnitTypeDEALER", "UnitTypeTANK"};
 }
+
+}  // namespace legion

@@ -10,6 +10,9 @@
 namespace engine {
 class Sprite;
 }
+
+namespace legion {
+
 class HeroInfo;
 class HeroAbillity;
 
@@ -27,3 +30,5 @@ class HeroPortrait {
     static std::string GradeName(int grade);
     static std::vector<std::string> DefaultUnitTypeNames();
 };
+
+}  // namespace legion

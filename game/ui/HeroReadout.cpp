@@ -15,6 +15,8 @@
 #include "game/ui/UIMessage.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 namespace {
@@ -167,3 +169,5 @@ void HeroMarks::Show(UnitGetType type, std::shared_ptr<engine::Sprite> portrait)
         ->SetLoops(-1)
         ->SetUpdate(true);
 }
+
+}  // namespace legion

@@ -18,6 +18,8 @@
 #include "game/data/LegionManager.h"
 #include "game/ui/HeroPortrait.h"
 
+namespace legion {
+
 // The parts are scene values; an unset part is skipped. Tribe chips are copies of `synergySlot`
 // (child 0 the name, child 1 the icon); item slots are laid out for ItemManager::ItemSlotMake with a
 // lock cover "Equiped".
@@ -56,3 +58,5 @@ struct HeroMarks {
     // an Upgrade also counts the quest "Raise a unit rank by one level".
     void Show(UnitGetType type, std::shared_ptr<engine::Sprite> portrait) const;
 };
+
+}  // namespace legion

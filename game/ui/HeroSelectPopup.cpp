@@ -18,6 +18,8 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::GameObject;
 using engine::Transform;
@@ -333,3 +335,5 @@ void HeroSelectPopup::SelecHero(const std::string& key, bool isFisrt, bool isAre
     }
     if (hooks.afterAdd) hooks.afterAdd();
 }
+
+}  // namespace legion

@@ -17,6 +17,8 @@
 #include "game/ui/HeroPortrait.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 // An offer holds up to three different unit kinds, one card each: a copy of townSlot under
 // townPanel. A card has the named children "Btn" (the pick), "Name", "Portrait" (raw image of the
 // card's portrait camera), "Icon" (the picture shown where the card has no portrait camera),
@@ -91,3 +93,5 @@ class HeroSelectPopup : public PanelBase, public engine::HookOwner {
     void FillCardDetail(engine::GameObject* card, engine::GameObject* kind, bool owned);
     void DestroyCandidates();
 };
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "engine/services/Device.h"
 #include "engine/tween/Tweens.h"
 
+namespace legion {
+
 void Intro::Start() {
     if (ver) ver->SetText("Version." + engine::Device::AppVersion());
 }
@@ -40,3 +42,5 @@ engine::Routine Intro::Load() {
         co_await engine::NextFrame();
     }
 }
+
+}  // namespace legion

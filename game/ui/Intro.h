@@ -12,6 +12,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
 
+namespace legion {
+
 class Intro : public engine::Behaviour {
   public:
     static constexpr const char* kGameScene = "Demo_Platform";
@@ -48,3 +50,5 @@ class Intro : public engine::Behaviour {
     bool loading_ = false;
     std::shared_ptr<engine::AsyncOperation> load_;
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/ui/PanelTools.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 namespace {
@@ -105,3 +107,5 @@ void SetSelect(GameObject* slot, bool shown) {
 }
 
 }  // namespace itemslot
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/data/ItemManager.h"
 
+namespace legion {
+
 // Both read the item through ItemManager as the player's (the arena run's items in arena mode).
 
 // The info block: name (the item's key as term), description, grade name, "+" level, icon, the
@@ -48,3 +50,5 @@ void BuildList(engine::Dictionary<int, engine::Ref<engine::GameObject>>& slots,
                const std::function<bool(const ZRItem&)>& filter = {});
 
 }  // namespace itemslot
+
+}  // namespace legion

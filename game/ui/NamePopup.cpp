@@ -9,6 +9,8 @@
 #include "game/flow/CastleHPUpdater.h"
 #include "game/online/PlayFabSaveData.h"
 
+namespace legion {
+
 void NamePopup::Awake() {
     instance = this;
     if (inputField) inputField->characterLimit = kMaxNameLength;
@@ -80,3 +82,5 @@ void NamePopup::CloseFailPopup() {
 void NamePopup::Close() {
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

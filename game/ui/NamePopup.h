@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 // Open shows the record's name for editing; the confirm button applies the typed name (the field
 // takes at most kMaxNameLength characters) through CastleHPUpdater::UpdateName: at once offline,
 // also an empty one; when logged in, after the backend accepted it as the display name (the backend
@@ -60,3 +62,5 @@ class NamePopup : public PanelBase, public engine::HookOwner {
   private:
     static void Apply(const std::string& name);
 };
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/ui/OverlayHPManager.h"
 
+namespace legion {
+
 namespace {
 engine::Slider* SliderAt(engine::Transform* root, std::string_view path) {
     engine::Transform* t = root->Find(path);
@@ -69,3 +71,5 @@ void OverlayHP::FixedUpdate() {
     transform()->SetLocalPosition(at);
     transform()->SetLocalScale(engine::Vec3{1, 1, 1});
 }
+
+}  // namespace legion

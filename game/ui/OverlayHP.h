@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
+namespace legion {
+
 // Parts by name: "Hp" (slider), "SH" (shield slider), "Mana" (never driven), the fill image at
 // "Hp/Fill Area/Fill". The bar destroys itself once its unit is gone.
 class OverlayHP : public engine::Behaviour {
@@ -44,3 +46,5 @@ class OverlayHP : public engine::Behaviour {
   private:
     void FindParts();
 };
+
+}  // namespace legion

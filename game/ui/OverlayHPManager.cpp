@@ -5,6 +5,8 @@
 #include "engine/core/Debug.h"
 #include "game/ui/OverlayHP.h"
 
+namespace legion {
+
 OverlayHPManager::OverlayHPManager(const OverlayHPManager& o) = default;
 
 namespace {
@@ -47,3 +49,5 @@ bool OverlayHPManager::ToOverlay(engine::Vec3 world, bool keepDepth, engine::Vec
     out = engine::Vec3{screen.x * k, screen.y * k, keepDepth ? screen.z * k : 0.0f};
     return true;
 }
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 class OverlayHP;
 
 // Sits on the overlay root: a rect anchored at the lower left of a canvas, so that a child's local
@@ -41,3 +43,5 @@ class OverlayHPManager : public engine::Behaviour {
     // 1920 / screen width (depth too when keepDepth, else 0). False when there is no field camera.
     static bool ToOverlay(engine::Vec3 world, bool keepDepth, engine::Vec3& out);
 };
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/OverlayHPManager.h"
 
+namespace legion {
+
 OverlayLv::OverlayLv(const OverlayLv& o) = default;
 
 namespace {
@@ -101,3 +103,5 @@ void OverlayLv::FixedUpdate() {
         transform()->SetLocalScale(engine::Vec3{1, 1, 1});
     }
 }
+
+}  // namespace legion

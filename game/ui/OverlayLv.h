@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace legion {
+
 class UnitSet;
 
 // Parts by name: "LvText", "GradeText", item icons "Items/Item0" .. "Items/Item2" (one level down, so that
@@ -44,3 +46,5 @@ class OverlayLv : public engine::Behaviour {
   private:
     void FindParts();
 };
+
+}  // namespace legion

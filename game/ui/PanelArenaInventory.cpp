@@ -8,6 +8,8 @@
 #include "game/ui/PanelTools.h"
 #include "game/ui/UIOverlayLv.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 void PanelArenaInventory::Awake() {
@@ -75,3 +77,5 @@ void PanelArenaInventory::OnClosePanel() {
     if (hooks.closeWeaponInfo) hooks.closeWeaponInfo();
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/ui/ItemWidgets.h"
 
+namespace legion {
+
 // Opened by the field panel for an empty item slot of the selected squad; it lists the player's
 // items, or the arena run's in arena mode. It never unequips (the hero's own items are hidden slots).
 class PanelArenaInventory : public engine::Behaviour, public engine::HookOwner {
@@ -48,3 +50,5 @@ class PanelArenaInventory : public engine::Behaviour, public engine::HookOwner {
     void OnClosePanel();
     void UpdateHeroItemSlotSelect() {}
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/ui/CtrHome.h"
 #include "game/ui/PlayManager.h"
 
+namespace legion {
+
 CtrHome* PanelBase::CurrentHome() {
     CtrBase* ctr = PlayManager::Instance()->CurrentCtr.get();
     return dynamic_cast<CtrHome*>(ctr);
@@ -45,3 +47,5 @@ void PanelBase::Close() {
     }
     if (home->hooks.hideTooltips) home->hooks.hideTooltips();
 }
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+namespace legion {
+
 class CtrHome;
 
 class PanelBase : public engine::Behaviour {
@@ -27,3 +29,5 @@ class PanelBase : public engine::Behaviour {
     // The lobby controller as the controller holder has it, or null (logged by the callers).
     static CtrHome* CurrentHome();
 };
+
+}  // namespace legion

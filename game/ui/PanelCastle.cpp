@@ -9,6 +9,8 @@
 #include "game/ui/PanelCastleSkill.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Transform;
 
@@ -178,3 +180,5 @@ void PanelCastle::ChangeCastle(const std::string& key) {
     InitPanel();
     OnClickBtn(key);
 }
+
+}  // namespace legion

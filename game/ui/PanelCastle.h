@@ -16,6 +16,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 class CastleManager;
 class PanelCastleSkill;
 
@@ -59,6 +61,8 @@ class PanelCastle : public PanelBase, public engine::HookOwner {
     CastleManager* Castles() const;
     PanelCastleSkill* TreePanel() const;
 };
+
+}  // namespace legion
 
 // The tree panel links back to this screen; its type completes the picture for holders of handles.
 #include "game/ui/PanelCastleSkill.h"

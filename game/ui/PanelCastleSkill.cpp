@@ -9,6 +9,8 @@
 #include "game/ui/PanelCastle.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 std::vector<int>* PanelCastleSkill::Tree() const {
     return SaveManager::instance ? SaveManager::instance->GetCastleSkillLvList(curCastleNum) : nullptr;
 }
@@ -137,3 +139,5 @@ void PanelCastleSkill::OnClosePanel() {
     }
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "game/ui/CastleTreePanel.h"
 #include "game/ui/PanelCastle.h"
 
+namespace legion {
+
 // A raise at castle level L costs L x max(1, lvrewardgold / 3 - 50) gold (row 0 of the castle level
 // sheet) and makes the castle level L + 1; levels stop at kMaxCastleLv, where the label reads
 // "Lv. Max" and no raise is offered. A reset costs kResetRuby rubies and returns the castle to
@@ -70,3 +72,5 @@ class PanelCastleSkill : public CastleTreePanel, public engine::HookOwner {
     int Race() const override { return curCastleNum; }
     void SetRace(int race) override { curCastleNum = race; }
 };
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/ui/PanelCastleSkill.h"
 
+namespace legion {
+
 int PanelCastleSkillArena::curCastleNum = 0;
 
 std::vector<int>* PanelCastleSkillArena::Tree() const {
@@ -81,3 +83,5 @@ void PanelCastleSkillArena::ResetCastle() {
     if (std::vector<int>* tree = Tree()) std::fill(tree->begin(), tree->end(), 0);
     UpdateInfoPanel(-1);
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "game/ui/CastleTreePanel.h"
 
+namespace legion {
+
 class PanelCastleSkill;
 
 // A raise costs kRaisePoints arena points: every control offers it only with that many points, so
@@ -59,3 +61,5 @@ class PanelCastleSkillArena : public CastleTreePanel, public engine::HookOwner {
     int Points() const { return hooks.curArenePoint ? hooks.curArenePoint() : 0; }
     bool LobbyLevelOpen() const;
 };
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "game/ui/PanelItemPopup.h"
 #include "game/ui/PanelTools.h"
 
+namespace legion {
+
 void PanelEquipList::Open(const std::vector<int>& idxList) {
     gameObject()->SetActive(true);
     paneltools::PopIn(panel.get(), PanelItemPopup::kPopFrom, PanelItemPopup::kPopTo,
@@ -29,3 +31,5 @@ void PanelEquipList::ClosePanel() {
     if (panel) paneltools::DestroyChildren(panel->gameObject());
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

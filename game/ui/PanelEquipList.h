@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+namespace legion {
+
 class PanelEquipList : public engine::Behaviour {
   public:
     engine::Ref<engine::Transform> panel;      // the cards' parent, which pops in
@@ -19,3 +21,5 @@ class PanelEquipList : public engine::Behaviour {
     // Destroys the cards and hides the list.
     void ClosePanel();
 };
+
+}  // namespace legion

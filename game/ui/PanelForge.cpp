@@ -12,6 +12,8 @@
 #include "game/ui/PanelTools.h"
 #include "game/ui/PopupOkCancle.h"
 
+namespace legion {
+
 using engine::GameObject;
 using paneltools::Rebind;
 
@@ -124,3 +126,5 @@ void PanelForge::OnGradeUp(int idx) {
 void PanelForge::PopupGradeUpPanel(int idx) {
     if (popup) popup->Open(idx);
 }
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "game/ui/ItemWidgets.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 class PanelGradePopup;
 class PanelItemPopupIngame;
 class PopupOkCancle;
@@ -55,3 +57,5 @@ class PanelForge : public PanelBase {
   private:
     engine::GameObject* ListSlot(int itemNum);
 };
+
+}  // namespace legion

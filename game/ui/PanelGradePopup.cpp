@@ -11,6 +11,8 @@
 #include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/PanelTools.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 PanelGradePopup::PanelGradePopup(const PanelGradePopup& o) = default;
@@ -109,3 +111,5 @@ void PanelGradePopup::UpgradeGrade() {
 void PanelGradePopup::ClosePanel() {
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -13,6 +13,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/ui/ItemWidgets.h"
 
+namespace legion {
+
 class PanelItemPopupIngame;
 
 class PanelGradePopup : public engine::Behaviour, public engine::HookOwner {
@@ -58,3 +60,5 @@ class PanelGradePopup : public engine::Behaviour, public engine::HookOwner {
     void UpgradeGrade();
     void ClosePanel();
 };
+
+}  // namespace legion

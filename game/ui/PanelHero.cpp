@@ -22,6 +22,8 @@
 #include "game/ui/UIMessage.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Transform;
 
@@ -454,3 +456,5 @@ void PanelHero::BindRoster(LegionManager& legion) {
         if (self) self->RemoveHero(heroKey);
     };
 }
+
+}  // namespace legion

@@ -21,6 +21,8 @@
 #include "game/ui/PanelBase.h"
 #include "game/ui/StatePopup.h"
 
+namespace legion {
+
 class UnitSet;
 class PanelHeroPopup;
 class PanelInventory;
@@ -122,3 +124,5 @@ class PanelHero : public PanelBase, public engine::HookOwner {
     void UpdateItems(int key, engine::GameObject* hero);
     static void Punch(engine::Transform* t);
 };
+
+}  // namespace legion

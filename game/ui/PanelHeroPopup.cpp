@@ -15,6 +15,8 @@
 #include "game/ui/PopupOkCancle.h"
 #include "game/ui/StatePopup.h"
 
+namespace legion {
+
 using engine::GameObject;
 using paneltools::Rebind;
 using paneltools::SetShown;
@@ -194,3 +196,5 @@ void PanelHeroPopup::OpenInventory(int key) {
     PanelInventory* inventory = panelInventory ? panelInventory.get() : PanelInventory::instance.get();
     if (inventory) inventory->OpenWithHero(key);
 }
+
+}  // namespace legion

@@ -16,6 +16,8 @@
 #include "game/data/LegionManager.h"
 #include "game/ui/HeroReadout.h"
 
+namespace legion {
+
 class PanelHero;
 class PanelInventory;
 class PopupOkCancle;
@@ -77,3 +79,5 @@ class PanelHeroPopup : public engine::Behaviour {
     void PopIn();
     static void Punch(engine::Transform* t);
 };
+
+}  // namespace legion

@@ -14,6 +14,8 @@
 #include "game/ui/UIOverlayLv.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::GameObject;
 using paneltools::Named;
 using paneltools::Rebind;
@@ -233,3 +235,5 @@ void PanelInventory::Close() {
     }
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

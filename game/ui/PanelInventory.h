@@ -15,6 +15,8 @@
 #include "game/ui/ItemWidgets.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 class PanelHero;
 class PanelHeroPopup;
 class StatePopup;
@@ -74,3 +76,5 @@ class PanelInventory : public PanelBase {
     void Select(int itemIdx);
     void ShowPortrait(engine::GameObject& heroObj);
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "game/data/ItemManager.h"
 #include "game/ui/PanelTools.h"
 
+namespace legion {
+
 void PanelItemPopup::Open(int idx) {
     gameObject()->SetActive(true);
     paneltools::PopIn(panel.get(), kPopFrom, kPopTo, kPopSeconds);
@@ -37,3 +39,5 @@ void PanelItemPopup::OnSell(int idx) {
 void PanelItemPopup::ClosePanel() {
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/ItemWidgets.h"
 
+namespace legion {
+
 // Opened and closed by the purchase reveal; also the card template of PanelEquipList.
 class PanelItemPopup : public engine::Behaviour {
   public:
@@ -28,3 +30,5 @@ class PanelItemPopup : public engine::Behaviour {
     void OnSell(int idx);
     void ClosePanel();
 };
+
+}  // namespace legion

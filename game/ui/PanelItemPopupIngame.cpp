@@ -15,6 +15,8 @@
 #include "game/ui/PanelTools.h"
 #include "game/ui/UIOverlayLv.h"
 
+namespace legion {
+
 using paneltools::Rebind;
 
 PanelItemPopupIngame::PanelItemPopupIngame(const PanelItemPopupIngame& o) = default;
@@ -84,3 +86,5 @@ void PanelItemPopupIngame::ClosePanel() {
     if (hooks.updateSelectPanel) hooks.updateSelectPanel();
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

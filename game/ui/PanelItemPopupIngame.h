@@ -14,6 +14,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/ui/ItemWidgets.h"
 
+namespace legion {
+
 class UnitSet;
 
 // Opened by the field panel for a filled item slot of the selected squad, after a merge in the forge,
@@ -53,3 +55,5 @@ class PanelItemPopupIngame : public engine::Behaviour, public engine::HookOwner 
     void ClosePanel();
     void UpdateBtns(int) {}
 };
+
+}  // namespace legion

@@ -16,6 +16,8 @@
 #include "game/ui/HeroPortrait.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 namespace {
 
 engine::Transform* ChildAt(engine::Transform* t, int i) {
@@ -161,3 +163,5 @@ void PanelMeter::Bind(MeterManager& meter, PanelMeter* playerMeter, PanelMeter* 
     if (playerMeter) playerMeter->dic = &meter.dicDamagePlayer;
     if (enemyMeter) enemyMeter->dic = &meter.dicDamageEnemy;
 }
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/flow/MeterManager.h"
 
+namespace legion {
+
 class UnitSet;
 
 // A row (a copy of damageSlot) has children: 0 the portrait image, 1 the name text, 2 a group whose
@@ -79,3 +81,5 @@ class PanelMeter : public engine::Behaviour {
   private:
     engine::GameObject* MakeRow(const engine::Ref<UnitSet>& unit);
 };
+
+}  // namespace legion

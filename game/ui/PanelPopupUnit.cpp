@@ -3,6 +3,8 @@
 
 #include "game/battle/HeroInfo.h"
 
+namespace legion {
+
 void PanelPopupUnit::UpdateHeroPanel(int curIdx, int curSelectHero, bool weaponActive,
                                      UnitGetType upgradeType) {
     LegionManager* legion = LegionManager::instance;
@@ -17,3 +19,5 @@ void PanelPopupUnit::UpdateHeroPanel(int curIdx, int curSelectHero, bool weaponA
         if (info) legion->UpdateHeroCameraList(curIdx, info->unitKey);
     }
 }
+
+}  // namespace legion

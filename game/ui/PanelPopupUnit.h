@@ -8,6 +8,8 @@
 #include "game/data/LegionManager.h"
 #include "game/ui/HeroReadout.h"
 
+namespace legion {
+
 class PanelPopupUnit : public engine::Behaviour {
   public:
     HeroReadout readout;
@@ -21,3 +23,5 @@ class PanelPopupUnit : public engine::Behaviour {
         marks.Show(upgradeType, sprite);
     }
 };
+
+}  // namespace legion

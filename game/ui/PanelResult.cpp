@@ -3,6 +3,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 void PanelResult::Open() {
     armed_ = true;
     PanelBase::Open();
@@ -23,3 +25,5 @@ void PanelResult::Close() {
     armed_ = false;
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

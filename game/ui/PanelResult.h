@@ -6,6 +6,8 @@
 
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 // The battle flow opens the panel when a battle ends; its button calls Confirm, which hides the
 // panel and runs the follow-ups (the mode's result operations, wired by the scene) in order. A
 // panel runs its follow-ups once per opening: a second press, or a press on a panel that was not
@@ -27,3 +29,5 @@ class PanelResult : public PanelBase {
   private:
     bool armed_ = false;
 };
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
 
+namespace legion {
+
 namespace paneltools {
 
 // A descendant by name or path ("Window/Title"); nullptr when absent or without a root.
@@ -51,3 +53,5 @@ inline void PopIn(engine::Transform* t, float from, float to, float seconds) {
 }
 
 }  // namespace paneltools
+
+}  // namespace legion

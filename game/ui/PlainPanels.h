@@ -3,9 +3,13 @@
 
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 class PanelHome : public PanelBase {};
 class PanelHeroes : public PanelBase {};
 class PanelBattlePass : public PanelBase {};
 class PanelRanking : public PanelBase {};
 class PanelRewardDaily : public PanelBase {};
 class PanelRewardWeek : public PanelBase {};
+
+}  // namespace legion

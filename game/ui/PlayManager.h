@@ -4,6 +4,8 @@
 #include "engine/core/Ref.h"
 #include "game/ui/Singleton.h"
 
+namespace legion {
+
 class CtrBase;
 
 class PlayManager : public Singleton<PlayManager> {
@@ -11,3 +13,5 @@ class PlayManager : public Singleton<PlayManager> {
     // The active screen controller (set by every controller that wakes).
     engine::Ref<CtrBase> CurrentCtr;
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
+namespace legion {
+
 namespace {
 
 // A popup is anything shown with a control in it; objects without one (managers) are not popups.
@@ -48,3 +50,5 @@ void PopupKeys::Update() {
     if (escape) Press(top, PopupKeyRole::Role::Close);
     if (enter) Press(top, PopupKeyRole::Role::Confirm);
 }
+
+}  // namespace legion

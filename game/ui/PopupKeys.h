@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 // Marks a button as the control a key presses in the popup (or panel) that holds it.
 class PopupKeyRole : public engine::Component {
   public:
@@ -30,3 +32,5 @@ class PopupKeys : public engine::Behaviour {
     // Presses the active, interactable control of `role` inside `popup`; false when it has none.
     static bool Press(engine::GameObject* popup, PopupKeyRole::Role role);
 };
+
+}  // namespace legion

@@ -4,6 +4,8 @@
 #include "engine/core/Debug.h"
 #include "game/flow/ZRGameManager.h"
 
+namespace legion {
+
 void PopupManager::Awake() {
     if (!instance) instance = this;
 }
@@ -19,3 +21,5 @@ void PopupManager::OpenExitPanel() {
         engine::Debug::LogWarning("PopupManager::OpenExitPanel: no confirmation popup");
     }
 }
+
+}  // namespace legion

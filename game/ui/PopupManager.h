@@ -6,6 +6,8 @@
 #include "game/ui/PopupMsg.h"
 #include "game/ui/PopupPanel.h"
 
+namespace legion {
+
 class PopupManager : public engine::Behaviour {
   public:
     // The first manager that woke; later ones do not replace it.
@@ -19,3 +21,5 @@ class PopupManager : public engine::Behaviour {
     // Bound to the battle screen's exit button.
     void OpenExitPanel();
 };
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/services/Device.h"
 #include "game/data/SaveManager.h"
 
+namespace legion {
+
 namespace {
 std::string FillFirst(const std::string& msg, int value) {
     std::string out = msg;
@@ -61,3 +63,5 @@ void PopupMsg::Review() {
 void PopupMsg::ClosePanel() {
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -13,6 +13,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/ui/ButtonBase.h"
 
+namespace legion {
+
 class PopupMsg : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); unset reads as 0.
@@ -46,3 +48,5 @@ class PopupMsg : public engine::Behaviour, public engine::HookOwner {
     void Review();
     void ClosePanel();
 };
+
+}  // namespace legion

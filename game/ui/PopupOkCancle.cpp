@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 void PopupOkCancle::OpenPanel(const std::string&, const std::string&, std::shared_ptr<engine::Sprite>,
                               int idx) {
     Show(itemTitleTerm, itemDescTerm, nullptr, [this, idx] {
@@ -37,3 +39,5 @@ void PopupOkCancle::Show(const std::string& titleTerm, const std::string& descTe
 void PopupOkCancle::ClosePanel() {
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

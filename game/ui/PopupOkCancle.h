@@ -13,6 +13,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/ui/ButtonBase.h"
 
+namespace legion {
+
 class PopupOkCancle : public engine::Behaviour, public engine::HookOwner {
   public:
     struct Hooks {
@@ -46,3 +48,5 @@ class PopupOkCancle : public engine::Behaviour, public engine::HookOwner {
     void Show(const std::string& titleTerm, const std::string& descTerm, std::shared_ptr<engine::Sprite> img,
               std::function<void()> onOk);
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 void PopupPanel::PopupExitPanel() {
     Utility::SetLocalizeTerm("ExitDesc", desc.get());
     if (ButtonBase* cancel = btn1.get()) {
@@ -29,3 +31,5 @@ void PopupPanel::PopupLosePanel() {
     ZRGameManager* game = ZRGameManager::instance;
     if (game && game->gameState == ZRGameManager::GAME_STATE_PLAY) game->PopUpPlayerLosePanel();
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/ButtonBase.h"
 
+namespace legion {
+
 class PopupPanel : public engine::Behaviour {
   public:
     engine::Ref<ButtonBase> btn1;  // cancel
@@ -19,3 +21,5 @@ class PopupPanel : public engine::Behaviour {
     // Gives up the battle as a loss, only while one is in play; otherwise nothing.
     void PopupLosePanel();
 };
+
+}  // namespace legion

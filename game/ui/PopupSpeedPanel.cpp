@@ -3,6 +3,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 void PopupSpeedPanel::InitPanel() {
     // Only an advertisement that can be shown is offered; a button left from an earlier showing
     // would start nothing.
@@ -12,3 +14,5 @@ void PopupSpeedPanel::InitPanel() {
 void PopupSpeedPanel::ClosePanel() {
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

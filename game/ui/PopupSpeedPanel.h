@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "game/ui/ButtonBase.h"
 
+namespace legion {
+
 class PopupSpeedPanel : public engine::Behaviour, public engine::HookOwner {
   public:
     struct Hooks {
@@ -25,3 +27,5 @@ class PopupSpeedPanel : public engine::Behaviour, public engine::HookOwner {
     void InitPanel();
     void ClosePanel();
 };
+
+}  // namespace legion

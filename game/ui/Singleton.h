@@ -15,6 +15,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
+namespace legion {
+
 template <class T>
 class Singleton : public engine::Behaviour {
   public:
@@ -47,7 +49,9 @@ class Singleton : public engine::Behaviour {
         int status = 0;
         std::unique_ptr<char, decltype(&std::free)> name(
             abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), &std::free);
-        return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
+        std::string full = status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
+        // The game's namespace is not part of the object's name.
+        return full.rfind("legion::", 0) == 0 ? full.substr(8) : full;
     }
 
     // Created when the type is first used.
@@ -58,3 +62,5 @@ class Singleton : public engine::Behaviour {
 
     static inline engine::Ref<T> _instance;
 };
+
+}  // namespace legion

@@ -13,6 +13,8 @@
 #include "game/ui/PanelHeroPopup.h"
 #include "game/ui/PanelInventory.h"
 
+namespace legion {
+
 StatePopup::StatePopup(const StatePopup& o) = default;
 
 void StatePopup::Awake() {
@@ -118,3 +120,5 @@ void StatePopup::Close() {
         inventory->UpdateHeroPanel();
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 class PanelHeroPopup;
 class PanelInventory;
 
@@ -73,3 +75,5 @@ class StatePopup : public PanelBase, public engine::HookOwner {
     bool Load(int heroIdx);
     void WriteBack();
 };
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace legion {
+
 namespace {
 
 void Show(engine::Text* label, int count) {
@@ -53,3 +55,5 @@ void StatusBar::SetScroll(bool value) {
 void StatusBar::SetWeaponChest(bool value) {
     SetShown(statusWeapon, value);
 }
+
+}  // namespace legion

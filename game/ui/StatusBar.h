@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
+namespace legion {
+
 class StatusBar : public engine::Behaviour {
   public:
     // The last bar that woke (the record's top-bar refresh falls back to it).
@@ -44,3 +46,5 @@ class StatusBar : public engine::Behaviour {
     void SetScroll(bool value);
     void SetWeaponChest(bool value);
 };
+
+}  // namespace legion

@@ -14,6 +14,8 @@
 #include "game/ui/HeroSelectPopup.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::GameObject;
 
 namespace {
@@ -119,3 +121,5 @@ void TownSelectPopup::ClosePanel() {
         engine::Debug::LogWarning("TownSelectPopup: no hero pick popup to open");
     }
 }
+
+}  // namespace legion

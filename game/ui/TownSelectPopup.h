@@ -11,6 +11,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 // A card per castle of the castle table, in table order: a copy of townSlot whose child "Btn" picks
 // the castle, child 1 the picture, child 2 a frame holding the name text, child 3 the description.
 // A new game's pick owns the castle (level 1) and makes it the saved castle, then opens the first
@@ -47,3 +49,5 @@ class TownSelectPopup : public PanelBase, public engine::HookOwner {
   private:
     CastleManager* Castles() const;
 };
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::GameObject;
 using engine::Ref;
 using engine::Routine;
@@ -192,3 +194,5 @@ void UIMessage::StartRound() {
         if (msgList[i].rootObj) msgList[i].rootObj->SetActive(false);
     }
 }
+
+}  // namespace legion

@@ -17,6 +17,8 @@
 #include "engine/visual/Sprite.h"
 #include "game/ui/UIScreen.h"
 
+namespace legion {
+
 class UIMessage : public UIScreen {
   public:
     // One toast slot: free exactly while its root is inactive.
@@ -96,3 +98,5 @@ class UIMessage : public UIScreen {
     std::vector<std::vector<engine::RoutineHandle>> slotRoutines_;
     engine::RoutineHandle panelRoutine_, panelFade_;
 };
+
+}  // namespace legion

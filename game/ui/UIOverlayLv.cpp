@@ -7,6 +7,8 @@
 #include "game/battle/UnitSet.h"
 #include "game/ui/OverlayLv.h"
 
+namespace legion {
+
 UIOverlayLv::UIOverlayLv(const UIOverlayLv& o) = default;
 
 void UIOverlayLv::Awake() {
@@ -46,3 +48,5 @@ void UIOverlayLv::InitOverLay() {
     std::vector<engine::Transform*> children = transform()->children();
     for (engine::Transform* child : children) engine::Destroy(child->gameObject());
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+namespace legion {
+
 class OverlayLv;
 
 // Sits on an overlay root like OverlayHPManager's; labels project through the field camera of
@@ -38,3 +40,5 @@ class UIOverlayLv : public engine::Behaviour {
     // Forgets every label and destroys the labels under the manager.
     void InitOverLay();
 };
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/ui/UITextOverlayState.h"
 
+namespace legion {
+
 UIOverlayState::UIOverlayState(const UIOverlayState& o) = default;
 
 bool UIOverlayState::isInit = false;
@@ -83,3 +85,5 @@ void UIOverlayState::ShowImg(const std::string& msg, std::shared_ptr<engine::Spr
                              engine::Color color, bool scale) {
     if (UITextOverlayState* item = Prepare(scale)) item->ShowImg(msg, std::move(img), pos, color, scale);
 }
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/visual/Sprite.h"
 
+namespace legion {
+
 class UITextOverlayState;
 
 // Sits on the overlay root beside the template item. The pool starts with kPoolSize items (the
@@ -55,3 +57,5 @@ class UIOverlayState : public engine::Behaviour {
     UITextOverlayState* AddItem(engine::GameObject* obj);
     UITextOverlayState* Prepare(bool scale);
 };
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "game/ui/AudioManager.h"
 
+namespace legion {
+
 using engine::CanvasGroup;
 using engine::GameObject;
 using engine::Ref;
@@ -80,3 +82,5 @@ Routine UIScreen::WaitForRealSeconds(float time) {
     const double start = engine::Time::unscaledTimeAsDouble();
     while (engine::Time::unscaledTimeAsDouble() < start + time) co_await engine::NextFrame();
 }
+
+}  // namespace legion

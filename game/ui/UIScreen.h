@@ -8,6 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
+namespace legion {
+
 class UIScreen : public engine::Behaviour {
   public:
     // Cached when the object wakes (the canvas group is added when there is none).
@@ -45,3 +47,5 @@ class UIScreen : public engine::Behaviour {
     // Ends once the real clock has advanced by `time` seconds since its first step (checked per frame).
     static engine::Routine WaitForRealSeconds(float time);
 };
+
+}  // namespace legion

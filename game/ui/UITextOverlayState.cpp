@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "game/ui/OverlayHPManager.h"
 
+namespace legion {
+
 void UITextOverlayState::Init() {
     isInit = true;
     thisObj = gameObject();
@@ -56,3 +58,5 @@ void UITextOverlayState::Update() {
     if (canvasG) canvasG->alpha = alpha;
     if (alpha <= 0) gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/visual/Sprite.h"
 
+namespace legion {
+
 // Its first child holds the label text, its second an image. The item is free while its object is
 // hidden; it shows for 1.5 s of game time, fully opaque until the last 0.25 s.
 class UITextOverlayState : public engine::Behaviour {
@@ -41,3 +43,5 @@ class UITextOverlayState : public engine::Behaviour {
 
     void Update() override;
 };
+
+}  // namespace legion

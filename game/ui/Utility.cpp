@@ -8,6 +8,8 @@
 #include "engine/text/Localize.h"
 #include "engine/ui/Text.h"
 
+namespace legion {
+
 namespace {
 
 void RemoveAll(std::string& s, std::string_view what) {
@@ -53,3 +55,5 @@ void Utility::SetLocalizeTerm(const std::string& term, engine::Text* label) {
     loc->SetTerm(term);
     loc->SetSecondaryTerm(kFontTerm);
 }
+
+}  // namespace legion

@@ -10,6 +10,8 @@ namespace engine {
 class Text;
 }
 
+namespace legion {
+
 class Utility {
   public:
     // "RRGGBB" or "RRGGBBAA", with any "0x" and "#" removed first; alpha 255 unless eight digits
@@ -23,3 +25,5 @@ class Utility {
 
     static constexpr const char* kFontTerm = "Mat_eng";
 };
+
+}  // namespace legion

@@ -3,6 +3,8 @@
 
 #include "game/battle/BattleStatics.h"
 
+using namespace legion;
+
 namespace {
 
 // Before the fixture is made, so that a fixture's SetUp may still set a static it needs.

@@ -52,6 +52,8 @@
 #include "game/ui/UIOverlayLv.h"
 #include "game/ui/UIOverlayState.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::Component;

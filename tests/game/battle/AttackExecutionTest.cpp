@@ -9,6 +9,8 @@
 #include "game/battle/AnimationLis.h"
 #include "game/flow/ZRGameManager.h"
 
+using namespace legion;
+
 namespace attacktest {
 namespace {
 

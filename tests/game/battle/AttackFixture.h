@@ -28,6 +28,8 @@
 #include "game/flow/CastleHPUpdater.h"
 #include "game/skills/HeroSkill.h"
 
+using namespace legion;
+
 namespace attacktest {
 
 using engine::GameObject;

@@ -22,6 +22,8 @@
 #include "game/battle/HeroSynergy.h"
 #include "game/battle/UnitSet.h"
 
+using namespace legion;
+
 namespace battletest {
 
 using engine::GameObject;

@@ -6,6 +6,8 @@
 
 #include "CastleFixture.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

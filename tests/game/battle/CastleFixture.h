@@ -18,6 +18,8 @@
 #include "game/flow/CastleSkillOrc.h"
 #include "game/flow/CastleSkillUndead.h"
 
+using namespace legion;
+
 namespace battletest {
 
 enum Race : int { kHuman = 0, kOrc = 1, kElf = 2, kUndead = 3 };

@@ -4,6 +4,8 @@
 
 #include "CastleFixture.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

@@ -17,6 +17,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/skills/HeroSkill.h"
 
+using namespace legion;
+
 namespace battletest {
 
 // A skill that appends each hook it hears (with what it saw) to a shared log.

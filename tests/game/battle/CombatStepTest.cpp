@@ -7,6 +7,8 @@
 #include "CombatFixture.h"
 #include "game/battle/MathManager.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

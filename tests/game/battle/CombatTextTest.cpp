@@ -10,6 +10,8 @@
 #include "game/ui/UIOverlayState.h"
 #include "game/ui/UITextOverlayState.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

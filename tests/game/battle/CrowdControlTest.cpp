@@ -3,6 +3,8 @@
 
 #include "CombatFixture.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "CombatFixture.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

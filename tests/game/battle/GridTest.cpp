@@ -5,6 +5,8 @@
 
 #include "BoardFixture.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

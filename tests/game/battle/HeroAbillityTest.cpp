@@ -9,6 +9,8 @@
 #include "game/data/SheetRows.h"
 #include "game/flow/ZRGameManager.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

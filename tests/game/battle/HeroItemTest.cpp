@@ -3,6 +3,8 @@
 
 #include "game/data/ItemFixture.h"
 
+using namespace legion;
+
 namespace itemtest {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "AttackFixture.h"
 #include "game/battle/HitPath.h"
 
+using namespace legion;
+
 namespace attacktest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "game/battle/HeroAttackArrow.h"
 #include "game/battle/HeroShootObj.h"
 
+using namespace legion;
+
 namespace attacktest {
 namespace {
 

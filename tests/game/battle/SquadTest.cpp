@@ -8,6 +8,8 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

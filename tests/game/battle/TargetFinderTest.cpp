@@ -6,6 +6,8 @@
 #include "game/battle/MathManager.h"
 #include "game/battle/TargetFinder.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "game/data/LegionFixture.h"
 #include "game/flow/CastleManager.h"
 
+using namespace legion;
+
 namespace legiontest {
 namespace {
 

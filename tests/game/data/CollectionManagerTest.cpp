@@ -3,6 +3,8 @@
 
 #include "game/data/LegionFixture.h"
 
+using namespace legion;
+
 namespace legiontest {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "game/data/LegionFixture.h"
 #include "game/data/SheetLoader.h"
 
+using namespace legion;
+
 namespace legiontest {
 namespace {
 

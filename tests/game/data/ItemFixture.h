@@ -9,6 +9,8 @@
 #include "game/data/ItemManager.h"
 #include "game/data/LegionFixture.h"
 
+using namespace legion;
+
 namespace itemtest {
 
 using engine::GameObject;

@@ -7,6 +7,8 @@
 #include "engine/text/Localization.h"
 #include "game/data/ItemFixture.h"
 
+using namespace legion;
+
 namespace itemtest {
 namespace {
 

@@ -15,6 +15,8 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
 
+using namespace legion;
+
 namespace legiontest {
 
 using engine::GameObject;

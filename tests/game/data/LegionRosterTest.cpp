@@ -7,6 +7,8 @@
 #include "game/battle/HeroItem.h"
 #include "game/data/LegionFixture.h"
 
+using namespace legion;
+
 namespace legiontest {
 namespace {
 

@@ -24,6 +24,8 @@
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/StatusBar.h"
 
+using namespace legion;
+
 namespace {
 
 namespace fs = std::filesystem;

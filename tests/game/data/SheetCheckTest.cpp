@@ -6,6 +6,8 @@
 #include "game/data/SheetCheck.h"
 #include "tests/game/data/SheetTestFixtures.h"
 
+using namespace legion;
+
 namespace {
 
 template <class Sheet>

@@ -8,6 +8,8 @@
 #include "engine/json/Json.h"
 #include "game/data/Sheets.h"
 
+using namespace legion;
+
 namespace {
 
 struct ListedColumn {

@@ -7,6 +7,8 @@
 #include "game/data/SheetLoader.h"
 #include "tests/game/data/SheetTestFixtures.h"
 
+using namespace legion;
+
 namespace {
 
 // A Daily sheet file with the given rows (JSON objects) in its dataArray.

@@ -9,6 +9,8 @@
 
 #include "game/data/Sheets.h"
 
+using namespace legion;
+
 // A fresh directory under the system temp dir, removed with everything in it at the end of the test.
 class TempDir {
   public:

@@ -6,6 +6,8 @@
 #include "game/data/SheetCheck.h"
 #include "game/data/SheetLoader.h"
 
+using namespace legion;
+
 TEST(ShippedSheets, LoadCleanlyAndMeetTheContentCheck) {
     const std::string dir = LEGION_ASSETS_DIR "/sheets";
     if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no shipped sheets yet in " << dir;

@@ -16,6 +16,8 @@
 #include "game/ui/NamePopup.h"
 #include "game/ui/TownSelectPopup.h"
 
+using namespace legion;
+
 namespace flowtest {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "game/data/LegionFixture.h"
 #include "game/data/TestManager.h"
 
+using namespace legion;
+
 namespace legiontest {
 namespace {
 

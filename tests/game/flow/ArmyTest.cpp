@@ -3,6 +3,8 @@
 
 #include "game/flow/FlowFixture.h"
 
+using namespace legion;
+
 namespace flowtest {
 namespace {
 

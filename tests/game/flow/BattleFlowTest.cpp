@@ -14,6 +14,8 @@
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/PanelResult.h"
 
+using namespace legion;
+
 namespace flowtest {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "game/flow/CastleSkillUndead.h"
 #include "game/flow/FlowFixture.h"
 
+using namespace legion;
+
 namespace flowtest {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/FlowFixture.h"
 
+using namespace legion;
+
 namespace flowtest {
 namespace {
 

@@ -17,6 +17,8 @@
 #include "game/flow/StageManager.h"
 #include "game/online/AdManager.h"
 
+using namespace legion;
+
 namespace flowtest {
 
 using engine::GameObject;

@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/flow/FlowFixture.h"
 
+using namespace legion;
+
 namespace flowtest {
 namespace {
 

@@ -7,6 +7,8 @@
 #include "game/flow/FlowFixture.h"
 #include "game/flow/GameClock.h"
 
+using namespace legion;
+
 namespace flowtest {
 namespace {
 

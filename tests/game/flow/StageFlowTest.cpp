@@ -9,6 +9,8 @@
 #include "game/flow/FlowFixture.h"
 #include "game/flow/PanelStage.h"
 
+using namespace legion;
+
 namespace flowtest {
 namespace {
 

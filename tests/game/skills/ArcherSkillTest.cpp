@@ -14,6 +14,8 @@
 #include "game/skills/HeroSkillOrcMutal.h"
 #include "game/skills/HeroSkillUndeadArcher.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

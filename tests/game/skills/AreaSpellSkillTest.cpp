@@ -15,6 +15,8 @@
 #include "game/skills/HeroSkillPaladin.h"
 #include "game/skills/HeroSkillWarlock2.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "game/skills/HeroSkillIceDragon.h"
 #include "game/skills/LaserBeam.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

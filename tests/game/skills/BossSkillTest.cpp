@@ -12,6 +12,8 @@
 #include "game/skills/HeroSkillRaid2.h"
 #include "game/skills/HeroSkillScorpion.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "../battle/CombatFixture.h"
 #include "engine/text/Localization.h"
 
+using namespace legion;
+
 namespace battletest {
 namespace {
 

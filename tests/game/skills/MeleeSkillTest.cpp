@@ -16,6 +16,8 @@
 #include "game/skills/HeroSkillUndeadSlayer.h"
 #include "game/skills/HumanSpear.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "game/battle/UnitSet.h"
 #include "game/data/LegionManager.h"
 
+using namespace legion;
+
 namespace skilltest {
 
 // Bodies that stand still: no walking, no search beyond their cell.

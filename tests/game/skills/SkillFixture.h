@@ -17,6 +17,8 @@
 #include "game/battle/UnitSet.h"
 #include "game/skills/SkillMechanics.h"
 
+using namespace legion;
+
 namespace skilltest {
 
 using battletest::BodySpec;

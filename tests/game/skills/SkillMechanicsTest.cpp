@@ -6,6 +6,8 @@
 #include "game/battle/MathManager.h"
 #include "game/skills/HeroSkillAssasinEnemy.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

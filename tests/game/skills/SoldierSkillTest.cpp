@@ -8,6 +8,8 @@
 #include "game/skills/HeroSkillShieldEnemy.h"
 #include "game/skills/HeroSkillStunEnemy.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

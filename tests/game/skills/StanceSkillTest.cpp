@@ -6,6 +6,8 @@
 #include "game/skills/HeroSkillDevil.h"
 #include "game/skills/HeroSkillFrostDK.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

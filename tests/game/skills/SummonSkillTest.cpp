@@ -10,6 +10,8 @@
 #include "game/skills/HeroSkillUndeadGrip.h"
 #include "game/skills/HeroSkillUndeadKnight.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

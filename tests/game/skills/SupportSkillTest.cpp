@@ -18,6 +18,8 @@
 #include "game/skills/HeroWarlock.h"
 #include "game/skills/HerpSkillPriest.h"
 
+using namespace legion;
+
 namespace skilltest {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "game/data/SaveManager.h"
 #include "game/ui/AudioManager.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::AudioClip;

@@ -12,6 +12,8 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/ButtonBase.h"
 
+using namespace legion;
+
 namespace {
 
 // A 300x120 lobby button in the canvas centre, an audio manager with a click clip, and the game

@@ -12,6 +12,8 @@
 #include "game/ui/PlayManager.h"
 #include "tests/game/ui/LobbyFixture.h"
 
+using namespace legion;
+
 namespace {
 
 using uitest::LobbyTest;

@@ -12,6 +12,8 @@
 #include "fixtures/UiFixture.h"
 #include "game/ui/Intro.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::UiBuilder;

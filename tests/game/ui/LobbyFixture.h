@@ -10,6 +10,8 @@
 #include "game/ui/PanelBase.h"
 #include "game/ui/StatusBar.h"
 
+using namespace legion;
+
 namespace uitest {
 
 class LobbyTest : public enginetest::UiTest {

@@ -8,6 +8,8 @@
 #include "fixtures/UiFixture.h"
 #include "game/ui/UIMessage.h"
 
+using namespace legion;
+
 namespace uitest {
 
 class MessageTest : public enginetest::UiTest {

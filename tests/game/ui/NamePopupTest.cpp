@@ -13,6 +13,8 @@
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/NamePopup.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::UiBuilder;

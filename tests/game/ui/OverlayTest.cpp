@@ -18,6 +18,8 @@
 #include "game/ui/UIOverlayState.h"
 #include "game/ui/UITextOverlayState.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -15,6 +15,8 @@
 #include "game/flow/MeterManager.h"
 #include "game/ui/PanelMeter.h"
 
+using namespace legion;
+
 namespace uitest {
 namespace {
 

@@ -16,6 +16,8 @@
 #include "game/ui/PopupPanel.h"
 #include "game/ui/PopupSpeedPanel.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::UiBuilder;

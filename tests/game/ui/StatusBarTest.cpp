@@ -10,6 +10,8 @@
 #include "game/data/SaveManager.h"
 #include "game/ui/StatusBar.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -8,6 +8,8 @@
 #include "engine/visual/Sprite.h"
 #include "tests/game/ui/MessageFixture.h"
 
+using namespace legion;
+
 namespace {
 
 using uitest::MessageTest;

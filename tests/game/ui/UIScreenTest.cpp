@@ -12,6 +12,8 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/UIScreen.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::CanvasGroup;

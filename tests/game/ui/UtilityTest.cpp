@@ -8,6 +8,8 @@
 #include "fixtures/EngineFixture.h"
 #include "game/ui/Utility.h"
 
+using namespace legion;
+
 namespace {
 
 TEST(UtilityHexToColor, ParsesWithOrWithoutPrefixes) {

@@ -15,6 +15,8 @@
 #include "game/skills/LaserBeam.h"
 #include "render/Frontend.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::Color;

@@ -20,6 +20,8 @@
 #include "game/battle/TargetFinder.h"
 #include "game/battle/UnitSet.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

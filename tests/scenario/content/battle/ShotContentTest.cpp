@@ -16,6 +16,8 @@
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/battle/HeroShootObj.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -22,6 +22,8 @@
 #include "game/skills/SkillRegistry.h"
 #include "tests/engine/TempDirTest.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

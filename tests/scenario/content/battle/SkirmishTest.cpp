@@ -16,6 +16,8 @@
 #include "game/flow/ZRGameManager.h"
 #include "tests/engine/TempDirTest.h"
 
+using namespace legion;
+
 namespace {
 
 struct Outcome {

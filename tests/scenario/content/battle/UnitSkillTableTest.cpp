@@ -14,6 +14,8 @@
 #include "game/skills/SkillRegistry.h"
 #include "tests/engine/TempDirTest.h"
 
+using namespace legion;
+
 // A skill class of this test program, registered as a skill file registers its class.
 class TableTestStanceSkill : public HeroSkill {};
 LEGION_REGISTER_SKILL(TableTestStanceSkill);

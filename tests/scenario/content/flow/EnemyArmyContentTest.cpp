@@ -20,6 +20,8 @@
 #include "game/flow/SpawnManager.h"
 #include "game/flow/ZRGameManager.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -25,6 +25,8 @@
 #include "game/ui/PanelResult.h"
 #include "game/ui/TownSelectPopup.h"
 
+using namespace legion;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,6 +11,8 @@
 #include "game/flow/PanelStage.h"
 #include "game/flow/RewardManager.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -24,6 +24,8 @@
 #include "game/data/SaveManager.h"
 #include "tests/engine/TempDirTest.h"
 
+using namespace legion;
+
 namespace {
 
 class HeadlessPlayerTest : public engine::testing::TempDirTest {

@@ -10,6 +10,8 @@
 #include "game/ui/PanelCastle.h"
 #include "game/ui/PanelCastleSkill.h"
 
+using namespace legion;
+
 namespace playtest {
 namespace {
 

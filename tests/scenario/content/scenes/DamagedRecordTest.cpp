@@ -18,6 +18,8 @@
 #include "tests/engine/SaveFileProbe.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
+using namespace legion;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -20,6 +20,8 @@
 #include "game/ui/PopupOkCancle.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

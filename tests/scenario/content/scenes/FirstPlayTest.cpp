@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

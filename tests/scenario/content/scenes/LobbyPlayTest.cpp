@@ -11,6 +11,8 @@
 #include "game/ui/StatusBar.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

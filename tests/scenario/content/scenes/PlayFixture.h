@@ -29,6 +29,8 @@
 #include "game/ui/TownSelectPopup.h"
 #include "tests/engine/TempDirTest.h"
 
+using namespace legion;
+
 namespace playtest {
 
 using engine::GameObject;

@@ -25,6 +25,8 @@
 #include "game/ui/PopupManager.h"
 #include "tests/engine/TempDirTest.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

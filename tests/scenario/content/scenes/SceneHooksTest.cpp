@@ -13,6 +13,8 @@
 #include "engine/core/Hooks.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
+using namespace legion;
+
 namespace playtest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "render/Frontend.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::Color;

@@ -22,6 +22,8 @@
 #include "game/ui/PanelTools.h"
 #include "game/ui/PopupOkCancle.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -33,6 +33,8 @@
 #include "render/Frontend.h"
 #endif
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -7,6 +7,8 @@
 #include "content/ui/LobbyStyle.h"
 #include "engine/core/Debug.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::Color;

@@ -13,6 +13,8 @@
 #include "game/ui/OverlayLv.h"
 #include "game/ui/UITextOverlayState.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -11,6 +11,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/flow/ZRGameManager.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -12,6 +12,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/flow/ZRGameManager.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -18,6 +18,8 @@
 #include "game/data/LegionFixture.h"
 #include "game/ui/UIMessage.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;

@@ -19,6 +19,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/flow/StartModeManager.h"
 
+using namespace legion;
+
 namespace {
 
 using engine::GameObject;
