@@ -1,10 +1,12 @@
 // Benchmark: single-mode battles at stages 0, 30 and 100, ten player squads against the stage's
-// army, the game's own battle (Skirmish) from its start to the result.
+// army, and the three raid bosses at level 1; the game's own battle (Skirmish) from its start to the
+// result.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "BenchTempDir.h"
 #include "content/battle/Skirmish.h"
@@ -20,14 +22,17 @@ struct BattleFigures {
     double wallSeconds = 0;
     long long steps = 0;
     bool decided = false;
+    bool won = false;
 };
 
-BattleFigures PlayStage(int stage, uint32_t seed) {
+BattleFigures PlayStage(int stage, uint32_t seed, int raidBoss = -1) {
     BattleFigures f;
     BenchTempDir dir;
     {
         auto eng = std::make_unique<engine::Engine>();
-        Skirmish s = Skirmish::Build(*eng, {seed, stage, 10, dir.path});
+        Skirmish::Setup setup{seed, stage, 10, dir.path};
+        setup.raidBoss = raidBoss;
+        Skirmish s = Skirmish::Build(*eng, setup);
         if (!s.game) std::fprintf(stderr, "bench_single: the game scene lacks its managers\n");
         double t0 = engine::Time::timeAsDouble();
         auto w0 = std::chrono::steady_clock::now();
@@ -36,32 +41,46 @@ BattleFigures PlayStage(int stage, uint32_t seed) {
         f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         f.gameSeconds = engine::Time::timeAsDouble() - t0;
         f.decided = s.Decided();
+        f.won = s.GetResult() == Skirmish::Result::PlayerWon;
     }
     Skirmish::ReleaseGlobals();
     return f;
 }
 
-void BM_SingleModeBattle(benchmark::State& state) {
-    int stage = static_cast<int>(state.range(0));
+// Plays the state's iterations and prints the figures after `label`.
+void PlayAndReport(benchmark::State& state, const char* label, int stage, int raidBoss) {
     BattleFigures total;
-    int decided = 0;
+    int decided = 0, won = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
-        BattleFigures f = PlayStage(stage, seed++);
+        BattleFigures f = PlayStage(stage, seed++, raidBoss);
         total.gameSeconds += f.gameSeconds;
         total.wallSeconds += f.wallSeconds;
         total.steps += f.steps;
         decided += f.decided ? 1 : 0;
+        won += f.won ? 1 : 0;
     }
     double wall = total.wallSeconds > 0 ? total.wallSeconds : 1e-9;
     std::printf(
-        "single stage=%d battles=%lld game_s_per_wall_s=%.1f steps_per_s=%.0f mean_game_s=%.1f "
-        "undecided=%lld\n",
-        stage, static_cast<long long>(state.iterations()), total.gameSeconds / wall,
+        "%s battles=%lld game_s_per_wall_s=%.1f steps_per_s=%.0f mean_game_s=%.1f undecided=%lld won=%d\n",
+        label, static_cast<long long>(state.iterations()), total.gameSeconds / wall,
         static_cast<double>(total.steps) / wall, total.gameSeconds / static_cast<double>(state.iterations()),
-        static_cast<long long>(state.iterations()) - decided);
+        static_cast<long long>(state.iterations()) - decided, won);
+}
+
+void BM_SingleModeBattle(benchmark::State& state) {
+    int stage = static_cast<int>(state.range(0));
+    std::string label = "single stage=" + std::to_string(stage);
+    PlayAndReport(state, label.c_str(), stage, -1);
 }
 BENCHMARK(BM_SingleModeBattle)->Arg(0)->Arg(30)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_RaidBattle(benchmark::State& state) {
+    int boss = static_cast<int>(state.range(0));
+    std::string label = "raid boss=" + std::to_string(boss) + " level=1";
+    PlayAndReport(state, label.c_str(), 0, boss);
+}
+BENCHMARK(BM_RaidBattle)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,6 +32,9 @@ namespace legion {
 
 namespace {
 
+// A frame long enough for one physics step (0.02 s of game time).
+constexpr double kSettleFrame = 0.05;
+
 int CountLiving(const CharactorManager* chars, bool isPlayer) {
     if (!chars) return 0;
     int n = 0;
@@ -82,6 +85,9 @@ Skirmish Skirmish::Build(engine::Engine& eng, const Setup& setup) {
     RegisterScenes(SceneSettings{setup.dataDir});
     engine::SceneManager::LoadScene(kGameScene);
     eng.Tick();
+    // The scene builds the record's stage army one physics step after its start; that build must be
+    // over before this battle's army replaces it.
+    eng.Tick(kSettleFrame);
 
     SaveManager* save = SaveManager::instance;
     LegionManager* legion = LegionManager::instance;
@@ -98,7 +104,12 @@ Skirmish Skirmish::Build(engine::Engine& eng, const Setup& setup) {
     int squads = std::clamp(setup.playerSquads, 0, GridIndexer::kMaxPlacedSquads);
     save->severData.curStage = setup.stage;
     save->severData.unitCount = squads;
-    spawn->MakeSpawnGroup(setup.stage);
+    s.raid_ = setup.raidBoss >= 0;
+    if (s.raid_) {
+        spawn->MakeSpawnGroupRaidMode(setup.raidBoss, setup.raidLevel);
+    } else {
+        spawn->MakeSpawnGroup(setup.stage);
+    }
     s.enemySquadsPlaced = static_cast<int>(legion->CurRocateHeroEnemy().Count());
     for (const std::string& key : HeroKinds(*legion, squads)) {
         int heroKey = legion->AddUnit(key);
@@ -145,7 +156,7 @@ void Skirmish::Start() {
     if (castleRace_ >= 0 && SaveManager::instance)
         castle = SaveManager::instance->castleSkills[static_cast<size_t>(castleRace_)].get();
     if (castle) castle->ApplySkillEnemy(castleRace_);
-    game->StartStage(ZRGameManager::GAME_STATE_SINGLE);
+    game->StartStage(raid_ ? ZRGameManager::GAME_STATE_BOSS : ZRGameManager::GAME_STATE_SINGLE);
     if (castle) castle->StartCastleEffectEnemy();
 }
 

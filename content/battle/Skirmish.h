@@ -34,6 +34,10 @@ struct Skirmish {
         // at `castleTreeLevel`. -1: the player's saved castle and tree, none for the enemy army.
         int castleRace = -1;
         int castleTreeLevel = 0;
+        // A raid battle instead of the stage's army: the raid boss of that number (0-2) at `raidLevel`
+        // with its escort, started in the boss mode. -1: the single-mode stage.
+        int raidBoss = -1;
+        int raidLevel = 1;
     };
 
     ZRGameManager* game = nullptr;
@@ -66,6 +70,7 @@ struct Skirmish {
     void SetCastles(int race, int level);
 
     int castleRace_ = -1;
+    bool raid_ = false;
     engine::Ref<engine::GameObject> winPanel_;
     engine::Ref<engine::GameObject> losePanel_;
 };

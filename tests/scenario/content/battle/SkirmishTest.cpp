@@ -10,10 +10,13 @@
 #include "engine/core/Engine.h"
 #include "game/battle/CastleUndeadObj.h"
 #include "game/battle/CharactorManager.h"
+#include "game/battle/HeroInfo.h"
 #include "game/battle/HeroSynergy.h"
+#include "game/data/LegionManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/MeterManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/skills/HeroSkillRaid1.h"
 #include "tests/engine/TempDirTest.h"
 
 using namespace legion;
@@ -101,6 +104,43 @@ TEST_F(SkirmishTest, ACastleRaceServesBothSidesAtItsTreeLevel) {
         ASSERT_NE(undead, nullptr);
         EXPECT_EQ(undead->GetSkillLv(0, true), 5);
         EXPECT_EQ(undead->GetSkillLv(0, false), 5);
+        s.Run(*eng, 600);
+        EXPECT_TRUE(s.Decided());
+    }
+    Skirmish::ReleaseGlobals();
+}
+
+TEST_F(SkirmishTest, TheArmyIsTheStagesOwnAfterTheScenesFirstBuild) {
+    {
+        auto eng = std::make_unique<engine::Engine>();
+        Skirmish s = Skirmish::Build(*eng, {7, 30, 3, DataDir("stage")});
+        ASSERT_NE(s.game, nullptr);
+        // The scene's own build of the record's first stage (two squads) came and went before it.
+        EXPECT_GT(s.enemySquadsPlaced, 2);
+        EXPECT_EQ(static_cast<int>(LegionManager::instance->CurRocateHeroEnemy().Count()),
+                  s.enemySquadsPlaced);
+    }
+    Skirmish::ReleaseGlobals();
+}
+
+TEST_F(SkirmishTest, ARaidBattleFieldsItsBossWithItsSkillInTheBossMode) {
+    {
+        auto eng = std::make_unique<engine::Engine>();
+        Skirmish::Setup setup{7, 0, 10, DataDir("raid")};
+        setup.raidBoss = 1;
+        Skirmish s = Skirmish::Build(*eng, setup);
+        ASSERT_NE(s.game, nullptr);
+        s.Start();
+        EXPECT_TRUE(s.game->isBossMode);
+        int bosses = 0;
+        for (auto& body : s.chars->GetHeroList(false)) {
+            const auto* info = body->GetComponent<HeroInfo>();
+            if (info && info->unitKey == "UnitRaidForgeLord") {
+                ++bosses;
+                EXPECT_NE(body->GetComponent<HeroSkillRaid1>(), nullptr);
+            }
+        }
+        EXPECT_EQ(bosses, 1);
         s.Run(*eng, 600);
         EXPECT_TRUE(s.Decided());
     }
