@@ -1,5 +1,7 @@
 // GamePanels: which layout builds each of the lobby's 19 panels.
 #include "content/scenes/Scenes.h"
+#include "content/ui/PanelArenaLayout.h"
+#include "content/ui/PanelBossLayout.h"
 #include "content/ui/PanelCastleLayout.h"
 #include "content/ui/PanelForgeLayout.h"
 #include "content/ui/PanelGameLayout.h"
@@ -12,7 +14,8 @@ namespace legion {
 
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
 // 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen) and
-// 4 (stage picker) and 13 (the forge); the other numbers are free for the feature panels as they arrive.
+// 4 (stage picker), 5 (boss panel) and 13 (the forge); the other numbers are free for the feature panels as
+// they arrive.
 PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     PanelFactories f;
     f[kPanelHome] = [](engine::Transform* root) { return BuildPanelHome(root); };
@@ -25,6 +28,8 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     f[kPanelStagePick] = [](engine::Transform* root) { return BuildPanelStage(root); };
     f[kPanelInventory] = [](engine::Transform* root) { return BuildPanelInventory(root); };
     f[kPanelForge] = [](engine::Transform* root) { return BuildPanelForge(root); };
+    f[kPanelBoss] = [](engine::Transform* root) { return BuildPanelBoss(root); };
+    f[kPanelArenaMain] = [](engine::Transform* root) { return BuildPanelArenaMain(root); };
     if (ctx.speed) {
         f[kPanelGame] = [ctx](engine::Transform* root) { return BuildPanelGame(root, *ctx.speed); };
     }

@@ -8,6 +8,7 @@
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
 #include "content/scenes/EquipmentScreens.h"
+#include "content/scenes/ModeScreens.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/HeroSelectLayout.h"
@@ -158,8 +159,8 @@ std::vector<CastleSkills*> BuildCastleSkills(WakeList& wake, const SheetSet& she
 
 // The castle skill tree windows over the castle screen; the castle screen's skill button opens the
 // lobby one.
-void WireCastleTrees(const LobbyObjects& lobby, const std::vector<CastleSkills*>& skills,
-                     const SheetSet& sheets) {
+PanelCastleSkillArena* WireCastleTrees(const LobbyObjects& lobby, const std::vector<CastleSkills*>& skills,
+                                       const SheetSet& sheets) {
     PanelCastleSkill* tree = BuildPanelCastleSkill(lobby.panelRoot);
     PanelCastleSkillArena* arena = BuildPanelCastleSkillArena(lobby.panelRoot, *tree);
     for (CastleSkills* s : skills) {
@@ -171,10 +172,11 @@ void WireCastleTrees(const LobbyObjects& lobby, const std::vector<CastleSkills*>
     if (!castle) {
         engine::Debug::LogError("GameScene: panel {} is not the castle screen; no skill tree opens",
                                 kPanelCastleView);
-        return;
+        return arena;
     }
     tree->panelCastle = castle;
     castle->panelCastleSkill = tree;
+    return arena;
 }
 
 void WireSheetHolder(GoogleDataManager& google, const SheetSet& sheets) {
@@ -213,7 +215,9 @@ void WireBattleScreen(const LobbyObjects& lobby, CastleHPUpdater& hp, CastleMana
     } else {
         engine::Debug::LogError("GameScene: the battle screen has no meter holder");
     }
-    WireSingleFollowUps(BuildResultPanels(lobby.popupRoot, flow));
+    ResultPanels results = BuildResultPanels(lobby.popupRoot, flow);
+    WireSingleFollowUps(results);
+    WireModeFollowUps(results);
     WireRewardManager(reward, lobby.popupRoot);
 }
 
@@ -265,6 +269,10 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     auto* speed = wake.Add<SpeedManager>("SpeedManager");
     auto* missions = wake.Add<MissionManager>("MissionManager");
     auto* startMode = wake.Add<StartModeManager>("StartModeManager");
+    ModeManagers modes;
+    modes.arena = wake.Add<ArenaModeManager>("ArenaModeManager");
+    modes.arenaReward = wake.Add<ArenaModeRewardManager>("ArenaModeRewardManager");
+    modes.boss = wake.Add<BossModeManager>("BossModeManager");
     wake.Add<AdManager>("AdManager");
     wake.Add<TestManager>("TestManager")->testData = sheets.test;
 
@@ -275,7 +283,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     panels.rosterPreview = BuildRosterPortraits(*legion, nullptr, 11);
     panels.speed = speed;
     out.lobby = BuildLobbyCanvas(GamePanelFactories(panels));
-    WireCastleTrees(out.lobby, castleSkills, sheets);
+    PanelCastleSkillArena* arenaTree = WireCastleTrees(out.lobby, castleSkills, sheets);
     wake.Add(out.lobby.ctrHome->gameObject());
     WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
     WireEquipmentScreens(out.lobby, panels.rosterPreview);
@@ -290,6 +298,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     heroSelect->legionManager = legion;
     BuildHeroSelectPortraits(*heroSelect, nullptr);
     WireStartMode(*startMode, townSelect, heroSelect);
+    WireModes(out.lobby, modes, *flow, *stage, townSelect, heroSelect, arenaTree);
     // Feature screens that the managers reference, before the save manager wakes.
     WireBattleScreen(out.lobby, *hp, *castles, *meter, *flow, *reward);
 

@@ -95,12 +95,22 @@ inline constexpr IconDef kArenaTicket{
     "IconArenaTicket", engine::SpriteShape::RoundedRect, {0.95f, 0.55f, 0.25f, 1}, "K"};
 inline constexpr IconDef kRankPoint{
     "IconRankPoint", engine::SpriteShape::RoundedRect, {0.95f, 0.85f, 0.40f, 1}, "P"};
+inline constexpr IconDef kUnitSlot{
+    "IconUnitSlot", engine::SpriteShape::Square, {0.36f, 0.62f, 0.86f, 1}, "+"};
+// The arena run's end badges by index: bronze, silver, gold, champion.
+inline constexpr IconDef kArenaBadge[4] = {
+    {"IconArenaBadge0", engine::SpriteShape::Circle, {0.72f, 0.46f, 0.24f, 1}, "I"},
+    {"IconArenaBadge1", engine::SpriteShape::Circle, {0.76f, 0.78f, 0.84f, 1}, "II"},
+    {"IconArenaBadge2", engine::SpriteShape::Circle, {1.0f, 0.78f, 0.20f, 1}, "III"},
+    {"IconArenaBadge3", engine::SpriteShape::Diamond, {0.62f, 0.40f, 0.95f, 1}, "IV"},
+};
 // Markers on cards and buttons.
 inline constexpr IconDef kLock{"IconLock", engine::SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"};
 inline constexpr IconDef kGradeStar{"IconGradeStar", engine::SpriteShape::Diamond, lobbystyle::kGold, ""};
 inline constexpr IconDef kTribe{"IconTribe", engine::SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""};
 inline constexpr IconDef kUnitType{"IconUnitType", engine::SpriteShape::Square, kButtonGrey, ""};
 inline constexpr IconDef kNotice{"IconNotice", engine::SpriteShape::Circle, {0.92f, 0.22f, 0.22f, 1}, "!"};
+inline constexpr IconDef kCleared{"IconCleared", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "v"};
 inline constexpr IconDef kOwned{"IconOwned", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "+1"};
 inline constexpr IconDef kDamage{"IconDamage", engine::SpriteShape::Diamond, {1.0f, 0.62f, 0.20f, 1}, ""};
 inline constexpr IconDef kTutorialArrow{"IconTutorialArrow", engine::SpriteShape::Diamond, lobbystyle::kGold,

@@ -41,6 +41,15 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({1, 0})
         .Pivot({1, 0})
         .At({-48, 48});
+    // The other modes, stacked above the start button.
+    MakeButton(root, "ArenaBtn", "HomeArena", {0, 0}, kMenuSize, kButtonPurple, {}, 42)
+        .Anchor({1, 0})
+        .Pivot({1, 0})
+        .At({-48, 48 + 130 + 24});
+    MakeButton(root, "BossBtn", "HomeBoss", {0, 0}, kMenuSize, kButtonDanger, OpenPanel(kPanelBoss), 42)
+        .Anchor({1, 0})
+        .Pivot({1, 0})
+        .At({-48, 48 + 130 + 24 + kMenuSize.y + 16});
     // Stacked at the bottom left, beside the board rather than over the castle's blocks.
     struct Menu {
         const char* name;

@@ -1,10 +1,14 @@
 // ResultPanelLayout: a framed dialog per result: title, reward row, the skip note and the continue button.
 #include "content/ui/ResultPanelLayout.h"
 
+#include <utility>
+
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "content/ui/RewardIconLayout.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/flow/ArenaModeManager.h"
+#include "game/flow/BossModeManager.h"
 #include "game/flow/StageManager.h"
 
 namespace legion {
@@ -86,6 +90,25 @@ void WireSingleFollowUps(const ResultPanels& panels) {
     if (panels.lose) {
         panels.lose->followUps.push_back([] {
             if (StageManager::instance) StageManager::instance->AfterStageClear(false);
+        });
+    }
+}
+
+void WireModeFollowUps(const ResultPanels& panels) {
+    for (auto [panel, isClear] : {std::pair{panels.win, true}, std::pair{panels.lose, false}}) {
+        if (!panel) continue;
+        panel->followUps.push_back([isClear] {
+            if (BossModeManager::instance) BossModeManager::instance->AfterStageClear(isClear);
+        });
+    }
+    if (panels.winArena) {
+        panels.winArena->followUps.push_back([] {
+            if (ArenaModeManager::instance) ArenaModeManager::instance->AfterStageClear(true);
+        });
+    }
+    if (panels.loseArena) {
+        panels.loseArena->followUps.push_back([] {
+            if (ArenaModeManager::instance) ArenaModeManager::instance->OpenArenaModeReward();
         });
     }
 }

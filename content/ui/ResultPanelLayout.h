@@ -25,5 +25,9 @@ ResultPanels BuildResultPanels(engine::Transform* popupRoot, ZRGameManager& flow
 // The single-mode follow-ups of the shared single/boss panels: StageManager::AfterStageClear with the
 // panel's result (it does nothing after a boss battle, whose own follow-up comes with boss mode).
 void WireSingleFollowUps(const ResultPanels& panels);
+// The other modes' follow-ups, after the single-mode ones: BossModeManager::AfterStageClear on the
+// shared panels (it runs once the single-mode follow-up has seen the boss battle and done nothing), the
+// arena win's ArenaModeManager::AfterStageClear(true) and the arena loss's OpenArenaModeReward.
+void WireModeFollowUps(const ResultPanels& panels);
 
 }  // namespace legion

@@ -3,6 +3,7 @@
 
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroSynergy.h"
+#include "game/ui/PanelCastleSkillArena.h"
 
 namespace legion {
 
@@ -22,6 +23,7 @@ void ResetBattleStatics(BattleStaticsScope scope) {
     HeroAbillity::stateValueList = {};
     HeroAbillity::unitLevelUpFactor = 0;
     HeroAbillity::unitGradeUpFactor = 0;
+    PanelCastleSkillArena::curCastleNum = 0;
 }
 
 }  // namespace legion

@@ -12,8 +12,9 @@ enum class BattleStaticsScope {
     // Everything static the battle code reads, as a fresh program has it: the Battle scope, the
     // side-wide synergy values of both sides (HeroSynergy bufferSynergyValue, shiledSynergyValue,
     // ogerSynergyValue, synergyOrc and their ...Enemy twins), the stat model's roster inputs
-    // (HeroAbillity::stateValueList, unitLevelUpFactor, unitGradeUpFactor). Every test of the game
-    // and scenario programs starts from it.
+    // (HeroAbillity::stateValueList, unitLevelUpFactor, unitGradeUpFactor) and the arena run's castle
+    // race (PanelCastleSkillArena::curCastleNum). Every test of the game and scenario programs starts
+    // from it.
     Program,
 };
 

@@ -37,11 +37,10 @@ class ItemManager : public engine::Behaviour, public engine::HookOwner {
   public:
     using ItemMap = engine::Dictionary<int, ZRItem>;
 
-    // Collaborators of later subsystems (quests, the arena run); the scene wires them.
+    // Collaborators of later subsystems (quests); the scene wires them.
     struct Hooks {
         std::function<void(std::string_view text)> questCheck;  // QuestManager::CheckQuest by text
-        std::function<void(int points)> useArenaPoint;          // ArenaModeManager::UseArenaPoint
-        LEGION_HOOKS(questCheck, useArenaPoint)
+        LEGION_HOOKS(questCheck)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
@@ -147,7 +146,8 @@ class ItemManager : public engine::Behaviour, public engine::HookOwner {
     // ---- Level-ups, merges, sales ------------------------------------------------------------
     // lv + 1 arena points in arena mode, else lv x (lv + 1) / 2 stones; 0 for an absent item.
     int GetLevelUpCost(int itemNum) const;
-    // Pays and raises the level (no balance check, no cap).
+    // Pays and raises the level (no cap). Stones have no balance check; arena points must cover the
+    // cost (ArenaModeManager::UseArenaPoint), else nothing happens (logged).
     void LevelUpItem(int itemNum);
     // Whether GradeUpItem would change the player item (the sheet has the rows it needs).
     bool CanGradeUpItem(int itemNum) const;

@@ -10,6 +10,7 @@
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/data/SheetCheck.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/UIMessage.h"
@@ -36,18 +37,14 @@ void ItemManager::LevelUpItem(int itemNum) {
         Debug::LogWarning("ItemManager.LevelUpItem: no item {}", itemNum);
         return;
     }
-    if (lvUpSound) AudioManager::PlaySound(lvUpSound, engine::Vec3{0, 0, 0}, 0);
     int cost = GetLevelUpCost(itemNum);
-    if (arena) {
-        if (hooks.useArenaPoint) {
-            hooks.useArenaPoint(cost);
-        } else {
-            Debug::LogWarning("ItemManager.LevelUpItem: no arena run wired; {} arena points are not paid",
-                              cost);
-        }
-    } else if (SaveManager* save = SaveManager::instance) {
-        save->UseStone(cost);
+    // Arena points never go below 0: a level-up they do not cover is refused (logged).
+    if (arena && !(ArenaModeManager::instance && ArenaModeManager::instance->UseArenaPoint(cost))) {
+        Debug::LogWarning("ItemManager.LevelUpItem: {} arena points are not at hand; no level-up", cost);
+        return;
     }
+    if (lvUpSound) AudioManager::PlaySound(lvUpSound, engine::Vec3{0, 0, 0}, 0);
+    if (SaveManager* save = SaveManager::instance; save && !arena) save->UseStone(cost);
     item->lv += 1;
     item->SetItemLvStat();
     if (!arena) QuestCheck("Equipment level upgrade");

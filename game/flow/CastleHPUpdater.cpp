@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
@@ -47,7 +48,8 @@ void CastleHPUpdater::InitGame() {
     const auto& rec = save->severData;
     // 1-2. Both castles full, at the level of the player (of the arena stage during a run).
     int level = rec.userLv;
-    if (ZRGameManager::ArenaMode()) level = hooks.arenaCurStage ? hooks.arenaCurStage() : level;
+    if (ZRGameManager::ArenaMode() && ArenaModeManager::instance)
+        level = ArenaModeManager::instance->curStage;
     float hp = static_cast<float>(castles->GetCastleHP(level));
     maxEnemyCastleHP = maxPlayerCastleHP = hp;
     curPlayerCastleHP = maxPlayerCastleHP;

@@ -21,11 +21,10 @@ class CastleHPUpdater : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one is skipped.
     struct Hooks {
-        std::function<int()> arenaCurStage;                          // ArenaModeManager::curStage
         std::function<const engine::Prefab*()> curPvpImage;          // PvPEnemyDataManager::GetCurPvpImage
         std::function<void()> chatInit;                              // PhotonChat::Init
         std::function<void(const std::string& userId)> showProfile;  // PanelRank::GetUserDataCustom
-        LEGION_HOOKS(arenaCurStage, curPvpImage, chatInit, showProfile)
+        LEGION_HOOKS(curPvpImage, chatInit, showProfile)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

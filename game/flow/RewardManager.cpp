@@ -5,16 +5,11 @@
 #include <string>
 
 #include "engine/core/Debug.h"
-#include "engine/tween/Ease.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Text.h"
 #include "game/battle/CharactorManager.h"
 #include "game/data/RecordBounds.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/BossModeManager.h"
 #include "game/flow/CastleManager.h"
-#include "game/ui/AudioManager.h"
 
 namespace legion {
 
@@ -186,15 +181,13 @@ int RewardManager::GetRaidModeRewardChest(int bossNum, int) const {
 }
 
 void RewardManager::SetBossStageReward(int stageLv, bool isClear) {
-    BossPanelSelect select = BossPanelSelect::Boss;
-    int bossIdx = 0;
-    if (!hooks.bossSelection) {
-        Debug::LogWarning("RewardManager.SetBossStageReward: no boss selection is wired; no reward");
+    BossModeManager* boss = BossModeManager::instance;
+    if (!boss) {
+        Debug::LogWarning("RewardManager.SetBossStageReward: no boss mode manager; no reward");
         Reset(RewardSource::Boss);
         return;
     }
-    hooks.bossSelection(select, bossIdx);
-    SetBossStageReward(stageLv, isClear, select, bossIdx);
+    SetBossStageReward(stageLv, isClear, boss->curSelect, boss->curBossIdx);
 }
 
 void RewardManager::SetBossStageReward(int stageLv, bool isClear, BossPanelSelect select, int bossIdx) {
@@ -277,79 +270,23 @@ bool RewardManager::GetReward() {
 // ---- Icon row --------------------------------------------------------------------------------------
 
 void RewardManager::MakeCurrentRewardIcon(GameObject* root) {
-    if (!root) return;
-    engine::Transform* t = root->transform();
-    for (int i = t->childCount() - 1; i >= 0; --i) engine::Destroy(t->GetChild(i)->gameObject());
-    if (!rewardSlot) {
-        Debug::LogWarning("RewardManager.MakeCurrentRewardIcon: no reward icon template");
-        return;
-    }
-    struct Kind {
-        int amount;
-        const std::shared_ptr<engine::Sprite>* sprite;
-        const char* label;
+    const RewardIconKind kinds[] = {
+        {gold, goldSprite, nullptr},
+        {gem, gemSprite, nullptr},
+        {ruby, rubySprite, nullptr},
+        {exp, expSprite, "Exp"},
+        {arenaPoint, arenaSprite, "Arena Point"},
+        {scroll, scrollSprite, "Scroll"},
+        {arenaTicket, arenaTicketSprite, "Arena Ticket"},
+        {chest, chestTicketSprite, nullptr},
     };
-    const Kind kinds[] = {
-        {gold, &goldSprite, nullptr},
-        {gem, &gemSprite, nullptr},
-        {ruby, &rubySprite, nullptr},
-        {exp, &expSprite, "Exp"},
-        {arenaPoint, &arenaSprite, "Arena Point"},
-        {scroll, &scrollSprite, "Scroll"},
-        {arenaTicket, &arenaTicketSprite, "Arena Ticket"},
-        {chest, &chestTicketSprite, nullptr},
-    };
-    std::vector<Kind> shown;
-    for (const Kind& k : kinds) {
+    std::vector<RewardIconKind> shown;
+    for (const RewardIconKind& k : kinds) {
         if (k.amount > 0) shown.push_back(k);
     }
     // A loss of rank points shows too.
-    if (rankPoint != 0) shown.push_back({rankPoint, &rankSprite, "Rank Point"});
-    for (const Kind& k : shown) {
-        GameObject* icon = engine::Instantiate(*rewardSlot, t);
-        icon->SetActive(false);
-        engine::Transform* it = icon->transform();
-        if (it->childCount() >= 3) {
-            if (auto* img = it->GetChild(0)->gameObject()->GetComponent<engine::Image>())
-                img->sprite = *k.sprite;
-            if (auto* amount = it->GetChild(1)->gameObject()->GetComponent<engine::Text>())
-                amount->SetText(std::to_string(k.amount));
-            GameObject* label = it->GetChild(2)->gameObject();
-            if (k.label) {
-                if (auto* text = label->GetComponent<engine::Text>()) text->SetText(k.label);
-                label->SetActive(true);
-            }
-        }
-        it->SetLocalScale({1, 1, 1});
-    }
-    std::erase_if(reveals_, [root](const RevealRun& r) { return !r.root || !r.handle.running(); });
-    for (auto& r : reveals_) {
-        if (r.root.get() == root) StopCoroutine(r.handle);
-    }
-    engine::RoutineHandle h = StartCoroutine(Reveal(root));
-    reveals_.push_back({root, h});
-}
-
-engine::Routine RewardManager::Reveal(engine::Ref<GameObject> root) {
-    co_await engine::Wait(kRevealDelay);
-    if (!root) co_return;
-    std::vector<engine::Ref<GameObject>> icons;
-    engine::Transform* t = root->transform();
-    for (int i = 0; i < t->childCount(); ++i) {
-        GameObject* c = t->GetChild(i)->gameObject();
-        if (!engine::IsAlive(c)) continue;
-        c->SetActive(false);
-        icons.emplace_back(c);
-    }
-    for (auto& icon : icons) {
-        co_await engine::Wait(kRevealDelay);
-        if (!icon) continue;
-        AudioManager::OnPopupPanel();
-        icon->SetActive(true);
-        engine::Tweens::Kill(icon->transform());
-        engine::Tweens::PunchScale(icon->transform(), {1, 1, 1}, kPunchSeconds, 10, 1.0f)
-            ->SetEase(engine::Ease::InOutCubic);
-    }
+    if (rankPoint != 0) shown.push_back({rankPoint, rankSprite, "Rank Point"});
+    icons_.Show(*this, root, rewardSlot.get(), shown);
 }
 
 }  // namespace legion

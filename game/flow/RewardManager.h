@@ -11,14 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
-#include "engine/routine/Routine.h"
 #include "engine/visual/Sprite.h"
 #include "game/data/Sheets.h"
+#include "game/flow/RewardIcons.h"
 
 namespace legion {
 
-// What the boss panel selected: a boss-mode or a raid battle.
-enum class BossPanelSelect : int { Boss = 0, Raid = 1 };
+// What the boss panel selected: a boss-mode or a raid battle (Infi is never selected).
+enum class BossPanelSelect : int { Boss = 0, Raid = 1, Infi = 2 };
 
 // A setter fills the record and marks it pending; GetReward grants a pending record once and
 // leaves the amounts in place (the panels keep showing them). So a second press of a result
@@ -30,12 +30,9 @@ class RewardManager : public engine::Behaviour, public engine::HookOwner {
 
     // Collaborators of later subsystems (scene wiring).
     struct Hooks {
-        // The boss mode's current selection and boss number (BossModeManager curSelect, curBossIdx);
-        // unset: a boss result pays nothing (logged).
-        std::function<void(BossPanelSelect& select, int& bossIdx)> bossSelection;
         // The PvP panel's rank-point change for a result (PvpModePanel::GetCurRankPoint); unset: 0.
         std::function<int(bool isWin)> curRankPoint;
-        LEGION_HOOKS(bossSelection, curRankPoint)
+        LEGION_HOOKS(curRankPoint)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
@@ -57,9 +54,6 @@ class RewardManager : public engine::Behaviour, public engine::HookOwner {
     engine::Ref<engine::GameObject> rewardSlot;
     RewardSource pendingSource = RewardSource::None;
 
-    static constexpr float kRevealDelay = 0.5f;
-    static constexpr float kPunchSeconds = 0.2f;
-
     void Awake() override;
 
     // Record setters (every amount is reset first).
@@ -73,7 +67,7 @@ class RewardManager : public engine::Behaviour, public engine::HookOwner {
     // experience (which may level up and grant a level-up record in turn). False, granting nothing,
     // when no record is pending.
     bool GetReward();
-    // Shows the record as icons under `root` and reveals them one every kRevealDelay game seconds.
+    // Shows the record as icons under `root` and reveals them one by one (RewardIconRow).
     void MakeCurrentRewardIcon(engine::GameObject* root);
     void ClearPoint();
 
@@ -97,13 +91,8 @@ class RewardManager : public engine::Behaviour, public engine::HookOwner {
     const SingleStageRewardData* SingleRow() const;
     const BossStageRewardData* BossRow(size_t i) const;
     void Reset(RewardSource source);
-    engine::Routine Reveal(engine::Ref<engine::GameObject> root);
 
-    struct RevealRun {
-        engine::Ref<engine::GameObject> root;
-        engine::RoutineHandle handle;
-    };
-    std::vector<RevealRun> reveals_;
+    RewardIconRow icons_;
 };
 
 }  // namespace legion

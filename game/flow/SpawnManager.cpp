@@ -11,6 +11,7 @@
 #include "game/battle/UnitSet.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/BossModeManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/StageManager.h"
 #include "game/online/AdManager.h"
@@ -256,10 +257,10 @@ void SpawnManager::MakeSpawnGroupRaidMode(int bossNum, int stage) {
 }
 
 void SpawnManager::StartBossStage() {
-    if (hooks.bossModeStartStage) {
-        hooks.bossModeStartStage();
+    if (BossModeManager::instance) {
+        BossModeManager::instance->StartStage();
     } else {
-        Debug::LogWarning("SpawnManager: no boss-mode start is wired");
+        Debug::LogWarning("SpawnManager: no boss mode manager to start the boss battle");
     }
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "game/battle/Unit.h"
@@ -21,7 +20,7 @@ namespace legion {
 // Every build replaces the enemy army on the board. The figures (MakeSpawn*Lavel/Level) only
 // compute unitCount, averLv and averGrade; the group builders place the squads through
 // AddSpawnUnit on the cells of rocateList, one list per board row (the kind's `slotnum`).
-class SpawnManager : public engine::Behaviour, public engine::HookOwner {
+class SpawnManager : public engine::Behaviour {
   public:
     static constexpr int kRowCount = 5;
     // A row takes a drawn squad only while it holds fewer than this many.
@@ -30,14 +29,6 @@ class SpawnManager : public engine::Behaviour, public engine::HookOwner {
     static constexpr int kBossRace[6] = {0, 3, 2, 0, 3, 2};
     static constexpr int kBossCopies[6] = {3, 1, 5, 2, 1, 1};
     static constexpr int kRaidRace[3] = {0, 3, 2};
-
-    // Collaborators of later subsystems (scene wiring); an unset one is skipped with a log line.
-    struct Hooks {
-        std::function<void()> bossModeStartStage;  // the boss and raid start (BossModeManager)
-        LEGION_HOOKS(bossModeStartStage)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // Enemy cell indices per board row, in placing order (filled when the object wakes).
     std::vector<std::vector<int>> rocateList;

@@ -12,6 +12,8 @@
 #include "game/battle/UnitSet.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
+#include "game/flow/BossModeManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/CastleSkills.h"
@@ -34,6 +36,14 @@ CastleSkills* SkillsOfRace(int race) {
     SaveManager* save = SaveManager::instance;
     if (!save || race < 0 || race >= static_cast<int>(save->castleSkills.size())) return nullptr;
     return save->castleSkills[static_cast<size_t>(race)].get();
+}
+
+// The arena run's stage and the boss level being fought (0 without their managers).
+int ArenaStage() {
+    return ArenaModeManager::instance ? ArenaModeManager::instance->curStage : 0;
+}
+int BossStage() {
+    return BossModeManager::instance ? BossModeManager::instance->curStage : 0;
 }
 
 void ForEachBody(std::vector<engine::Ref<GameObject>>& list, void (HeroStateControl::*op)()) {
@@ -199,7 +209,7 @@ void ZRGameManager::PopUpPlayerWinPanel() {
     if (isArenaMode) {
         ShowPanel(panelPlayerWinArena.get());
         if (reward) {
-            reward->SetArenaStageReward(hooks.arenaCurStage ? hooks.arenaCurStage() : 0, true);
+            reward->SetArenaStageReward(ArenaStage(), true);
             reward->MakeCurrentRewardIcon(arenaReward.get());
         }
     } else if (isPvPMode) {
@@ -213,7 +223,7 @@ void ZRGameManager::PopUpPlayerWinPanel() {
         ShowPanel(panelPlayerWin.get());
         if (reward) {
             if (isBossMode) {
-                reward->SetBossStageReward(hooks.bossCurStage ? hooks.bossCurStage() : 0, true);
+                reward->SetBossStageReward(BossStage(), true);
             } else {
                 reward->SetSingleStageReward(save ? save->severData.curStage : 0, true);
                 if (skipText && reward->isSkipText) skipText->SetActive(true);
@@ -232,7 +242,7 @@ void ZRGameManager::PopUpPlayerLosePanel() {
     if (!reward) Debug::LogWarning("ZRGameManager: no reward manager; the loss pays nothing");
     SaveManager* save = SaveManager::instance;
     if (isArenaMode) {
-        int arenaStage = hooks.arenaCurStage ? hooks.arenaCurStage() : 0;
+        int arenaStage = ArenaStage();
         ShowPanel(panelPlayerLoseArena.get());
         if (reward) {
             reward->SetArenaStageReward(arenaStage, false);
@@ -241,7 +251,11 @@ void ZRGameManager::PopUpPlayerLosePanel() {
         // Cleared first, so the teardown takes the home road and saves nothing for the run.
         isArenaMode = false;
         EndGame(false);
-        if (hooks.exitArenaMode) hooks.exitArenaMode();
+        if (ArenaModeManager::instance) {
+            ArenaModeManager::instance->ExitArenaMode();
+        } else {
+            Debug::LogWarning("ZRGameManager: no arena run to leave");
+        }
         if (save) save->severData.ladderStageArena = std::max(save->severData.ladderStageArena, arenaStage);
     } else if (isPvPMode) {
         ShowPanel(panelPlayerLosePvp.get());
@@ -255,7 +269,7 @@ void ZRGameManager::PopUpPlayerLosePanel() {
         ShowPanel(panelPlayerLose.get());
         if (reward) {
             if (isBossMode) {
-                reward->SetBossStageReward(hooks.bossCurStage ? hooks.bossCurStage() : 0, false);
+                reward->SetBossStageReward(BossStage(), false);
             } else {
                 reward->SetSingleStageReward(save ? save->severData.curStage : 0, false);
             }

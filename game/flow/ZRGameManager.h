@@ -33,9 +33,9 @@ class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
         GAME_STATE_PVP = 3,
     };
 
-    // Collaborators of the tutorial, the unit panel, the synergies, the arena, boss and PvP modes and
-    // the online services (scene wiring); an unset one is skipped. The lobby screens are switched
-    // through the current CtrHome.
+    // Collaborators of the tutorial, the unit panel, the synergies, the PvP mode and the online
+    // services (scene wiring); an unset one is skipped. The lobby screens are switched through the
+    // current CtrHome; the arena run and the boss mode are their managers' instances.
     struct Hooks {
         std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
         std::function<void()> closeSelectPanel;                     // PanelSelect::Close
@@ -45,15 +45,12 @@ class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
         std::function<std::string()> pvpCastleName;  // PvPEnemyDataManager::curCastleName
         std::function<void()> pvpAfterWin;           // PvPEnemyDataManager::AfterWin
         std::function<void()> pvpAfterLose;          // PvPEnemyDataManager::AfterLose
-        std::function<int()> arenaCurStage;          // ArenaModeManager::curStage
-        std::function<void()> exitArenaMode;         // ArenaModeManager::ExitArenaMode
-        std::function<int()> bossCurStage;           // BossModeManager::curStage (the boss level)
         // PlayFabLogin::ClientGetTitleData; set only when the backend login object exists.
         std::function<void()> clientGetTitleData;
         // The crash-report and analytics dependency check; returns its status (0: available).
         std::function<int()> checkAnalytics;
         LEGION_HOOKS(disableArrow, closeSelectPanel, startSynergy, pvpCastleName, pvpAfterWin, pvpAfterLose,
-                     arenaCurStage, exitArenaMode, bossCurStage, clientGetTitleData, checkAnalytics)
+                     clientGetTitleData, checkAnalytics)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

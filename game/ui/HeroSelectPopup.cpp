@@ -14,6 +14,7 @@
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/skills/HeroSkill.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Utility.h"
@@ -145,10 +146,10 @@ void HeroSelectPopup::InitSelect(bool isFirst, bool isArenaMode) {
     int count = std::min(kOfferSize, static_cast<int>(acceptable.size()));
     if (count < kOfferSize) Debug::LogWarning("HeroSelectPopup: only {} kinds to offer", count);
     if (count == 0) {
-        // An empty offer could never be picked from: the series ends as after its last pick.
+        // An empty offer could never be picked from: it ends the series as its last pick would.
         ClosePanel();
-        if (isFirst && isArenaMode && hooks.openItemSelect) hooks.openItemSelect(curStage);
-        if (isFirst && !isArenaMode) legion->SaveTotalDic();
+        if (isFirst) firstUnitCount = std::max(firstUnitCount, firstUnitMax - 1);
+        AfterPick(isFirst, isArenaMode);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -319,21 +320,37 @@ void HeroSelectPopup::SelecHero(const std::string& key, bool isFisrt, bool isAre
     DestroyCandidates();
     offer.clear();
     ClosePanel();
-    if (isFisrt) {
+    AfterPick(isFisrt, isArenaMode);
+    if (hooks.afterAdd) hooks.afterAdd();
+}
+
+void HeroSelectPopup::AfterPick(bool isFirst, bool isArenaMode) {
+    if (isFirst) {
         ++firstUnitCount;
         if (firstUnitCount < firstUnitMax) {
             gameObject()->SetActive(true);
             InitSelect(true, isArenaMode);
         } else if (isArenaMode) {
-            if (hooks.openItemSelect) hooks.openItemSelect(curStage);
-        } else if (legion) {
+            OpenItemOffer();
+        } else if (LegionManager* legion = Legion()) {
             legion->SaveTotalDic();
         }
-    } else if (isArenaMode && isItemSelect) {
-        isItemSelect = false;
-        if (hooks.openItemSelect) hooks.openItemSelect(curStage);
+        return;
     }
-    if (hooks.afterAdd) hooks.afterAdd();
+    ArenaModeManager* arena = ArenaModeManager::instance;
+    if (isArenaMode && arena && arena->isItemSelect) {
+        arena->isItemSelect = false;
+        OpenItemOffer();
+    }
+}
+
+void HeroSelectPopup::OpenItemOffer() {
+    ArenaModeManager* arena = ArenaModeManager::instance;
+    if (arena && arena->itemSelectPopup) {
+        arena->itemSelectPopup->Open(curStage);
+    } else {
+        Debug::LogWarning("HeroSelectPopup: no arena item offer to open");
+    }
 }
 
 }  // namespace legion

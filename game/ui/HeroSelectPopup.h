@@ -26,7 +26,8 @@ namespace legion {
 // synergySlot copies: child 0 name, child 1 icon), "SkillIcon", "SkillName", "SkillDesc" and
 // "Owned" (shown for a kind the arena roster holds; its child 0 pulses). A new game offers kinds of
 // the common rarity pool that the player does not own yet. An opening series ends after
-// firstUnitMax picks, and a new game's roster is then saved into the record.
+// firstUnitMax picks, and a new game's roster is then saved into the record; an arena run's opening
+// series ends with the run's item offer.
 class HeroSelectPopup : public PanelBase, public engine::HookOwner {
   public:
     static constexpr int kOfferSize = 3;
@@ -34,10 +35,9 @@ class HeroSelectPopup : public PanelBase, public engine::HookOwner {
 
     // Collaborators (scene wiring); an unset one is skipped.
     struct Hooks {
-        std::function<void(int stage)> openItemSelect;  // the arena run's ItemSelectPopup::Open
-        std::function<void()> afterAdd;                 // SynergyManager::AfterAdd(true)
+        std::function<void()> afterAdd;                                      // SynergyManager::AfterAdd(true)
         std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
-        LEGION_HOOKS(openItemSelect, afterAdd, synergyImage)
+        LEGION_HOOKS(afterAdd, synergyImage)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
@@ -60,7 +60,6 @@ class HeroSelectPopup : public PanelBase, public engine::HookOwner {
     // State.
     int curStage = 0;
     int firstUnitCount = 0;
-    bool isItemSelect = false;
     // The candidate models of the open offer, and its kinds in card order.
     std::vector<engine::Ref<engine::GameObject>> tempUnitList;
     std::vector<std::string> offer;
@@ -92,6 +91,11 @@ class HeroSelectPopup : public PanelBase, public engine::HookOwner {
     void BuildCard(const std::string& key, int index, bool isFirst, bool isArenaMode);
     void FillCardDetail(engine::GameObject* card, engine::GameObject* kind, bool owned);
     void DestroyCandidates();
+    // What follows a pick (or an offer with nothing to pick): the next opening offer, the arena run's
+    // item offer when the series ends or one is owed (ArenaModeManager::isItemSelect), or a new
+    // game's roster saved.
+    void AfterPick(bool isFirst, bool isArenaMode);
+    void OpenItemOffer();
 };
 
 }  // namespace legion

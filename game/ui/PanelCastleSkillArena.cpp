@@ -5,12 +5,17 @@
 
 #include "engine/core/Debug.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/ui/PanelCastleSkill.h"
 
 namespace legion {
 
 int PanelCastleSkillArena::curCastleNum = 0;
+
+int PanelCastleSkillArena::Points() const {
+    return ArenaModeManager::instance ? ArenaModeManager::instance->curArenePoint : 0;
+}
 
 std::vector<int>* PanelCastleSkillArena::Tree() const {
     return SaveManager::instance ? &SaveManager::instance->castleSkillTreeArena : nullptr;
@@ -24,7 +29,7 @@ void PanelCastleSkillArena::Open(const std::string&) {
         treeIconElf = lobby->treeIconElf;
         treeIconUndead = lobby->treeIconUndead;
     }
-    std::string key = hooks.curCastleKey ? hooks.curCastleKey() : std::string();
+    std::string key = ArenaModeManager::instance ? ArenaModeManager::instance->curCastleKey : std::string();
     ChooseCastle(key);
     curCastleKey = key;
     gameObject()->SetActive(true);
@@ -72,7 +77,7 @@ void PanelCastleSkillArena::OnUpgradeBtn(int num) {
     }
     PlayChange();
     (*tree)[static_cast<size_t>(num)] += 1;
-    if (hooks.useArenaPoint) hooks.useArenaPoint(kRaisePoints);
+    ArenaModeManager::instance->UseArenaPoint(kRaisePoints);
     InitPanel();
     UpdateInfoPanel(num);
     Reselect(num);

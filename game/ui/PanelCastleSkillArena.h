@@ -19,14 +19,11 @@ class PanelCastleSkillArena : public CastleTreePanel, public engine::HookOwner {
   public:
     static constexpr int kRaisePoints = 2;
 
-    // The arena run (ArenaModeManager), wired by the scene: the run's castle key, its points and
-    // their spending. Unset: no castle key (the race stays), 0 points, nothing spent.
+    // Collaborators that have no manager yet (scene wiring); an unset one is skipped. The run's
+    // castle key and points are ArenaModeManager's (none without a run: no key, 0 points).
     struct Hooks {
-        std::function<void()> closeSelectPanel;         // PanelSelect::Close
-        std::function<std::string()> curCastleKey;      // ArenaModeManager.curCastleKey
-        std::function<int()> curArenePoint;             // ArenaModeManager.curArenePoint
-        std::function<void(int points)> useArenaPoint;  // ArenaModeManager::UseArenaPoint
-        LEGION_HOOKS(closeSelectPanel, curCastleKey, curArenePoint, useArenaPoint)
+        std::function<void()> closeSelectPanel;  // PanelSelect::Close
+        LEGION_HOOKS(closeSelectPanel)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
@@ -58,7 +55,7 @@ class PanelCastleSkillArena : public CastleTreePanel, public engine::HookOwner {
     void SetRace(int race) override { curCastleNum = race; }
 
   private:
-    int Points() const { return hooks.curArenePoint ? hooks.curArenePoint() : 0; }
+    int Points() const;
     bool LobbyLevelOpen() const;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/Device.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
 
 namespace legion {
 
@@ -45,7 +46,7 @@ void PopupMsg::OpenArenaMode() {
 
 void PopupMsg::OpenArenaModeExit() {
     gameObject()->SetActive(true);
-    int stage = hooks.arenaCurStage ? hooks.arenaCurStage() : 0;
+    int stage = ArenaModeManager::instance ? ArenaModeManager::instance->curStage : 0;
     if (rewardText) rewardText->SetText(std::to_string(stage));
 }
 

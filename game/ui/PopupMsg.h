@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -15,16 +14,8 @@
 
 namespace legion {
 
-class PopupMsg : public engine::Behaviour, public engine::HookOwner {
+class PopupMsg : public engine::Behaviour {
   public:
-    // Collaborators of later subsystems (scene wiring); unset reads as 0.
-    struct Hooks {
-        std::function<int()> arenaCurStage;  // ArenaModeManager.curStage
-        LEGION_HOOKS(arenaCurStage)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     engine::Ref<engine::Text> infoName, infoDesc;
     engine::Ref<engine::Image> infoImg;
     std::shared_ptr<engine::Sprite> noneImg;  // shown when the caller gives no picture

@@ -8,10 +8,12 @@
 #include "engine/ui/Text.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/StartModeManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/HeroSelectPopup.h"
+#include "game/ui/PanelCastleSkillArena.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -95,7 +97,9 @@ void TownSelectPopup::SelectTown(const std::string& key) {
     AudioManager::PlaySound(selectSound, {0, 0, 0}, 0);
     if (isArenaMode) {
         castles->ChangePlayerCastle(key, true);
-        if (hooks.setArenaCastleKey) hooks.setArenaCastleKey(key);
+        if (ArenaModeManager::instance) ArenaModeManager::instance->curCastleKey = key;
+        // The run's castle components take the arena tree's race.
+        PanelCastleSkillArena::curCastleNum = CastleManager::GetCastleIdx(key);
     } else {
         if (SaveManager* save = SaveManager::instance) {
             auto idx = static_cast<size_t>(CastleManager::GetCastleIdx(key));
@@ -109,7 +113,11 @@ void TownSelectPopup::SelectTown(const std::string& key) {
 void TownSelectPopup::ClosePanel() {
     gameObject()->SetActive(false);
     if (isArenaMode) {
-        if (hooks.arenaStartUnitSet) hooks.arenaStartUnitSet();
+        if (ArenaModeManager::instance) {
+            ArenaModeManager::instance->StartUnitSet();
+        } else {
+            engine::Debug::LogWarning("TownSelectPopup: no arena run to continue");
+        }
         return;
     }
     StartModeManager* start = StartModeManager::instance;

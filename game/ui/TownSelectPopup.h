@@ -1,12 +1,10 @@
 // TownSelectPopup: the castle choice of a new game and of an arena run; every castle is offered.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/flow/CastleManager.h"
 #include "game/ui/PanelBase.h"
@@ -16,18 +14,10 @@ namespace legion {
 // A card per castle of the castle table, in table order: a copy of townSlot whose child "Btn" picks
 // the castle, child 1 the picture, child 2 a frame holding the name text, child 3 the description.
 // A new game's pick owns the castle (level 1) and makes it the saved castle, then opens the first
-// hero picks; an arena run's pick is the run's castle only, then the run's hero pick.
-class TownSelectPopup : public PanelBase, public engine::HookOwner {
+// hero picks; an arena run's pick is the run's castle only (ArenaModeManager::curCastleKey and the
+// arena tree's race), then the run's hero picks.
+class TownSelectPopup : public PanelBase {
   public:
-    // Collaborators of the arena run (scene wiring); an unset one is skipped.
-    struct Hooks {
-        std::function<void(const std::string& key)> setArenaCastleKey;  // ArenaModeManager::curCastleKey
-        std::function<void()> arenaStartUnitSet;                        // ArenaModeManager::StartUnitSet
-        LEGION_HOOKS(setArenaCastleKey, arenaStartUnitSet)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     bool isArenaMode = false;
     engine::Ref<engine::GameObject> townSlot;   // card template (kept inactive)
     engine::Ref<engine::GameObject> townPanel;  // card parent

@@ -18,6 +18,9 @@
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/data/TestManager.h"
+#include "game/flow/ArenaModeManager.h"
+#include "game/flow/ArenaModeRewardManager.h"
+#include "game/flow/BossModeManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/CastleSkillElf.h"
@@ -88,6 +91,9 @@ const std::vector<ManagerCase>& Cases() {
         Case<LegionManager>("LegionManager", Rule::FirstWins),
         Case<SaveManager>("SaveManager", Rule::LastWins),
         Case<TestManager>("TestManager", Rule::FirstWins),
+        Case<ArenaModeManager>("ArenaModeManager", Rule::FirstWins),
+        Case<ArenaModeRewardManager>("ArenaModeRewardManager", Rule::FirstWins),
+        Case<BossModeManager>("BossModeManager", Rule::FirstWins),
         Case<CastleHPUpdater>("CastleHPUpdater", Rule::FirstWins),
         Case<CastleManager>("CastleManager", Rule::FirstWins),
         Case<CastleSkillHuman>("CastleSkillHuman", Rule::LastWins),

@@ -6,6 +6,7 @@
 
 #include "engine/text/Localization.h"
 #include "game/data/ItemFixture.h"
+#include "game/flow/ArenaModeManager.h"
 
 using namespace legion;
 
@@ -71,15 +72,19 @@ TEST_F(ItemTest, LevelUpsPayStonesOrArenaPointsWithoutACap) {
     for (int i = 0; i < 40; ++i) items->LevelUpItem(1);
     EXPECT_EQ(Get(1).lv, 44);
 
-    int paid = 0;
-    items->hooks.useArenaPoint = [&](int points) { paid += points; };
+    // In an arena run the points pay, and they never go below 0: a level-up they do not cover is refused.
+    auto* run = GameObject::Create("ArenaRun")->AddComponent<ArenaModeManager>();
+    run->curArenePoint = 89;
     ZRItem copy = Get(1);
     flow->isArenaMode = true;
     int a = items->AddArenaItem(copy);
     items->LevelUpItem(a);
-    EXPECT_EQ(paid, 45);
+    EXPECT_EQ(run->curArenePoint, 89 - 45);
     EXPECT_EQ(items->dicItemArena.Find(a)->lv, 45);
     EXPECT_EQ(items->dicItem.Find(1)->lv, 44);
+    items->LevelUpItem(a);  // 46 points asked, 44 held
+    EXPECT_EQ(run->curArenePoint, 44);
+    EXPECT_EQ(items->dicItemArena.Find(a)->lv, 45);
 }
 
 TEST_F(ItemTest, RollsTakeTheirGradeTablesAndCountThePurchase) {

@@ -1,6 +1,7 @@
 // Enemy armies: single, arena, boss and raid figures, boss entries, fixed cells per row and stalled draws.
 #include <gtest/gtest.h>
 
+#include "game/flow/BossModeManager.h"
 #include "game/flow/FlowFixture.h"
 
 using namespace legion;
@@ -198,8 +199,7 @@ TEST_F(ArmyTest, BossAndRaidFigures) {
 }
 
 TEST_F(ArmyTest, BossArmyPlacesItsCopiesFirstAndBindsTheBossStart) {
-    int started = 0;
-    spawn->hooks.bossModeStartStage = [&started] { ++started; };
+    GameObject::Create("Boss")->AddComponent<BossModeManager>();
     GameObject* btnObj = GameObject::Create("Start");
     spawn->startBtn = btnObj->AddComponent<engine::Button>();
     spawn->MakeSpawnGroupBossMode(2, 1);
@@ -207,7 +207,8 @@ TEST_F(ArmyTest, BossArmyPlacesItsCopiesFirstAndBindsTheBossStart) {
     EXPECT_EQ(legion->CurRocateHeroEnemy().Count(), 5u + 3u);
     EXPECT_EQ(spawn->averGrade, 3);
     spawn->startBtn->Press();
-    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(flow->isBossMode) << "the boss battle started";
+    EXPECT_EQ(flow->gameState, ZRGameManager::GAME_STATE_PLAY);
     EXPECT_EQ(spawn->startBtn->onClick.listenerCount(), 1);
 }
 

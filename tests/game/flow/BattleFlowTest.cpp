@@ -9,6 +9,8 @@
 #include "game/battle/CastleObj.h"
 #include "game/battle/CastleUndeadObj.h"
 #include "game/battle/HeroSynergy.h"
+#include "game/flow/ArenaModeManager.h"
+#include "game/flow/ArenaModeRewardManager.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/FlowFixture.h"
 #include "game/online/PlayFabSaveData.h"
@@ -278,16 +280,16 @@ TEST_F(BattleFlowTest, SaveCadenceOverARunOfBattles) {
 }
 
 TEST_F(BattleFlowTest, LostArenaBattleLeavesTheArenaAndRaisesItsBest) {
-    int exits = 0;
-    flow->hooks.arenaCurStage = [] { return 7; };
-    flow->hooks.exitArenaMode = [&] {
-        ++exits;
-        EXPECT_FALSE(flow->isArenaMode);
-    };
+    GameObject* arenaObj = GameObject::Create("Arena");
+    auto* arena = arenaObj->AddComponent<ArenaModeManager>();
+    auto* end = arenaObj->AddComponent<ArenaModeRewardManager>();
+    arena->rewardManager = end;
+    arena->curStage = 7;
     flow->panelPlayerLoseArena = Panel("LoseArena")->gameObject();
     flow->StartStage(ZRGameManager::GAME_STATE_ARENA);
     flow->PopUpPlayerLosePanel();
-    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(flow->isArenaMode);
+    EXPECT_TRUE(end->rewardPending) << "the run was left: its end reward is owed";
     EXPECT_EQ(save->severData.ladderStageArena, 7);
     EXPECT_TRUE(flow->panelPlayerLoseArena->activeSelf());
     EXPECT_EQ(rewards->pendingSource, RewardManager::RewardSource::Arena);

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/FlowFixture.h"
 
 using namespace legion;
@@ -117,7 +118,7 @@ TEST_F(CastleTest, DisplayAfterResetAndAfterAHit) {
 TEST_F(CastleTest, ArenaRunFollowsTheArenaStageExceptTheExperienceBar) {
     hp->userLevel = Label("Level");
     hp->playerEXP = Bar("ExpBar");
-    hp->hooks.arenaCurStage = [] { return 5; };
+    GameObject::Create("Arena")->AddComponent<ArenaModeManager>()->curStage = 5;
     save->severData.userLv = 2;
     save->severData.userExp = 60;  // threshold of level 2: 120
     flow->isArenaMode = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "game/flow/BossModeManager.h"
 #include "game/flow/FlowFixture.h"
 
 using namespace legion;
@@ -149,12 +150,15 @@ TEST_F(RewardTest, BossAndRaidRecords) {
         EXPECT_EQ(rewards->chest, c.chest) << c.boss;
     }
     EXPECT_EQ(save->questList[static_cast<size_t>(MissionNumber::BossClear)], 3);
-    rewards->hooks.bossSelection = [](BossPanelSelect& s, int& idx) {
-        s = BossPanelSelect::Raid;
-        idx = 1;
-    };
+    // The battle flow's call reads the boss mode manager's choice; Infi pays nothing.
+    auto* boss = GameObject::Create("Boss")->AddComponent<BossModeManager>();
+    boss->curSelect = BossPanelSelect::Raid;
+    boss->curBossIdx = 1;
     rewards->SetBossStageReward(5, true);
     EXPECT_EQ(rewards->chest, 2);
+    boss->curSelect = BossPanelSelect::Infi;
+    rewards->SetBossStageReward(5, true);
+    EXPECT_EQ(rewards->gem + rewards->ruby + rewards->exp + rewards->chest, 0);
 }
 
 TEST_F(RewardTest, PvPAndArenaRecords) {

@@ -9,6 +9,7 @@
 #include "engine/text/Localize.h"
 #include "fixtures/UiFixture.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupMsg.h"
@@ -104,7 +105,7 @@ TEST_F(ExitPopupTest, InArenaModeTheExitButtonShowsTheArenaNote) {
     UiBuilder note = Popup("ArenaExit");
     auto* msg = note.go()->AddComponent<PopupMsg>();
     msg->rewardText = note.Child("Reward").Label("").Get<engine::Text>();
-    msg->hooks.arenaCurStage = [] { return 7; };
+    engine::GameObject::Create("Arena")->AddComponent<ArenaModeManager>()->curStage = 7;
     manager->arenaModeExitPanel = msg;
     game->isArenaMode = true;
     manager->OpenExitPanel();

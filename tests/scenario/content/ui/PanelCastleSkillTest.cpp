@@ -8,6 +8,7 @@
 #include "content/ui/PanelCastleSkillLayout.h"
 #include "fixtures/UiFixture.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/ZRGameManager.h"
 
@@ -162,9 +163,9 @@ class PanelCastleSkillArenaTest : public PanelCastleSkillTest {
     void SetUp() override {
         PanelCastleSkillTest::SetUp();
         arena = BuildPanelCastleSkillArena(canvas->go()->transform(), *panel);
-        arena->hooks.curCastleKey = [] { return std::string("CastleElf"); };
-        arena->hooks.curArenePoint = [this] { return points; };
-        arena->hooks.useArenaPoint = [this](int p) { points -= p; };
+        run = GameObject::Create("ArenaRun")->AddComponent<ArenaModeManager>();
+        run->curCastleKey = "CastleElf";
+        run->curArenePoint = 10;
         arena->upgradeBtn = canvas->Child("TreeButton").Image().Button([] {}).Get<engine::Button>();
         save->castleSkillTreeArena.assign(18, 0);
         save->castleLv[2] = 5;
@@ -177,18 +178,18 @@ class PanelCastleSkillArenaTest : public PanelCastleSkillTest {
         return Tap(btn);
     }
     PanelCastleSkillArena* arena = nullptr;
-    int points = 10;
+    ArenaModeManager* run = nullptr;  // the run's castle and points
 };
 
 TEST_F(PanelCastleSkillArenaTest, ARaiseNeedsAndTakesTwoPoints) {
-    points = 3;
+    run->curArenePoint = 3;
     arena->Open("");
     Step();
     EXPECT_EQ(PanelCastleSkillArena::curCastleNum, 2);
     EXPECT_EQ(arena->icons, panel->treeIconElf);
     EXPECT_TRUE(arena->upgradeBtn->interactable);
     ASSERT_TRUE(RaiseArena(0));
-    EXPECT_EQ(points, 1);
+    EXPECT_EQ(run->curArenePoint, 1);
     EXPECT_EQ(save->castleSkillTreeArena[0], 1);
     EXPECT_EQ(save->castleLv[2], 5) << "no castle level in the arena";
     EXPECT_EQ(arena->gem->text, "1");
@@ -197,7 +198,7 @@ TEST_F(PanelCastleSkillArenaTest, ARaiseNeedsAndTakesTwoPoints) {
     EXPECT_FALSE(RaiseArena(0));
     arena->OnUpgradeBtn(0);
     EXPECT_EQ(save->castleSkillTreeArena[0], 1);
-    EXPECT_EQ(points, 1);
+    EXPECT_EQ(run->curArenePoint, 1);
 }
 
 TEST_F(PanelCastleSkillArenaTest, TheTreeButtonClosesAtTheLobbyLevelCap) {
