@@ -38,6 +38,7 @@ struct Options {
     std::string dataDir;
     std::string screenshot;
     std::string assets;
+    std::string mode = "single";
 };
 
 std::string DefaultDataDir() {
@@ -157,12 +158,15 @@ int RunHeadless(const Options& opt) {
     engine::Engine eng;
     WatchQuitSignals(eng);
     BootScenes(opt);
-    HeadlessPlayer player(stdout);
+    HeadlessPlayer::Mode mode = HeadlessPlayer::Mode::Single;
+    HeadlessPlayer::ParseMode(opt.mode, mode);  // checked by the option parser
+    HeadlessPlayer player(stdout, "Commander", mode);
     long long sinceResult = 0;
     int lastBattles = 0;
     bool stalled = false;
     for (long long i = 0; opt.frames < 0 || i < opt.frames; ++i) {
-        if (eng.quitRequested() || (opt.stages > 0 && player.battles() >= opt.stages)) break;
+        if (eng.quitRequested() || player.finished() || (opt.stages > 0 && player.battles() >= opt.stages))
+            break;
         engine::Input::BeginFrame();
         eng.Tick();
         player.Step();
@@ -217,6 +221,9 @@ int main(int argc, char** argv) {
     app.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--stages", opt.stages, "Headless: stop after N battles (0: no limit; default 10)")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--mode", opt.mode,
+                   "Headless: the mode to play: single, arena, boss or raid (default single)")
+        ->check(CLI::IsMember({"single", "arena", "boss", "raid"}));
     app.add_option("--seed", opt.seed, "Seed of the shared random generator")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir, "Where the save and the log are kept");
     app.add_option("--assets", opt.assets, "The assets dir (default: $LEGION_ASSETS, else the built-in one)");

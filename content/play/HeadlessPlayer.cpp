@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/scenes/Scenes.h"
@@ -15,6 +16,9 @@
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
+#include "game/flow/ArenaModeRewardManager.h"
+#include "game/flow/BossModeManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/RewardManager.h"
 #include "game/flow/StartModeManager.h"
@@ -22,12 +26,14 @@
 #include "game/ui/CtrHome.h"
 #include "game/ui/HeroSelectPopup.h"
 #include "game/ui/NamePopup.h"
+#include "game/ui/PanelBoss.h"
 #include "game/ui/PanelCastle.h"
 #include "game/ui/PanelCastleSkill.h"
 #include "game/ui/PanelForge.h"
 #include "game/ui/PanelGradePopup.h"
 #include "game/ui/PanelHero.h"
 #include "game/ui/PanelItemPopupIngame.h"
+#include "game/ui/PopupMsg.h"
 #include "game/ui/TownSelectPopup.h"
 
 namespace legion {
@@ -107,8 +113,26 @@ bool HeadlessPlayer::Tap(const GameObject* go) {
     return go && engine::EventSystem::current && engine::EventSystem::current->InjectClickOn(go);
 }
 
+bool HeadlessPlayer::ParseMode(const std::string& text, Mode& mode) {
+    const std::pair<const char*, Mode> modes[] = {
+        {"single", Mode::Single}, {"arena", Mode::Arena}, {"boss", Mode::Boss}, {"raid", Mode::Raid}};
+    for (const auto& [name, m] : modes) {
+        if (text == name) {
+            mode = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+void HeadlessPlayer::Finish(const char* line) {
+    std::fprintf(out_, "%s\n", line);
+    std::fflush(out_);
+    finished_ = true;
+}
+
 void HeadlessPlayer::Step() {
-    if (++idleFrames_ < kSettleFrames) return;
+    if (finished_ || ++idleFrames_ < kSettleFrames) return;
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     if (!scene) return;
     if (scene->name() == kIntroScene) {
@@ -116,8 +140,12 @@ void HeadlessPlayer::Step() {
         return;
     }
     if (scene->name() != kGameScene || !Lobby() || !SaveManager::instance) return;
-    if (Result() || Popups() || inBattle_) return;
-    Home();
+    if (Result() || Popups() || ModePopups() || inBattle_) return;
+    if (mode_ == Mode::Arena) {
+        Arena();
+    } else {
+        Home();
+    }
 }
 
 // The first start's popups and the level-up panel, topmost first.
@@ -150,9 +178,11 @@ bool HeadlessPlayer::Popups() {
 bool HeadlessPlayer::Result() {
     ZRGameManager* flow = ZRGameManager::instance;
     if (!flow) return false;
-    for (GameObject* panel : {flow->panelPlayerWin.get(), flow->panelPlayerLose.get()}) {
+    for (GameObject* panel : {flow->panelPlayerWin.get(), flow->panelPlayerLose.get(),
+                              flow->panelPlayerWinArena.get(), flow->panelPlayerLoseArena.get()}) {
         if (!Shown(panel)) continue;
-        if (inBattle_) PrintResult(panel == flow->panelPlayerWin.get());
+        if (inBattle_)
+            PrintResult(panel == flow->panelPlayerWin.get() || panel == flow->panelPlayerWinArena.get());
         Tap(Child(panel, "Window/ContinueBtn"));
         return true;
     }
@@ -174,11 +204,23 @@ void HeadlessPlayer::PrintResult(bool win) {
         add("gem", r->gem);
         add("ruby", r->ruby);
         add("exp", r->exp);
+        add("arena", r->arenaPoint);
+        add("chest", r->chest);
         add("slot", r->unitSlot);
     }
-    std::fprintf(out_, "battle %d: stage %d-%d %s in %.1f s, rewards: %s\n", battles_, battleStage_ / 21 + 1,
-                 battleStage_ % 21 + 1, win ? "win" : "loss", seconds,
-                 rewards.empty() ? "none" : rewards.c_str());
+    std::string where;
+    if (mode_ == Mode::Arena) {
+        where = "arena run " + std::to_string(runs_) + " stage " + std::to_string(battleStage_ + 1);
+    } else if (mode_ != Mode::Single) {
+        where = std::string(mode_ == Mode::Boss ? "boss " : "raid ") + std::to_string(battleBoss_) + " lv " +
+                std::to_string(battleStage_);
+        bossChosen_ = false;  // the follow-up puts the single-mode army back
+    } else {
+        where =
+            "stage " + std::to_string(battleStage_ / 21 + 1) + "-" + std::to_string(battleStage_ % 21 + 1);
+    }
+    std::fprintf(out_, "battle %d: %s %s in %.1f s, rewards: %s\n", battles_, where.c_str(),
+                 win ? "win" : "loss", seconds, rewards.empty() ? "none" : rewards.c_str());
     std::fflush(out_);
 }
 
@@ -210,6 +252,11 @@ void HeadlessPlayer::Home() {
         Castle(*castle);
         return;
     }
+    if (auto* bosses = dynamic_cast<PanelBoss*>(lobby->panelBase[kPanelBoss].get());
+        bosses && Shown(bosses->gameObject())) {
+        ChooseBoss();
+        return;
+    }
     if (!Shown(home)) return;
     if (!rosterDone_) {
         if (!BuySlots()) Tap(Child(home, "HeroBtn"));
@@ -219,10 +266,16 @@ void HeadlessPlayer::Home() {
         Tap(Child(home, "CastleBtn"));
         return;
     }
+    if (mode_ != Mode::Single && !bossChosen_) {
+        Tap(Child(home, "BossBtn"));
+        return;
+    }
     rosterDone_ = false;
     treeDone_ = false;
     forgeDone_ = false;
     battleStage_ = SaveManager::instance->severData.curStage;
+    if (mode_ != Mode::Single && BossModeManager::instance)
+        battleStage_ = BossModeManager::instance->curStage;
     battleStart_ = engine::Time::timeAsDouble();
     inBattle_ = Tap(Child(home, "StartBtn"));
 }
@@ -340,6 +393,67 @@ void HeadlessPlayer::Inventory(PanelInventory& inventory) {
         }
     }
     Tap(Child(inventory.gameObject(), "BtnClose"));
+}
+
+// The arena's popups: the item offer (first card), the end reward (its item, then OK), the entry
+// (confirm while a ticket is left).
+bool HeadlessPlayer::ModePopups() {
+    ArenaModeManager* arena = ArenaModeManager::instance;
+    if (arena && arena->itemSelectPopup && Shown(arena->itemSelectPopup->gameObject()))
+        return Tap(FirstCardBtn(arena->itemSelectPopup->itemPanel.get()));
+    ArenaModeRewardManager* reward = ArenaModeRewardManager::instance;
+    if (reward && Shown(reward->rewardPopup.get())) {
+        if (Pressable(reward->itemBtn.get())) return Tap(reward->itemBtn->gameObject());
+        return Tap(Child(reward->rewardPopup.get(), "Window/OkBtn"));
+    }
+    if (GameObject* entry = GameObject::Find("PopupArenaMode"); Shown(entry)) {
+        auto* popup = entry->GetComponent<PopupMsg>();
+        if (popup && Pressable(popup->btn.get())) {
+            ++runs_;
+            return Tap(popup->btn->gameObject());
+        }
+        return Tap(Child(entry, "Window/CloseBtn"));
+    }
+    return false;
+}
+
+// In arena mode: start from the arena screen; from home, enter while a ticket is left.
+void HeadlessPlayer::Arena() {
+    CtrHome* lobby = Lobby();
+    GameObject* screen =
+        lobby->panelBase[kPanelArenaMain] ? lobby->panelBase[kPanelArenaMain]->gameObject() : nullptr;
+    if (Shown(screen) && ArenaModeManager::instance) {
+        battleStage_ = ArenaModeManager::instance->curStage;
+        battleStart_ = engine::Time::timeAsDouble();
+        inBattle_ = Tap(Child(screen, "StartBtn"));
+        return;
+    }
+    GameObject* home = lobby->panelBase[kPanelHome] ? lobby->panelBase[kPanelHome]->gameObject() : nullptr;
+    if (!Shown(home)) return;
+    if (SaveManager::instance->severData.arenaScroll <= 0) {
+        Finish("arena: no ticket left");
+        return;
+    }
+    Tap(Child(home, "ArenaBtn"));
+}
+
+// The boss panel: the mode's tab, then its first open card.
+void HeadlessPlayer::ChooseBoss() {
+    auto* panel = dynamic_cast<PanelBoss*>(Lobby()->panelBase[kPanelBoss].get());
+    bool raid = mode_ == Mode::Raid;
+    if (panel->curSelect != (raid ? BossPanelSelect::Raid : BossPanelSelect::Boss)) {
+        Tap(Child(panel->gameObject(), raid ? "Tabs/TabRaid" : "Tabs/TabBoss"));
+        return;
+    }
+    GameObject* cards = raid ? panel->raidPanelTran.get() : panel->bossPanelTran.get();
+    for (int i = 0; cards && i < cards->transform()->childCount(); ++i) {
+        GameObject* card = cards->transform()->GetChild(i)->gameObject();
+        if (!Pressable(card->GetComponent<engine::Button>())) continue;
+        battleBoss_ = i;
+        bossChosen_ = Tap(card);
+        return;
+    }
+    Finish(raid ? "raid: no open card" : "boss: no open card");
 }
 
 }  // namespace legion

@@ -21,15 +21,27 @@ namespace legion {
 // same), start, and the
 // result's button.
 // Prints one line per battle to `out`: stage "c-s", win or loss, game seconds, rewards.
+//
+// The other modes: arena enters with a ticket, picks the first castle, heroes and item offered,
+// starts, continues, takes the end reward and its item, and starts another run while tickets last
+// (lines "arena run R stage S"); boss and raid choose their tab's first open card and start from
+// home (lines "boss B lv L", "raid B lv L"). Without a ticket or an open card it prints one line and
+// is finished.
 class HeadlessPlayer {
   public:
-    explicit HeadlessPlayer(std::FILE* out, std::string name = "Commander")
-        : out_(out), name_(std::move(name)) {}
+    enum class Mode { Single, Arena, Boss, Raid };
+    // "single", "arena", "boss" or "raid"; false for any other text.
+    static bool ParseMode(const std::string& text, Mode& mode);
+
+    explicit HeadlessPlayer(std::FILE* out, std::string name = "Commander", Mode mode = Mode::Single)
+        : out_(out), name_(std::move(name)), mode_(mode) {}
 
     // One look and at most one step of play; call after every frame.
     void Step();
     // Battles whose result has been printed.
     int battles() const { return battles_; }
+    // Nothing more to play in this mode (no ticket, no open card); the run should end as a quit does.
+    bool finished() const { return finished_; }
 
   private:
     bool Tap(const engine::GameObject* go);
@@ -43,6 +55,10 @@ class HeadlessPlayer {
     void Inventory(PanelInventory& inventory);
     bool BuySlots();
     void PrintResult(bool win);
+    bool ModePopups();
+    void Arena();
+    void ChooseBoss();
+    void Finish(const char* line);
 
     std::FILE* out_;
     std::string name_;
@@ -55,6 +71,11 @@ class HeadlessPlayer {
     bool treeDone_ = false;
     bool forgeDone_ = false;
     std::set<int> done_, triedPlace_;  // hero keys handled in this roster visit
+    Mode mode_;
+    bool finished_ = false;
+    bool bossChosen_ = false;  // the boss army stands on the board
+    int runs_ = 0;             // arena runs entered
+    int battleBoss_ = 0;
 };
 
 }  // namespace legion

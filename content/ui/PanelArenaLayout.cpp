@@ -57,7 +57,7 @@ PanelArenaMain* BuildPanelArenaMain(engine::Transform* panelRoot) {
     points.Find("Price").go()->name = "Text";
     // The picked items nobody wears, down the left edge.
     UiBuilder strip = root.Child("ItemStrip");
-    strip.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({48, 40}).Size({2 * kStripCell + 10, 460});
+    strip.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({48, -20}).Size({2 * kStripCell + 10, 460});
     strip.Grid({kStripCell, kStripCell}, {10, 10}, 2);
     UiBuilder slot = root.Child("ItemStripSlot");
     BuildStripSlot(slot);

@@ -17,7 +17,7 @@ using namespace lobbywidgets;
 
 namespace {
 
-constexpr Vec2 kCardSize{440, 330};
+constexpr Vec2 kCardSize{440, 340};
 constexpr Vec2 kCardGap{20, 20};
 constexpr int kColumns = 3;
 constexpr Vec2 kTabSize{220, 100};
@@ -44,10 +44,10 @@ void BuildCard(UiBuilder& card) {
     // 0 name, 1 the skill tooltip slot, 2 portrait, 3 level.
     card.Child("Name", [](UiBuilder& n) {
         TopLeft(n, 160, 14, 266, 46);
-        n.Child("Text", [](UiBuilder& t) { t.Stretch().Label("", 30, kTitle, TextAnchor::MiddleLeft); });
+        n.Child("Text", [](UiBuilder& t) { t.Stretch().Label("", 26, kTitle, TextAnchor::MiddleLeft); });
     });
     card.Child("DescName", [](UiBuilder& d) {
-        TopLeft(d, 14, 190, 80, 96);
+        TopLeft(d, 14, 188, 80, 136);
         d.Child("Desc", [](UiBuilder& t) { t.Stretch().Label("", 18, kText).Active(false); });
     });
     card.Child("Image", [](UiBuilder& i) {
@@ -79,18 +79,18 @@ void BuildCard(UiBuilder& card) {
     });
     // 6 the skill block: 2 its icon, 5 its description.
     card.Child("Skill", [](UiBuilder& s) {
-        TopLeft(s, 14, 190, 412, 96).Image(kPanelInset, RoundedSprite());
+        TopLeft(s, 14, 188, 412, 136).Image(kPanelInset, RoundedSprite());
         NoRaycast(s);
         s.Child("Caption", [](UiBuilder& c) {
             TopLeft(c, 90, 4, 300, 22);
             TermLabel(c, "BossSkill", 18, kTextDim, TextAnchor::MiddleLeft);
         });
         s.Child("IconBack", [](UiBuilder& b) {
-            TopLeft(b, 10, 14, 68, 68).Image(kCardEdge, RoundedSprite());
+            TopLeft(b, 10, 34, 68, 68).Image(kCardEdge, RoundedSprite());
             NoRaycast(b);
         });
         s.Child("Icon", [](UiBuilder& i) {
-            TopLeft(i, 14, 18, 60, 60).Image();
+            TopLeft(i, 14, 38, 60, 60).Image();
             NoRaycast(i);
         });
         s.Child("Divider", [](UiBuilder& d) {
@@ -99,7 +99,7 @@ void BuildCard(UiBuilder& card) {
         });
         s.Child("Spacer", [](UiBuilder& p) { TopLeft(p, 86, 30, 316, 2); });
         s.Child("Desc", [](UiBuilder& t) {
-            TopLeft(t, 90, 32, 312, 60).Label("", 18, kText, TextAnchor::UpperLeft);
+            TopLeft(t, 90, 34, 312, 96).Label("", 18, kText, TextAnchor::UpperLeft);
             t.Get<engine::Text>()->raycastTarget = false;
         });
     });
@@ -169,7 +169,9 @@ PanelBoss* BuildPanelBoss(engine::Transform* panelRoot) {
         UiBuilder tabRoot = root.Child(raid ? "RaidTab" : "BossTab");
         tabRoot.Stretch(kTabSize.x + 80, 30, 30, kTabTop);
         UiBuilder cards = tabRoot.Child("Cards");
-        cards.Stretch().Grid(kCardSize, kCardGap, kColumns);
+        cards.Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(
+            {kColumns * kCardSize.x + (kColumns - 1) * kCardGap.x, 2 * kCardSize.y + kCardGap.y});
+        cards.Grid(kCardSize, kCardGap, kColumns);
         (raid ? panel->raidPanel : panel->bossPanel) = tabRoot.go();
         (raid ? panel->raidPanelTran : panel->bossPanelTran) = cards.go();
         tabRoot.Active(false);

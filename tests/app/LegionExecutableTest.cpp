@@ -160,4 +160,23 @@ TEST_F(LegionExecutableTest, ADataDirThatCannotBeWrittenPlaysFromItsSaveAndSaysI
     EXPECT_EQ(StoredStage(data), stage) << "nothing was written";
 }
 
+TEST_F(LegionExecutableTest, TheModeOptionChoosesWhatIsPlayedAndAnUnknownModeExitsWith2) {
+    const struct {
+        const char* mode;
+        int code;
+        const char* found;  // in the output (0) or in the error output
+    } cases[] = {{"arena", 0, "battle 1: arena run 1 stage 1 "},
+                 {"boss", 0, "battle 1: boss 0 lv 1 "},
+                 {"raid", 0, "battle 1: raid 0 lv 1 "},
+                 {"town", 2, "--mode"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Outcome o = Run({"--headless", "--mode", c.mode, "--stages", "1", "--seed", "1", "--data-dir",
+                         Path(std::string("data-") + c.mode)},
+                        {}, c.mode);
+        EXPECT_EQ(o.code, c.code) << o.err;
+        EXPECT_NE((c.code == 0 ? o.out : o.err).find(c.found), std::string::npos) << o.out << o.err;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,9 @@ class HeadlessPlayerTest : public engine::testing::TempDirTest {
   protected:
     // Boots over `dir` with `seed`, plays until `battles` results are printed (or a frame cap),
     // quits as the executable does, and returns the printed lines.
-    std::vector<std::string> Play(const std::string& dir, uint32_t seed, int battles) {
+    std::vector<std::string> Play(const std::string& dir, uint32_t seed, int battles,
+                                  HeadlessPlayer::Mode mode = HeadlessPlayer::Mode::Single,
+                                  const std::function<void()>& eachFrame = {}) {
         std::filesystem::create_directories(dir);
         engine::Screen::SetSize(1920, 1080);
         engine::Input::Reset();
@@ -42,12 +45,14 @@ class HeadlessPlayerTest : public engine::testing::TempDirTest {
             engine::Engine eng;
             RegisterScenes(SceneSettings{dir});
             engine::SceneManager::LoadScene(kIntroScene);
-            HeadlessPlayer player(out);
-            for (int i = 0; i < 60 * 60 * 20 && player.battles() < battles; ++i) {
+            HeadlessPlayer player(out, "Commander", mode);
+            for (int i = 0; i < 60 * 60 * 20 && player.battles() < battles && !player.finished(); ++i) {
                 engine::Input::BeginFrame();
                 eng.Tick();
+                if (eachFrame) eachFrame();
                 player.Step();
             }
+            finished = player.finished();
             engine::Application::Quit();
             stage = SaveManager::instance ? SaveManager::instance->severData.curStage : -1;
         }
@@ -63,6 +68,7 @@ class HeadlessPlayerTest : public engine::testing::TempDirTest {
         return lines;
     }
     int stage = -1;  // the record's stage when the last run ended
+    bool finished = false;
 };
 
 TEST_F(HeadlessPlayerTest, ANewPlayerWinsTheFirstStagesAndTheSameSeedRepeatsTheRun) {
@@ -82,6 +88,33 @@ TEST_F(HeadlessPlayerTest, ASecondRunContinuesFromTheSavedStage) {
     ASSERT_EQ(next.size(), 1u);
     std::string expected = "stage 1-" + std::to_string(saved + 1) + " ";
     EXPECT_NE(next[0].find(expected), std::string::npos) << next[0];
+}
+
+TEST_F(HeadlessPlayerTest, EveryModePlaysItsBattlesAndTheSameSeedRepeatsThem) {
+    const struct {
+        HeadlessPlayer::Mode mode;
+        const char* first;
+    } cases[] = {{HeadlessPlayer::Mode::Arena, "battle 1: arena run 1 stage 1 "},
+                 {HeadlessPlayer::Mode::Boss, "battle 1: boss 0 lv 1 "},
+                 {HeadlessPlayer::Mode::Raid, "battle 1: raid 0 lv 1 "}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::string base = dir_ + "/" + std::to_string(n++);
+        std::vector<std::string> lines = Play(base + "a", 1, 5, c.mode);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0].rfind(c.first, 0), 0u) << lines[0];
+        EXPECT_EQ(Play(base + "b", 1, 5, c.mode), lines);
+    }
+}
+
+TEST_F(HeadlessPlayerTest, WithoutATicketTheArenaPlayerSaysSoAndIsDone) {
+    auto noTickets = [] {
+        if (SaveManager::instance) SaveManager::instance->severData.arenaScroll = 0;
+    };
+    std::vector<std::string> lines = Play(dir_, 1, 5, HeadlessPlayer::Mode::Arena, noTickets);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(lines, std::vector<std::string>{"arena: no ticket left\n"});
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "game/battle/CasleBlock.h"
 #include "game/battle/GridSlot.h"
 #include "game/data/ItemManager.h"
+#include "game/flow/ArenaModeManager.h"
+#include "game/flow/ArenaModeRewardManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/PanelArenaInventory.h"
 #include "game/ui/PanelCastle.h"
@@ -59,9 +61,11 @@ class LayoutFitTest : public playtest::PlayFixture,
   public:
     using PlayFixture::Battle;
     using PlayFixture::Child;
+    using PlayFixture::FirstCardBtn;
     using PlayFixture::Home;
     using PlayFixture::HomePanel;
     using PlayFixture::PlaceHeroes;
+    using PlayFixture::Run;
     using PlayFixture::Tap;
 
     void Start() { ASSERT_NO_FATAL_FAILURE(FirstStart()); }
@@ -103,6 +107,17 @@ class LayoutFitTest : public playtest::PlayFixture,
     T* Popup(const char* name) {
         GameObject* go = Child(GameObject::Find("LobbyCanvas"), (std::string("Popups/") + name).c_str());
         return go ? go->GetComponent<T>() : nullptr;
+    }
+    // Into an arena run: the Arena button, the ticket, the first castle and the opening hero picks;
+    // the item offer then shows.
+    void ArenaPicks() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(Tap(Child(HomePanel(), "ArenaBtn")));
+        ASSERT_TRUE(Tap(Child(GameObject::Find("PopupArenaMode"), "Window/Btn")));
+        ArenaModeManager* arena = ArenaModeManager::instance;
+        ASSERT_TRUE(Tap(FirstCardBtn(arena->townSelectPopup->townPanel.get())));
+        for (int i = 0; i < arena->heroSelectPopup->firstUnitMax; ++i)
+            ASSERT_TRUE(Tap(FirstCardBtn(arena->heroSelectPopup->townPanel.get())));
     }
 
     // Every control on screen: inside the window, on top where it is drawn, not over another one.
@@ -334,6 +349,33 @@ const Screen kScreens[] = {
          auto* picker = t.Popup<PanelArenaInventory>("PanelArenaInventory");
          picker->Open(LegionManager::instance->unitDBKeyHeroInfo.Keys().front());
          picker->OnItemBtnClick(nums[0]);
+     }},
+    {"ArenaItemOffer", [](LayoutFitTest& t) { t.ArenaPicks(); }},
+    {"ArenaMain",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.ArenaPicks());
+         ASSERT_TRUE(t.Tap(t.FirstCardBtn(ArenaModeManager::instance->itemSelectPopup->itemPanel.get())));
+     },
+     true},
+    {"ArenaReward",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ArenaModeRewardManager* reward = ArenaModeRewardManager::instance;
+         reward->exp = 0;  // no level-up panel over it
+         reward->RunLost();
+         reward->ArenaRewardOpen(12);
+         t.Run(60 * 4);  // every icon shows
+     }},
+    {"BossPanel",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "BossBtn")));
+     }},
+    {"RaidPanel",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "BossBtn")));
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelBoss), "Tabs/TabRaid")));
      }},
 };
 
