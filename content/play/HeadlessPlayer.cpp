@@ -395,13 +395,15 @@ void HeadlessPlayer::Inventory(PanelInventory& inventory) {
     Tap(Child(inventory.gameObject(), "BtnClose"));
 }
 
-// The arena's popups: the item offer (first card), the end reward (its item, then OK), the entry
-// (confirm while a ticket is left).
+// The arena's popups: the item offer (first card), the end reward (its item, the item's popup closed,
+// then OK), the entry (confirm while a ticket is left).
 bool HeadlessPlayer::ModePopups() {
     ArenaModeManager* arena = ArenaModeManager::instance;
     if (arena && arena->itemSelectPopup && Shown(arena->itemSelectPopup->gameObject()))
         return Tap(FirstCardBtn(arena->itemSelectPopup->itemPanel.get()));
     ArenaModeRewardManager* reward = ArenaModeRewardManager::instance;
+    if (reward && reward->panelItemPopup && Shown(reward->panelItemPopup->gameObject()))
+        return Tap(Child(reward->panelItemPopup->gameObject(), "Window/BtnClose"));
     if (reward && Shown(reward->rewardPopup.get())) {
         if (Pressable(reward->itemBtn.get())) return Tap(reward->itemBtn->gameObject());
         return Tap(Child(reward->rewardPopup.get(), "Window/OkBtn"));

@@ -286,7 +286,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     PanelCastleSkillArena* arenaTree = WireCastleTrees(out.lobby, castleSkills, sheets);
     wake.Add(out.lobby.ctrHome->gameObject());
     WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
-    WireEquipmentScreens(out.lobby, panels.rosterPreview);
+    EquipmentScreens equipment = WireEquipmentScreens(out.lobby, panels.rosterPreview);
     speed->popupMsg = out.lobby.speedPopup->gameObject();
     out.lobby.speedPopup->hooks.admobIsLoaded = [] {
         return AdManager::instance && AdManager::instance->isRewardLoaded;
@@ -298,6 +298,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     heroSelect->legionManager = legion;
     BuildHeroSelectPortraits(*heroSelect, nullptr);
     WireStartMode(*startMode, townSelect, heroSelect);
+    if (modes.arenaReward) modes.arenaReward->panelItemPopup = equipment.itemPopupIngame;
     WireModes(out.lobby, modes, *flow, *stage, townSelect, heroSelect, arenaTree);
     // Feature screens that the managers reference, before the save manager wakes.
     WireBattleScreen(out.lobby, *hp, *castles, *meter, *flow, *reward);

@@ -97,6 +97,9 @@ void WireEntry(const LobbyObjects& lobby, ArenaModeManager& arena) {
 
 void WireArenaReward(const LobbyObjects& lobby, ArenaModeRewardManager& reward, ZRGameManager& flow) {
     BuildArenaRewardPopup(lobby.popupRoot, reward);
+    // The item won shows over the reward.
+    if (PanelItemPopupIngame* item = reward.panelItemPopup.get())
+        reward.rewardPopup->transform()->SetSiblingIndex(item->transform()->GetSiblingIndex());
     reward.arenaFactor = kStagesPerBadge;
     reward.gold = kRunGold;
     reward.exp = kRunExp;

@@ -115,6 +115,11 @@ bool ArenaModeManager::UseArenaPoint(int cost) {
     return true;
 }
 
+void ArenaModeManager::UpdateNonEquipList() {
+    ArenaModeManager* arena = instance;
+    if (arena && arena->itemSelectPopup) arena->itemSelectPopup->UpdateNonEquipList();
+}
+
 void ArenaModeManager::UpdateArenaPoint() {
     if (arenaPointText) arenaPointText->SetText(std::to_string(curArenePoint));
     if (hooks.pointsChanged) hooks.pointsChanged();

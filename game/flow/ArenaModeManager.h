@@ -73,6 +73,9 @@ class ArenaModeManager : public engine::Behaviour, public engine::HookOwner {
     // Spends arena points; false, spending nothing (logged), when the cost is negative or above the
     // points: the points never go below 0.
     bool UseArenaPoint(int cost);
+    // The run's strip of picked free items, after an item was equipped or unequipped (nothing
+    // outside a run).
+    static void UpdateNonEquipList();
     // The point label, and the arena screen told (hooks.pointsChanged).
     void UpdateArenaPoint();
     // The arena start button.

@@ -125,6 +125,11 @@ void ArenaModeRewardManager::GetItem() {
     int num = items->AddRandomItem(false, false);
     if (num < 0) return;  // logged by the roll
     for (int i = 1; i < badge; ++i) items->GradeUpItem(num, false);
+    if (panelItemPopup) {
+        panelItemPopup->Open(num, nullptr);
+    } else {
+        Debug::LogWarning("ArenaModeRewardManager.GetItem: no item popup; item {} is not shown", num);
+    }
 }
 
 void ArenaModeRewardManager::ClosePopup() {

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/visual/Sprite.h"
 #include "game/flow/RewardIcons.h"
+#include "game/ui/PanelItemPopupIngame.h"
 
 namespace legion {
 
@@ -35,8 +36,9 @@ class ArenaModeRewardManager : public engine::Behaviour {
     engine::Ref<engine::Text> textTitle;
     engine::Ref<engine::Image> arenaBadge;
     engine::Ref<engine::Text> arenaBadgeText;
-    int arenaFactor = 5;                          // cleared stages per badge step
-    std::vector<engine::AudioClipPtr> openSound;  // per badge
+    int arenaFactor = 5;                               // cleared stages per badge step
+    std::vector<engine::AudioClipPtr> openSound;       // per badge
+    engine::Ref<PanelItemPopupIngame> panelItemPopup;  // shows the item won
     engine::Ref<engine::GameObject> slotList;
     engine::Ref<engine::Button> itemBtn;  // the popup's item button: off once the item is granted
     // The end-of-run reward: gem and ruby are computed at each run end, the others are scene values.

@@ -4,6 +4,7 @@
 #include "game/battle/HeroItem.h"
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/PanelTools.h"
 #include "game/ui/UIOverlayLv.h"
@@ -67,7 +68,7 @@ void PanelArenaInventory::OnEquipBtn(int curUnitKey, int curItemIdx) {
             items->SetItem(curItemIdx, *item, false);
         }
         if (UIOverlayLv::instance) UIOverlayLv::instance->UpdateInfo(curUnitKey);
-        if (hooks.updateNonEquipList) hooks.updateNonEquipList();
+        ArenaModeManager::UpdateNonEquipList();
     }
     OnClosePanel();
 }

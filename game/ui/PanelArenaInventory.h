@@ -17,12 +17,12 @@ namespace legion {
 // items, or the arena run's in arena mode. It never unequips (the hero's own items are hidden slots).
 class PanelArenaInventory : public engine::Behaviour, public engine::HookOwner {
   public:
-    // Collaborators of screens that are not built yet (the field panel, the arena run).
+    // Collaborators of screens that are not built yet (the field panel); the arena run's strip of
+    // free items is ArenaModeManager's.
     struct Hooks {
-        std::function<void()> updateSelectPanel;   // PanelSelect::UpdateInfo(true)
-        std::function<void()> closeWeaponInfo;     // PanelSelect::OnCloseWeaponInfo
-        std::function<void()> updateNonEquipList;  // ItemSelectPopup::UpdateNonEquipList (arena only)
-        LEGION_HOOKS(updateSelectPanel, closeWeaponInfo, updateNonEquipList)
+        std::function<void()> updateSelectPanel;  // PanelSelect::UpdateInfo(true)
+        std::function<void()> closeWeaponInfo;    // PanelSelect::OnCloseWeaponInfo
+        LEGION_HOOKS(updateSelectPanel, closeWeaponInfo)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -10,6 +10,7 @@
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/PanelItemPopup.h"
 #include "game/ui/PanelTools.h"
@@ -38,7 +39,7 @@ void PanelItemPopupIngame::InfoPanelUpdate(int itemIdx) {
     bool arena = ZRGameManager::ArenaMode();
     int balance = 0;
     if (arena) {
-        balance = hooks.arenaPoint ? hooks.arenaPoint() : 0;
+        balance = ArenaModeManager::instance ? ArenaModeManager::instance->curArenePoint : 0;
     } else if (SaveManager* save = SaveManager::instance) {
         balance = save->severData.stone;
     }
@@ -82,7 +83,7 @@ void PanelItemPopupIngame::OnSell(int idx) {
 }
 
 void PanelItemPopupIngame::ClosePanel() {
-    if (hooks.updateNonEquipList) hooks.updateNonEquipList();
+    ArenaModeManager::UpdateNonEquipList();
     if (hooks.updateSelectPanel) hooks.updateSelectPanel();
     gameObject()->SetActive(false);
 }

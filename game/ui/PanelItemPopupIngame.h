@@ -26,12 +26,11 @@ class PanelItemPopupIngame : public engine::Behaviour, public engine::HookOwner 
     PanelItemPopupIngame() = default;
     // Out of line: copying the links needs the complete linked types.
     PanelItemPopupIngame(const PanelItemPopupIngame& o);
-    // Collaborators of screens that are not built yet (the field panel, the arena run).
+    // Collaborators of screens that are not built yet (the field panel). The arena run's points and
+    // its strip of free items are ArenaModeManager's.
     struct Hooks {
-        std::function<int()> arenaPoint;           // ArenaModeManager.curArenePoint
-        std::function<void()> updateSelectPanel;   // PanelSelect::UpdateInfo(true)
-        std::function<void()> updateNonEquipList;  // ItemSelectPopup::UpdateNonEquipList (arena only)
-        LEGION_HOOKS(arenaPoint, updateSelectPanel, updateNonEquipList)
+        std::function<void()> updateSelectPanel;  // PanelSelect::UpdateInfo(true)
+        LEGION_HOOKS(updateSelectPanel)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

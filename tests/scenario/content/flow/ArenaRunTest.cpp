@@ -328,6 +328,11 @@ TEST_F(ArenaRunTest, TheBadgesItemGrowsWithTheBadgeAndComesOnce) {
             for (auto& [num, item] : im->dicItem) newest = std::max(newest, num);
             grades.push_back(im->dicItem.Find(newest)->grade);
         }
+        GameObject* shown = end->panelItemPopup->gameObject();
+        EXPECT_EQ(shown->activeSelf(), badge > 0) << "the item won is shown";
+        if (badge > 0) {
+            ASSERT_TRUE(Tap(Child(shown, "Window/BtnClose")));
+        }
         end->GetItem();  // a second press
         EXPECT_EQ(im->dicItem.Count(), before + (badge > 0 ? 1u : 0u));
         end->ClosePopup();
@@ -383,6 +388,10 @@ TEST_F(ArenaRunTest, ARunFromTheHomeButtonToTheRewardsItem) {
     EXPECT_EQ(rec.gem - gems, ArenaModeRewardManager::GemsOf(cleared));
     ASSERT_TRUE(Tap(end->itemBtn->gameObject()));
     EXPECT_EQ(ItemManager::instance->dicItem.Count(), itemsBefore + (end->badge > 0 ? 1u : 0u));
+    if (end->badge > 0) {
+        ASSERT_TRUE(end->panelItemPopup->gameObject()->activeSelf());
+        ASSERT_TRUE(Tap(Child(end->panelItemPopup->gameObject(), "Window/BtnClose")));
+    }
     ASSERT_TRUE(Tap(Child(end->rewardPopup.get(), "Window/OkBtn")));
     EXPECT_FALSE(end->rewardPopup->activeSelf());
     EXPECT_EQ(CastleManager::instance->curCastleName, rec.curCastle) << "the saved castle is back";

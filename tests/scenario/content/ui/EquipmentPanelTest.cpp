@@ -14,6 +14,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/battle/UnitSet.h"
 #include "game/data/ItemFixture.h"
+#include "game/flow/ArenaModeManager.h"
+#include "game/ui/ItemSelectPopup.h"
 #include "game/ui/PanelForge.h"
 #include "game/ui/PanelGradePopup.h"
 #include "game/ui/PanelHero.h"
@@ -278,8 +280,7 @@ TEST_F(EquipmentUiTest, TheOwnedItemPopupPricesInTheModesCurrency) {
         const char* cost;
         bool interactable;
     };
-    int points = 0;
-    screens.itemPopupIngame->hooks.arenaPoint = [&] { return points; };
+    auto* run = GameObject::Create("ArenaRun")->AddComponent<ArenaModeManager>();  // the run's points
     Saved(1, 3, 3);
     ZRItem copy = Get(1);
     for (Case c : {Case{false, 5, "x6", false}, Case{false, 6, "x6", true}, Case{true, 3, "x4", false},
@@ -288,7 +289,7 @@ TEST_F(EquipmentUiTest, TheOwnedItemPopupPricesInTheModesCurrency) {
         flow->isArenaMode = c.arena;
         int num = c.arena ? items->AddArenaItem(copy) : 1;
         save->severData.stone = c.balance;
-        points = c.balance;
+        run->curArenePoint = c.balance;
         screens.itemPopupIngame->Open(num, nullptr);
         Step();
         EXPECT_EQ(screens.itemPopupIngame->enhanceCost->text, c.cost);
@@ -354,6 +355,18 @@ TEST_F(EquipmentUiTest, TheBoughtItemsListShowsOneCardEachInOrder) {
 // ---- The field picker ----------------------------------------------------------------------------
 
 TEST_F(EquipmentUiTest, ThePickerListsTheModesItemsAndEquipsTheFirstEmptySlot) {
+    // The arena run's strip of the picked items nobody wears.
+    auto* run = GameObject::Create("ArenaRun")->AddComponent<ArenaModeManager>();
+    run->itemSelectPopup = GameObject::Create("ItemOffer")->AddComponent<ItemSelectPopup>();
+    GameObject* strip = GameObject::Create("Strip");
+    run->itemSelectPopup->nonEquipPanel = strip;
+    run->itemSelectPopup->nonEquipSlot = GameObject::Create("StripSlot");
+    run->itemSelectPopup->nonEquipSlot->SetActive(false);
+    auto stripped = [strip] {
+        int n = 0;
+        for (engine::Transform* t : strip->transform()->children()) n += engine::IsAlive(t->gameObject());
+        return n;
+    };
     for (bool arena : {false, true}) {
         SCOPED_TRACE(arena);
         flow->isArenaMode = arena;
@@ -364,8 +377,10 @@ TEST_F(EquipmentUiTest, ThePickerListsTheModesItemsAndEquipsTheFirstEmptySlot) {
             nums.push_back(arena ? items->AddArenaItem(*items->GetRandomItemArena(false, 0))
                                  : Saved(10 + i, 3 + i));
         }
-        int strips = 0;
-        screens.itemPicker->hooks.updateNonEquipList = [&] { ++strips; };
+        run->itemSelectPopup->nonEquipList = nums;
+        run->itemSelectPopup->UpdateNonEquipList();
+        Step();
+        EXPECT_EQ(stripped(), arena ? 3 : 0);
         screens.itemPicker->Open(hero);
         Step();
         EXPECT_EQ(screens.itemPicker->itemDic.Keys(), nums);
@@ -377,7 +392,8 @@ TEST_F(EquipmentUiTest, ThePickerListsTheModesItemsAndEquipsTheFirstEmptySlot) {
         EXPECT_FALSE(Shown(screens.itemPicker->gameObject()));
         EXPECT_EQ(items->GetItem(nums[1], true)->equipedHeroKey, hero);
         EXPECT_EQ(legion->GetHero(hero)->GetComponent<HeroItem>()->curItem0, nums[1]);
-        EXPECT_EQ(strips, 1);
+        Step();
+        EXPECT_EQ(stripped(), arena ? 2 : 0) << "the equipped item leaves the strip";
     }
 }
 
