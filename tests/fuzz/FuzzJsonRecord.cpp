@@ -8,6 +8,8 @@
 #include "game/data/SaveManager.h"
 #include "game/data/SaveRecords.h"
 
+using namespace legion;
+
 namespace {
 
 // Reads the text as T both ways, and reads back what it wrote: none of it may crash or leak.

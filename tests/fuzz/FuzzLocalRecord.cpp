@@ -19,6 +19,8 @@
 #include "game/flow/SpawnManager.h"
 #include "tests/fuzz/FuzzScene.h"
 
+using namespace legion;
+
 namespace {
 
 namespace fs = std::filesystem;

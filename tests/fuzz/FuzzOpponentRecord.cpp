@@ -9,6 +9,8 @@
 #include "game/data/SaveManager.h"
 #include "tests/fuzz/FuzzScene.h"
 
+using namespace legion;
+
 namespace {
 
 template <class T>

@@ -13,7 +13,7 @@ namespace fuzz {
 
 struct Scene {
     std::unique_ptr<engine::Engine> engine;
-    GameSceneObjects objects;
+    legion::GameSceneObjects objects;
 };
 
 // The scene of this process. The save manager has no store: a harness hands it one per input.
@@ -23,7 +23,7 @@ inline Scene& GameScene() {
         engine::Random::InitState(1);
         auto* s = new Scene;  // lives until the process ends, as the game's scene does
         s->engine = std::make_unique<engine::Engine>();
-        s->objects = BuildGameScene(*engine::SceneManager::GetActiveScene(), SceneSettings{});
+        s->objects = legion::BuildGameScene(*engine::SceneManager::GetActiveScene(), legion::SceneSettings{});
         s->engine->Tick(1.0 / 60.0);
         return s;
     }();

@@ -9,6 +9,8 @@
 #include "game/data/SheetLoader.h"
 #include "game/data/Sheets.h"
 
+using namespace legion;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
         engine::Debug::SetConsoleLevel(static_cast<engine::LogLevel>(3));  // above every level
