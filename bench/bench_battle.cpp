@@ -1,11 +1,13 @@
 // Battle benchmark: ten player squads against the army of stage 30, the game's own battle from its start
-// until one side falls; plain, and with each castle race's effects on both sides.
+// until one side falls; plain, with each castle race's effects on both sides, and with Fire, Hammer and Elf
+// squads whose tribe effects run on every basic hit.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchTempDir.h"
 #include "content/battle/Skirmish.h"
@@ -16,12 +18,19 @@ using namespace legion;
 
 namespace {
 
+// Four Elf kinds (two of them Fire), three more Fire kinds and four Hammer kinds (one of them Fire):
+// Elf, Fire and Hammer each reach their second tier.
+const std::vector<std::string> kSynergyKinds = {
+    "UnitElfFireMage", "UnitElfFlameArcher", "UnitElfArcher",  "UnitElfSentinel", "UnitGolemMagma",
+    "UnitHumanMage",   "UnitDragonRed",      "UnitGolemStone", "UnitOrcWarlock",  "UnitOgerBrute"};
+
 // One whole battle per iteration in headless frames; the figures are game seconds simulated per
 // wall second and physics steps per wall second. A battle that is not decided within ten game
 // minutes is cut there (and counted in "undecided"). castleRace -1: the saved castle with its empty
 // tree against an army without castle effects; otherwise both sides fight with that race's effects,
-// every tree node at level 5.
-void RunBattles(benchmark::State& state, int castleRace, const std::string& label) {
+// every tree node at level 5. kinds: the player's hero kinds (empty: the pools' first ones).
+void RunBattles(benchmark::State& state, int castleRace, const std::string& label,
+                const std::vector<std::string>& kinds = {}) {
     double gameSeconds = 0, wallSeconds = 0;
     long long steps = 0, undecided = 0;
     uint32_t seed = 1;
@@ -29,7 +38,7 @@ void RunBattles(benchmark::State& state, int castleRace, const std::string& labe
         state.PauseTiming();
         auto dir = std::make_unique<BenchTempDir>();
         auto eng = std::make_unique<engine::Engine>();
-        Skirmish s = Skirmish::Build(*eng, {seed++, 30, 10, dir->path, castleRace, castleRace >= 0 ? 5 : 0});
+        Skirmish s = Skirmish::Build(*eng, {seed++, 30, 10, dir->path, castleRace, castleRace >= 0 ? 5 : 0, kinds});
         s.Start();
         float t0 = engine::Time::time();
         state.ResumeTiming();
@@ -67,6 +76,12 @@ void BM_FullBoardCastleBattle(benchmark::State& state) {
     RunBattles(state, race, std::string(" castle=") + kRace[race] + " tree=5");
 }
 BENCHMARK(BM_FullBoardCastleBattle)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Ten squads of Fire, Hammer and Elf kinds at their second tiers: splashes, hammer strikes and pulses.
+void BM_FullBoardSynergyBattle(benchmark::State& state) {
+    RunBattles(state, -1, " synergy=fire,hammer,elf", kSynergyKinds);
+}
+BENCHMARK(BM_FullBoardSynergyBattle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

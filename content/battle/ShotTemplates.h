@@ -117,6 +117,16 @@ class ShotTemplates {
     static constexpr const char* kMoonDamageEffect = "EffectMoonDamage";
     static constexpr const char* kUndeadBlastEffect = "EffectUndeadBlast";
     static constexpr const char* kUndeadFrozenEffect = "EffectUndeadFrozen";
+    // The tribe synergies' looks.
+    static constexpr const char* kSynergyOrcBuffEffect = "EffectSynergyOrcBuff";
+    static constexpr const char* kSynergyElfBuffEffect = "EffectSynergyElfBuff";
+    static constexpr const char* kSynergyElfFinalEffect = "EffectSynergyElfFinal";
+    static constexpr const char* kSynergyHammerEffect = "EffectSynergyHammer";
+    static constexpr const char* kSynergyHammerHitEffect = "EffectSynergyHammerHit";
+    static constexpr const char* kSynergyHammerStunEffect = "EffectSynergyHammerStun";
+    static constexpr const char* kSynergySlayerHitEffect = "EffectSynergySlayerHit";
+    static constexpr const char* kSynergyUndeadShieldEffect = "EffectSynergyUndeadShield";
+    static constexpr const char* kSynergyDarkElfEffect = "EffectSynergyDarkElf";
 
     // Reads and validates the table: an entry without a name, with an unknown kind or shape, a
     // duplicate name, a lightning without a line or a zap time, or naming an unknown effect is logged

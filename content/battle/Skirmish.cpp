@@ -18,6 +18,7 @@
 #include "game/battle/CharactorManager.h"
 #include "game/battle/GridIndexer.h"
 #include "game/battle/HeroInfo.h"
+#include "game/battle/SynergyManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/data/SheetCheck.h"
@@ -111,7 +112,12 @@ Skirmish Skirmish::Build(engine::Engine& eng, const Setup& setup) {
         spawn->MakeSpawnGroup(setup.stage);
     }
     s.enemySquadsPlaced = static_cast<int>(legion->CurRocateHeroEnemy().Count());
-    for (const std::string& key : HeroKinds(*legion, squads)) {
+    std::vector<std::string> kinds = HeroKinds(*legion, squads);
+    if (!setup.kinds.empty()) {
+        kinds = setup.kinds;
+        if (static_cast<int>(kinds.size()) > squads) kinds.resize(static_cast<size_t>(squads));
+    }
+    for (const std::string& key : kinds) {
         int heroKey = legion->AddUnit(key);
         engine::GameObject* hero = heroKey >= 0 ? legion->GetHero(heroKey) : nullptr;
         HeroInfo* info = hero ? hero->GetComponent<HeroInfo>() : nullptr;
@@ -122,6 +128,8 @@ Skirmish Skirmish::Build(engine::Engine& eng, const Setup& setup) {
     }
     s.playerSquadsPlaced = static_cast<int>(legion->CurRocateHeroPlayer().Count());
     if (setup.castleRace >= 0) s.SetCastles(setup.castleRace, setup.castleTreeLevel);
+    // Placing through the roster recounts after each squad; one recount for all, without the toasts.
+    if (SynergyManager* synergy = SynergyManager::instance) synergy->AfterAdd(false);
     eng.Tick();
 
     s.winPanel_ = s.game->panelPlayerWin;

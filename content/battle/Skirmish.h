@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,8 +18,9 @@ class MeterManager;
 class ZRGameManager;
 
 // Built on the game scene as the game loads it (SceneManager::LoadScene of the game scene), so the
-// battle is the game's own: StartStage arms the bodies, adds the castle components and starts the
-// castle effects, the synergies and the skills; the first end signal (a side without a living body or
+// battle is the game's own: the squads are placed and their synergies recounted as the roster does,
+// StartStage arms the bodies, adds the castle components and starts the castle effects, the synergies
+// and the skills; the first end signal (a side without a living body or
 // a castle at 0) opens the shipped result panel and tears the battle down, so the result is read
 // from the panels.
 struct Skirmish {
@@ -38,6 +40,9 @@ struct Skirmish {
         // with its escort, started in the boss mode. -1: the single-mode stage.
         int raidBoss = -1;
         int raidLevel = 1;
+        // The player's hero kinds, in placing order, instead of the pools' first ones (at most
+        // playerSquads of them; unknown kinds are skipped).
+        std::vector<std::string> kinds{};
     };
 
     ZRGameManager* game = nullptr;

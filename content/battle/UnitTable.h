@@ -64,9 +64,10 @@ struct UnitTemplateDef {
     std::string anim;  // the animator controller of the body type (assets/anim/<anim>.json)
     std::vector<std::string> attackTriggers;
     std::string animationType = "ANIMTYPE_IDLE";  // the driver's animation set
-    std::string projectile;  // the basic projectile of a ranged kind (assets/projectiles.json)
-    std::string siege;       // Cart, Catapult or Ballista: a siege engine firing from its own loop
-    std::string skill;       // the skill class (game/skills/SkillRegistry.h); "" = the base HeroSkill
+    std::string projectile;     // the basic projectile of a ranged kind (assets/projectiles.json)
+    std::string siege;          // Cart, Catapult or Ballista: a siege engine firing from its own loop
+    std::string skill;          // the skill class (game/skills/SkillRegistry.h); "" = the base HeroSkill
+    std::string darkElfEffect;  // the DarkElf synergy buff's look (an effect of assets/projectiles.json)
     UnitVisualDef visual;
     template <class V>
     void Visit(V& v) {
@@ -91,6 +92,7 @@ struct UnitTemplateDef {
         v("projectile", projectile);
         v("siege", siege);
         v("skill", skill);
+        v("darkElfEffect", darkElfEffect);
         v("visual", visual);
     }
 };

@@ -344,7 +344,7 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     state->heroOffset = ToVec3(def.heroOffset, Vec3{});
     auto* move = root.AddComponent<HeroMoveControl>();
     move->heroMoveType = Moves().find(def.move)->second;
-    root.AddComponent<HeroSynergy>();
+    root.AddComponent<HeroSynergy>()->darkElfEffect = Template(def.darkElfEffect);
     // Every body carries a skill component; kinds without a skill class fight with the base.
     HeroSkill* skill = SkillRegistry::AddSkill(root, def.skill);
     if (!skill) {

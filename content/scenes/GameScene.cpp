@@ -5,6 +5,7 @@
 
 #include "content/battle/CastleSkillContent.h"
 #include "content/battle/EnemyArmies.h"
+#include "content/battle/SynergyContent.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
 #include "content/scenes/EquipmentScreens.h"
@@ -17,6 +18,7 @@
 #include "content/ui/PanelCastleSkillLayout.h"
 #include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelMeterLayout.h"
+#include "content/ui/PanelSynergyLayout.h"
 #include "content/ui/PortraitRig.h"
 #include "content/ui/ResultPanelLayout.h"
 #include "content/ui/RewardIconLayout.h"
@@ -28,6 +30,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/battle/SynergyManager.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/GoogleDataManager.h"
 #include "game/data/ItemManager.h"
@@ -198,11 +201,22 @@ void WireHomeScreen(const CtrHome& home, StageManager& stage, SpawnManager& spaw
         spawn.startBtn = b->gameObject()->GetComponent<engine::Button>();
 }
 
+// The synergy lists: the home screen's group (hidden in battle) and the tooltips.
+void WireHomeSynergy(const CtrHome& home, SynergyManager& synergy, ZRGameManager& flow) {
+    BuildTooltips();
+    engine::Transform* panel = home.panelBase[kPanelHome] ? home.panelBase[kPanelHome]->transform() : nullptr;
+    if (!panel) return;
+    PanelSynergy* list = nullptr;
+    flow.homeSynergyPanel = BuildHomeSynergy(panel, &list);
+    synergy.synPanel1 = list;
+}
+
 // The battle screen's parts that live outside panel 11: the castle bars (a band drawn under the
-// panels, so that a full-screen panel such as the roster covers it), the meters in the panel's holder, the
-// result panels and their reward icons.
+// panels, so that a full-screen panel such as the roster covers it), the meters and the synergy list in
+// the panel's holder, the result panels and their reward icons.
 void WireBattleScreen(const LobbyObjects& lobby, CastleHPUpdater& hp, CastleManager& castles,
-                      MeterManager& meter, ZRGameManager& flow, RewardManager& reward) {
+                      MeterManager& meter, ZRGameManager& flow, RewardManager& reward,
+                      SynergyManager& synergy) {
     BuildCastleHud(lobby.canvas->transform(), lobby.popupRoot, hp, castles);
     if (engine::Transform* band = lobby.canvas->transform()->Find("CastleHud"))
         band->SetSiblingIndex(lobby.panelRoot->GetSiblingIndex());
@@ -212,6 +226,7 @@ void WireBattleScreen(const LobbyObjects& lobby, CastleHPUpdater& hp, CastleMana
         PanelMeter* player = nullptr;
         PanelMeter* enemy = nullptr;
         BuildPanelMeters(meters, meter, &player, &enemy);
+        synergy.synPanel2 = BuildBattleSynergy(meters, *player);
     } else {
         engine::Debug::LogError("GameScene: the battle screen has no meter holder");
     }
@@ -240,6 +255,8 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WakeList wake;
     auto* legion = wake.Add<LegionManager>("LegionManager");
     WireRoster(*legion, sheets);
+    auto* synergy = wake.Add<SynergyManager>("SynergyManager");
+    WireSynergyManager(*synergy, sheets.synergy);
     wake.Add<CollectionManager>("CollectionManager")->collectionData = sheets.collection;
     auto* items = wake.Add<ItemManager>("ItemManager");
     items->itemData = sheets.item;
@@ -287,6 +304,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     wake.Add(out.lobby.ctrHome->gameObject());
     WireHomeScreen(*out.lobby.ctrHome, *stage, *spawn);
     EquipmentScreens equipment = WireEquipmentScreens(out.lobby, panels.rosterPreview);
+    WireHomeSynergy(*out.lobby.ctrHome, *synergy, *flow);
     speed->popupMsg = out.lobby.speedPopup->gameObject();
     out.lobby.speedPopup->hooks.admobIsLoaded = [] {
         return AdManager::instance && AdManager::instance->isRewardLoaded;
@@ -301,7 +319,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     if (modes.arenaReward) modes.arenaReward->panelItemPopup = equipment.itemPopupIngame;
     WireModes(out.lobby, modes, *flow, *stage, townSelect, heroSelect, arenaTree);
     // Feature screens that the managers reference, before the save manager wakes.
-    WireBattleScreen(out.lobby, *hp, *castles, *meter, *flow, *reward);
+    WireBattleScreen(out.lobby, *hp, *castles, *meter, *flow, *reward, *synergy);
 
     // Stage 4: the save manager, last: its wake-up loads the sheets into the managers, loads the
     // record and refreshes everything that shows it.

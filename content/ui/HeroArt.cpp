@@ -2,10 +2,10 @@
 #include "content/ui/HeroArt.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "content/ui/LobbyStyle.h"
-#include "game/ui/HeroPortrait.h"
 
 namespace legion {
 
@@ -26,8 +26,25 @@ std::vector<std::shared_ptr<engine::Sprite>> UnitTypeIcons() {
     return icons;
 }
 
+std::string TribeStem(TRIBE tribe) {
+    static const char* const kStems[] = {
+        "Human",    "Orc",        "Elf",       "Undead",  "Dragon",        "Golem",         "DarkElf",
+        "Oger",     "Mage",       "Machine",   "Shield",  "Buffer",        "Archer",        "Hammer",
+        "Fire",     "Slayer",     "Knight",    "Frost",   "Warrior",       "Dummy1",        "Dummy2",
+        "Dummy3",   "Dummy4",     "Dummy5",    "Dummy6",  "Dummy7",        "Dummy8",        "Dummy9",
+        "Dummy10",  "Dummy11",    "Dummy12",   "Dummy13", "Dummy14",       "Dummy15",       "Dummy16",
+        "Dummy17",  "Dummy18",    "Dummy19",   "Dummy20", "Dummy21",       "Dummy22",       "Dummy23",
+        "Dummy24",  "Dummy25",    "Dummy26",   "Dummy27", "Dummy28",       "Dummy29",       "Dummy30",
+        "Dummy31",  "Dummy32",    "Dummy33",   "Dummy34", "Dummy35",       "Dummy36",       "Dummy37",
+        "Dummy38",  "Dummy39",    "Dummy40",   "Enemy",   "EnemyHuman",    "EnemyOrc",      "EnemyLegion",
+        "EnemyElf", "MiddleBoss", "FinalBoss", "Spawn",   "EnemyBossMode", "EnemyRaidMode", "None"};
+    static_assert(std::size(kStems) == kEnumCount<TRIBE>);
+    int t = ToInt(tribe);
+    return t >= 0 && t < kEnumCount<TRIBE> ? kStems[t] : "";
+}
+
 std::shared_ptr<engine::Sprite> TribeIcon(TRIBE tribe) {
-    std::string name = HeroPortrait::TribeName(static_cast<int>(tribe));
+    std::string name = TribeStem(tribe);
     if (name.empty()) name = "Other";
     // A hue per tribe number, spread round the colour wheel at a calm saturation.
     float h = static_cast<float>((static_cast<int>(tribe) * 47) % 360) / 60.0f;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/visual/Sprite.h"
@@ -13,7 +14,10 @@ namespace heroart {
 
 // One badge per UNIYTYPE, in member order.
 std::vector<std::shared_ptr<engine::Sprite>> UnitTypeIcons();
-// The emblem of a hero tribe (a lettered disc in the tribe's colour).
+// The term stem of a tribe: its TRIBE member name ("Human" .. "None"); "" outside the enumeration.
+// The tribe's synergy terms are "Name" + stem and "Desc" + stem.
+std::string TribeStem(TRIBE tribe);
+// The emblem of a tribe (a lettered disc in the tribe's colour).
 std::shared_ptr<engine::Sprite> TribeIcon(TRIBE tribe);
 
 }  // namespace heroart

@@ -78,10 +78,8 @@ void BuildCard(UiBuilder& card) {
         lobbywidgets::TopLeft(b, 20, 524, 480, 86).Image(kPanelInset, lobbywidgets::RoundedSprite());
         lobbywidgets::NoRaycast(b);
     });
-    card.Child("SkillIcon", [](UiBuilder& i) {
-        lobbywidgets::TopLeft(i, 32, 536, 62, 62).Image(kCardEdge);
-        lobbywidgets::NoRaycast(i);
-    });
+    // The icon takes the pointer for the skill tooltip.
+    card.Child("SkillIcon", [](UiBuilder& i) { lobbywidgets::TopLeft(i, 32, 536, 62, 62).Image(kCardEdge); });
     card.Child("SkillName", [](UiBuilder& t) {
         lobbywidgets::TopLeft(t, 106, 528, 384, 34).Label("", 26, kTitle, TextAnchor::MiddleLeft);
     });
@@ -102,8 +100,8 @@ void BuildCard(UiBuilder& card) {
 }
 
 void BuildChip(UiBuilder& chip) {
+    // The chip takes the pointer for its synergy tooltip.
     chip.Size({146, 42}).Image(Color{0.18f, 0.22f, 0.34f, 1}, lobbywidgets::RoundedSprite());
-    lobbywidgets::NoRaycast(chip);
     chip.Child("Text",
                [](UiBuilder& t) { t.Stretch(42, 0, 6, 0).Label("", 21, kText, TextAnchor::MiddleLeft); });
     chip.Child("Icon", [](UiBuilder& i) {
@@ -136,7 +134,6 @@ HeroSelectPopup* BuildHeroSelectPopup(engine::Transform* canvasRoot) {
     auto* popup = root.go()->AddComponent<HeroSelectPopup>();
     popup->townSlot = card.go();
     popup->unitTypeImageList = heroart::UnitTypeIcons();
-    popup->hooks.synergyImage = heroart::TribeIcon;
     popup->townPanel = cards.go();
     popup->synergySlot = chip.go();
     root.Active(false);

@@ -97,7 +97,6 @@ void Tribes(UiBuilder& box, HeroReadout& r, float y, float width) {
     r.synergyPanel = tribes.go();
     r.synergySlot = chip.go();
     r.unitTypeImageList = heroart::UnitTypeIcons();
-    r.synergyImage = heroart::TribeIcon;
 }
 
 void Items(UiBuilder& box, HeroReadout& r, float x, float y, float step) {
@@ -227,8 +226,9 @@ HeroReadout BuildHeroBlock(UiBuilder& box, std::shared_ptr<engine::RenderTexture
     Tribes(box, r, 250, 720);
     UiBuilder skill = box.Child("Skill");
     Deco(TopLeft(skill, 0, 302, 720, 96), kPanelInset, RoundedSprite());
+    // The icon takes the pointer for the skill tooltip.
     UiBuilder skillIcon = skill.Child("Icon");
-    Deco(TopLeft(skillIcon, 10, 10, 76, 76), kCardEdge);
+    TopLeft(skillIcon, 10, 10, 76, 76).Image(kCardEdge);
     r.skillIcon = skillIcon.Get<engine::Image>();
     r.skillName = Text(skill, "Name", 100, 4, 600, 34, 26, kTitle).Get<engine::Text>();
     r.skillDesc =

@@ -177,10 +177,8 @@ void BuildDetail(UiBuilder& detail, PanelHero* panel, std::shared_ptr<engine::Re
     UiBuilder skill = detail.Child("Skill");
     lobbywidgets::TopLeft(skill, 24, 350, 728, 104).Image(kPanelInset, lobbywidgets::RoundedSprite());
     lobbywidgets::NoRaycast(skill);
-    skill.Child("Icon", [](UiBuilder& i) {
-        lobbywidgets::TopLeft(i, 12, 12, 80, 80).Image(kCardEdge);
-        lobbywidgets::NoRaycast(i);
-    });
+    // The icon takes the pointer for the skill tooltip.
+    skill.Child("Icon", [](UiBuilder& i) { lobbywidgets::TopLeft(i, 12, 12, 80, 80).Image(kCardEdge); });
     skill.Child("Name", [](UiBuilder& n) {
         lobbywidgets::TopLeft(n, 106, 6, 600, 36).Label("", 28, kTitle, TextAnchor::MiddleLeft);
     });
@@ -264,8 +262,8 @@ const StatRow kStats[] = {{"StateHP", "Health"},   {"StateSTR", "Attack"},    {"
 }  // namespace
 
 void BuildSynergySlot(UiBuilder& chip) {
+    // The chip takes the pointer for its synergy tooltip.
     chip.Size({176, 50}).Image(Color{0.18f, 0.22f, 0.34f, 1}, lobbywidgets::RoundedSprite());
-    lobbywidgets::NoRaycast(chip);
     // Child 0 the name, child 1 the icon.
     chip.Child("Text",
                [](UiBuilder& t) { t.Stretch(52, 0, 10, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
@@ -355,7 +353,6 @@ PanelHero* BuildPanelHero(engine::Transform* canvasRoot, StatePopup* statePopup,
 
     panel->heroPanel = content.go();
     panel->unitTypeImageList = heroart::UnitTypeIcons();
-    panel->hooks.synergyImage = heroart::TribeIcon;
     panel->heroSlot = slot.go();
     panel->synergySlot = chip.go();
     if (!statePopup) statePopup = BuildStatePopup(canvasRoot);

@@ -12,14 +12,16 @@ void ResetBattleStatics(BattleStaticsScope scope) {
     HeroSynergy::synergyCount = 0;
     if (scope == BattleStaticsScope::Battle) return;
 
-    HeroSynergy::bufferSynergyValue = 0;
-    HeroSynergy::shiledSynergyValue = 0;
-    HeroSynergy::ogerSynergyValue = 0;
-    HeroSynergy::synergyOrc = 0;
     HeroSynergy::bufferSynergyValueEnemy = 0;
     HeroSynergy::shiledSynergyValueEnemy = 0;
     HeroSynergy::ogerSynergyValueEnemy = 0;
     HeroSynergy::synergyOrcEnemy = 0;
+    if (scope == BattleStaticsScope::StageBattle) return;
+
+    HeroSynergy::bufferSynergyValue = 0;
+    HeroSynergy::shiledSynergyValue = 0;
+    HeroSynergy::ogerSynergyValue = 0;
+    HeroSynergy::synergyOrc = 0;
     HeroAbillity::stateValueList = {};
     HeroAbillity::unitLevelUpFactor = 0;
     HeroAbillity::unitGradeUpFactor = 0;

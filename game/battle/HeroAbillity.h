@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "game/battle/HeroBuffAbillity.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroItem.h"
@@ -182,7 +183,19 @@ class HeroAbillity : public engine::Behaviour {
     AttackInfo BasicAttackInfo(float dmg, float fixMagicDmg, engine::GameObject* target,
                                bool convertMagic = true) const;
 
+    // ---- Synergy triggers (HeroAbillitySynergy.cpp) -------------------------------------------
+    // After this unit made a kill: with its side's Orc value v above 0, + v% attack speed for 7 s,
+    // whatever the unit's tribes; a kill while the buff runs restarts it (one stack).
+    void OrcKillBuff();
+    // On the target of a hit that is not lethal, before its damage is taken: a DarkElf unit with a
+    // value whose buff has not fired this battle and at or below half health starts it (15 s of
+    // + v on both multipliers and + v% attack speed). True when it started.
+    bool GetIsDarkElfSynergy();
+
   private:
+    engine::Routine OrcBuff(engine::Ref<engine::GameObject> target, float time);
+    engine::Routine DarkElfBuff(engine::Ref<engine::GameObject> target, float time);
+    engine::RoutineHandle orcBuff_;
     void LinkComponents();
     bool IsPlayerSide() const;
     bool LowHP() const;

@@ -98,9 +98,10 @@ void HeroStateControl::GameStart() {
     heroOffsetLast = Vec3{};
     heroOffsetLastRider = heroRiderOffeset;
     if (heroSkill) heroSkill->StartMove();
-    // 13-15. Clocks; the synergy's battle start belongs to the synergy engine; animation.
+    // 13-15. Clocks and the synergy's battle start; animation.
     hpGenLastTime = startGameTime = Time::time();
     hitCount = 0;
+    if (heroSynergy) heroSynergy->StartGame();
     if (animationContol) animationContol->StartGame();
 }
 

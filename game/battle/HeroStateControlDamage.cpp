@@ -87,6 +87,7 @@ void HeroStateControl::TakeFromPool(float total) {
 void HeroStateControl::KillCredit(HeroStateControl* attacker) {
     if (!attacker) return;
     if (CastleObj* castle = attacker->castleObj.get()) castle->AfterKill(Cell());
+    if (HeroAbillity* a = attacker->heroAbillity.get()) a->OrcKillBuff();
 }
 
 // ---- The basic hit -----------------------------------------------------------------------------
@@ -117,7 +118,11 @@ void HeroStateControl::GetDamage(AttackInfo& info) {
     OnHit(info);
     ReduceDamage(info);
     if (heroSkill) heroSkill->ReduceDamage(info);
-    // 6. The attacker's Slayer bonus is the synergy engine's (per-unit synergy effects).
+    // 5. The attacker's Slayer bonus.
+    if (HeroSynergy* syn = attacker ? attacker->heroSynergy.get() : nullptr;
+        syn && syn->IsTribe(TRIBE::Slayer))
+        syn->SlayerBuff(info);
+    // 6-7.
     float total = info.damage + info.magicDamage + info.fixMagicDamage;
     bool critical = info.critical > 1;
     bool magic = info.magicDamage + info.fixMagicDamage > 0;
@@ -128,9 +133,8 @@ void HeroStateControl::GetDamage(AttackInfo& info) {
         if (magic) ShowNumber(info.magicDamage + info.fixMagicDamage, critical, true, critical);
         abil->curHP = 0;
         abil->curSH = 0;
-        // A hit on a unit that is already dying only zeroes it.
-        if (isDying) return;
-        // The Undead last stand (a shield instead of death) joins here with the per-unit synergy effects.
+        // A hit on a unit that is already dying only zeroes it; an Undead last stand spares it.
+        if (isDying || (heroSynergy && heroSynergy->TryUndeadShield())) return;
         if (!heroSkill || heroSkill->Died()) {
             if (overLay) overLay->UpdateHP(0);
             isDying = true;
@@ -145,6 +149,7 @@ void HeroStateControl::GetDamage(AttackInfo& info) {
         KillCredit(attacker);
     } else {
         if (heroSkill) heroSkill->Attaked(total);
+        abil->GetIsDarkElfSynergy();
         CreditMeter(attacker ? attacker->gameObject() : nullptr, total);
         if (info.damage > 0) ShowNumber(info.damage, critical, false, critical);
         if (magic) ShowNumber(info.magicDamage + info.fixMagicDamage, critical, true, critical);
@@ -179,7 +184,8 @@ void HeroStateControl::OnHit(AttackInfo& info) {
     // 6-7. The attacker's castle hook and the shield break.
     if (CastleObj* castle = attacker->castleObj.get()) castle->AfterHit(Cell(), info);
     if (a->GetShieldBreak() > static_cast<float>(engine::Random::Range(0, 100))) BreakShield();
-    // 8. The tribe hit effects (Fire, Frost, Hammer, Knight) belong to the per-unit synergy effects.
+    // 8. The tribe hit effects (Fire, Frost, Hammer, Knight).
+    HeroSynergy::HitEffects(info, attacker->heroSynergy.get(), heroSynergy.get());
 }
 
 void HeroStateControl::ReduceDamage(AttackInfo& info) {
@@ -216,8 +222,9 @@ void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, fl
     HeroAbillity* a = engine::IsAlive(srcUnit) ? srcUnit->GetComponent<HeroAbillity>() : nullptr;
     float P = dmg * criticalFactor;
     float M = magicDmg * criticalFactor;
+    HeroSynergy* srcSyn = engine::IsAlive(srcUnit) ? srcUnit->GetComponent<HeroSynergy>() : nullptr;
     // 3. Frost bonus against a slowed victim.
-    if (HeroSynergy* syn = engine::IsAlive(srcUnit) ? srcUnit->GetComponent<HeroSynergy>() : nullptr) {
+    if (HeroSynergy* syn = srcSyn) {
         float v = syn->GetFrostSynergyValue();
         if (syn->IsTribe(TRIBE::Frost) && v != 0 && abil->IsSlow()) {
             P *= (v + 100) * kPct;
@@ -238,6 +245,7 @@ void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, fl
         P *= (a->GetIncPhiDamage() + 100) * kPct;
         M *= (a->GetIncMagicDamage() + 100) * kPct;
     }
+    if (srcSyn && srcSyn->IsTribe(TRIBE::Slayer)) srcSyn->SlayerBuff(gameObject(), P, M, P, M);
     // 8. The victim's skill sees a fresh record of the reduced parts.
     AttackInfo info(P, panet, panetReg, criticalFactor);
     info.magicDamage = M;
@@ -256,13 +264,14 @@ void HeroStateControl::GetDamage(GameObject* srcUnit, float dmg, float panet, fl
         abil->curHP = 0;
         abil->curSH = 0;
         if (overLay) overLay->UpdateHP(0);
-        // The Undead last stand joins here too, with the per-unit synergy effects.
+        if (heroSynergy && heroSynergy->TryUndeadShield()) return;
         isDying = true;
         if (heroSkill) heroSkill->Died();
         Die();
         KillCredit(src);
     } else {
         if (heroSkill) heroSkill->Attaked(total);
+        abil->GetIsDarkElfSynergy();
         CreditMeter(srcUnit, total);
         show();
         TakeFromPool(total);
@@ -378,7 +387,7 @@ engine::Routine HeroStateControl::DieRoutine() {
         SetRevive();
         co_return;
     }
-    // The side's Human death bonus belongs to the per-unit synergy effects.
+    if (heroSynergy) heroSynergy->HumanDead();
     if (castleObj) castleObj->AfterDie(Cell());
     engine::Destroy(gameObject());
 }

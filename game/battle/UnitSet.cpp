@@ -8,6 +8,7 @@
 #include "game/battle/GridSlot.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/battle/SynergyManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/OverlayLv.h"
@@ -81,6 +82,8 @@ void UnitSet::Repostion(GridSlot* curGrid) {
     }
     overLv = nullptr;
     if (UIOverlayLv::instance) overLv = UIOverlayLv::instance->MakeOverLayHP(gameObject());
+    // 8. The new bodies take the squad's synergy values (the moved squad's count is unchanged).
+    if (SynergyManager* synergy = SynergyManager::instance) synergy->AddTribe(this, false);
 }
 
 }  // namespace legion

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/battle/GridIndexer.h"
+#include "game/battle/SynergyManager.h"
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/flow/CastleManager.h"
@@ -45,7 +46,11 @@ void GoogleDataManager::ReadGoogleData() {
         Debug::LogError("GoogleDataManager: no grid");
     }
     // 5-6. Synergies, the castle table.
-    if (hooks.synergyInit) hooks.synergyInit();
+    if (SynergyManager* synergy = SynergyManager::instance) {
+        synergy->Init();
+    } else {
+        Debug::LogError("GoogleDataManager: no synergy engine");
+    }
     if (CastleManager* castles = CastleManager::instance) {
         castles->ReadCastleData();
     } else {

@@ -16,9 +16,8 @@ class GoogleDataManager : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one is skipped.
     struct Hooks {
-        std::function<void()> synergyInit;  // SynergyManager::Init
-        std::function<void()> townInit;     // TownManager::Init
-        LEGION_HOOKS(synergyInit, townInit)
+        std::function<void()> townInit;  // TownManager::Init
+        LEGION_HOOKS(townInit)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

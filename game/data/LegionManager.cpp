@@ -10,6 +10,7 @@
 #include "game/battle/HeroItem.h"
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/battle/SynergyManager.h"
 #include "game/data/ItemManager.h"
 #include "game/data/RecordBounds.h"
 #include "game/data/SaveManager.h"
@@ -74,7 +75,11 @@ void LegionManager::Init() {
         unitDB[info->unitKey] = tmpl;  // a later template of the same key replaces an earlier one
     }
     UpdateRocateUnitText();
-    if (hooks.rebuildSynergy) hooks.rebuildSynergy();
+    if (SynergyManager* synergy = SynergyManager::instance) {
+        synergy->ClearSynergy();
+        synergy->CheckSynergy();
+        synergy->MakeTribeTable();
+    }
     testLegionData.clear();
 }
 
@@ -414,7 +419,7 @@ void LegionManager::RePlace(int heroKey) {
     if (cell < 0) return;
     GenerateUnit(heroKey, cell);
     if (SaveManager* save = SaveManager::instance) save->SaveCurRocateIdx(heroKey, cell);
-    if (hooks.afterAdd) hooks.afterAdd();
+    if (SynergyManager* synergy = SynergyManager::instance) synergy->AfterAdd(false);
 }
 
 void LegionManager::RefreshPanel(int heroKey) {
@@ -564,7 +569,7 @@ void LegionManager::ResetHero() {
     for (auto& [key, hero] : roster) {
         if (HeroInfo* info = hero ? hero->GetComponent<HeroInfo>() : nullptr) info->unitLv = 1;
     }
-    if (hooks.afterAdd) hooks.afterAdd();
+    if (SynergyManager* synergy = SynergyManager::instance) synergy->AfterAdd(false);
 }
 
 // ---- Portraits -----------------------------------------------------------------------------------

@@ -60,19 +60,14 @@ class LegionManager : public engine::Behaviour, public engine::HookOwner {
     // The outcome of the last draw that added a hero (read by the shop and reveal panels).
     static UnitGetType unitget;
 
-    // Collaborators of later subsystems (lobby panels, synergy engine, quests). The scene wires them;
-    // an unset one does nothing.
+    // Collaborators of later subsystems (lobby panels, quests). The scene wires them; an unset one does
+    // nothing. The synergy engine (SynergyManager::instance) is called directly, when it exists.
     struct Hooks {
         std::function<void(int heroKey)> heroChanged;           // roster panel: slot and selection
         std::function<void(int heroKey)> heroRemoved;           // roster panel: a sold hero
         std::function<void(UnitSet* squad)> selectPanel;        // selected-unit panel; nullptr closes
-        std::function<void(UnitSet* squad)> addTribe;           // synergy count of a new squad
-        std::function<void()> afterAdd;                         // synergy recount
-        std::function<void()> rebuildSynergy;                   // ClearSynergy, CheckSynergy, MakeTribeTable
-        std::function<void(bool)> synergyUpdateFlag;            // synergy engine's updateFlag
         std::function<void(std::string_view text)> questCheck;  // quest progress by text
-        LEGION_HOOKS(heroChanged, heroRemoved, selectPanel, addTribe, afterAdd, rebuildSynergy,
-                     synergyUpdateFlag, questCheck)
+        LEGION_HOOKS(heroChanged, heroRemoved, selectPanel, questCheck)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

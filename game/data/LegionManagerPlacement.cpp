@@ -13,6 +13,7 @@
 #include "game/battle/GridSlot.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/battle/SynergyManager.h"
 #include "game/battle/UnitSet.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/LegionManager.h"
@@ -220,7 +221,9 @@ void LegionManager::StartSpawnedBodies(GameObject* root, bool isPlayer) {
 // ---- Formation rebuild and clearing --------------------------------------------------------------
 
 void LegionManager::ClearAndUpdateCurRocateHero() {
-    if (hooks.synergyUpdateFlag) hooks.synergyUpdateFlag(false);
+    // The recounts of a rebuild announce nothing.
+    SynergyManager* synergy = SynergyManager::instance;
+    if (synergy) synergy->updateFlag = false;
     if (CollectionManager* collections = CollectionManager::instance) collections->CalculateCollection();
     ClearPlayerLegionData();
     SaveManager* save = SaveManager::instance;
@@ -240,8 +243,12 @@ void LegionManager::ClearAndUpdateCurRocateHero() {
     }
     // The per-unit synergy start: the Human death bonus begins anew.
     ResetBattleStatics(BattleStaticsScope::Battle);
-    if (hooks.rebuildSynergy) hooks.rebuildSynergy();
-    if (hooks.synergyUpdateFlag) hooks.synergyUpdateFlag(true);
+    if (synergy) {
+        synergy->ClearSynergy();
+        synergy->CheckSynergy();
+        synergy->MakeTribeTable();
+        synergy->updateFlag = true;
+    }
 }
 
 namespace {
@@ -367,7 +374,8 @@ void LegionManager::LoadPlayerLegionData(int tempidx) {
 void LegionManager::UpdateUnitInfos(UnitSet* newGroup) {
     UpdateRocateUnitText();
     if (hooks.selectPanel) hooks.selectPanel(newGroup);
-    if (newGroup && hooks.addTribe) hooks.addTribe(newGroup);
+    if (SynergyManager* synergy = SynergyManager::instance; synergy && newGroup)
+        synergy->AddTribe(newGroup, true);
 }
 
 std::string LegionManager::RocateUnitText(const std::string& term, int placed, int unitCount,

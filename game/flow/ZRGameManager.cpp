@@ -9,6 +9,7 @@
 #include "game/battle/CharactorManager.h"
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroStateControl.h"
+#include "game/battle/SynergyManager.h"
 #include "game/battle/UnitSet.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
@@ -116,6 +117,9 @@ void ZRGameManager::StartStage(GAME_MODE gameMode) {
     SetCurMode(gameMode);
     if (homeSynergyPanel) homeSynergyPanel->SetActive(false);
     battleEnded_ = false;
+    // The battle's statics before any body reads them (its skills' timers read the side values):
+    // the Human bonus begins anew; outside PvP the last opponent's side values go.
+    ResetBattleStatics(isPvPMode ? BattleStaticsScope::Battle : BattleStaticsScope::StageBattle);
 
     // 5. The bodies on the board; the battle lists are refilled below in start order.
     std::vector<engine::Ref<GameObject>> players, enemies;
@@ -168,8 +172,10 @@ void ZRGameManager::StartStage(GAME_MODE gameMode) {
     if (CtrHome* home = PanelBase::CurrentHome()) home->SetGame();
     if (CastleHPUpdater* hp = Updater()) hp->InitGame();
     if (MeterManager::instance) MeterManager::instance->StartPlay();
-    if (hooks.startSynergy) hooks.startSynergy();
-    ResetBattleStatics(BattleStaticsScope::Battle);
+    if (SynergyManager* synergy = SynergyManager::instance) {
+        synergy->ClearSynergy();
+        synergy->CheckSynergy();
+    }
 
     // 17-18. Play, then the chosen speed.
     curSpawnUnitCount = 1000;

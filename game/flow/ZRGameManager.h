@@ -39,9 +39,6 @@ class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
     struct Hooks {
         std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
         std::function<void()> closeSelectPanel;                     // PanelSelect::Close
-        // SynergyManager::ClearSynergy and CheckSynergy (the battle-statics reset follows: the Human death
-        // bonus).
-        std::function<void()> startSynergy;
         std::function<std::string()> pvpCastleName;  // PvPEnemyDataManager::curCastleName
         std::function<void()> pvpAfterWin;           // PvPEnemyDataManager::AfterWin
         std::function<void()> pvpAfterLose;          // PvPEnemyDataManager::AfterLose
@@ -49,8 +46,8 @@ class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
         std::function<void()> clientGetTitleData;
         // The crash-report and analytics dependency check; returns its status (0: available).
         std::function<int()> checkAnalytics;
-        LEGION_HOOKS(disableArrow, closeSelectPanel, startSynergy, pvpCastleName, pvpAfterWin, pvpAfterLose,
-                     clientGetTitleData, checkAnalytics)
+        LEGION_HOOKS(disableArrow, closeSelectPanel, pvpCastleName, pvpAfterWin, pvpAfterLose, clientGetTitleData,
+                     checkAnalytics)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -46,11 +46,10 @@ class CtrHome : public CtrBase, public engine::HookOwner {
         std::function<void()> setFirstPurchase;     // PopupBonusPanel.SetFirstPurchase
         std::function<void()> initInventoryPanel;   // PanelInventory.InitInventoryPanel("")
         std::function<void()> closeSelectPanel;     // PanelSelect.Close
-        std::function<void()> hideTooltips;         // UISynergyTootip.Hide, UISkillTooltip.Hide
         std::function<bool()> isInternetReachable;  // the device's internet reachability
         std::function<bool()> isLoggedIn;           // the backend client's login state
         LEGION_HOOKS(isField, setTownView, setFieldView, updateQuestPanel, closeQuestPanel, setFirstPurchase,
-                     initInventoryPanel, closeSelectPanel, hideTooltips, isInternetReachable, isLoggedIn)
+                     initInventoryPanel, closeSelectPanel, isInternetReachable, isLoggedIn)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -41,13 +41,6 @@ std::shared_ptr<engine::Sprite> HeroPortrait::Of(const HeroInfo* info, const Her
     return engine::Sprites::Generate(name, engine::SpriteShape::Circle, GradeColor(grade), glyph, 128);
 }
 
-std::string HeroPortrait::TribeName(int tribe) {
-    static const char* const kNames[] = {
-        "Human",  "Orc",    "Elf",    "Undead", "Dragon", "Golem",  "DarkElf", "Oger",  "Mage",   "Machine",
-        "Shield", "Buffer", "Archer", "Hammer", "Fire",   "Slayer", "Knight",  "Frost", "Warrior"};
-    return tribe >= 0 && tribe < static_cast<int>(std::size(kNames)) ? kNames[tribe] : "";
-}
-
 std::string HeroPortrait::GradeName(int grade) {
     static const char* const kNames[] = {"Normal", "Rare", "Epic", "Legendary"};
     return grade >= 0 && grade < 4 ? kNames[grade] : "";

@@ -24,9 +24,8 @@ class HeroPortrait {
     // The colour of a rarity (UnitGradeType 0 to 3: grey-blue, blue, purple, gold); white outside.
     static engine::Color GradeColor(int grade);
 
-    // Presentation names: a tribe's synergy name (terms "Name" + it; "" for non-hero tribes), a
-    // rarity's term ("Normal" .. "Legendary"), and the default term per UNIYTYPE ("UnitType" + member).
-    static std::string TribeName(int tribe);
+    // Presentation names: a rarity's term ("Normal" .. "Legendary") and the default term per UNIYTYPE
+    // ("UnitType" + member).
     static std::string GradeName(int grade);
     static std::vector<std::string> DefaultUnitTypeNames();
 };

@@ -13,6 +13,8 @@
 #include "game/skills/HeroSkill.h"
 #include "game/ui/PanelTools.h"
 #include "game/ui/UIMessage.h"
+#include "game/ui/UITooltipSlot.h"
+#include "game/ui/UITooltipSlotSkill.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -84,7 +86,11 @@ void HeroReadout::Fill(GameObject& hero, bool isTemplate, bool slotsActive) cons
     abil->InitHealth();
     // 11. Skill.
     auto* skill = hero.GetComponent<HeroSkill>();
-    if (skillIcon) skillIcon->sprite = skill ? skill->skillIcon : nullptr;
+    if (skillIcon) {
+        skillIcon->sprite = skill ? skill->skillIcon : nullptr;
+        UITooltipSlotSkill::SetSkill(*skillIcon->gameObject(), skill ? "SkillName" + abil->unitKeyString : "",
+                                     skill ? skill->GetDesc() : std::string(), skillIcon->sprite);
+    }
     if (skillName) {
         if (skill) {
             skillName->SetText(skill->skillName);
@@ -122,15 +128,7 @@ void HeroReadout::FillTribes(GameObject& hero) const {
         GameObject* chip = engine::Instantiate(*synergySlot, panel->transform());
         chip->SetActive(true);
         chip->transform()->SetLocalScale({1, 1, 1});
-        engine::Transform* t = chip->transform();
-        if (t->childCount() > 0) {
-            if (auto* label = t->GetChild(0)->gameObject()->GetComponent<engine::Text>())
-                Utility::SetLocalizeTerm("Name" + HeroPortrait::TribeName(ToInt(tribe)), label);
-        }
-        if (t->childCount() > 1 && synergyImage) {
-            if (auto* icon = t->GetChild(1)->gameObject()->GetComponent<engine::Image>())
-                icon->sprite = synergyImage(tribe);
-        }
+        UITooltipSlot::SetChip(*chip, tribe);
     }
 }
 

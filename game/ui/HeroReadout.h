@@ -21,7 +21,8 @@
 namespace legion {
 
 // The parts are scene values; an unset part is skipped. Tribe chips are copies of `synergySlot`
-// (child 0 the name, child 1 the icon); item slots are laid out for ItemManager::ItemSlotMake with a
+// (child 0 the name, child 1 the icon, set by UITooltipSlot::SetChip); the skill icon carries the skill
+// tooltip; item slots are laid out for ItemManager::ItemSlotMake with a
 // lock cover "Equiped".
 struct HeroReadout {
     engine::Ref<engine::Text> unitName, unitLv, unitGrade, unitType, unitDesc, unitGradeType;
@@ -36,7 +37,6 @@ struct HeroReadout {
     std::vector<std::shared_ptr<engine::Sprite>> unitTypeImageList;
     std::vector<std::string> unitTypeName = HeroPortrait::DefaultUnitTypeNames();
     std::vector<engine::Color> unitTypeColorList;
-    std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
 
     // Draws hero object `hero` (an owned hero's roster object, or a unit template with
     // `isTemplate`): grade points, rarity, name, level, grade, type, tribe chips, the three item

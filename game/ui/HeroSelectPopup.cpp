@@ -15,8 +15,11 @@
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/flow/ArenaModeManager.h"
+#include "game/battle/SynergyManager.h"
 #include "game/skills/HeroSkill.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/UITooltipSlot.h"
+#include "game/ui/UITooltipSlotSkill.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -227,21 +230,16 @@ void HeroSelectPopup::FillCardDetail(GameObject* card, GameObject* kind, bool ow
                 GameObject* chip = engine::Instantiate(*synergySlot, row->transform());
                 chip->SetActive(true);
                 chip->transform()->SetLocalScale({1, 1, 1});
-                Transform* ct = chip->transform();
-                if (ct->childCount() > 0) {
-                    if (auto* label = ct->GetChild(0)->gameObject()->GetComponent<engine::Text>())
-                        Utility::SetLocalizeTerm("Name" + HeroPortrait::TribeName(static_cast<int>(tribe)),
-                                                 label);
-                }
-                if (ct->childCount() > 1 && hooks.synergyImage) {
-                    if (auto* img = ct->GetChild(1)->gameObject()->GetComponent<engine::Image>())
-                        img->sprite = hooks.synergyImage(tribe);
-                }
+                UITooltipSlot::SetChip(*chip, tribe);
             }
         }
     }
     auto* skill = kind->GetComponent<HeroSkill>();
-    if (auto* t = Named<engine::Image>(card, "SkillIcon")) t->sprite = skill ? skill->skillIcon : nullptr;
+    if (auto* t = Named<engine::Image>(card, "SkillIcon")) {
+        t->sprite = skill ? skill->skillIcon : nullptr;
+        UITooltipSlotSkill::SetSkill(*t->gameObject(), skill && abil ? "SkillName" + abil->unitKeyString : "",
+                                     skill ? skill->GetDesc() : std::string(), t->sprite);
+    }
     if (auto* t = Named<engine::Text>(card, "SkillName")) {
         if (skill && abil) {
             Utility::SetLocalizeTerm("SkillName" + abil->unitKeyString, t);
@@ -321,7 +319,7 @@ void HeroSelectPopup::SelecHero(const std::string& key, bool isFisrt, bool isAre
     offer.clear();
     ClosePanel();
     AfterPick(isFisrt, isArenaMode);
-    if (hooks.afterAdd) hooks.afterAdd();
+    if (SynergyManager* synergy = SynergyManager::instance) synergy->AfterAdd(true);
 }
 
 void HeroSelectPopup::AfterPick(bool isFirst, bool isArenaMode) {

@@ -1,14 +1,12 @@
 // HeroSelectPopup: the pick-one-of-three hero offer of a new game's opening picks and of an arena run.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/visual/RenderTexture.h"
 #include "engine/visual/Sprite.h"
@@ -23,24 +21,16 @@ namespace legion {
 // townPanel. A card has the named children "Btn" (the pick), "Name", "Portrait" (raw image of the
 // card's portrait camera), "Icon" (the picture shown where the card has no portrait camera),
 // "GradeText", "LvText", "TypeName", "TypeIcon", "TypeDesc", "UnitGrade", "Tribes" (the row of
-// synergySlot copies: child 0 name, child 1 icon), "SkillIcon", "SkillName", "SkillDesc" and
+// synergySlot copies made by UITooltipSlot::SetChip), "SkillIcon" (with the skill tooltip),
+// "SkillName", "SkillDesc" and
 // "Owned" (shown for a kind the arena roster holds; its child 0 pulses). A new game offers kinds of
 // the common rarity pool that the player does not own yet. An opening series ends after
 // firstUnitMax picks, and a new game's roster is then saved into the record; an arena run's opening
 // series ends with the run's item offer.
-class HeroSelectPopup : public PanelBase, public engine::HookOwner {
+class HeroSelectPopup : public PanelBase {
   public:
     static constexpr int kOfferSize = 3;
     static constexpr float kCardScale = 0.9f;
-
-    // Collaborators (scene wiring); an unset one is skipped.
-    struct Hooks {
-        std::function<void()> afterAdd;                                      // SynergyManager::AfterAdd(true)
-        std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
-        LEGION_HOOKS(afterAdd, synergyImage)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // Scene values.
     engine::Ref<engine::GameObject> townSlot;                               // card template (kept inactive)

@@ -8,6 +8,8 @@
 #include "engine/ui/UiTweens.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/PlayManager.h"
+#include "game/ui/UISkillTooltip.h"
+#include "game/ui/UISynergyTootip.h"
 
 namespace legion {
 
@@ -34,6 +36,8 @@ void PanelBase::Open() {
 
 void PanelBase::Close() {
     gameObject()->SetActive(false);
+    UISynergyTootip::HideCurrent();
+    UISkillTooltip::HideCurrent();
     CtrHome* home = CurrentHome();
     if (!home) {
         engine::Debug::LogWarning("PanelBase::Close: no lobby controller to return to ('{}')",
@@ -45,7 +49,6 @@ void PanelBase::Close() {
     } else {
         home->SetTown();
     }
-    if (home->hooks.hideTooltips) home->hooks.hideTooltips();
 }
 
 }  // namespace legion

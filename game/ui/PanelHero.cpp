@@ -12,6 +12,7 @@
 #include "game/battle/HeroInfo.h"
 #include "game/battle/HeroItem.h"
 #include "game/data/ItemManager.h"
+#include "game/battle/SynergyManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/skills/HeroSkill.h"
@@ -20,6 +21,8 @@
 #include "game/ui/PanelInventory.h"
 #include "game/ui/StatePopup.h"
 #include "game/ui/UIMessage.h"
+#include "game/ui/UITooltipSlot.h"
+#include "game/ui/UITooltipSlotSkill.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -312,8 +315,11 @@ void PanelHero::UpdateDetail(int key, GameObject* hero) {
     auto* skill = hero->GetComponent<HeroSkill>();
     std::string skillTerm = "SkillName" + abil->unitKeyString;
     if (skillIcon) skillIcon->sprite = skill ? skill->skillIcon : nullptr;
-    if (auto* slotIcon = NamedComponent<engine::Image>(skillSlot.get(), "Icon"))
+    if (auto* slotIcon = NamedComponent<engine::Image>(skillSlot.get(), "Icon")) {
         slotIcon->sprite = skill ? skill->skillIcon : nullptr;
+        UITooltipSlotSkill::SetSkill(*slotIcon->gameObject(), skill ? skillTerm : std::string(),
+                                     skill ? skill->GetDesc() : std::string(), slotIcon->sprite);
+    }
     if (auto* slotName = NamedComponent<engine::Text>(skillSlot.get(), "Name")) {
         if (skill) {
             Utility::SetLocalizeTerm(skillTerm, slotName);
@@ -344,15 +350,7 @@ void PanelHero::UpdateTribes(GameObject* hero) {
         GameObject* chip = engine::Instantiate(*synergySlot, synergyPanel->transform());
         chip->SetActive(true);
         chip->transform()->SetLocalScale({1, 1, 1});
-        Transform* t = chip->transform();
-        if (t->childCount() > 0) {
-            if (auto* label = t->GetChild(0)->gameObject()->GetComponent<engine::Text>())
-                Utility::SetLocalizeTerm("Name" + HeroPortrait::TribeName(static_cast<int>(tribe)), label);
-        }
-        if (t->childCount() > 1 && hooks.synergyImage) {
-            if (auto* icon = t->GetChild(1)->gameObject()->GetComponent<engine::Image>())
-                icon->sprite = hooks.synergyImage(tribe);
-        }
+        UITooltipSlot::SetChip(*chip, tribe);
     }
 }
 
@@ -403,8 +401,11 @@ void PanelHero::OnInsert(int key) {
         return;
     }
     UnitSet* squad = legion->GenerateUnitRandomPos(key, false);
-    if (hooks.rebuildSynergy) hooks.rebuildSynergy();
-    if (squad && hooks.addTribe) hooks.addTribe(squad);
+    if (SynergyManager* synergy = SynergyManager::instance) {
+        synergy->ClearSynergy();
+        synergy->CheckSynergy();
+        if (squad) synergy->AddTribe(squad, true);
+    }
     OnHeroBtnClick(key, true, false);
     UpdateHeroSlot();
     if (hooks.tutorialAfterInsert) hooks.tutorialAfterInsert();
@@ -417,7 +418,10 @@ void PanelHero::OnRemoveRocate(int key) {
     OnHeroBtnClick(key, true, false);
     UpdateHeroSlot();
     if (hooks.closeSelectPanel) hooks.closeSelectPanel();
-    if (hooks.rebuildSynergy) hooks.rebuildSynergy();
+    if (SynergyManager* synergy = SynergyManager::instance) {
+        synergy->ClearSynergy();
+        synergy->CheckSynergy();
+    }
 }
 
 void PanelHero::Punch(Transform* t) {

@@ -43,16 +43,13 @@ class PanelHero : public PanelBase, public engine::HookOwner {
         int grade = 0;
     };
 
-    // Collaborators of later screens (synergies, tutorial, field selection), wired by the scene; an unset one
+    // Collaborators of later screens (tutorial, field selection), wired by the scene; an unset one
     // is skipped.
     struct Hooks {
-        std::function<void()> rebuildSynergy;          // SynergyManager ClearSynergy + CheckSynergy
-        std::function<void(UnitSet* squad)> addTribe;  // SynergyManager::AddTribe(squad, true)
         std::function<void()> closeSelectPanel;        // PanelSelect::Close
         std::function<void()> tutorialAfterInsert;     // UITutorial: second or third hero step
         std::function<void(const std::string& name, engine::GameObject* arrow)> setArrow;  // TutorialManager
-        std::function<std::shared_ptr<engine::Sprite>(TRIBE)> synergyImage;  // SynergyManager.synergyImage
-        LEGION_HOOKS(rebuildSynergy, addTribe, closeSelectPanel, tutorialAfterInsert, setArrow, synergyImage)
+        LEGION_HOOKS(closeSelectPanel, tutorialAfterInsert, setArrow)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
@@ -66,9 +63,9 @@ class PanelHero : public PanelBase, public engine::HookOwner {
     engine::Ref<engine::Text> skillName, skillDesc;
     engine::Ref<engine::Slider> remainPointSlider;
     engine::Ref<engine::Text> remainPointText;
-    // Tribe chips: child 0 the name text, child 1 the icon.
+    // Tribe chips: child 0 the name text, child 1 the icon (UITooltipSlot::SetChip).
     engine::Ref<engine::GameObject> synergyPanel, synergySlot;
-    // The skill area: children "Icon" and "Name".
+    // The skill area: children "Icon" (with the skill tooltip) and "Name".
     engine::Ref<engine::GameObject> skillSlot;
     // Equipment slots; each has a child "Equiped" shown while the slot is locked.
     engine::Ref<engine::Button> itemSlot1, itemSlot2, itemSlot3;

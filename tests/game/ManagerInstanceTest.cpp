@@ -11,6 +11,7 @@
 #include "game/battle/CharactorManager.h"
 #include "game/battle/GridIndexer.h"
 #include "game/battle/MathManager.h"
+#include "game/battle/SynergyManager.h"
 #include "game/battle/TargetFinder.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/GoogleDataManager.h"
@@ -83,6 +84,7 @@ const std::vector<ManagerCase>& Cases() {
     static const std::vector<ManagerCase> cases = {
         Case<CharactorManager>("CharactorManager", Rule::FirstWins),
         Case<GridIndexer>("GridIndexer", Rule::FirstWins),
+        Case<SynergyManager>("SynergyManager", Rule::FirstWins),
         Case<MathManager>("MathManager", Rule::LastWins),
         Case<TargetFinder>("TargetFinder", Rule::LastWins),
         Case<CollectionManager>("CollectionManager", Rule::FirstWins),

@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "game/battle/BoardFixture.h"
 #include "game/battle/CharactorManager.h"
+#include "game/battle/SynergyManager.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
@@ -41,6 +42,33 @@ inline UNITData Row(std::string key, UnitGradeType grade, TRIBE t1, TRIBE t2 = T
     return r;
 }
 
+// A synergy sheet laid out as the shipped one: row i serves SynergyType i, the nineteen hero synergies
+// name their tribes, every one of them with thresholds 2, 4, 6 and values 10, 20, 30; the dummy rows and
+// the Enemy row have the single threshold 99. Tests change the rows they need.
+inline Synergy SynergySheet() {
+    // The tribe of each of the first 19 types, in SynergyType order.
+    const TRIBE kTribeOfType[] = {TRIBE::DarkElf, TRIBE::Dragon, TRIBE::Elf,    TRIBE::Golem,   TRIBE::Human,
+                                  TRIBE::Oger,    TRIBE::Orc,    TRIBE::Shield, TRIBE::Mage,    TRIBE::Slayer,
+                                  TRIBE::Buffer,  TRIBE::Fire,   TRIBE::Archer, TRIBE::Machine, TRIBE::Knight,
+                                  TRIBE::Hammer,  TRIBE::Undead, TRIBE::Frost,  TRIBE::Warrior};
+    Synergy sheet;
+    for (int i = 0; i < 60; ++i) {
+        SynergyData r;
+        r.synergytype = i;
+        if (i < 19) {
+            r.tribe = ToInt(kTribeOfType[i]);
+            r.count1 = 2, r.count2 = 4, r.count3 = 6;
+            r.value1 = 10, r.value2 = 20, r.value3 = 30;
+        } else {
+            r.tribe = i;
+            r.count1 = 99, r.count2 = -1, r.count3 = -1;
+        }
+        r.name = "row" + std::to_string(i);
+        sheet.dataArray.push_back(r);
+    }
+    return sheet;
+}
+
 // Warnings and errors written while it lives.
 class LogCapture {
   public:
@@ -57,8 +85,9 @@ class LogCapture {
     std::vector<std::string> lines;
 };
 
-// The board of BoardTest plus SaveManager, the battle flow flags, the body lists, collections and a
-// LegionManager initialised with one template per row of `sheet` (built by Rows()).
+// The board of BoardTest plus SaveManager, the battle flow flags, the body lists, collections, the
+// synergy engine (over SynergySheet(), stems the TRIBE names of the hero tribes) and a LegionManager
+// initialised with one template per row of `sheet` (built by Rows()).
 class LegionTest : public battletest::BoardTest {
   protected:
     void SetUp() override {
@@ -69,6 +98,12 @@ class LegionTest : public battletest::BoardTest {
         save = managers->AddComponent<SaveManager>();
         save->questList.assign(kMissionNumberCount, 0);
         collections = managers->AddComponent<CollectionManager>();
+        synergy = managers->AddComponent<SynergyManager>();
+        synergy->synergyData = std::make_shared<Synergy>(SynergySheet());
+        const char* kStems[] = {"Human", "Orc",    "Elf",     "Undead", "Dragon", "Golem",  "DarkElf",
+                                "Oger",  "Mage",   "Machine", "Shield", "Buffer", "Archer", "Hammer",
+                                "Fire",  "Slayer", "Knight",  "Frost",  "Warrior"};
+        for (int t = 0; t < 19; ++t) synergy->synergyName[static_cast<size_t>(t)] = kStems[t];
         legion = managers->AddComponent<LegionManager>();
         legion->heroParent = GameObject::Create("HeroParent");
         legion->playerHeros = GameObject::Create("PlayerHeros");
@@ -134,6 +169,7 @@ class LegionTest : public battletest::BoardTest {
     CharactorManager* bodies = nullptr;
     SaveManager* save = nullptr;
     CollectionManager* collections = nullptr;
+    SynergyManager* synergy = nullptr;
     LegionManager* legion = nullptr;
 };
 

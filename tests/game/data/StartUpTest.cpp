@@ -45,16 +45,12 @@ class StartUpTest : public FlowTest {
 
         google = GameObject::Create("Sheets")->AddComponent<GoogleDataManager>();
         google->unitData = std::make_shared<UNIT>(sheet);
-        google->hooks.synergyInit = [this] {
-            log.push_back("synergy");
-            // The roster and the grid were set up before.
-            EXPECT_GT(legion->unitDB.Count(), 0u);
-            EXPECT_FALSE(board->canRocateGridList.empty());
-            EXPECT_EQ(castles->dic.Count(), 0u);
-        };
         google->hooks.townInit = [this] {
             log.push_back("town");
             EXPECT_EQ(castles->dic.Count(), 4u);
+            // The synergy engine's Init emptied the active values after the roster's recount had
+            // filled them: it ran after the roster and before the towns.
+            EXPECT_TRUE(synergy->synergyActive.empty());
         };
 
         name = Hidden("NamePopup")->AddComponent<NamePopup>();
@@ -110,7 +106,7 @@ class StartUpTest : public FlowTest {
 
 TEST_F(StartUpTest, FirstStartTakesTheLocalRoadInItsOrder) {
     save->RunStartUp();
-    EXPECT_EQ(log, (std::vector<std::string>{"synergy", "town", "townRefresh"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"town", "townRefresh"}));
     EXPECT_FALSE(save->isLoading);
     EXPECT_FALSE(loading->activeSelf());
     // The new record's defaults.
@@ -162,7 +158,7 @@ TEST_F(StartUpTest, KnownCloudRecordWaitsForTheCloudAnswer) {
     EXPECT_TRUE(loading->activeSelf());
     EXPECT_TRUE(save->isLoading);
     EXPECT_FALSE(Shown(name));  // the after-load refresh waits
-    EXPECT_EQ(log, (std::vector<std::string>{"synergy", "town"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"town"}));
     save->LoadData();  // a second load while one runs does nothing
     EXPECT_EQ(cloudReads, 1);
     // The answer merges and refreshes.
@@ -192,7 +188,7 @@ TEST_F(StartUpTest, WakeUpRunsTheStartUpAndTheFirstArmyFollows) {
     Wire(late);
     holder->SetActive(true);  // woken last, as the scene does
     EXPECT_EQ(SaveManager::instance, late);
-    EXPECT_EQ(log, (std::vector<std::string>{"synergy", "town", "townRefresh"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"town", "townRefresh"}));
     // The sheet holder's first activation builds the current stage's army one physics step later.
     Frames(3);
     EXPECT_EQ(spawn->builtSingleStage, 0);

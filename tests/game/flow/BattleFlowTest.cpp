@@ -66,12 +66,6 @@ class BattleFlowTest : public FlowTest {
         }
         flow->hooks.disableArrow = [this](const std::string& n) { log.push_back("arrow " + n); };
         flow->hooks.closeSelectPanel = [this] { log.push_back("closeSelect"); };
-        flow->hooks.startSynergy = [this] {
-            log.push_back("synergy");
-            // Everything before the synergies is in place; play is not yet entered.
-            EXPECT_EQ(flow->gameState, ZRGameManager::GAME_STATE_MENU);
-            EXPECT_EQ(hp->curEnemyCastleHP, hp->maxEnemyCastleHP);
-        };
         cloud = GameObject::Create("Cloud")->AddComponent<CountingCloud>();
         win = Panel("Win");
         lose = Panel("Lose");
@@ -118,8 +112,11 @@ TEST_F(BattleFlowTest, StartStageArmsEveryBodyInItsOrder) {
     flow->StartStage(ZRGameManager::GAME_STATE_SINGLE);
 
     const std::vector<std::string> expected = {"arrow tutorialStartStage", "closeSelect", "apply",
-                                               "startEffect", "synergy"};
+                                               "startEffect"};
     EXPECT_EQ(log, expected);
+    // The synergies were counted afresh from the board (the placements only filed the bodies).
+    EXPECT_EQ(synergy->unitTypeCount[ToInt(TRIBE::Human)], 1);
+    EXPECT_EQ(synergy->unitTypeCount[ToInt(TRIBE::Elf)], 1);
     // Player bodies first, then enemies, each list in collection order.
     EXPECT_EQ(bodies->playerHeroList.size(), players);
     EXPECT_EQ(bodies->enemyHeroList.size(), enemies);
