@@ -38,7 +38,8 @@ void RunBattles(benchmark::State& state, int castleRace, const std::string& labe
         state.PauseTiming();
         auto dir = std::make_unique<BenchTempDir>();
         auto eng = std::make_unique<engine::Engine>();
-        Skirmish s = Skirmish::Build(*eng, {seed++, 30, 10, dir->path, castleRace, castleRace >= 0 ? 5 : 0, kinds});
+        Skirmish s =
+            Skirmish::Build(*eng, {seed++, 30, 10, dir->path, castleRace, castleRace >= 0 ? 5 : 0, kinds});
         s.Start();
         float t0 = engine::Time::time();
         state.ResumeTiming();

@@ -46,8 +46,8 @@ class PanelHero : public PanelBase, public engine::HookOwner {
     // Collaborators of later screens (tutorial, field selection), wired by the scene; an unset one
     // is skipped.
     struct Hooks {
-        std::function<void()> closeSelectPanel;        // PanelSelect::Close
-        std::function<void()> tutorialAfterInsert;     // UITutorial: second or third hero step
+        std::function<void()> closeSelectPanel;     // PanelSelect::Close
+        std::function<void()> tutorialAfterInsert;  // UITutorial: second or third hero step
         std::function<void(const std::string& name, engine::GameObject* arrow)> setArrow;  // TutorialManager
         LEGION_HOOKS(closeSelectPanel, tutorialAfterInsert, setArrow)
     };
