@@ -14,22 +14,23 @@ using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
 using engine::Vec2;
-using namespace lobbystyle;
-using namespace lobbywidgets;
 
 namespace legion {
+
+using namespace lobbystyle;
+using namespace lobbywidgets;
 
 namespace {
 
 constexpr float kRowHeight = 60;
 constexpr Vec2 kHomeListSize{460, 600};
-constexpr Vec2 kBattleListSize{320, 420};
+constexpr Vec2 kBattleListSize{360, 420};
 constexpr Vec2 kToggleSize{150, 48};
 // The player's meter: its root's left edge and centre (PanelMeterLayout), so the list shares its area.
 constexpr float kMeterInset = 24;
 constexpr float kMeterCentreY = 40;
 
-void BuildRow(UiBuilder& row, float width) {
+void BuildRow(UiBuilder& row, float width, int fontSize) {
     // Takes the pointer: the row's UITooltipSlot opens the synergy tooltip.
     row.Size({width, kRowHeight}).Image(kPanelInset, RoundedSprite());
     row.Child("Icon", [](UiBuilder& i) {
@@ -42,8 +43,9 @@ void BuildRow(UiBuilder& row, float width) {
         NoRaycast(f);
         f.Child("Count", [](UiBuilder& c) { c.Stretch().Label("", 26, kText, TextAnchor::MiddleCenter); });
     });
-    row.Child("Title",
-              [](UiBuilder& t) { t.Stretch(66, 0, 64, 0).Label("", 24, kText, TextAnchor::MiddleLeft); });
+    row.Child("Title", [fontSize](UiBuilder& t) {
+        t.Stretch(66, 0, 62, 0).Label("", fontSize, kText, TextAnchor::MiddleLeft);
+    });
 }
 
 }  // namespace
@@ -74,7 +76,8 @@ PanelSynergy* BuildPanelSynergy(engine::Transform* parent, Vec2 size) {
     if (auto* layout = content.Get<engine::VerticalLayoutGroup>())
         layout->childAlignment = TextAnchor::UpperCenter;
     UiBuilder slot = root.Child("SynergySlot");
-    BuildRow(slot, size.x - 28);
+    // Narrow lists (the battle screen's) take a smaller type, so a title keeps to one line.
+    BuildRow(slot, size.x - 28, size.x < 400 ? 20 : 24);
     slot.Active(false);
     panel->synergyPanelOut = content.go();
     panel->synergySlotOut = slot.go();

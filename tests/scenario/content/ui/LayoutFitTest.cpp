@@ -273,7 +273,20 @@ const Screen kScreens[] = {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "StageBtn")));
      }},
+    {"HomeSynergy",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_NO_FATAL_FAILURE(t.PlaceHeroes());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "SynergyHome/SynergyBtn")));
+     },
+     true},
     {"Battle", [](LayoutFitTest& t) { t.InBattle(); }, true},
+    {"BattleSynergy",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.InBattle());
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelGame), "Meters/MeterToggles/SynergyBtn")));
+     },
+     true},
     {"SpeedOffer",
      [](LayoutFitTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.InBattle());
