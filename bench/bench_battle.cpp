@@ -38,8 +38,9 @@ void RunBattles(benchmark::State& state, int castleRace, const std::string& labe
         state.PauseTiming();
         auto dir = std::make_unique<BenchTempDir>();
         auto eng = std::make_unique<engine::Engine>();
-        Skirmish s =
-            Skirmish::Build(*eng, {seed++, 30, 10, dir->path, castleRace, castleRace >= 0 ? 5 : 0, kinds});
+        Skirmish::Setup setup{seed++, 30, 10, dir->path, castleRace, castleRace >= 0 ? 5 : 0};
+        setup.kinds = kinds;
+        Skirmish s = Skirmish::Build(*eng, setup);
         s.Start();
         float t0 = engine::Time::time();
         state.ResumeTiming();
