@@ -95,8 +95,10 @@ void WireSingleFollowUps(const ResultPanels& panels) {
 }
 
 void WireModeFollowUps(const ResultPanels& panels) {
-    for (auto [panel, isClear] : {std::pair{panels.win, true}, std::pair{panels.lose, false}}) {
+    for (auto [panel, clear] : {std::pair{panels.win, true}, std::pair{panels.lose, false}}) {
         if (!panel) continue;
+        // clang before 16 cannot capture a structured binding
+        const bool isClear = clear;
         panel->followUps.push_back([isClear] {
             if (BossModeManager::instance) BossModeManager::instance->AfterStageClear(isClear);
         });

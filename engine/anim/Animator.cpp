@@ -124,14 +124,14 @@ void Animator::FollowParameters() {
     if (!r || r->state == state_->name) return;
     // Default states follow their parameters at once; triggered states only yield to interrupts.
     if (controller_->IsDefaultState(state_->name) || r->interrupt)
-        Start(controller_->FindState(r->state), 0.0f);
+        EnterState(controller_->FindState(r->state), 0.0f);
 }
 
 void Animator::StartDefault() {
-    Start(DefaultState(), 0.0f);
+    EnterState(DefaultState(), 0.0f);
 }
 
-void Animator::Start(const AnimatorState* state, float normalizedTime) {
+void Animator::EnterState(const AnimatorState* state, float normalizedTime) {
     ++serial_;  // drops the pending events of the clip that was playing
     state_ = state;
     clip_ = state ? controller_->FindClip(state->clip) : nullptr;
@@ -156,7 +156,7 @@ void Animator::SetTrigger(std::string_view name) {
         return;
     }
     if (isActiveAndEnabled()) {
-        Start(s, 0.0f);
+        EnterState(s, 0.0f);
         return;
     }
     if (std::find(pendingTriggers_.begin(), pendingTriggers_.end(), name) == pendingTriggers_.end()) {
@@ -208,7 +208,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
         WarnOnce(fmt::format("Play: no state \"{}\"", stateName));
         return;
     }
-    Start(s, normalizedTime);
+    EnterState(s, normalizedTime);
 }
 
 const std::string& Animator::currentStateName() const {
@@ -247,7 +247,7 @@ void Animator::Advance(float gameSeconds) {
         // The last trigger set wins; earlier ones would have been replaced at once anyway.
         const AnimatorState* s = controller_->StateForTrigger(pendingTriggers_.back());
         pendingTriggers_.clear();
-        if (s) Start(s, 0.0f);
+        if (s) EnterState(s, 0.0f);
     }
     double step = static_cast<double>(gameSeconds) * Rate();
     if (step > 0) AdvanceClip(step);
@@ -294,7 +294,7 @@ void Animator::AdvanceClip(double seconds) {
         }
         const AnimatorState* next =
             state_->next.empty() ? DefaultState() : controller_->FindState(state_->next);
-        Start(next, 0.0f);
+        EnterState(next, 0.0f);
         return;
     }
 }

@@ -78,7 +78,7 @@ class Animator : public Behaviour {
     void OnEnable() override;
 
   private:
-    void Start(const AnimatorState* state, float normalizedTime);
+    void EnterState(const AnimatorState* state, float normalizedTime);
     void StartDefault();
     const DefaultStateRule* ChosenRule() const;
     const AnimatorState* DefaultState() const;

@@ -28,7 +28,7 @@ void AudioSource::OnDestroy() {
     Stop();
 }
 
-int AudioSource::Start(const AudioClipPtr& c, float vol, bool looping) {
+int AudioSource::StartVoice(const AudioClipPtr& c, float vol, bool looping) {
     AudioPlayRequest r;
     r.clip = c;
     r.volume = mute ? 0.0f : std::clamp(std::isfinite(vol) ? vol : 0.0f, 0.0f, 1.0f);
@@ -50,7 +50,7 @@ void AudioSource::Play() {
     }
     if (mainPlaying_) AudioOutput::Stop(mainVoice_);
     double now = Time::unscaledTimeAsDouble();
-    mainVoice_ = Start(clip, volume, loop);
+    mainVoice_ = StartVoice(clip, volume, loop);
     mainPlaying_ = true;
     mainLoop_ = loop;
     mainStart_ = now;
@@ -71,7 +71,7 @@ void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
     }
     double now = Time::unscaledTimeAsDouble();
     PruneFinished(now);
-    int id = Start(oneShot, volume * volumeScale, false);
+    int id = StartVoice(oneShot, volume * volumeScale, false);
     oneShots_.push_back({id, now + oneShot->length()});
 }
 

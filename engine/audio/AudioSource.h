@@ -48,7 +48,7 @@ class AudioSource : public Behaviour {
         int id = 0;
         double end = 0;  // real time at which it is over
     };
-    int Start(const AudioClipPtr& c, float vol, bool looping);
+    int StartVoice(const AudioClipPtr& c, float vol, bool looping);
     void PruneFinished(double now);
 
     int mainVoice_ = 0;

@@ -57,6 +57,7 @@ class HeroSelectPopup : public PanelBase {
     // A new game's opening picks.
     void OpenStartMode();
     // An arena run's opening picks and the offer after a cleared stage.
+    using PanelBase::Open;
     void Open(int stage);
     void OpenSelect(int stage);
     // Builds an offer of up to three kinds (fewer only when fewer can be offered).
