@@ -13,8 +13,16 @@ from skilltext import SKILL_TEXT, SKILL_NAME_LOC, SKILL_DESC_LOC
 import texts
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-SHEETS = os.path.join(ROOT, "assets", "sheets")
-TEXT = os.path.join(ROOT, "assets", "text")
+# --out DIR writes the assets folder's generated files under DIR instead (the build's check compares them).
+OUT = os.path.join(ROOT, "assets")
+if len(sys.argv) == 3 and sys.argv[1] == "--out":
+    OUT = sys.argv[2]
+    os.makedirs(os.path.join(OUT, "sheets"), exist_ok=True)
+    os.makedirs(os.path.join(OUT, "text"), exist_ok=True)
+elif len(sys.argv) != 1:
+    raise SystemExit("usage: gen.py [--out DIR]")
+SHEETS = os.path.join(OUT, "sheets")
+TEXT = os.path.join(OUT, "text")
 
 TERMS = {}  # key -> [en, ko, ja, zh-cn, zh-tw]; insertion order kept per file
 FILES = {}  # file -> list of keys
@@ -25,6 +33,8 @@ def term(file, key, en, ko="", ja="", cn="", tw=""):
         if TERMS[key][0] != en:
             raise SystemExit("term %s defined twice with different text" % key)
         return
+    if not (ko or ja or cn or tw) and key in texts.TERM_LOC:
+        ko, ja, cn, tw = texts.TERM_LOC[key]
     TERMS[key] = [en, ko, ja, cn, tw]
     FILES.setdefault(file, []).append(key)
 
@@ -320,6 +330,9 @@ write_sheet("Test", t_rows)
 
 # ---------------------------------------------------------------- localisation files
 HEADER = ["Key", "English", "Korean", "Japanese", "Chinese(CN)", "Chinese(TW)"]
+for file, rows in texts.FILE_TERMS.items():
+    for key, *loc in rows:
+        term(file, key, *loc)
 for file, keys in FILES.items():
     with open(os.path.join(TEXT, file + ".csv"), "w", encoding="utf-8", newline="") as f:
         w = csv.writer(f, quoting=csv.QUOTE_MINIMAL, lineterminator="\r\n")
@@ -336,6 +349,6 @@ table = "| key | role | skill class | squad |\n|---|---|---|---|\n" + "".join(
     "| `%s` | %s | `%s` | %s |\n" % info for info in UNIT_INFO)
 head, rest = text.split(begin)
 text = head + begin + table + end + rest.split(end, 1)[1]
-with open(readme, "w", encoding="utf-8") as f:
+with open(os.path.join(OUT, "README.md"), "w", encoding="utf-8") as f:
     f.write(text)
 print("wrote %d units, %d items, %d terms" % (len(UNIT_ROWS), len(item_rows), len(TERMS)))
