@@ -1,14 +1,17 @@
 // legion: the game executable. Parses the options, prepares the data dir and runs the loop.
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "app/EmbeddedServer.h"
 #include "content/data/ContentCheck.h"
 #include "content/play/HeadlessPlayer.h"
 #include "content/scenes/Scenes.h"
@@ -21,6 +24,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
+#include "engine/services/HttpTransport.h"
+#include "engine/services/MainThreadQueue.h"
+#include "engine/services/RemoteServices.h"
+#include "engine/services/Services.h"
 #include "engine/store/DataDirLock.h"
 #ifdef LEGION_HAVE_RENDER
 #include "render/Frontend.h"
@@ -37,9 +44,46 @@ struct Options {
     long long seed = -1;
     std::string dataDir;
     std::string screenshot;
+    std::string server;      // empty: the embedded backend
+    std::string signInName;  // headless: take the sign-in road with this account
     std::string assets;
     std::string mode = "single";
 };
+
+// The backend the game talks to: --server URL, or the embedded one on loopback. A backend that cannot
+// be set up leaves the game on the guest road (logged); a refused URL is a usage error.
+bool SetUpBackend(const Options& opt, std::unique_ptr<EmbeddedServer>& embedded) {
+    std::string url = opt.server, error;
+    if (url.empty()) {
+        embedded = EmbeddedServer::Start(opt.dataDir, &error);
+        if (!embedded) {
+            engine::Debug::LogError(
+                "legion: the embedded backend did not start: {}; only the guest road works", error);
+            return true;
+        }
+        url = embedded->url();
+    }
+    engine::HttpTransportOptions options;
+    options.url = url;
+    auto transport = engine::HttpTransport::Create(options, &error);
+    if (!transport) {
+        std::fprintf(stderr, "legion: --server %s: %s\n", url.c_str(), error.c_str());
+        return false;
+    }
+    engine::InstallRemoteServices(std::move(transport));
+    return true;
+}
+
+// Answers still on the way (the quit save's cloud copy) get a few seconds before the program ends.
+void DrainBackend() {
+    auto& queue = engine::MainThreadQueue::Main();
+    for (int i = 0; i < 500 && queue.PendingRequests() > 0; ++i) {
+        queue.Pump(queue.Now());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    queue.Pump(queue.Now());
+    engine::Services::Reset();
+}
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/legion";
@@ -161,6 +205,10 @@ int RunHeadless(const Options& opt) {
     HeadlessPlayer::Mode mode = HeadlessPlayer::Mode::Single;
     HeadlessPlayer::ParseMode(opt.mode, mode);  // checked by the option parser
     HeadlessPlayer player(stdout, "Commander", mode);
+    if (!opt.signInName.empty()) {
+        const char* password = std::getenv("LEGION_PASSWORD");
+        player.SignInAs(opt.signInName, password ? password : "");
+    }
     long long sinceResult = 0;
     int lastBattles = 0;
     bool stalled = false;
@@ -170,17 +218,23 @@ int RunHeadless(const Options& opt) {
         engine::Input::BeginFrame();
         eng.Tick();
         player.Step();
+        // Frames spent waiting for a backend answer are no stall: they pass far faster than the
+        // answer comes, so the wait is paced.
+        bool waiting = engine::MainThreadQueue::Main().PendingRequests() > 0;
+        if (waiting) std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (player.battles() != lastBattles) {
             lastBattles = player.battles();
             sinceResult = 0;
-        } else if (++sinceResult > kStallFrames) {
+        } else if (!waiting && ++sinceResult > kStallFrames) {
             stalled = true;
             std::fprintf(stderr, "legion: no battle result for %lld frames; stopping\n", kStallFrames);
             break;
         }
     }
     engine::Application::Quit();
+    DrainBackend();
     PrintSummary();
+    if (player.signInRefused()) std::fprintf(stderr, "legion: the sign-in was refused; played as a guest\n");
     if (stalled) return 1;
     return WriteScreenshot(opt) ? 0 : 1;
 }
@@ -205,6 +259,7 @@ int RunWindow(const Options& opt) {
     BootScenes(opt);
     frontend.Run(eng, opt.frames);
     engine::Application::NotifyQuit();
+    DrainBackend();
     PrintSummary();
     frontend.Close();
     return WriteScreenshot(opt) ? 0 : 1;
@@ -229,6 +284,10 @@ int main(int argc, char** argv) {
     app.add_option("--assets", opt.assets, "The assets dir (default: $LEGION_ASSETS, else the built-in one)");
     app.add_option("--screenshot", opt.screenshot,
                    "Write a PNG of the last frame (drawn offscreen) after the run");
+    app.add_option("--server", opt.server,
+                   "Backend URL (http:// on loopback, else https://); default: the embedded backend");
+    app.add_option("--sign-in", opt.signInName,
+                   "Headless: sign in with this account (password from LEGION_PASSWORD; created when new)");
     app.add_flag("--version", version, "Print the version and exit");
     try {
         app.parse(argc, argv);
@@ -249,6 +308,12 @@ int main(int argc, char** argv) {
     engine::store::DataDirLock lock;
     if (int rc = LockDataDir(opt.dataDir, lock)) return rc;
     if (int rc = CheckContent()) return rc;
+    if (!opt.signInName.empty() && !std::getenv("LEGION_PASSWORD")) {
+        std::fprintf(stderr, "legion: --sign-in needs the password in LEGION_PASSWORD\n");
+        return 2;
+    }
+    std::unique_ptr<EmbeddedServer> embedded;
+    if (!SetUpBackend(opt, embedded)) return 2;
     if (!opt.headless) {
 #ifdef LEGION_HAVE_RENDER
         if (HaveDisplay()) {

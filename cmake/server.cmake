@@ -1,6 +1,5 @@
 # The backend: wire types (the one part engine/services may include), the core library and legion-server.
 # It depends on nothing of engine/ or game/.
-find_package(Boost 1.74 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)

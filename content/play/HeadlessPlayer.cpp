@@ -23,6 +23,7 @@
 #include "game/flow/RewardManager.h"
 #include "game/flow/StartModeManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/ui/AccountPopup.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/HeroSelectPopup.h"
 #include "game/ui/NamePopup.h"
@@ -136,10 +137,11 @@ void HeadlessPlayer::Step() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     if (!scene) return;
     if (scene->name() == kIntroScene) {
-        if (GameObject* guest = GameObject::Find("GuestBtn"); Shown(guest)) Tap(guest);
+        Intro();
         return;
     }
     if (scene->name() != kGameScene || !Lobby() || !SaveManager::instance) return;
+    if (SaveManager::instance->isLoading) return;  // the cloud copy is on its way
     if (Result() || Popups() || ModePopups() || inBattle_) return;
     if (mode_ == Mode::Arena) {
         Arena();
@@ -148,15 +150,52 @@ void HeadlessPlayer::Step() {
     }
 }
 
+void HeadlessPlayer::Intro() {
+    AccountPopup* form = AccountPopup::instance.get();
+    if (!signInName_.empty() && form && Shown(form->gameObject())) {
+        auto type = [this](engine::InputField* field, const std::string& text) {
+            if (!field) return;
+            Tap(field->gameObject());
+            field->SetText("");
+            engine::EventSystem::current->InjectText(text);
+        };
+        type(form->nameField.get(), signInName_);
+        type(form->passwordField.get(), password_);
+        // The second try creates the account.
+        if (form->createToggle && form->createToggle->isOn() != (signInAttempts_ >= 2))
+            Tap(form->createToggle->gameObject());
+        Tap(form->confirmBtn ? form->confirmBtn->gameObject() : nullptr);
+        return;
+    }
+    GameObject* signIn = GameObject::Find("SignInBtn");
+    if (!signInName_.empty() && signInAttempts_ < 2 && Shown(signIn)) {
+        ++signInAttempts_;
+        Tap(signIn);
+        return;
+    }
+    if (GameObject* guest = GameObject::Find("GuestBtn"); Shown(guest)) {
+        guestAfterRefusal_ = !signInName_.empty();
+        Tap(guest);
+    }
+}
+
 // The first start's popups and the level-up panel, topmost first.
 bool HeadlessPlayer::Popups() {
     if (NamePopup* name = NamePopup::instance; name && Shown(name->gameObject())) {
+        // A name the backend refused (taken by another account): the notice away, a number added.
+        if (Shown(name->failPopup.get())) {
+            Tap(Child(name->failPopup.get(), "Note/OkBtn"));
+            ++nameAttempts_;
+            return true;
+        }
+        if (name->confirmBtn && !name->confirmBtn->interactable) return true;  // the answer is on its way
         if (name->inputField) {
             Tap(name->inputField->gameObject());
             name->inputField->SetText("");
-            engine::EventSystem::current->InjectText(name_);
+            engine::EventSystem::current->InjectText(nameAttempts_ ? name_ + std::to_string(nameAttempts_)
+                                                                   : name_);
         }
-        Tap(GameObject::Find("ConfirmBtn"));
+        Tap(name->confirmBtn ? name->confirmBtn->gameObject() : GameObject::Find("ConfirmBtn"));
         return true;
     }
     if (StartModeManager* start = StartModeManager::instance) {

@@ -36,6 +36,14 @@ class HeadlessPlayer {
     explicit HeadlessPlayer(std::FILE* out, std::string name = "Commander", Mode mode = Mode::Single)
         : out_(out), name_(std::move(name)), mode_(mode) {}
 
+    // Takes the sign-in road at the intro: the account form with this name and password (the account
+    // is created when signing in to it is refused); refused twice, the guest road.
+    void SignInAs(std::string name, std::string password) {
+        signInName_ = std::move(name);
+        password_ = std::move(password);
+    }
+    bool signInRefused() const { return signInAttempts_ >= 2 && guestAfterRefusal_; }
+
     // One look and at most one step of play; call after every frame.
     void Step();
     // Battles whose result has been printed.
@@ -45,6 +53,7 @@ class HeadlessPlayer {
 
   private:
     bool Tap(const engine::GameObject* go);
+    void Intro();
     bool Popups();
     bool Result();
     void Home();
@@ -76,6 +85,10 @@ class HeadlessPlayer {
     bool bossChosen_ = false;  // the boss army stands on the board
     int runs_ = 0;             // arena runs entered
     int battleBoss_ = 0;
+    std::string signInName_, password_;
+    int signInAttempts_ = 0;
+    bool guestAfterRefusal_ = false;
+    int nameAttempts_ = 0;  // refused display names so far
 };
 
 }  // namespace legion

@@ -8,14 +8,15 @@
 #include "content/ui/PanelHeroLayout.h"
 #include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelInventoryLayout.h"
+#include "content/ui/RankLayout.h"
 #include "content/ui/StageLayout.h"
 
 namespace legion {
 
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
 // 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen) and
-// 4 (stage picker), 5 (boss panel) and 13 (the forge); the other numbers are free for the feature panels as
-// they arrive.
+// 4 (stage picker), 5 (boss panel), 9 (ranking) and 13 (the forge); the other numbers are free for the
+// feature panels as they arrive.
 PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     PanelFactories f;
     f[kPanelHome] = [](engine::Transform* root) { return BuildPanelHome(root); };
@@ -30,6 +31,7 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     f[kPanelForge] = [](engine::Transform* root) { return BuildPanelForge(root); };
     f[kPanelBoss] = [](engine::Transform* root) { return BuildPanelBoss(root); };
     f[kPanelArenaMain] = [](engine::Transform* root) { return BuildPanelArenaMain(root); };
+    f[kPanelRank] = [](engine::Transform* root) { return BuildPanelRank(root); };
     if (ctx.speed) {
         f[kPanelGame] = [ctx](engine::Transform* root) { return BuildPanelGame(root, *ctx.speed); };
     }

@@ -13,6 +13,7 @@
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/HeroSelectLayout.h"
+#include "content/ui/OnlinePopupsLayout.h"
 #include "content/ui/OverlayLayout.h"
 #include "content/ui/PanelCastleLayout.h"
 #include "content/ui/PanelCastleSkillLayout.h"
@@ -20,6 +21,7 @@
 #include "content/ui/PanelMeterLayout.h"
 #include "content/ui/PanelSynergyLayout.h"
 #include "content/ui/PortraitRig.h"
+#include "content/ui/RankLayout.h"
 #include "content/ui/ResultPanelLayout.h"
 #include "content/ui/RewardIconLayout.h"
 #include "content/ui/TownSelectLayout.h"
@@ -49,6 +51,8 @@
 #include "game/flow/StartModeManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/AdManager.h"
+#include "game/online/PlayFabLadder.h"
+#include "game/online/PlayFabSaveData.h"
 
 namespace legion {
 
@@ -211,6 +215,34 @@ void WireHomeSynergy(const CtrHome& home, SynergyManager& synergy, ZRGameManager
     synergy.synPanel1 = list;
 }
 
+// The online screens: the ladder client, the ranking screen and the profile, the home screen's
+// Ranking button (it needs the backend), the castle band's profile button, and the save manager's
+// loading and ending popups.
+void WireOnline(const LobbyObjects& lobby, PlayFabLadder& ladder, CastleHPUpdater& hp, SaveManager& save) {
+    auto* rank = dynamic_cast<PanelRank*>(lobby.ctrHome->panelBase[kPanelRank].get());
+    UserInfoPanel* profile = BuildUserInfoPanel(lobby.popupRoot);
+    if (rank) {
+        rank->userInfoPanel = profile;
+        ladder.rankPanel = rank;
+    } else {
+        engine::Debug::LogError("GameScene: panel {} is not the ranking screen", kPanelRank);
+    }
+    PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get();
+    if (engine::Transform* b = home ? home->transform()->Find("RankBtn") : nullptr) {
+        lobby.ctrHome->listBtnNetwork.emplace_back(b->gameObject()->GetComponent<ButtonBase>());
+    }
+    if (engine::Transform* name = lobby.canvas->transform()->Find("CastleHud/Name")) {
+        hp.userInfoBtn = name->gameObject()->GetComponent<engine::Button>();
+    }
+    OnlinePopups popups = BuildOnlinePopups(lobby.popupRoot);
+    save.popupLoading = popups.loading;
+    save.popupEnding = popups.ending;
+    if (PlayFabSaveData* cloud = PlayFabSaveData::instance.get()) {
+        engine::GameObject* ending = popups.ending;
+        cloud->onSaveAndExitFailed = [ending](const std::string&) { ShowEndingFailure(ending); };
+    }
+}
+
 // The battle screen's parts that live outside panel 11: the castle bars (a band drawn under the
 // panels, so that a full-screen panel such as the roster covers it), the meters and the synergy list in
 // the panel's holder, the result panels and their reward icons.
@@ -291,6 +323,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     modes.arenaReward = wake.Add<ArenaModeRewardManager>("ArenaModeRewardManager");
     modes.boss = wake.Add<BossModeManager>("BossModeManager");
     wake.Add<AdManager>("AdManager");
+    auto* ladder = wake.Add<PlayFabLadder>("PlayFabLadder");
     wake.Add<TestManager>("TestManager")->testData = sheets.test;
 
     // Stage 3: the lobby canvas; its controller wakes after the managers it calls.
@@ -335,6 +368,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     save->castleManager = castles;
     save->missionManager = missions;
     for (CastleSkills* s : castleSkills) save->castleSkills.emplace_back(s);
+    WireOnline(out.lobby, *ladder, *hp, *save);
     out.saveManager = save;
 
     wake.WakeAll();

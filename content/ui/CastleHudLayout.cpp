@@ -57,6 +57,9 @@ void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot,
     UiBuilder name = band.Child("Name");
     name.At({60, 22}).Size({420, 44}).Label("", kBodySize, kText, TextAnchor::MiddleLeft);
     hp.userName = name.Get<engine::Text>();
+    // The name is the profile button: the player's own cloud record (bound by UpdateInfoBtn).
+    name.Button();
+    hp.userInfoBtn = name.Get<engine::Button>();
     UiBuilder expGroup = band.Child("Exp");
     expGroup.At({0, -22}).Size({460, 24});
     UiBuilder expBar = expGroup.Child("Bar");

@@ -57,7 +57,8 @@ void BuildLoginPanel(UiBuilder& root, Intro* intro) {
     });
     MakeButton(
         card, "GuestBtn", "LoginGuest", {0, 50}, {520, 120}, kGuestFill, [intro] { intro->OnGuest(); }, 44);
-    // The platform sign-in arrives with the online services; until then the button is not shown.
+    // Hidden until the scene binds it to the sign-in (only when a backend is configured); the note
+    // below then makes way for it.
     MakeButton(card, "SignInBtn", "LoginSignIn", {0, -80}, {520, 96}, kSignInFill).Active(false);
     card.Child("Note", [](UiBuilder& n) {
         n.At({0, -95}).Size({640, 60});

@@ -7,8 +7,9 @@
 namespace legion {
 
 // Builds the canvas "IntroCanvas" and returns its Intro. Named children: "Version", "LoginPanel" with
-// "GuestBtn" (bound to OnGuest) and "SignInBtn" (hidden: the platform sign-in comes with the online
-// services), and "CirclePanel" (inactive) with "Circle" and "Text". The start sound is "StartSound".
+// "GuestBtn" (bound to OnGuest) and "SignInBtn" (hidden; the intro scene shows and binds it when a backend is
+// there to sign in to), and "CirclePanel" (inactive) with "Circle" and "Text". The start sound is
+// "StartSound".
 Intro* BuildIntroCanvas(engine::Transform* parent = nullptr);
 
 }  // namespace legion

@@ -59,7 +59,8 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
     const Menu menus[] = {{"HeroBtn", "HomeHeroes", kPanelHeroRoster},
                           {"CastleBtn", "HomeCastle", kPanelCastleView},
                           {"StageBtn", "HomeStages", kPanelStagePick},
-                          {"ForgeBtn", "HomeForge", kPanelForge}};
+                          {"ForgeBtn", "HomeForge", kPanelForge},
+                          {"RankBtn", "HomeRanking", kPanelRank}};
     constexpr int kMenus = static_cast<int>(std::size(menus));
     for (int i = 0; i < kMenus; ++i) {
         float y = 48 + static_cast<float>(kMenus - 1 - i) * (kMenuSize.y + 16);

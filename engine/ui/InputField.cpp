@@ -36,7 +36,9 @@ void InputField::SetText(std::string s) {
 }
 
 void InputField::UpdateLabel() {
-    if (Text* t = textComponent.get()) t->text = text_;
+    if (Text* t = textComponent.get()) {
+        t->text = contentType == ContentType::Password ? std::string(size_t(Utf8Length(text_)), '*') : text_;
+    }
     if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
 }
 

@@ -23,11 +23,15 @@ class InputField : public Selectable,
           textComponent(o.textComponent),
           placeholder(o.placeholder),
           characterLimit(o.characterLimit),
+          contentType(o.contentType),
           text_(o.text_) {}
 
     Ref<Text> textComponent;   // shows the text
     Ref<Graphic> placeholder;  // shown while the text is empty
     int characterLimit = 0;    // code points; 0 is no limit
+    // Password: the label shows one '*' per code point; text() stays the typed text.
+    enum class ContentType { Standard, Password };
+    ContentType contentType = ContentType::Standard;
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
 

@@ -57,6 +57,17 @@ struct RunBuilder {
     }
 };
 
+constexpr std::string_view kNoParseStart = "<noparse>";
+constexpr std::string_view kNoParseEnd = "</noparse>";
+
+// Position of `what` in s at or after `from`, ignoring ASCII case; npos when absent.
+size_t FindI(std::string_view s, std::string_view what, size_t from) {
+    for (size_t i = from; i + what.size() <= s.size(); ++i) {
+        if (StartsWithI(s.substr(i), what)) return i;
+    }
+    return std::string_view::npos;
+}
+
 // Applies one tag starting at s[0] == '<'; returns its length, or 0 when it is not a known tag.
 size_t ApplyTag(std::string_view s, RunBuilder& b) {
     size_t close = s.find('>');
@@ -107,6 +118,7 @@ bool ParseHexColor(std::string_view hex, Color& out) {
 std::vector<TextRun> ParseRichText(std::string_view s, bool richText) {
     RunBuilder b;
     size_t start = 0, i = 0;
+    bool noparse = false;  // inside <noparse>: every tag but its end is text
     auto flush = [&](size_t end) { b.Add(s.substr(start, end - start)); };
     while (i < s.size()) {
         char c = s[i];
@@ -121,7 +133,15 @@ std::vector<TextRun> ParseRichText(std::string_view s, bool richText) {
             // Text before a '<' is flushed either way; same-styled pieces merge into one run.
             flush(i);
             start = i;
-            size_t len = ApplyTag(s.substr(i), b);
+            std::string_view rest = s.substr(i);
+            size_t len = 0;
+            if (noparse) {
+                if (StartsWithI(rest, kNoParseEnd)) len = kNoParseEnd.size(), noparse = false;
+            } else if (StartsWithI(rest, kNoParseStart)) {
+                len = kNoParseStart.size(), noparse = true;
+            } else {
+                len = ApplyTag(rest, b);
+            }
             if (len > 0) {
                 i += len;
                 start = i;
@@ -133,6 +153,22 @@ std::vector<TextRun> ParseRichText(std::string_view s, bool richText) {
     flush(s.size());
     if (b.pendingNewline) b.runs.push_back({"", false, {}, false, true});
     return b.runs;
+}
+
+std::string EscapeRichText(std::string_view s) {
+    // An end tag inside the text: the escape ends, its '<' stands outside (a "<<" is no tag), and the
+    // rest follows inside a new escape, in its own letter case.
+    std::string out(kNoParseStart);
+    size_t from = 0;
+    for (size_t at; (at = FindI(s, kNoParseEnd, from)) != std::string_view::npos;
+         from = at + kNoParseEnd.size()) {
+        out.append(s.substr(from, at - from));
+        out += "</noparse><<noparse>";
+        out.append(s.substr(at + 1, kNoParseEnd.size() - 1));
+    }
+    out.append(s.substr(from));
+    out += kNoParseEnd;
+    return out;
 }
 
 std::string StripRichText(std::string_view s) {

@@ -70,8 +70,11 @@ class Text : public Graphic {
 
 // Parses `<color=#RRGGBB>`, `<color=#RRGGBBAA>` and `</color>` (nesting), drops `<b>`, `</b>`, `<i>`,
 // `</i>`, `<size=..>` and `</size>` (bold is recorded), and splits lines at CR LF, LF and CR. A tag
-// that does not parse stays as literal text. Without richText only the line breaks apply.
+// that does not parse stays as literal text, and so does everything between `<noparse>` and
+// `</noparse>`. Without richText only the line breaks apply.
 std::vector<TextRun> ParseRichText(std::string_view s, bool richText = true);
+// Text from outside (another player's name) made to show literally inside rich text, tags included.
+std::string EscapeRichText(std::string_view s);
 // Text without the tags.
 std::string StripRichText(std::string_view s);
 // "#RRGGBB" / "#RRGGBBAA" (leading '#' optional) to a colour; false when malformed.

@@ -20,6 +20,7 @@
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/RecordBounds.h"
+#include "game/data/SaveListJson.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/MissionManager.h"
@@ -40,10 +41,8 @@ constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 // ---- JSON of the list wrapper ----
 
-template <class T>
-std::string ListJson(const std::vector<T>& list) {
-    return engine::json::Write(SaveManager::Serialization<T>(list));
-}
+using savejson::ApplyDefault;
+using savejson::ListJson;
 
 // Parses a stored list text. An absent or empty text gives an empty list; a text that does not
 // parse is logged and counts as absent, so the caller falls back to the list default.
@@ -76,22 +75,6 @@ std::vector<T> ParseList(engine::SaveStore& s, std::string_view key, const std::
         return {};
     }
     return wrapper.ToList();
-}
-
-// An empty list becomes the default; a list shorter than the default (which readers index up to
-// the default's size) is filled up from the default, with a warning.
-template <class T>
-void ApplyDefault(std::string_view key, std::vector<T>& list, const std::vector<T>& fallback) {
-    if (list.empty()) {
-        list = fallback;
-        return;
-    }
-    if (list.size() < fallback.size()) {
-        Debug::LogWarning(
-            "SaveManager: the stored list '{}' has {} entries, expected {}; the rest take the default", key,
-            list.size(), fallback.size());
-        list.insert(list.end(), fallback.begin() + static_cast<std::ptrdiff_t>(list.size()), fallback.end());
-    }
 }
 
 std::vector<int> Zeros(int n) {
@@ -441,8 +424,9 @@ bool SaveManager::SaveData(bool afterStageOnly) {
         s.SaveString(kKeyHeroSaveList, d.curHeroStruct);
     }
 
-    // 3. The backend id of a logged-in player.
-    if (PlayFabSaveData* cloud = PlayFabSaveData::instance; cloud && cloud->isLogin)
+    // 3. The backend id of a logged-in player, unless this run could not sync with the cloud copy: the
+    // next merge must not take this record for one the cloud has seen.
+    if (PlayFabSaveData* cloud = PlayFabSaveData::instance; cloud && cloud->isLogin && !cloud->cloudBroken)
         d.curLoginID = cloud->myPlayFabeId;
 
     // 4. Typed values.
@@ -721,10 +705,12 @@ void SaveManager::SaveServer(bool afterStageOnly) {
         isSaving = false;
     }
     if (isSaving) {
-        // A cloud save is in flight: the local save is still written, only the cloud send waits
-        // for the next save point.
-        Debug::Log("SaveManager: a cloud save is in flight; this request saves locally only");
+        // A cloud save is in flight: the local save is still written; the cloud send goes once when
+        // the answer comes (EndCloudSave).
+        Debug::Log("SaveManager: a cloud save is in flight; this request saves locally now");
         SaveData(afterStageOnly);
+        skippedCloud_ = true;
+        skippedFull_ = skippedFull_ || !afterStageOnly;
         return;
     }
     isSaving = true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,7 @@
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveRecords.h"
+#include "game/data/SheetRows.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/CastleSkills.h"
 #include "game/flow/MissionManager.h"
@@ -267,16 +269,34 @@ class SaveManager : public engine::Behaviour, public engine::HookOwner {
     engine::Ref<StartModeManager> startModeManager;
     // Collaborators of later subsystems (scene wiring); an unset one is skipped.
     struct StartHooks {
-        // PlayFabSaveData::GetUserDataAll: reads the cloud copy, then merges it and runs AfterLoad.
-        // Unset: the cloud road falls back to the local record (logged).
-        std::function<void()> getUserDataAll;
         // TownManager::TownBtnUpdate, UpdateTownBuilding and SetTown(curTown).
         std::function<void()> townRefresh;
         std::function<void()> resetTownBuilding;  // TownManager::ResetTownBuilding
-        LEGION_HOOKS(getUserDataAll, townRefresh, resetTownBuilding)
+        LEGION_HOOKS(townRefresh, resetTownBuilding)
     };
     StartHooks startHooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { startHooks.ForEach(visit); }
+    void ForEachHook(const engine::HookVisitor& visit) const override {
+        startHooks.ForEach(visit);
+        resetHooks.ForEach(visit);
+    }
+
+    // The one-off reset's reward, in the reward popup's terms: gemCount is rubies, diamondCount gems.
+    struct AlphaReward {
+        int gemCount = 0, diamondCount = 0, steelCount = 0, chestCount = 0, ticketCount = 0;
+        bool operator==(const AlphaReward&) const = default;
+    };
+    // The shop's side of the one-off reset, until the shop lands (scene wiring).
+    struct ResetHooks {
+        // PanelShop::Init's offer lookup: the Shop row of that name, or null.
+        std::function<const ShopData*(const std::string& name)> shopRow;
+        // popupBonusPanel's first-purchase bonus: its diamondCount, gemCount and steelCount.
+        std::function<AlphaReward()> firstPurchaseBonus;
+        // PopupBonusPanel::GetRewardAlpah on popupAlphaReward: adds the amounts to the record, clears
+        // isFirstPurchase and shows "ArenaRewardDesc2". Unset: the amounts are granted directly (logged).
+        std::function<void(const AlphaReward&)> getRewardAlpah;
+        LEGION_HOOKS(shopRow, firstPurchaseBonus, getRewardAlpah)
+    };
+    ResetHooks resetHooks;
 
     // The local store the record is saved in (shared; set by the scene builder or tests before the
     // first save or load). Without one, saves and loads log and do nothing. A store that could not be
@@ -334,6 +354,8 @@ class SaveManager : public engine::Behaviour, public engine::HookOwner {
     // and the record is known to be there ("first_open" is "false" or the local flag is false);
     // otherwise, or without a login, the local save, then AfterLoad. Nothing while a load runs.
     void LoadData();
+    // The choice itself, once any first-open answer a signed-in start-up waits for has come.
+    void ChooseRecordSource();
     // The refresh after a load: loading popup, items, the chosen castle, the roster, the first-start
     // popups, the placed squads, the towns, the top bar, the profile button; then isLoading clears.
     void AfterLoad();
@@ -341,6 +363,20 @@ class SaveManager : public engine::Behaviour, public engine::HookOwner {
     // castle owned) or the first hero picks; with heroes but no castle, the castle choice.
     void InitStart();
     void AfterReset();
+
+    // The cloud copy: merges the backend's entries (key -> text) into the running game; an older
+    // copy of the same login, or one whose record does not parse, changes nothing. Then the caller
+    // runs AfterLoad.
+    void LoadDataServer(const std::vector<std::pair<std::string, std::string>>& data);
+    // Asks the cloud-save object to read the player's entries (the answer merges and refreshes).
+    void LoadServer();
+    // The one-off record reset with its compensation; true when it ran (a named record, not reset yet).
+    bool ResetAlphaTester();
+    void ResetDatePublic();
+    void AlphaTesterReward();
+    // The cloud-save object's end of a send: opens saving again, then sends once what the requests
+    // made meanwhile left out (a full copy when any of them was a full save).
+    void EndCloudSave();
     // True when the text is present and not empty.
     static bool CheckOk(std::string_view str) { return !str.empty(); }
     bool BeforeSave();
@@ -382,6 +418,7 @@ class SaveManager : public engine::Behaviour, public engine::HookOwner {
     engine::Routine CloudSaveTimeout(unsigned long long request);
 
     int preRank = 0;
+    bool skippedCloud_ = false, skippedFull_ = false;
     bool damageTold_ = false;       // the damaged-save notice was given
     bool saveFailureTold_ = false;  // a failed (or impossible) save was told: once per run
     unsigned long long saveRequest_ = 0;

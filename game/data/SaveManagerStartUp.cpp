@@ -34,26 +34,36 @@ void SaveManager::LoadData() {
     // 1. One load at a time.
     if (isLoading) return;
     isLoading = true;
+    PlayFabSaveData* cloud = PlayFabSaveData::instance;
+    // A signed-in start-up waits for the first-open answer (it comes within the backend's timeout):
+    // choosing before it could play a fresh record over the cloud copy of a new device.
+    if (cloud && cloud->isServer && cloud->isLogin && cloud->FirstOpenPending()) {
+        if (popupLoading) popupLoading->SetActive(true);
+        engine::Ref<SaveManager> self(this);
+        cloud->AfterFirstOpen([self] {
+            if (self) self->ChooseRecordSource();
+        });
+        return;
+    }
+    ChooseRecordSource();
+}
+
+void SaveManager::ChooseRecordSource() {
     // 2-3. The cloud road needs the cloud object with backend use, and a record known to be there:
-    // the local flag (written by nothing here, so true) or the backend's "first_open" answer as it
-    // stands now (an answer not yet arrived counts as not "false").
+    // the local flag (written by nothing here, so true), the backend's "first_open" answer, or a
+    // cloud data version above 0.
     bool localFirstOpen = store ? store->LoadBool("isFirstOpen", true) : true;
     PlayFabSaveData* cloud = PlayFabSaveData::instance;
-    bool cloudRoad = cloud && cloud->isServer && (!localFirstOpen || cloud->isFirstOpen == "false");
-    if (cloudRoad) {
-        // A complete record stands while the answer is awaited.
-        LoadGuestData();
+    bool cloudRoad = cloud && cloud->isServer && !cloud->cloudBroken &&
+                     (!localFirstOpen || cloud->isFirstOpen == "false" || cloud->firstOpenDataVersion > 0);
+    // A complete record stands while the answer is awaited.
+    LoadGuestData();
+    if (cloudRoad && cloud->isLogin) {
         if (popupLoading) popupLoading->SetActive(true);
-        if (cloud->isLogin) {
-            if (startHooks.getUserDataAll) {
-                startHooks.getUserDataAll();
-                return;
-            }
-            Debug::LogWarning("SaveManager: no cloud read is wired; the local record is used");
-        }
+        cloud->GetUserDataAll();
+        return;
     }
     // 4. Local road.
-    LoadGuestData();
     AfterLoad();
 }
 

@@ -11,6 +11,7 @@
 #include "game/flow/CastleManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
+#include "game/ui/PanelRank.h"
 
 namespace legion {
 
@@ -130,8 +131,8 @@ void CastleHPUpdater::UpdateInfoBtn() {
     if (!cloud) return;
     // The id as it stands now; a later login does not rebind the button.
     std::string id = cloud->myPlayFabeId;
-    userInfoBtn->onClick.AddListener([this, id] {
-        if (hooks.showProfile) hooks.showProfile(id);
+    userInfoBtn->onClick.AddListener([id] {
+        if (PanelRank::instance) PanelRank::instance->GetUserDataCustom(id);
     });
 }
 

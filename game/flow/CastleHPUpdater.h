@@ -21,10 +21,9 @@ class CastleHPUpdater : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one is skipped.
     struct Hooks {
-        std::function<const engine::Prefab*()> curPvpImage;          // PvPEnemyDataManager::GetCurPvpImage
-        std::function<void()> chatInit;                              // PhotonChat::Init
-        std::function<void(const std::string& userId)> showProfile;  // PanelRank::GetUserDataCustom
-        LEGION_HOOKS(curPvpImage, chatInit, showProfile)
+        std::function<const engine::Prefab*()> curPvpImage;  // PvPEnemyDataManager::GetCurPvpImage
+        std::function<void()> chatInit;                      // PhotonChat::Init
+        LEGION_HOOKS(curPvpImage, chatInit)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -21,6 +21,7 @@
 #include "game/flow/MeterManager.h"
 #include "game/flow/RewardManager.h"
 #include "game/flow/SpeedManager.h"
+#include "game/online/PlayFabLogin.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/PanelResult.h"
@@ -68,8 +69,8 @@ void ZRGameManager::Start() {
     }
     // 2-3.
     updatesBeforeException = 0;
-    if (hooks.clientGetTitleData) {
-        hooks.clientGetTitleData();
+    if (PlayFabLogin* login = PlayFabLogin::instance) {
+        login->ClientGetTitleData();
         if (dailyReward) dailyReward->SetActive(true);
     } else if (dailyReward) {
         dailyReward->SetActive(false);

@@ -42,12 +42,9 @@ class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
         std::function<std::string()> pvpCastleName;                 // PvPEnemyDataManager::curCastleName
         std::function<void()> pvpAfterWin;                          // PvPEnemyDataManager::AfterWin
         std::function<void()> pvpAfterLose;                         // PvPEnemyDataManager::AfterLose
-        // PlayFabLogin::ClientGetTitleData; set only when the backend login object exists.
-        std::function<void()> clientGetTitleData;
         // The crash-report and analytics dependency check; returns its status (0: available).
         std::function<int()> checkAnalytics;
-        LEGION_HOOKS(disableArrow, closeSelectPanel, pvpCastleName, pvpAfterWin, pvpAfterLose,
-                     clientGetTitleData, checkAnalytics)
+        LEGION_HOOKS(disableArrow, closeSelectPanel, pvpCastleName, pvpAfterWin, pvpAfterLose, checkAnalytics)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

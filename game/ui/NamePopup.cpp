@@ -2,12 +2,12 @@
 #include "game/ui/NamePopup.h"
 
 #include "engine/core/Debug.h"
+#include "engine/services/Services.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleHPUpdater.h"
-#include "game/online/PlayFabSaveData.h"
 
 namespace legion {
 
@@ -37,8 +37,8 @@ std::string NamePopup::TypedName() const {
 
 void NamePopup::ChangeDisplayName(const std::string&) {
     std::string name = TypedName();
-    PlayFabSaveData* cloud = PlayFabSaveData::instance;
-    if (!(cloud && cloud->isLogin && hooks.updateDisplayName)) {
+    engine::Backend& client = engine::Services::GetBackend();
+    if (!client.IsClientLoggedIn()) {
         Apply(name);
         Close();
         return;
@@ -48,17 +48,18 @@ void NamePopup::ChangeDisplayName(const std::string&) {
     engine::Ref<NamePopup> self(this);
     // The field stays editable while the request is out; the record takes the name the backend
     // accepted, so the local name and the display name others see cannot differ.
-    hooks.updateDisplayName(
-        name,
-        [self, name] {
+    client.UpdateDisplayName(
+        {name},
+        [self, name](const legion::api::DisplayNameReply&) {
             if (self) {
                 if (self->confirmBtn) self->confirmBtn->SetInteractable(true);
                 self->Close();
             }
             Apply(name);
         },
-        [self](const std::string& error) {
-            engine::Debug::LogWarning("NamePopup: the display name was refused: {}", error);
+        [self](const engine::ServiceError& error) {
+            engine::Debug::LogWarning("NamePopup: the display name was refused: {} {}", error.code,
+                                      error.message);
             if (!self) return;
             if (self->confirmBtn) self->confirmBtn->SetInteractable(true);
             if (self->failPopup) self->failPopup->SetActive(true);

@@ -1,11 +1,9 @@
 // NamePopup: the popup where the player chooses the name other players see.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -19,21 +17,9 @@ namespace legion {
 // also an empty one; when logged in, after the backend accepted it as the display name (the backend
 // decides which names it takes). The popup stays open until a name is applied; closing it leaves the
 // lobby screen as it is.
-class NamePopup : public PanelBase, public engine::HookOwner {
+class NamePopup : public PanelBase {
   public:
     static constexpr int kMaxNameLength = 16;
-
-    // Collaborators of the online services (scene wiring).
-    struct Hooks {
-        // The backend's display-name update; calls exactly one of the two answers later. Unset: the
-        // name is applied at once, as offline.
-        std::function<void(const std::string& name, std::function<void()> onSuccess,
-                           std::function<void(const std::string& error)> onFailure)>
-            updateDisplayName;
-        LEGION_HOOKS(updateDisplayName)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; a later wake replaces it.
     static inline engine::Ref<NamePopup> instance;

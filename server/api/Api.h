@@ -30,6 +30,7 @@ inline constexpr std::string_view kUpdateDisplayName = "/v1/profile/displayname"
 inline constexpr std::string_view kGetServerTime = "/v1/time";                       // {} -> ServerTimeReply
 inline constexpr std::string_view kGetInventory = "/v1/inventory/get";               // {} -> InventoryReply
 inline constexpr std::string_view kAddCurrency = "/v1/inventory/addcurrency";        // always refused (403)
+inline constexpr std::string_view kUnlockContainer = "/v1/inventory/unlock";         // not served yet (404)
 
 // Limits the server enforces.
 inline constexpr size_t kMaxBodyBytes = 1024 * 1024;  // larger bodies get 413

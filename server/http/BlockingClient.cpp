@@ -40,7 +40,11 @@ struct BlockingClient::Impl {
         http::write(*stream, req, ec);
         http::response_parser<http::string_body> parser;
         parser.body_limit(64 * 1024 * 1024);
-        if (!ec) http::read(*stream, buffer, parser, ec);
+        // A server that refused the request early (413) may have answered before the write failed.
+        beast::error_code readEc;
+        http::read(*stream, buffer, parser, readEc);
+        if (!readEc) ec = {};
+        if (!ec) ec = readEc;
         if (ec) {
             stream.reset();
             buffer.clear();

@@ -52,6 +52,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
     void OnRead(beast::error_code ec) {
         if (ec == http::error::body_limit) {
+            lingerAfterAnswer_ = true;
             Answer(413, ErrorBody(api::err::kBodyTooLarge, "bodies are at most 1 MiB"), false);
             return;
         }
@@ -103,11 +104,24 @@ class Session : public std::enable_shared_from_this<Session> {
         res_.body() = std::move(body);
         res_.prepare_payload();
         stream_.expires_after(kIdleTimeout);
-        http::async_write(stream_, res_,
-                          [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
-                              if (ec || !keepAlive) return self->Close();
-                              self->ReadRequest();
-                          });
+        http::async_write(stream_, res_, [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
+            if (!ec && self->lingerAfterAnswer_) return self->Linger();
+            if (ec || !keepAlive) return self->Close();
+            self->ReadRequest();
+        });
+    }
+
+    // After refusing a body still on its way: stop sending, then read and drop what the client goes on
+    // sending for a moment, so that its write does not fail before it has read the answer.
+    void Linger() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(std::chrono::seconds(2));
+        drain_.resize(64 * 1024);
+        stream_.async_read_some(asio::buffer(drain_), [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->Close();
+            self->Linger();
+        });
     }
 
     void Close() {
@@ -123,6 +137,8 @@ class Session : public std::enable_shared_from_this<Session> {
     http::response<http::string_body> res_;
     std::string route_;
     bool keepAlive_ = false;
+    bool lingerAfterAnswer_ = false;
+    std::vector<char> drain_;
     std::unique_ptr<asio::steady_timer> timer_;
     std::shared_ptr<BackendCore> core_;
     asio::thread_pool& workers_;

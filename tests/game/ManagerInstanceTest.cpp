@@ -37,7 +37,10 @@
 #include "game/flow/StartModeManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/AdManager.h"
+#include "game/online/PlayFabLadder.h"
+#include "game/online/PlayFabLogin.h"
 #include "game/online/PlayFabSaveData.h"
+#include "game/ui/AccountPopup.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/NamePopup.h"
@@ -48,6 +51,7 @@
 #include "game/ui/PanelGradePopup.h"
 #include "game/ui/PanelInventory.h"
 #include "game/ui/PanelMeter.h"
+#include "game/ui/PanelRank.h"
 #include "game/ui/PlayManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/StatePopup.h"
@@ -55,6 +59,7 @@
 #include "game/ui/UIMessage.h"
 #include "game/ui/UIOverlayLv.h"
 #include "game/ui/UIOverlayState.h"
+#include "game/ui/UserInfoPanel.h"
 
 using namespace legion;
 
@@ -112,6 +117,11 @@ const std::vector<ManagerCase>& Cases() {
         Case<ZRGameManager>("ZRGameManager", Rule::LastWins),
         Case<AdManager>("AdManager", Rule::LastWins),
         Case<PlayFabSaveData>("PlayFabSaveData", Rule::FirstWins),
+        Case<PlayFabLogin>("PlayFabLogin", Rule::FirstWins),
+        Case<PlayFabLadder>("PlayFabLadder", Rule::LastWins),
+        Case<AccountPopup>("AccountPopup", Rule::LastWins),
+        Case<PanelRank>("PanelRank", Rule::LastWins),
+        Case<UserInfoPanel>("UserInfoPanel", Rule::LastWins),
         Case<AudioManager>("AudioManager", Rule::FirstWins),
         Case<CtrHome, CtrBase>("CtrBase", Rule::FirstWins),
         Case<NamePopup>("NamePopup", Rule::LastWins),

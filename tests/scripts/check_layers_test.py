@@ -57,6 +57,7 @@ CASES = [
     ("tests/engine/core/ATest.cpp", '#include "tests/game/ui/LobbyFixture.h"', False),
     ("tests/engine/core/ATest.cpp", '#include "fixtures/EngineFixture.h"', True),
     ("tests/scenario/content/ATest.cpp", '#include "render/Frontend.h"', True),
+    ("tests/scenario/online/ATest.cpp", '#include "server/http/HttpServer.h"', True),
     ("tests/server/ATest.cpp", '#include "fixtures/EngineFixture.h"', False),
     ("tests/render/ATest.cpp", "#include <SDL.h>", True),
 ]

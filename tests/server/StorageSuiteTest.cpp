@@ -1,12 +1,8 @@
 // Storage suite: the backend's rules on each storage engine (SQLite and a throwaway PostgreSQL).
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <thread>
 
 #include "server/http/BlockingClient.h"
+#include "server/http/ServerProcess.h"
 #include "tests/server/ServerFixture.h"
 
 namespace legion::server::testing {
@@ -312,50 +308,6 @@ TEST_P(StorageSuite, FailedSignInsAreThrottled) {
     EXPECT_FALSE(storage_->FindAccount("nobody"));
 }
 
-// A legion-server process on the same database, stopped on destruction.
-class ServerProcess {
-  public:
-    explicit ServerProcess(const std::vector<std::string>& args) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            std::vector<char*> argv;
-            static std::string bin = LEGION_SERVER_BIN;
-            argv.push_back(bin.data());
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[256] = {};
-        if (f && fgets(line, sizeof line, f)) {
-            std::string s(line);
-            size_t colon = s.rfind(':');
-            if (s.find("listening on") != std::string::npos && colon != std::string::npos) {
-                port_ = uint16_t(std::stoi(s.substr(colon + 1)));
-            }
-        }
-        if (f) fclose(f);
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    uint16_t port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-};
-
 TEST_P(StorageSuite, TwoProcessesShareSessionsAndData) {
     // This process signs in; a second server process on the same database honours the session. Both
     // run on the real clock here.
@@ -363,7 +315,8 @@ TEST_P(StorageSuite, TwoProcessesShareSessionsAndData) {
                std::chrono::system_clock::now().time_since_epoch())
                .count();
     auto p = SignUp("Ines");
-    ServerProcess other({"--listen", "127.0.0.1:0", "--db", url_, "--title", "CurrentVersion=9.9"});
+    ServerProcess other(LEGION_SERVER_BIN,
+                        {"--listen", "127.0.0.1:0", "--db", url_, "--title", "CurrentVersion=9.9"});
     ASSERT_NE(other.port(), 0);
     BlockingClient client("127.0.0.1", other.port());
     ClientReply r =

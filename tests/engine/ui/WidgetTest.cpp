@@ -95,6 +95,41 @@ TEST_F(UiTest, InputFieldTakesTextWhileFocusedUpToItsLimit) {
     EXPECT_EQ(ended.size(), 2u);
 }
 
+TEST_F(UiTest, PasswordFieldShowsStarsAndKeepsTheText) {
+    UiBuilder f = canvas->Child("Password").Size({600, 80}).InputField("", 32, 0);
+    InputField* field = f.Get<InputField>();
+    field->contentType = InputField::ContentType::Password;
+    events->InjectClick(Px({0, 0}));
+    events->InjectText("p\xC3\xA4ss<b>");
+    EXPECT_EQ(field->text(), "p\xC3\xA4ss<b>");
+    EXPECT_EQ(f.Find("Text").Get<Text>()->text, "*******");  // one star per code point
+    InputField copy(*field);
+    EXPECT_EQ(copy.contentType, InputField::ContentType::Password);
+}
+
+TEST(RichText, EscapedTextShowsLiterally) {
+    const char* names[] = {"plain",
+                           "<color=#FF0000>red</color>",
+                           "a<b>b</b>",
+                           "</noparse><b>x</b>",
+                           "<NOPARSE>up</NoParse>",
+                           "x\xF0\x9F\x98\x80<size=99>",
+                           ""};
+    for (const char* name : names) {
+        std::string shown = "<color=#00FF00>" + EscapeRichText(name) + "</color>: hi";
+        auto runs = ParseRichText(shown);
+        std::string joined;
+        for (auto& r : runs) joined += r.text;
+        EXPECT_EQ(joined, std::string(name) + ": hi") << name;
+        for (const auto& r : runs) EXPECT_FALSE(r.bold) << name;
+        // The surrounding colour holds for the whole name and ends after it.
+        if (*name) {
+            EXPECT_TRUE(runs.front().hasColor) << name;
+        }
+        EXPECT_FALSE(runs.back().hasColor) << name;
+    }
+}
+
 TEST_F(UiTest, ButtonPressFeedbackRunsOnRealTime) {
     int clicks = 0;
     UiBuilder b = AddButton("B", {0, 0}, {100, 100}, &clicks);

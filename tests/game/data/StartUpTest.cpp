@@ -23,7 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StartUpCloud : public PlayFabSaveData {};
+// Counts the cloud reads the start-up asks for; their answers are the test's to give.
+class StartUpCloud : public PlayFabSaveData {
+  public:
+    int* reads = nullptr;
+    void GetUserDataAll() override {
+        if (reads) ++*reads;
+    }
+};
 
 class StartUpTest : public FlowTest {
   protected:
@@ -86,7 +93,6 @@ class StartUpTest : public FlowTest {
             log.push_back("townRefresh");
             EXPECT_TRUE(sm->isLoading);
         };
-        sm->startHooks.getUserDataAll = [this] { ++cloudReads; };
     }
 
     bool Shown(engine::Component* c) const { return c->gameObject()->activeSelf(); }
@@ -151,6 +157,7 @@ TEST_F(StartUpTest, FirstStartPopupsByRecord) {
 
 TEST_F(StartUpTest, KnownCloudRecordWaitsForTheCloudAnswer) {
     auto* cloud = GameObject::Create("Cloud")->AddComponent<StartUpCloud>();
+    cloud->reads = &cloudReads;
     cloud->isServer = cloud->isLogin = true;
     cloud->isFirstOpen = "false";
     save->RunStartUp();
@@ -170,6 +177,7 @@ TEST_F(StartUpTest, KnownCloudRecordWaitsForTheCloudAnswer) {
 
 TEST_F(StartUpTest, UnansweredOrUnknownFirstOpenTakesTheLocalRoad) {
     auto* cloud = GameObject::Create("Cloud")->AddComponent<StartUpCloud>();
+    cloud->reads = &cloudReads;
     cloud->isServer = cloud->isLogin = true;
     for (std::optional<std::string> answer :
          {std::optional<std::string>(), std::optional<std::string>("true")}) {

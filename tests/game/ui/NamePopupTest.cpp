@@ -6,11 +6,13 @@
 #include <string>
 
 #include "engine/input/Application.h"
+#include "engine/services/RemoteBackend.h"
+#include "engine/services/ScriptedTransport.h"
+#include "engine/services/Services.h"
 #include "engine/ui/InputField.h"
 #include "fixtures/UiFixture.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleHPUpdater.h"
-#include "game/online/PlayFabSaveData.h"
 #include "game/ui/NamePopup.h"
 
 using namespace legion;
@@ -96,38 +98,47 @@ TEST_F(NamePopupTest, OfflineAnEmptyNameIsAcceptedToo) {
     EXPECT_FALSE(Shown());
 }
 
-// Logged in: the backend's display-name update answers later through the stored callbacks.
+// Logged in: the backend's display-name update answers when the scripted transport releases it.
 class NamePopupOnlineTest : public NamePopupTest {
   protected:
     void SetUp() override {
         NamePopupTest::SetUp();
-        cloud = engine::GameObject::Create("PlayFabSaveData")->AddComponent<PlayFabSaveData>();
-        cloud->isLogin = true;
-        popup->hooks.updateDisplayName = [this](const std::string& name, std::function<void()> ok,
-                                                std::function<void(const std::string&)> fail) {
-            sent = name;
-            ++requests;
-            onOk = std::move(ok);
-            onFail = std::move(fail);
-        };
+        backend = std::make_shared<engine::ScriptedTransport>();
+        auto client = std::make_unique<engine::RemoteBackend>(backend);
+        client->AdoptSession("PLAYER1", "ticket");
+        engine::Services::SetBackend(std::move(client));
     }
-    PlayFabSaveData* cloud = nullptr;
-    std::string sent;
-    int requests = 0;
-    std::function<void()> onOk;
-    std::function<void(const std::string&)> onFail;
+    void TearDown() override {
+        engine::Services::Reset();
+        NamePopupTest::TearDown();
+    }
+    std::string Sent() {
+        auto last = backend->Last(legion::api::kUpdateDisplayName);
+        return last ? backend->Request<legion::api::UpdateDisplayNameRequest>(*last)->displayName : "";
+    }
+    size_t requests() const { return backend->Count(legion::api::kUpdateDisplayName); }
+    void Answer(bool accepted) {
+        size_t i = *backend->Last(legion::api::kUpdateDisplayName);
+        if (accepted) {
+            backend->Reply(i, legion::api::DisplayNameReply{Sent()});
+        } else {
+            backend->Fail(i, legion::api::err::kNameTaken);
+        }
+        Frames(1);
+    }
+    std::shared_ptr<engine::ScriptedTransport> backend;
 };
 
 TEST_F(NamePopupOnlineTest, AcceptedNameClosesAndApplies) {
     popup->Open();
     Type("Morwen");
     Confirm();
-    EXPECT_EQ(sent, "Morwen");
+    EXPECT_EQ(Sent(), "Morwen");
     EXPECT_FALSE(popup->confirmBtn->interactable) << "waits for the answer";
     Confirm();
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(requests(), 1u);
     EXPECT_FALSE(save->severData.isNameSet);
-    onOk();
+    Answer(true);
     EXPECT_FALSE(Shown());
     EXPECT_TRUE(popup->confirmBtn->interactable);
     EXPECT_EQ(save->severData.userName, "Morwen");
@@ -139,7 +150,7 @@ TEST_F(NamePopupOnlineTest, TextTypedWhileWaitingDoesNotReplaceTheAcceptedName) 
     Type("Morwen");
     Confirm();
     Type("Somebody Else");
-    onOk();
+    Answer(true);
     EXPECT_EQ(save->severData.userName, "Morwen") << "the record keeps the display name the backend took";
 }
 
@@ -148,7 +159,7 @@ TEST_F(NamePopupOnlineTest, RefusedNameShowsTheNoticeAndKeepsThePopupOpen) {
     popup->Open();
     Type("x");
     Confirm();
-    onFail("name too short");
+    Answer(false);
     EXPECT_TRUE(Shown());
     EXPECT_TRUE(popup->failPopup->activeSelf());
     EXPECT_TRUE(popup->confirmBtn->interactable);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "content/scenes/Scenes.h"
 #include "content/ui/PanelHomeLayout.h"
@@ -101,6 +103,12 @@ class PlayFixture : public engine::testing::TempDirTest {
         name->inputField->SetText("");  // clear the suggested name, as a player would
         engine::EventSystem::current->InjectText("Ysolde");
         ASSERT_TRUE(Tap(GameObject::Find("ConfirmBtn")));
+        // Signed in, the backend takes the name first: the popup closes with its answer.
+        for (int i = 0; i < 2000 && name->gameObject()->activeSelf(); ++i) {
+            eng->Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(name->gameObject()->activeSelf());
         auto* town = StartModeManager::instance->townSelectPopup->GetComponent<TownSelectPopup>();
         ASSERT_TRUE(town->gameObject()->activeInHierarchy());
         ASSERT_TRUE(Tap(FirstCardBtn(town->townPanel.get())));
