@@ -6,6 +6,8 @@
 #include "engine/ui/InputField.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::TextAnchor;
 using engine::UiBuilder;
@@ -55,3 +57,5 @@ AccountPopup* BuildAccountPopup(engine::Transform* parent) {
     popup->cancelBtn = window.Find("CancelBtn").Get<engine::Button>();
     return popup;
 }
+
+}  // namespace legion

@@ -7,6 +7,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/data/SaveManager.h"
 
+namespace legion {
+
 using engine::UiBuilder;
 using namespace lobbystyle;
 using namespace lobbywidgets;
@@ -51,3 +53,5 @@ void ShowEndingFailure(engine::GameObject* ending) {
     }
     ending->SetActive(true);
 }
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
+namespace legion {
+
 struct OnlinePopups {
     engine::GameObject* loading = nullptr;  // "PopupLoading", inactive
     engine::GameObject* ending = nullptr;   // "PopupEnding", inactive
@@ -14,3 +16,5 @@ struct OnlinePopups {
 // the failure note with "RetryBtn" (SaveManager::SaveAndExit again) and "QuitBtn" (quits at once).
 OnlinePopups BuildOnlinePopups(engine::Transform* popupRoot);
 void ShowEndingFailure(engine::GameObject* ending);
+
+}  // namespace legion

@@ -5,6 +5,8 @@
 #include "content/ui/LobbyWidgets.h"
 #include "engine/ui/UiBuilder.h"
 
+namespace legion {
+
 using engine::Color;
 using engine::SpriteShape;
 using engine::TextAnchor;
@@ -151,3 +153,5 @@ UserInfoPanel* BuildUserInfoPanel(engine::Transform* popupRoot) {
     panel->heroSlot = slot.go();
     return panel;
 }
+
+}  // namespace legion

@@ -6,6 +6,8 @@
 #include "game/ui/PanelRank.h"
 #include "game/ui/UserInfoPanel.h"
 
+namespace legion {
+
 // Builds "PanelRank" under the lobby's panel root: three tab buttons "Tab0".."Tab2" (their "Text" is
 // textTap, the button itself menuTransform) with the marker "Focus", three scroll views "List0".."List2"
 // (listRect is each one's content), per tab a "Top" button (buttonList, the top ten) and a "Mine"
@@ -17,3 +19,5 @@ PanelRank* BuildPanelRank(engine::Transform* panelRoot);
 // progress lines, the castle's picture, name and level, the hero card row "Heroes" and the inactive
 // card template "HeroSlot" (0 "Frame" with the portrait as its child 3, 1 "Lv", 2 "Grade" with "Text").
 UserInfoPanel* BuildUserInfoPanel(engine::Transform* popupRoot);
+
+}  // namespace legion

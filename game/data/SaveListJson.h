@@ -10,6 +10,8 @@
 #include "engine/json/Json.h"
 #include "game/data/SaveManager.h"
 
+namespace legion {
+
 namespace savejson {
 
 template <class T>
@@ -56,3 +58,5 @@ void ApplyDefault(std::string_view key, std::vector<T>& list, const std::vector<
 }
 
 }  // namespace savejson
+
+}  // namespace legion

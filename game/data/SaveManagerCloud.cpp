@@ -9,6 +9,8 @@
 #include "game/flow/CastleSkills.h"
 #include "game/online/PlayFabSaveData.h"
 
+namespace legion {
+
 using engine::Debug;
 using savejson::ApplyDefault;
 using savejson::ParseList;
@@ -292,3 +294,5 @@ void SaveManager::EndCloudSave() {
     BeginCloudWait();
     cloud->SetUserDataAll(!full);
 }
+
+}  // namespace legion

@@ -9,6 +9,8 @@
 #include "game/online/ServiceReport.h"
 #include "game/ui/PanelRank.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::ServiceError;
 namespace api = legion::api;
@@ -117,3 +119,5 @@ void PlayFabLadder::MakeListLeaderBoardAroundRange(const std::string& ladderMode
 void PlayFabLadder::DisplayLeaderboard(const std::vector<api::LeaderboardEntry>& top) {
     if (rankPanel) rankPanel->DisplayLeaderboard(top, false);
 }
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/services/Backend.h"
 
+namespace legion {
+
 class PanelRank;
 
 class PlayFabLadder : public engine::Behaviour, public engine::HookOwner {
@@ -58,3 +60,5 @@ class PlayFabLadder : public engine::Behaviour, public engine::HookOwner {
     static bool LoggedIn();
     static void FailureCallback(const engine::ServiceError& error);
 };
+
+}  // namespace legion

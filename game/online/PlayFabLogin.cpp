@@ -8,6 +8,8 @@
 #include "game/online/PlayFabSaveData.h"
 #include "game/online/ServiceReport.h"
 
+namespace legion {
+
 using engine::Debug;
 using engine::ServiceError;
 namespace api = legion::api;
@@ -133,3 +135,5 @@ void PlayFabLogin::SummintArenaRank(int temp) {
 void PlayFabLogin::OnPlayFabError(const ServiceError&) {
     if (text) text->SetText("Something went wrong with your API call.");
 }
+
+}  // namespace legion

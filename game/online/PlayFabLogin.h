@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/Intro.h"
 
+namespace legion {
+
 // The platform sign-in (Services::GetPlatformSignIn) is the game server's own accounts: the account
 // form asks for a name and password, the server checks them and hands out a short-lived single-use
 // auth code, and the backend login trades it for a session. Neither the password nor the code is
@@ -46,3 +48,5 @@ class PlayFabLogin : public engine::Behaviour {
     void PlatformFailed(const std::string& why);
     void ShowLoginPanel();
 };
+
+}  // namespace legion

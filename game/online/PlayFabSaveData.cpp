@@ -11,6 +11,8 @@ using engine::Debug;
 using engine::ServiceError;
 namespace api = legion::api;
 
+namespace legion {
+
 std::map<std::string, int> PlayFabSaveData::virtualCurrency;
 std::vector<api::InventoryItem> PlayFabSaveData::playerInventory;
 
@@ -18,8 +20,6 @@ namespace {
 constexpr const char* kSaveKeys[] = {"general_savedata", "general_buildingIdx", "general_buildingLv",
                                      "general_buildingTime"};
 }  // namespace
-
-namespace legion {
 
 void PlayFabSaveData::Awake() {
     if (!instance) instance = this;

@@ -5,6 +5,10 @@
 
 #include "engine/services/ServiceError.h"
 
+namespace legion {
+
 inline std::string Report(const engine::ServiceError& e) {
     return e.message.empty() ? e.code : e.code + ": " + e.message;
 }
+
+}  // namespace legion

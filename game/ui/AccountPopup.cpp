@@ -3,6 +3,8 @@
 
 #include "engine/core/GameObject.h"
 
+namespace legion {
+
 void AccountPopup::Awake() {
     instance = this;
     if (passwordField) passwordField->contentType = engine::InputField::ContentType::Password;
@@ -45,3 +47,5 @@ void AccountPopup::Close() {
     if (passwordField) passwordField->SetText("");
     gameObject()->SetActive(false);
 }
+
+}  // namespace legion

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 // Ask opens the form; the confirm button hands the typed name, password and create choice to the
 // asker and closes the form, the cancel button closes it and tells the asker. Exactly one of the
 // two answers per Ask; a new Ask replaces an unanswered one (which counts as cancelled). The
@@ -42,3 +44,5 @@ class AccountPopup : public PanelBase {
     std::function<void(const Credentials&)> onConfirm_;
     std::function<void()> onCancel_;
 };
+
+}  // namespace legion

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
 
+namespace legion {
+
 namespace listrows {
 
 inline engine::Transform* ChildAt(engine::Transform* t, int i) {
@@ -33,3 +35,5 @@ inline void Clear(engine::Transform* content) {
 }
 
 }  // namespace listrows
+
+}  // namespace legion

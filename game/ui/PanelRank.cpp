@@ -10,6 +10,8 @@
 #include "game/ui/ListRows.h"
 #include "game/ui/UserInfoPanel.h"
 
+namespace legion {
+
 using engine::Debug;
 using listrows::ChildAt;
 using listrows::ComponentOf;
@@ -182,3 +184,5 @@ void PanelRank::AfterGetRankAround(const std::vector<api::LeaderboardEntry>& ent
         isAlready.push_back(false);
     }
 }
+
+}  // namespace legion

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 class UserInfoPanel;
 
 // Choosing a tab uploads the player's own value for it; the upload's success reloads the ten entries
@@ -67,3 +69,5 @@ class PanelRank : public PanelBase {
   private:
     void ClearList(int tab);
 };
+
+}  // namespace legion

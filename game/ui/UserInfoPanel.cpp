@@ -11,6 +11,8 @@
 #include "game/ui/ListRows.h"
 #include "game/ui/Utility.h"
 
+namespace legion {
+
 using engine::Debug;
 using listrows::ChildAt;
 using listrows::ComponentOf;
@@ -100,3 +102,5 @@ void UserInfoPanel::MakeUnitPanel() {
         if (auto* button = card->GetComponent<engine::Button>()) button->onClick.RemoveAllListeners();
     }
 }
+
+}  // namespace legion

@@ -10,6 +10,8 @@
 #include "game/data/SaveManager.h"
 #include "game/ui/PanelBase.h"
 
+namespace legion {
+
 // The record is outside input: its name is shown escaped, a castle-level list too short for the
 // castle shows no level, and heroes whose unit is unknown get no card.
 class UserInfoPanel : public PanelBase {
@@ -36,3 +38,5 @@ class UserInfoPanel : public PanelBase {
     // "Single Mode : " with the stage as chapter-stage, 21 stages a chapter, counted from 1.
     static std::string SingleModeText(int ladderStage);
 };
+
+}  // namespace legion

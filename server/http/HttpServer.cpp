@@ -104,11 +104,12 @@ class Session : public std::enable_shared_from_this<Session> {
         res_.body() = std::move(body);
         res_.prepare_payload();
         stream_.expires_after(kIdleTimeout);
-        http::async_write(stream_, res_, [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
-            if (!ec && self->lingerAfterAnswer_) return self->Linger();
-            if (ec || !keepAlive) return self->Close();
-            self->ReadRequest();
-        });
+        http::async_write(stream_, res_,
+                          [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
+                              if (!ec && self->lingerAfterAnswer_) return self->Linger();
+                              if (ec || !keepAlive) return self->Close();
+                              self->ReadRequest();
+                          });
     }
 
     // After refusing a body still on its way: stop sending, then read and drop what the client goes on
@@ -118,10 +119,11 @@ class Session : public std::enable_shared_from_this<Session> {
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
         stream_.expires_after(std::chrono::seconds(2));
         drain_.resize(64 * 1024);
-        stream_.async_read_some(asio::buffer(drain_), [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (ec) return self->Close();
-            self->Linger();
-        });
+        stream_.async_read_some(asio::buffer(drain_),
+                                [self = shared_from_this()](beast::error_code ec, size_t) {
+                                    if (ec) return self->Close();
+                                    self->Linger();
+                                });
     }
 
     void Close() {

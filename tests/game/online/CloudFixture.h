@@ -22,6 +22,8 @@
 #include "game/flow/CastleManager.h"
 #include "game/online/PlayFabSaveData.h"
 
+using namespace legion;
+
 namespace cloudtest {
 
 namespace api = legion::api;

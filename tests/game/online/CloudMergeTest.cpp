@@ -2,6 +2,8 @@
 #include "engine/json/Json.h"
 #include "tests/game/online/CloudFixture.h"
 
+using namespace legion;
+
 namespace cloudtest {
 namespace {
 

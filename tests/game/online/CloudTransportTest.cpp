@@ -2,6 +2,8 @@
 // refusals, the first-open race and failed reads, against the scripted backend.
 #include "tests/game/online/CloudFixture.h"
 
+using namespace legion;
+
 namespace cloudtest {
 namespace {
 

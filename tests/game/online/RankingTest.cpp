@@ -9,6 +9,8 @@
 #include "game/ui/UserInfoPanel.h"
 #include "tests/game/online/CloudFixture.h"
 
+using namespace legion;
+
 namespace cloudtest {
 namespace {
 

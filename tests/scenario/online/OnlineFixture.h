@@ -15,6 +15,8 @@
 #include "server/http/HttpServer.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
+using namespace legion;
+
 namespace onlinetest {
 
 using engine::GameObject;

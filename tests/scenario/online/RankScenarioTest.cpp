@@ -7,6 +7,8 @@
 #include "game/ui/UserInfoPanel.h"
 #include "tests/scenario/online/OnlineFixture.h"
 
+using namespace legion;
+
 namespace onlinetest {
 namespace {
 

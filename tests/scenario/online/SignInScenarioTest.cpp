@@ -4,6 +4,8 @@
 // the cloud copy as it was.
 #include "tests/scenario/online/OnlineFixture.h"
 
+using namespace legion;
+
 namespace onlinetest {
 namespace {
 
