@@ -13,7 +13,6 @@ namespace legion {
 
 using engine::Debug;
 using engine::ServiceError;
-namespace api = legion::api;
 
 void PlayFabLadder::Awake() {
     instance = this;

@@ -12,7 +12,6 @@ namespace legion {
 
 using engine::Debug;
 using engine::ServiceError;
-namespace api = legion::api;
 
 void PlayFabLogin::Awake() {
     if (!instance) instance = this;

@@ -15,7 +15,6 @@ namespace legion {
 using engine::Debug;
 using listrows::ChildAt;
 using listrows::ComponentOf;
-namespace api = legion::api;
 
 namespace {
 const char* const kTabStatistic[] = {PlayFabLadder::kSingle, PlayFabLadder::kArena, PlayFabLadder::kPvp2};
