@@ -17,7 +17,6 @@ using listrows::ChildAt;
 using listrows::ComponentOf;
 
 namespace {
-const char* const kTabStatistic[] = {PlayFabLadder::kSingle, PlayFabLadder::kArena, PlayFabLadder::kPvp2};
 
 template <class T>
 T* At(const std::vector<engine::Ref<T>>& list, int i) {
