@@ -10,4 +10,10 @@ if(GAME_SOURCES)
   add_library(game STATIC ${GAME_SOURCES})
   target_link_libraries(game PUBLIC engine INTERFACE $<TARGET_OBJECTS:game_skills>)
   add_dependencies(game game_skills)
+  # Development builds only: the debug login with a custom id (the server refuses it unless started
+  # with --allow-custom-id).
+  option(LEGION_ADMIN_LOGIN "Build the debug login with a custom id" OFF)
+  if(LEGION_ADMIN_LOGIN)
+    target_compile_definitions(game PRIVATE LEGION_ADMIN_LOGIN)
+  endif()
 endif()
