@@ -332,6 +332,10 @@ void Frontend::RenderFrame() {
     SDL_RenderPresent(impl_->renderer);
 }
 
+void Frontend::SetRasterise(bool on) {
+    if (impl_->painter) impl_->painter->SetRasterise(on);
+}
+
 FrameImage Frontend::ReadPixels() const {
     FrameImage img;
     if (!impl_->renderer) return img;

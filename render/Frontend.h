@@ -48,6 +48,9 @@ class Frontend {
     void RenderFrame();
     // The last drawn frame.
     FrameImage ReadPixels() const;
+    // Off: frames do all their own work (traversal, projection, layout, vertices) but hand nothing to
+    // SDL's rasteriser, so the pixels stay as they were. For benchmarks of the draw code; on by default.
+    void SetRasterise(bool on);
 
     // Runs the loop in real time until the engine is asked to quit (or maxFrames, when >= 0):
     // input, Tick(real delta), draw.

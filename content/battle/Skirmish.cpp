@@ -102,13 +102,18 @@ Skirmish Skirmish::Build(engine::Engine& eng, const Setup& setup) {
     s.castleHP = CastleHPUpdater::instance;
     s.chars = CharactorManager::instance.get();
 
-    int squads = std::clamp(setup.playerSquads, 0, GridIndexer::kMaxPlacedSquads);
+    // More squads than a formation's ten stand only in benchmarks of battle size; the field's squad cells
+    // bound them.
+    GridIndexer* board = GridIndexer::instance.get();
+    int squads =
+        !board ? 0 : std::clamp(setup.playerSquads, 0, static_cast<int>(board->canRocateGridList.size()));
     save->severData.curStage = setup.stage;
     save->severData.unitCount = squads;
     s.raid_ = setup.raidBoss >= 0;
     if (s.raid_) {
         spawn->MakeSpawnGroupRaidMode(setup.raidBoss, setup.raidLevel);
     } else {
+        if (setup.enemySquads >= 0) spawn->minUnitCount = spawn->maxUnitCount = setup.enemySquads;
         spawn->MakeSpawnGroup(setup.stage);
     }
     s.enemySquadsPlaced = static_cast<int>(legion->CurRocateHeroEnemy().Count());

@@ -30,6 +30,7 @@ struct Skirmish {
         uint32_t seed = 1;      // the shared generator is seeded with it before the scene loads
         int stage = 0;          // the single-mode stage whose army the enemy fields
         int playerSquads = 10;  // the first kinds of the hero class pools, at the army's level and grade
+                                // (more than a formation's 10 for benchmarks of battle size)
         std::string dataDir;    // the game's data dir; empty: no local store (nothing read or saved)
         // Castle race effects on both sides, as two castles of one race in PvP: the player's castle
         // becomes `castleRace` (Human 0, Orc 1, Elf 2, Undead 3) and both sides' trees hold every node
@@ -43,6 +44,9 @@ struct Skirmish {
         // The player's hero kinds, in placing order, instead of the pools' first ones (at most
         // playerSquads of them; unknown kinds are skipped).
         std::vector<std::string> kinds{};
+        // The single-mode army's number of squads instead of the stage's own (benchmarks of battle
+        // size); -1: the stage's count. At most the rows' room for squads.
+        int enemySquads = -1;
     };
 
     ZRGameManager* game = nullptr;

@@ -28,7 +28,7 @@ void Painter::Clear(Color c) {
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
+    if (rasterise_) SDL_RenderClear(renderer_);
 }
 
 void Painter::SetClip(const engine::Rect* clip) {
@@ -55,6 +55,7 @@ void Painter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
         idx.push_back(static_cast<int>(i));
         idx.push_back(static_cast<int>(i + 1));
     }
+    if (!rasterise_) return;
     SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
@@ -123,7 +124,7 @@ void Painter::DrawTexture(const std::shared_ptr<engine::Texture>& tex, const Vec
         {{corners[3].x, FlipY(corners[3].y)}, col, {u1, v1}},
     };
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    if (rasterise_) SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
 void Painter::DrawSdlTexture(SDL_Texture* tex, Vec2 lowerLeft, int w, int h, Color tint) {
@@ -133,7 +134,7 @@ void Painter::DrawSdlTexture(SDL_Texture* tex, Vec2 lowerLeft, int w, int h, Col
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_FRect dst{lowerLeft.x, FlipY(lowerLeft.y + static_cast<float>(h)), static_cast<float>(w),
                   static_cast<float>(h)};
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    if (rasterise_) SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 
 }  // namespace render::detail

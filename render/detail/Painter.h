@@ -28,6 +28,11 @@ class Painter {
         height_ = h;
     }
 
+    // Off: every primitive is prepared but none reaches the rasteriser (benchmarks of the frame's own
+    // work); on by default.
+    void SetRasterise(bool on) { rasterise_ = on; }
+    bool rasterise() const { return rasterise_; }
+
     void Clear(engine::Color c);
     // Clip rectangle in pixels (lower-left origin); none clears it.
     void SetClip(const engine::Rect* clip);
@@ -56,6 +61,7 @@ class Painter {
     };
     SDL_Renderer* renderer_;
     int width_, height_;
+    bool rasterise_ = true;
     std::map<const engine::Texture*, CachedTexture> textures_;
 };
 

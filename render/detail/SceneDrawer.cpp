@@ -423,7 +423,7 @@ void DrawUi(Painter& p, TextRenderer& text) {
 
 namespace {
 // Renders a camera into its texture through a software renderer on a surface of that size.
-void DrawIntoTexture(TextRenderer& text, const Camera& cam) {
+void DrawIntoTexture(TextRenderer& text, const Camera& cam, bool rasterise) {
     engine::RenderTexture& rt = *cam.targetTexture;
     if (rt.width() <= 0 || rt.height() <= 0) return;
     SDL_Surface* surf =
@@ -433,6 +433,7 @@ void DrawIntoTexture(TextRenderer& text, const Camera& cam) {
     if (r) {
         {
             Painter painter(r, rt.width(), rt.height());
+            painter.SetRasterise(rasterise);
             painter.Clear(engine::Color::clear());
             DrawWorld(painter, text, cam);
             SDL_RenderPresent(r);
@@ -453,7 +454,7 @@ void DrawFrame(Painter& p, TextRenderer& text) {
     p.Clear(engine::Color::black());
     std::vector<Camera*> cams = Camera::allCameras();
     for (Camera* c : cams) {
-        if (c->targetTexture) DrawIntoTexture(text, *c);
+        if (c->targetTexture) DrawIntoTexture(text, *c, p.rasterise());
     }
     for (Camera* c : cams) {
         if (!c->targetTexture) DrawWorld(p, text, *c);
