@@ -19,16 +19,23 @@ void CollectionManager::CalculateCollection() {
         engine::Debug::LogWarning("CollectionManager: no collection sheet; no bonuses");
         return;
     }
+    for (const CollectionData& row : collectionData->dataArray) ApplyRow(row);
+}
+
+int CollectionManager::CollectionLevel(const CollectionData& row) {
     LegionManager* legion = LegionManager::instance;
     auto grade = [legion](const std::string& unitKey) {
         if (unitKey.empty() || !legion) return 0;
         HeroInfo* info = legion->GetHeroInfoFromUnitKey(unitKey);
         return info ? info->heroEnhGrade : 0;
     };
-    for (const CollectionData& row : collectionData->dataArray) {
-        int g = std::min({grade(row.unit1), grade(row.unit2), grade(row.unit3)});
-        collectionState[row.keydesc] = row.value1 * static_cast<float>(g);
-    }
+    return std::min({grade(row.unit1), grade(row.unit2), grade(row.unit3)});
+}
+
+float CollectionManager::ApplyRow(const CollectionData& row) {
+    float bonus = row.value1 * static_cast<float>(CollectionLevel(row));
+    collectionState[row.keydesc] = bonus;
+    return bonus;
 }
 
 float CollectionManager::GetCollectionValue(std::string_view key, bool isPlayer) const {

@@ -23,9 +23,12 @@ class CollectionManager : public engine::Behaviour {
 
     void Awake() override;
 
-    // Per row in order: value1 x the lowest grade of its three kinds in the normal roster (0 when one
-    // is not owned); a later row of the same key replaces an earlier one.
+    // Per row in order: value1 x the row's level; a later row of the same key replaces an earlier one.
     void CalculateCollection();
+    // A row's level: the lowest grade of its three kinds in the normal roster, 0 while one is not owned.
+    static int CollectionLevel(const CollectionData& row);
+    // Sets the row's bonus (value1 x its level) under its stat key and returns it.
+    float ApplyRow(const CollectionData& row);
     // The bonus of a key for a side: 0 for the enemy side, in arena and PvP modes and for unknown keys.
     float GetCollectionValue(std::string_view key, bool isPlayer) const;
 };

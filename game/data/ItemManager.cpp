@@ -8,6 +8,7 @@
 #include "game/battle/HeroItem.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/QuestManager.h"
 #include "game/flow/ZRGameManager.h"
 
 namespace legion {
@@ -71,7 +72,7 @@ std::vector<const ZRItemDB*> ItemManager::Candidates(int grade) const {
 }
 
 void ItemManager::QuestCheck(std::string_view text) const {
-    if (hooks.questCheck) hooks.questCheck(text);
+    if (QuestManager* quests = QuestManager::instance) quests->CheckQuest(text);
 }
 
 ZRItem ItemManager::FromSaved(const ItemSaveStruct& saved, const ZRItemDB& entry) const {

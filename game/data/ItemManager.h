@@ -33,17 +33,9 @@ namespace legion {
 // without a balance check: the panels offer a paid step only when the balance covers it.
 class LegionManager;
 
-class ItemManager : public engine::Behaviour, public engine::HookOwner {
+class ItemManager : public engine::Behaviour {
   public:
     using ItemMap = engine::Dictionary<int, ZRItem>;
-
-    // Collaborators of later subsystems (quests); the scene wires them.
-    struct Hooks {
-        std::function<void(std::string_view text)> questCheck;  // QuestManager::CheckQuest by text
-        LEGION_HOOKS(questCheck)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<ItemManager> instance;

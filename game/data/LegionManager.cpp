@@ -14,6 +14,7 @@
 #include "game/data/ItemManager.h"
 #include "game/data/RecordBounds.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/QuestManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CtrHome.h"
@@ -489,7 +490,7 @@ int LegionManager::LevelUpHero(int heroKey) {
     info->unitLv += 1;
     RePlace(heroKey);
     RefreshPanel(heroKey);
-    if (!arena && hooks.questCheck) hooks.questCheck("Unit level up");
+    if (!arena && QuestManager::instance) QuestManager::instance->CheckQuest("Unit level up");
     return cost;
 }
 
@@ -529,7 +530,7 @@ int LegionManager::GradeUpHero(int heroKey) {
     info->heroEnhGrade += 1;
     RePlace(heroKey);
     RefreshPanel(heroKey);
-    if (hooks.questCheck) hooks.questCheck("Raise a unit rank by one level");
+    if (QuestManager* quests = QuestManager::instance) quests->CheckQuest("Raise a unit rank by one level");
     return cost;
 }
 

@@ -60,14 +60,14 @@ class LegionManager : public engine::Behaviour, public engine::HookOwner {
     // The outcome of the last draw that added a hero (read by the shop and reveal panels).
     static UnitGetType unitget;
 
-    // Collaborators of later subsystems (lobby panels, quests). The scene wires them; an unset one does
-    // nothing. The synergy engine (SynergyManager::instance) is called directly, when it exists.
+    // Collaborators of later subsystems (lobby panels). The scene wires them; an unset one does nothing.
+    // The synergy engine (SynergyManager::instance) and the quests (QuestManager::instance) are called
+    // directly, when they exist.
     struct Hooks {
         std::function<void(int heroKey)> heroChanged;           // roster panel: slot and selection
         std::function<void(int heroKey)> heroRemoved;           // roster panel: a sold hero
         std::function<void(UnitSet* squad)> selectPanel;        // selected-unit panel; nullptr closes
-        std::function<void(std::string_view text)> questCheck;  // quest progress by text
-        LEGION_HOOKS(heroChanged, heroRemoved, selectPanel, questCheck)
+        LEGION_HOOKS(heroChanged, heroRemoved, selectPanel)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <numeric>
@@ -747,7 +748,17 @@ void SaveManager::SaveES3() {
 }
 
 void SaveManager::LoadES3() {
-    if (store) audioValume = store->LoadFloat("AudioVolume", 0.5f);
+    if (!store) return;
+    float v = store->LoadFloat("AudioVolume", 0.5f);
+    // The volume is a fraction: a stored value outside [0, 1] would play sounds louder than full.
+    if (std::isnan(v)) {
+        Debug::LogWarning("SaveManager: the stored volume is not a number; it is 0.5");
+        v = 0.5f;
+    } else if (v < 0 || v > 1) {
+        Debug::LogWarning("SaveManager: the stored volume {} is outside [0, 1]; it is clamped", v);
+        v = std::clamp(v, 0.0f, 1.0f);
+    }
+    audioValume = v;
 }
 
 void SaveManager::SaveAndExit() {

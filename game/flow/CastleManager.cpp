@@ -17,6 +17,7 @@
 #include "game/flow/RewardManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/TutorialManager.h"
 
 namespace legion {
 
@@ -225,7 +226,7 @@ void CastleManager::AddExp(int exp) {
         }
         rec.userLv = std::min(rec.userLv + 1, RecordBounds::kMaxLevel);
         if (levelUpPanel) levelUpPanel->SetActive(true);
-        if (hooks.nextTutorial) hooks.nextTutorial("tutorialGridBtn");
+        if (TutorialManager* tutorial = TutorialManager::instance) tutorial->NextTutorial("tutorialGridBtn");
     }
     if (CastleHPUpdater::instance) CastleHPUpdater::instance->InitGame();
 }
@@ -241,8 +242,10 @@ int CastleManager::GridUpCost() const {
 }
 
 void CastleManager::GridUp() {
-    if (hooks.disableArrow) hooks.disableArrow("tutorialGridBtn");
-    if (hooks.nextTutorial) hooks.nextTutorial("tutorialAddHero");
+    if (TutorialManager* tutorial = TutorialManager::instance) {
+        tutorial->DisableArrow("tutorialGridBtn");
+        tutorial->NextTutorial("tutorialAddHero");
+    }
     SaveManager* save = SaveManager::instance;
     if (!save) return;
     save->UseGold(GridUpCost());

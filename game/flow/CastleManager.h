@@ -32,17 +32,8 @@ struct CastleInfo {
 // Castle keys and race numbers: "CastleHuman" 0, "CastleOrc" 1, "CastleElf" 2, "CastleUndead" 3; any
 // other key counts as 0. Every formula here reads row 0 of the CastleLevel sheet (castleLevelData);
 // without that row the hit points and prices are 0 and no level-up happens (logged).
-class CastleManager : public engine::Behaviour, public engine::HookOwner {
+class CastleManager : public engine::Behaviour {
   public:
-    // Collaborators of later subsystems (scene wiring); an unset one is skipped.
-    struct Hooks {
-        std::function<void(const std::string& name)> nextTutorial;  // TutorialManager::NextTutorial
-        std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
-        LEGION_HOOKS(nextTutorial, disableArrow)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<CastleManager> instance;
 

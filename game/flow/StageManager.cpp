@@ -8,6 +8,7 @@
 #include "game/flow/RewardManager.h"
 #include "game/flow/SpawnManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/ui/TutorialManager.h"
 
 namespace legion {
 
@@ -65,7 +66,7 @@ void StageManager::AfterStageClear(bool isClear) {
     reward->GetReward();
     if (SpawnManager::instance) SpawnManager::instance->MakeSpawnGroup(curStage);
     UpdateStageText();
-    if (rec.curStage == 1 && hooks.nextTutorial) hooks.nextTutorial("tutorialCastleBtn");
+    if (rec.curStage == 1 && TutorialManager::instance) TutorialManager::instance->NextTutorial("tutorialCastleBtn");
 }
 
 }  // namespace legion

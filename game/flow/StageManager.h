@@ -13,16 +13,8 @@
 
 namespace legion {
 
-class StageManager : public engine::Behaviour, public engine::HookOwner {
+class StageManager : public engine::Behaviour {
   public:
-    // Collaborators of later subsystems (scene wiring); an unset one does nothing.
-    struct Hooks {
-        std::function<void(const std::string& tutorialName)> nextTutorial;  // TutorialManager::NextTutorial
-        LEGION_HOOKS(nextTutorial)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<StageManager> instance;
     // The lobby's stage label.

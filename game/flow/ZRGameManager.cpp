@@ -25,6 +25,7 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/PanelResult.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UIOverlayLv.h"
 
 namespace legion {
@@ -110,7 +111,7 @@ void ZRGameManager::UpdateAverages() {
 
 void ZRGameManager::StartStage(GAME_MODE gameMode) {
     // 1-4. Lobby away, the mode.
-    if (hooks.disableArrow) hooks.disableArrow("tutorialStartStage");
+    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->DisableArrow("tutorialStartStage");
     AudioManager::PlaySound(battleSound, {0, 0, 0}, 0);
     LegionManager* legion = LegionManager::instance;
     if (legion) legion->ClearCamara();

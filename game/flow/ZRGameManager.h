@@ -33,18 +33,17 @@ class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
         GAME_STATE_PVP = 3,
     };
 
-    // Collaborators of the tutorial, the unit panel, the synergies, the PvP mode and the online
+    // Collaborators of the unit panel, the synergies, the PvP mode and the online
     // services (scene wiring); an unset one is skipped. The lobby screens are switched through the
     // current CtrHome; the arena run and the boss mode are their managers' instances.
     struct Hooks {
-        std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
-        std::function<void()> closeSelectPanel;                     // PanelSelect::Close
-        std::function<std::string()> pvpCastleName;                 // PvPEnemyDataManager::curCastleName
-        std::function<void()> pvpAfterWin;                          // PvPEnemyDataManager::AfterWin
-        std::function<void()> pvpAfterLose;                         // PvPEnemyDataManager::AfterLose
+        std::function<void()> closeSelectPanel;      // PanelSelect::Close
+        std::function<std::string()> pvpCastleName;  // PvPEnemyDataManager::curCastleName
+        std::function<void()> pvpAfterWin;           // PvPEnemyDataManager::AfterWin
+        std::function<void()> pvpAfterLose;          // PvPEnemyDataManager::AfterLose
         // The crash-report and analytics dependency check; returns its status (0: available).
         std::function<int()> checkAnalytics;
-        LEGION_HOOKS(disableArrow, closeSelectPanel, pvpCastleName, pvpAfterWin, pvpAfterLose, checkAnalytics)
+        LEGION_HOOKS(closeSelectPanel, pvpCastleName, pvpAfterWin, pvpAfterLose, checkAnalytics)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/flow/QuestManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
 
@@ -60,6 +61,14 @@ void CtrHome::ClosePanel(int num) {
     if (PanelBase* p = Panel(num)) p->Close();
 }
 
+void CtrHome::UpdateQuestPanel() {
+    if (QuestManager* quests = QuestManager::instance) quests->UpdatePanel();
+}
+
+void CtrHome::CloseQuestPanel() {
+    if (QuestManager* quests = QuestManager::instance) quests->ClosePanel();
+}
+
 void CtrHome::Click_Panel(int num) {
     if (num == panelNum) return;
     if (num < 0 || num >= kPanelCount) {
@@ -77,7 +86,7 @@ void CtrHome::Click_Panel(int num) {
 }
 
 void CtrHome::SetHome() {
-    Call(hooks.updateQuestPanel);
+    UpdateQuestPanel();
     UpdateBtnNetworl();
     HideAllPanel();
     panelNum = kPanelHome;
@@ -86,7 +95,7 @@ void CtrHome::SetHome() {
 }
 
 void CtrHome::SetTown() {
-    Call(hooks.updateQuestPanel);
+    UpdateQuestPanel();
     Call(hooks.setFirstPurchase);
     HideAllPanel();
     panelNum = kPanelTown;
@@ -113,7 +122,7 @@ void CtrHome::SetArenaModeMain() {
     HideAllPanel();
     panelNum = kPanelArenaMain;
     OpenPanel(kPanelArenaMain);
-    Call(hooks.closeQuestPanel);
+    CloseQuestPanel();
     UpdateBtnNetworl();
     SetStatus(false, false, false, false, false, false);
 }
@@ -122,7 +131,7 @@ void CtrHome::SetPvPModeMain() {
     HideAllPanel();
     panelNum = kPanelPvPMain;
     OpenPanel(kPanelPvPMain);
-    Call(hooks.closeQuestPanel);
+    CloseQuestPanel();
     UpdateBtnNetworl();
     SetStatus(false, false, false, false, false, false);
 }
@@ -131,7 +140,7 @@ void CtrHome::SetGame() {
     HideAllPanel();
     panelNum = kPanelGame;
     OpenPanel(kPanelGame);
-    Call(hooks.closeQuestPanel);
+    CloseQuestPanel();
     SetStatus(false, false, false, false, false, false);
 }
 

@@ -41,15 +41,13 @@ class CtrHome : public CtrBase, public engine::HookOwner {
         std::function<bool()> isField;              // DragManager.isField: the camera shows the field
         std::function<void()> setTownView;          // DragManager.SetTownView
         std::function<void()> setFieldView;         // DragManager.SetFieldView
-        std::function<void()> updateQuestPanel;     // QuestManager.UpdatePanel
-        std::function<void()> closeQuestPanel;      // QuestManager.ClosePanel
         std::function<void()> setFirstPurchase;     // PopupBonusPanel.SetFirstPurchase
         std::function<void()> initInventoryPanel;   // PanelInventory.InitInventoryPanel("")
         std::function<void()> closeSelectPanel;     // PanelSelect.Close
         std::function<bool()> isInternetReachable;  // the device's internet reachability
         std::function<bool()> isLoggedIn;           // the backend client's login state
-        LEGION_HOOKS(isField, setTownView, setFieldView, updateQuestPanel, closeQuestPanel, setFirstPurchase,
-                     initInventoryPanel, closeSelectPanel, isInternetReachable, isLoggedIn)
+        LEGION_HOOKS(isField, setTownView, setFieldView, setFirstPurchase, initInventoryPanel, closeSelectPanel,
+                     isInternetReachable, isLoggedIn)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
@@ -91,6 +89,9 @@ class CtrHome : public CtrBase, public engine::HookOwner {
     PanelBase* Panel(int num) const;
     void OpenPanel(int num);
     void ClosePanel(int num);
+    // The quest banner (QuestManager's instance; none: nothing).
+    static void UpdateQuestPanel();
+    static void CloseQuestPanel();
     static void Call(const std::function<void()>& hook) {
         if (hook) hook();
     }

@@ -10,6 +10,7 @@
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/HeroSynergy.h"
 #include "game/data/ItemManager.h"
+#include "game/flow/QuestManager.h"
 #include "game/skills/HeroSkill.h"
 #include "game/ui/PanelTools.h"
 #include "game/ui/UIMessage.h"
@@ -146,7 +147,7 @@ void HeroMarks::Show(UnitGetType type, std::shared_ptr<engine::Sprite> portrait)
             mark = upgradeMark.get();
             term = "MsgUp";
             important = true;
-            if (questCheck) questCheck("Raise a unit rank by one level");
+            if (QuestManager* quests = QuestManager::instance) quests->CheckQuest("Raise a unit rank by one level");
             break;
         case UnitGetType::Add:
             mark = addUnitMark.get();

@@ -50,8 +50,6 @@ struct HeroReadout {
 // The marks of a hero just obtained; each mark's first child is the part that pulses.
 struct HeroMarks {
     engine::Ref<engine::GameObject> upgradeMark, addUnitMark, newUnitMark;
-    // Quest progress by text (QuestManager::CheckQuest), until quests exist.
-    std::function<void(std::string_view text)> questCheck;
 
     // Hides all three, then for New, Upgrade or Add shows its mark pulsing (0.8 to 1 in 1 s of real
     // time, forever) and posts its toast ("MsgNew", "MsgUp" important, "MsgRank") with `portrait`;

@@ -7,6 +7,7 @@
 #include "game/flow/CastleManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/PanelCastleSkill.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -48,8 +49,10 @@ CastleManager* PanelCastle::Castles() const {
 }
 
 void PanelCastle::Open() {
-    if (hooks.disableArrow) hooks.disableArrow("tutorialCastleBtn");
-    if (hooks.showArrow) hooks.showArrow("tutorialCastleUpgrade");
+    if (TutorialManager* tutorial = TutorialManager::instance) {
+        tutorial->DisableArrow("tutorialCastleBtn");
+        tutorial->NextTutorial("tutorialCastleUpgrade");
+    }
     InitPanel();
     if (SaveManager* save = SaveManager::instance) OnClickBtn(save->severData.curCastle);
     PanelBase::Open();

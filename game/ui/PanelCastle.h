@@ -24,17 +24,8 @@ class PanelCastleSkill;
 // A castle slot (a copy of castleSlot, itself a button) has children by index: 1 the current-castle
 // marker, 2 the picture, 3 a frame whose child 0 is the name, 4 a frame whose child 0 is the level,
 // 5 the lock cover. A castle is unlocked while its level in the record is not 0.
-class PanelCastle : public PanelBase, public engine::HookOwner {
+class PanelCastle : public PanelBase {
   public:
-    // Collaborators of later screens; an unset one is skipped.
-    struct Hooks {
-        std::function<void(const std::string& name)> disableArrow;  // TutorialManager
-        std::function<void(const std::string& name)> showArrow;     // TutorialManager, once per install
-        LEGION_HOOKS(disableArrow, showArrow)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     // Scene values.
     engine::Ref<CastleManager> castleManager;        // falls back to CastleManager::instance
     engine::Ref<PanelCastleSkill> panelCastleSkill;  // the skill button's tree; falls back to its instance

@@ -6,7 +6,9 @@
 #include "engine/core/Debug.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/QuestManager.h"
 #include "game/ui/PanelCastle.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -32,7 +34,7 @@ void PanelCastleSkill::Open(const std::string& castleKey) {
 }
 
 void PanelCastleSkill::InitPanel() {
-    if (hooks.disableArrow) hooks.disableArrow("tutorialCastleUpgrade");
+    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->DisableArrow("tutorialCastleUpgrade");
     treeSlotDic.clear();
     SaveManager* save = SaveManager::instance;
     if (resetBtn) {
@@ -110,7 +112,7 @@ void PanelCastleSkill::UpgradeCastle() {
     PlayChange();
     save->UseGold(GetUpgradeCost(CurCastleLv()));
     save->castleLv[static_cast<size_t>(curCastleNum)] += 1;
-    if (hooks.checkQuest) hooks.checkQuest("Castle level up");
+    if (QuestManager* quests = QuestManager::instance) quests->CheckQuest("Castle level up");
     UpdateUpgradeBtn();
     UpdateInfoPanel(prevIdx);
     UpdateScroll();

@@ -25,10 +25,8 @@ class PanelCastleSkill : public CastleTreePanel, public engine::HookOwner {
 
     // Collaborators of later features (scene wiring); an unset one is skipped.
     struct Hooks {
-        std::function<void()> closeSelectPanel;                     // PanelSelect::Close
-        std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
-        std::function<void(const std::string& text)> checkQuest;    // QuestManager::CheckQuest
-        LEGION_HOOKS(closeSelectPanel, disableArrow, checkQuest)
+        std::function<void()> closeSelectPanel;  // PanelSelect::Close
+        LEGION_HOOKS(closeSelectPanel)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

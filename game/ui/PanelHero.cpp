@@ -20,9 +20,11 @@
 #include "game/ui/PanelHeroPopup.h"
 #include "game/ui/PanelInventory.h"
 #include "game/ui/StatePopup.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UIMessage.h"
 #include "game/ui/UITooltipSlot.h"
 #include "game/ui/UITooltipSlotSkill.h"
+#include "game/ui/UITutorial.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -151,9 +153,9 @@ GameObject* PanelHero::MakeSlot(int key, GameObject* hero, int position) {
             if (self) self->OnHeroBtnClick(key, false, false);
         });
     }
-    if (hooks.setArrow) {
-        if (position == 1) hooks.setArrow("tutorialSecondHero", Named(slot, "Arrow"));
-        if (position == 2) hooks.setArrow("tutorialThirdHero", Named(slot, "Arrow"));
+    if (TutorialManager* tutorial = TutorialManager::instance) {
+        if (position == 1) tutorial->SetArrow("tutorialSecondHero", Named(slot, "Arrow"));
+        if (position == 2) tutorial->SetArrow("tutorialThirdHero", Named(slot, "Arrow"));
     }
     return slot;
 }
@@ -408,7 +410,14 @@ void PanelHero::OnInsert(int key) {
     }
     OnHeroBtnClick(key, true, false);
     UpdateHeroSlot();
-    if (hooks.tutorialAfterInsert) hooks.tutorialAfterInsert();
+    // The arrow chain of the guided steps on this panel waits for the second and third placements.
+    if (auto* tutorial = GetComponent<UITutorial>()) {
+        if (tutorial->isSecondHero) {
+            tutorial->OnHeroSecondBtn();
+        } else if (tutorial->isThirdHero) {
+            tutorial->OnHeroThirdBtn();
+        }
+    }
 }
 
 void PanelHero::OnRemoveRocate(int key) {

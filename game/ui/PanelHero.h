@@ -43,13 +43,10 @@ class PanelHero : public PanelBase, public engine::HookOwner {
         int grade = 0;
     };
 
-    // Collaborators of later screens (tutorial, field selection), wired by the scene; an unset one
-    // is skipped.
+    // Collaborators of later screens (field selection), wired by the scene; an unset one is skipped.
     struct Hooks {
-        std::function<void()> closeSelectPanel;     // PanelSelect::Close
-        std::function<void()> tutorialAfterInsert;  // UITutorial: second or third hero step
-        std::function<void(const std::string& name, engine::GameObject* arrow)> setArrow;  // TutorialManager
-        LEGION_HOOKS(closeSelectPanel, tutorialAfterInsert, setArrow)
+        std::function<void()> closeSelectPanel;  // PanelSelect::Close
+        LEGION_HOOKS(closeSelectPanel)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -7,6 +7,7 @@
 #include "engine/text/Localization.h"
 #include "game/data/ItemFixture.h"
 #include "game/flow/ArenaModeManager.h"
+#include "game/flow/QuestProbe.h"
 
 using namespace legion;
 
@@ -117,10 +118,9 @@ TEST_F(ItemTest, RollsTakeTheirGradeTablesAndCountThePurchase) {
     }
     EXPECT_EQ(save->severData.curItemNum, 100);
     EXPECT_EQ(save->questList[ToInt(MissionNumber::WeaponBuy)], 60);
-    std::vector<std::string> quests;
-    items->hooks.questCheck = [&](std::string_view t) { quests.emplace_back(t); };
+    questtest::CountingQuest("Buying equipments");
     items->AddRandomItem(true, false);
-    EXPECT_EQ(quests, std::vector<std::string>{"Buying equipments"});
+    EXPECT_EQ(questtest::Counted(), 1);
 }
 
 TEST_F(ItemTest, ArenaItemsHaveLevelsOneToFourAndEnchantsByGrade) {

@@ -686,13 +686,17 @@ TEST_F(SaveManagerTest, CastleSkillListsAndReset) {
 
 TEST_F(SaveManagerTest, MissionsCountAndAskForTheReward) {
     Load();
+    auto sheet = std::make_shared<Mission>();
+    sheet->dataArray.resize(kMissionNumberCount, MissionData{"M", "Ruby", 5, "", 3});
+    sheet->dataArray[8].value1 = 1;
+    missions->mission = sheet;
+    int ruby = save->severData.ruby;
     save->AddMission(MissionNumber::StageClear, 1);
     save->AddMission(MissionNumber::StageClear, 1);
     save->AddMission(MissionNumber::BossClear, 1);
     EXPECT_EQ(save->questList[1], 2);
-    EXPECT_EQ(save->questList[8], 1);
-    EXPECT_EQ(missions->checkCount, 3);
-    EXPECT_EQ(missions->lastChecked, MissionNumber::BossClear);
+    EXPECT_EQ(save->questList[8], 0) << "the boss mission reached its target and paid";
+    EXPECT_EQ(save->severData.ruby, ruby + 5);
 }
 
 TEST_F(SaveManagerTest, TheRecordJsonHasEveryFieldInOrder) {

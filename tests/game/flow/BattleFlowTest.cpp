@@ -15,6 +15,7 @@
 #include "game/flow/FlowFixture.h"
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/PanelResult.h"
+#include "tests/game/ui/TutorialArrows.h"
 
 using namespace legion;
 
@@ -64,7 +65,6 @@ class BattleFlowTest : public FlowTest {
             skills->log = &log;
             save->castleSkills.emplace_back(skills);
         }
-        flow->hooks.disableArrow = [this](const std::string& n) { log.push_back("arrow " + n); };
         flow->hooks.closeSelectPanel = [this] { log.push_back("closeSelect"); };
         cloud = GameObject::Create("Cloud")->AddComponent<CountingCloud>();
         win = Panel("Win");
@@ -109,10 +109,14 @@ TEST_F(BattleFlowTest, StartStageArmsEveryBodyInItsOrder) {
     ASSERT_GT(players, 0u);
     ASSERT_GT(enemies, 0u);
     flow->curSpawnUnitCount = 1234;
+    tutorialtest::TutorialArrows arrows;
+    Step();
+    arrows.HideAll();
+    arrows.arrows["tutorialStartStage"]->SetActive(true);
     flow->StartStage(ZRGameManager::GAME_STATE_SINGLE);
+    EXPECT_FALSE(arrows.Shown("tutorialStartStage")) << "a stage start hides the start arrow";
 
-    const std::vector<std::string> expected = {"arrow tutorialStartStage", "closeSelect", "apply",
-                                               "startEffect"};
+    const std::vector<std::string> expected = {"closeSelect", "apply", "startEffect"};
     EXPECT_EQ(log, expected);
     // The synergies were counted afresh from the board (the placements only filed the bodies).
     EXPECT_EQ(synergy->unitTypeCount[ToInt(TRIBE::Human)], 1);

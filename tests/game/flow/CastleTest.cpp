@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/ArenaModeManager.h"
 #include "game/flow/FlowFixture.h"
+#include "tests/game/ui/TutorialArrows.h"
 
 using namespace legion;
 
@@ -68,11 +69,12 @@ TEST_F(CastleTest, LevelUpsAndTheirRewards) {
 TEST_F(CastleTest, LevelUpShowsThePanelAndAdvancesTheTutorial) {
     castles->levelUpPanel = GameObject::Create("LevelUp");
     castles->levelUpPanel->SetActive(false);
-    std::vector<std::string> tutorials;
-    castles->hooks.nextTutorial = [&](const std::string& n) { tutorials.push_back(n); };
+    tutorialtest::TutorialArrows arrows;
+    Step();
+    arrows.HideAll();
     castles->AddExp(100);
     EXPECT_TRUE(castles->levelUpPanel->activeSelf());
-    EXPECT_EQ(tutorials, std::vector<std::string>{"tutorialGridBtn"});
+    EXPECT_EQ(arrows.ShownNames(), std::vector<std::string>{"tutorialGridBtn"});
 }
 
 TEST_F(CastleTest, ThresholdOfZeroAddsWithoutLevelling) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/flow/FlowFixture.h"
 #include "game/flow/PanelStage.h"
+#include "tests/game/ui/TutorialArrows.h"
 
 using namespace legion;
 
@@ -22,14 +23,12 @@ class StageFlowTest : public FlowTest {
         FlowTest::SetUp();
         label = GameObject::Create("StageLabel")->AddComponent<engine::Text>();
         stages->stageText = label;
-        stages->hooks.nextTutorial = [this](const std::string& name) { tutorials.push_back(name); };
     }
 
     // A win or loss of the record's current stage, as the result panel fills it.
     void Result(bool isClear) { rewards->SetSingleStageReward(save->severData.curStage, isClear); }
 
     engine::Text* label = nullptr;
-    std::vector<std::string> tutorials;
 };
 
 struct FollowUp {
@@ -83,11 +82,33 @@ TEST_F(StageFlowTest, FollowUpDoesNothingInBossMode) {
     EXPECT_EQ(rewards->pendingSource, RewardManager::RewardSource::Single);
 }
 
-TEST_F(StageFlowTest, ReachingStageOneShowsTheCastleTutorial) {
+TEST_F(StageFlowTest, OnlyTheClearThatReachesStageCounterOneShowsTheCastleArrow) {
+    struct Case {
+        int curStage;
+        bool shown;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {3, false}};
+    tutorialtest::TutorialArrows arrows;
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curStage);
+        arrows.HideAll();
+        engine::PlayerPrefs::DeleteKey("tutorialCastleBtn");
+        AtStage(c.curStage, c.curStage);
+        Result(true);
+        stages->AfterStageClear(true);
+        EXPECT_EQ(arrows.Shown("tutorialCastleBtn"), c.shown);
+    }
+    // Once per installation: the flag stays set after the arrow showed.
+    arrows.HideAll();
     AtStage(0, 0);
     Result(true);
     stages->AfterStageClear(true);
-    EXPECT_EQ(tutorials, std::vector<std::string>{"tutorialCastleBtn"});
+    AtStage(0, 0);
+    arrows.HideAll();
+    Result(true);
+    stages->AfterStageClear(true);
+    EXPECT_FALSE(arrows.Shown("tutorialCastleBtn"));
 }
 
 TEST_F(StageFlowTest, InitStageBuildsTheArmyOnePhysicsStepLater) {

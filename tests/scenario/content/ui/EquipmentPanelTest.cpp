@@ -23,6 +23,7 @@
 #include "game/ui/PanelPopupUnit.h"
 #include "game/ui/PanelTools.h"
 #include "game/ui/PopupOkCancle.h"
+#include "tests/game/flow/QuestProbe.h"
 
 using namespace legion;
 
@@ -417,10 +418,7 @@ TEST_F(EquipmentUiTest, OnAFullHeroThePickerStaysOpen) {
 // ---- The hero popup ------------------------------------------------------------------------------
 
 TEST_F(EquipmentUiTest, ElevenCardsShowTheirOwnMarksAndCountEachUpgrade) {
-    std::vector<std::string> quests;
-    screens.heroPopup->marks.questCheck = [&](std::string_view t) { quests.emplace_back(t); };
-    screens.heroPopup->heroPopupSlot->GetComponent<PanelPopupUnit>()->marks.questCheck =
-        [&](std::string_view t) { quests.emplace_back(t); };
+    questtest::CountingQuest("Raise a unit rank by one level");
     std::vector<int> keys;
     for (const char* kind : {"Knight", "Archer", "Wizard", "Lich"}) keys.push_back(Hero(kind, 1));
     std::vector<int> eleven;
@@ -441,7 +439,7 @@ TEST_F(EquipmentUiTest, ElevenCardsShowTheirOwnMarksAndCountEachUpgrade) {
         EXPECT_FALSE(card->readout.itemSlots[0]->IsInteractable());
     }
     EXPECT_EQ(upgrades, 2);
-    EXPECT_EQ(quests, (std::vector<std::string>(2, "Raise a unit rank by one level")));
+    EXPECT_EQ(questtest::Counted(), 2) << "each upgraded card counts one rank quest";
     screens.heroPopup->CloseHeroList();
     EXPECT_FALSE(Shown(screens.heroPopup->heroPopupSlotTran2.get()));
 }
