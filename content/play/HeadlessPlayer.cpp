@@ -36,6 +36,7 @@
 #include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/PopupMsg.h"
 #include "game/ui/TownSelectPopup.h"
+#include "game/ui/UITutorial.h"
 
 namespace legion {
 
@@ -323,6 +324,11 @@ void HeadlessPlayer::Home() {
 void HeadlessPlayer::Roster(PanelHero& roster) {
     LegionManager* legion = LegionManager::instance;
     if (!legion) return;
+    // The first opening's guided steps cover the roster: follow them.
+    if (auto* guide = roster.GetComponent<UITutorial>(); guide && guide->IsRunning()) {
+        Tap(guide->CurrentButton());
+        return;
+    }
     for (auto& [key, cardRef] : roster.heroDic) {
         GameObject* card = cardRef.get();
         if (!Shown(card) || done_.count(key)) continue;

@@ -13,7 +13,7 @@
 namespace legion {
 
 // Looks at the screen after each frame and taps what a player would: the guest button, the name
-// popup, the first castle and heroes offered, the forge (merge while four free items of one grade
+// popup, the first castle and heroes offered, the roster's guided steps while they show, the forge (merge while four free items of one grade
 // below S wait: the best rises, the three weakest go), the roster (place every hero, level placed
 // heroes up while the gold allows, fill a placed hero's open item slots with the best free items,
 // grade then level, on the equipment panel), the slot button while the gold allows, the current

@@ -3,20 +3,23 @@
 #include "content/ui/PanelArenaLayout.h"
 #include "content/ui/PanelBossLayout.h"
 #include "content/ui/PanelCastleLayout.h"
+#include "content/ui/PanelCollectionLayout.h"
 #include "content/ui/PanelForgeLayout.h"
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/PanelHeroLayout.h"
 #include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelInventoryLayout.h"
+#include "content/ui/PanelMissionLayout.h"
+#include "content/ui/PanelSettingsLayout.h"
 #include "content/ui/RankLayout.h"
 #include "content/ui/StageLayout.h"
 
 namespace legion {
 
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
-// 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen) and
-// 4 (stage picker), 5 (boss panel), 9 (ranking) and 13 (the forge); the other numbers are free for the
-// feature panels as they arrive.
+// 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen), 4 (stage
+// picker), 5 (boss panel), 8 (collection), 9 (ranking), 12 (missions) and 13 (the forge), the status
+// bar's 6 (settings); the other numbers are free for the feature panels as they arrive.
 PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     PanelFactories f;
     f[kPanelHome] = [](engine::Transform* root) { return BuildPanelHome(root); };
@@ -32,6 +35,11 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     f[kPanelBoss] = [](engine::Transform* root) { return BuildPanelBoss(root); };
     f[kPanelArenaMain] = [](engine::Transform* root) { return BuildPanelArenaMain(root); };
     f[kPanelRank] = [](engine::Transform* root) { return BuildPanelRank(root); };
+    f[kPanelSettings] = [](engine::Transform* root) { return BuildPanelSettings(root); };
+    f[kPanelCollection] = [](engine::Transform* root) { return BuildPanelCollection(root); };
+    if (ctx.missions) {
+        f[kPanelMission] = [ctx](engine::Transform* root) { return BuildPanelMission(root, *ctx.missions); };
+    }
     if (ctx.speed) {
         f[kPanelGame] = [ctx](engine::Transform* root) { return BuildPanelGame(root, *ctx.speed); };
     }

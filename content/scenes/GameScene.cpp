@@ -10,6 +10,7 @@
 #include "content/data/SheetLibrary.h"
 #include "content/scenes/EquipmentScreens.h"
 #include "content/scenes/ModeScreens.h"
+#include "content/scenes/ProgressionScreens.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/HeroSelectLayout.h"
@@ -317,6 +318,8 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     auto* meter = wake.Add<MeterManager>("MeterManager");
     auto* speed = wake.Add<SpeedManager>("SpeedManager");
     auto* missions = wake.Add<MissionManager>("MissionManager");
+    auto* reset = wake.Add<ResetManager>("ResetManager");
+    auto* tutorial = wake.Add<TutorialManager>("TutorialManager");
     auto* startMode = wake.Add<StartModeManager>("StartModeManager");
     ModeManagers modes;
     modes.arena = wake.Add<ArenaModeManager>("ArenaModeManager");
@@ -332,6 +335,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     // The list portraits serve the hero popup's grid of eleven cards.
     panels.rosterPreview = BuildRosterPortraits(*legion, nullptr, 11);
     panels.speed = speed;
+    panels.missions = missions;
     out.lobby = BuildLobbyCanvas(GamePanelFactories(panels));
     PanelCastleSkillArena* arenaTree = WireCastleTrees(out.lobby, castleSkills, sheets);
     wake.Add(out.lobby.ctrHome->gameObject());
@@ -353,6 +357,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WireModes(out.lobby, modes, *flow, *stage, townSelect, heroSelect, arenaTree);
     // Feature screens that the managers reference, before the save manager wakes.
     WireBattleScreen(out.lobby, *hp, *castles, *meter, *flow, *reward, *synergy);
+    WireProgressionScreens(out.lobby, sheets, {missions, reset, tutorial, castles}, equipment.heroPopup);
 
     // Stage 4: the save manager, last: its wake-up loads the sheets into the managers, loads the
     // record and refreshes everything that shows it.

@@ -5,8 +5,10 @@
 #include "content/scenes/IntroScene.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/text/Localization.h"
 #include "game/ui/Intro.h"
+#include "game/ui/PanelSettings.h"
 
 namespace legion {
 
@@ -16,6 +18,10 @@ void RegisterScenes(const SceneSettings& settings) {
     const std::string textDir = engine::Assets::Path("text");
     if (!engine::Localization::HasTerm("GameTitle") && engine::Localization::LoadDirectory(textDir) == 0)
         engine::Debug::LogError("RegisterScenes: no texts in '{}'", textDir);
+    // The stored settings open before the intro, so that its texts already show the chosen language.
+    if (!settings.dataDir.empty() && !engine::PlayerPrefs::IsOpen())
+        engine::PlayerPrefs::Open(settings.dataDir + "/save.db");
+    PanelSettings::ApplyStoredLanguage();
     engine::SceneManager::RegisterScene(kIntroScene, [](engine::Scene& scene) { BuildIntroScene(scene); });
     engine::SceneManager::RegisterScene(
         kGameScene, [settings](engine::Scene& scene) { BuildGameScene(scene, settings); });

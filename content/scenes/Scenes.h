@@ -8,6 +8,7 @@
 #include "content/ui/LobbyLayout.h"
 #include "engine/visual/RenderTexture.h"
 #include "game/data/LegionManager.h"
+#include "game/flow/MissionManager.h"
 #include "game/flow/SpeedManager.h"
 
 namespace legion {
@@ -34,6 +35,7 @@ struct GamePanelContext {
     LegionManager* legion = nullptr;
     std::shared_ptr<engine::RenderTexture> rosterPreview;
     SpeedManager* speed = nullptr;
+    MissionManager* missions = nullptr;  // the mission panel's list
 };
 
 // The lobby panels built by their own layouts, by panel index; the others are empty base panels.

@@ -1,11 +1,14 @@
 // IntroLayout: a dark field with the title above a centred login card; the version sits bottom right.
 #include "content/ui/IntroLayout.h"
 
+#include <string>
+
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/ui/LoadingAnimation.h"
 
 namespace legion {
 
@@ -78,6 +81,19 @@ void BuildCircle(UiBuilder& root) {
         t.At({0, -90}).Size({400, 56});
         TermLabel(t, "Loading", kBodySize, kText);
     });
+    // The running light under the text.
+    UiBuilder dots = panel.Child("Dots");
+    dots.At({0, -150}).Size({300, 40});
+    auto* loading = dots.go()->AddComponent<LoadingAnimation>();
+    constexpr int kDots = 5;
+    for (int i = 0; i < kDots; ++i) {
+        UiBuilder dot = dots.Child("Dot" + std::to_string(i));
+        dot.At({(static_cast<float>(i) - (kDots - 1) / 2.0f) * 56, 0})
+            .Size({28, 28})
+            .Image(kFrame, SmoothCircle());
+        dot.Get<engine::Image>()->raycastTarget = false;
+        loading->loadingDot.emplace_back(dot.go()->transform());
+    }
 }
 
 }  // namespace

@@ -115,6 +115,30 @@ inline constexpr IconDef kOwned{"IconOwned", engine::SpriteShape::Circle, {0.36f
 inline constexpr IconDef kDamage{"IconDamage", engine::SpriteShape::Diamond, {1.0f, 0.62f, 0.20f, 1}, ""};
 inline constexpr IconDef kTutorialArrow{"IconTutorialArrow", engine::SpriteShape::Diamond, lobbystyle::kGold,
                                         "v"};
+// The same beside its target, pointing left or right at it.
+inline constexpr IconDef kTutorialArrowLeft{"IconTutorialArrowLeft", engine::SpriteShape::Diamond,
+                                            lobbystyle::kGold, "<"};
+inline constexpr IconDef kTutorialArrowRight{"IconTutorialArrowRight", engine::SpriteShape::Diamond,
+                                             lobbystyle::kGold, ">"};
+// The language flags of the settings, the sound icons and the check mark of a choice.
+inline constexpr IconDef kFlagEnglish{
+    "IconFlagEnglish", engine::SpriteShape::RoundedRect, {0.20f, 0.34f, 0.72f, 1}, "EN"};
+inline constexpr IconDef kFlagKorean{
+    "IconFlagKorean", engine::SpriteShape::RoundedRect, {0.86f, 0.88f, 0.92f, 1}, "KO"};
+inline constexpr IconDef kFlagJapanese{
+    "IconFlagJapanese", engine::SpriteShape::RoundedRect, {0.92f, 0.92f, 0.94f, 1}, "JA"};
+inline constexpr IconDef kFlagChineseCN{
+    "IconFlagChineseCN", engine::SpriteShape::RoundedRect, {0.82f, 0.16f, 0.16f, 1}, "CN"};
+inline constexpr IconDef kFlagChineseTW{
+    "IconFlagChineseTW", engine::SpriteShape::RoundedRect, {0.18f, 0.26f, 0.62f, 1}, "TW"};
+inline constexpr IconDef kSoundOn{
+    "IconSoundOn", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "\u266A"};
+inline constexpr IconDef kSoundOff{
+    "IconSoundOff", engine::SpriteShape::Circle, {0.55f, 0.58f, 0.66f, 1}, "x"};
+inline constexpr IconDef kCheck{"IconCheck", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "\u2713"};
+// A tab of a tabbed panel, not chosen and chosen.
+inline constexpr IconDef kTabIdle{"IconTabIdle", engine::SpriteShape::RoundedRect, kButtonGrey, ""};
+inline constexpr IconDef kTabActive{"IconTabActive", engine::SpriteShape::RoundedRect, lobbystyle::kGold, ""};
 // A skill tree node's card, tinted grey while the node is closed.
 inline constexpr IconDef kTreeSlot{"UiTreeSlot", engine::SpriteShape::RoundedRect, kCardEdge, ""};
 // An empty equipment slot, and the picture shown while no item is selected.

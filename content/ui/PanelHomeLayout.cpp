@@ -2,10 +2,12 @@
 // orange start button at the bottom right.
 #include "content/ui/PanelHomeLayout.h"
 
+#include <functional>
 #include <iterator>
 
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
+#include "game/flow/MissionManager.h"
 #include "game/ui/CtrHome.h"
 
 namespace legion {
@@ -19,6 +21,7 @@ namespace {
 constexpr Color kStartFill{0.80f, 0.45f, 0.12f, 1.0f};
 constexpr Color kMenuFill{0.22f, 0.36f, 0.52f, 1.0f};
 constexpr engine::Vec2 kMenuSize{260, 100};
+constexpr float kFeatureTop = 112;
 
 std::function<void()> OpenPanel(int num) {
     return [num] {
@@ -50,6 +53,26 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({1, 0})
         .Pivot({1, 0})
         .At({-48, 48 + 130 + 24 + kMenuSize.y + 16});
+    // The progression screens, at the top right under the enemy castle's bar, clear of the board.
+    struct Feature {
+        const char* name;
+        const char* term;
+        std::function<void()> open;
+    };
+    const Feature features[] = {{"MissionBtn", "HomeMissions",
+                                 [] {
+                                     OpenPanel(kPanelMission)();
+                                     if (MissionManager::instance) MissionManager::instance->UpdatePanel();
+                                 }},
+                                {"CollectionBtn", "HomeCollection", OpenPanel(kPanelCollection)},
+                                {"RebirthBtn", "HomeRebirth", {}}};
+    for (size_t i = 0; i < std::size(features); ++i) {
+        MakeButton(root, features[i].name, features[i].term, {0, 0}, kMenuSize, kButtonTeal, features[i].open,
+                   40)
+            .Anchor({1, 1})
+            .Pivot({1, 1})
+            .At({-48, -(kFeatureTop + static_cast<float>(i) * (kMenuSize.y + 16))});
+    }
     // Stacked at the bottom left, beside the board rather than over the castle's blocks.
     struct Menu {
         const char* name;

@@ -13,13 +13,18 @@ inline constexpr int kPanelStagePick = 4;
 inline constexpr int kPanelRank = 9;
 inline constexpr int kPanelForge = 13;
 inline constexpr int kPanelBoss = 5;
+inline constexpr int kPanelSettings = 6;  // opened from the status bar's "SettingsBtn"
+inline constexpr int kPanelCollection = 8;
+inline constexpr int kPanelMission = 12;
 
 // Builds "PanelHome" (inactive, the area below the status bar; it takes no taps itself, so the field
 // stays reachable) with "StageFrame/StageText" (StageManager's stage label) and "StartBtn" (the
 // start button the army build binds), and at the bottom left "HeroBtn" (the hero roster) and
 // "CastleBtn" (the castle screen), "StageBtn" (the stage picker), "ForgeBtn" (the forge) and "RankBtn"
 // (the ranking screen, one of the buttons that need the backend); above the start button the mode
-// buttons "ArenaBtn" (the scene binds it to the arena entry popup) and "BossBtn" (the boss panel).
+// buttons "ArenaBtn" (the scene binds it to the arena entry popup) and "BossBtn" (the boss panel); at
+// the top right, left of the synergy button, "MissionBtn" (the missions), "CollectionBtn" (the
+// collection) and "RebirthBtn" (the scene binds it to the rebirth offer).
 PanelHome* BuildPanelHome(engine::Transform* panelRoot);
 
 }  // namespace legion

@@ -10,6 +10,7 @@
 #include "game/flow/ArenaModeManager.h"
 #include "game/flow/BossModeManager.h"
 #include "game/flow/StageManager.h"
+#include "game/ui/UIMoveWinPanel.h"
 
 namespace legion {
 
@@ -27,10 +28,33 @@ struct Built {
     engine::GameObject* skipNote;
 };
 
-Built BuildOne(engine::Transform* popupRoot, const char* name, const char* title, bool withSkipNote) {
+// The victory's motion (UIMoveWinPanel): a star badge that drops onto the window's top edge, two wings
+// that sway beside the title, the title turning up.
+void AddVictoryMotion(UiBuilder& window) {
+    UiBuilder top = window.Child("Crest");
+    top.Anchor({0.5f, 1}).Size({0, 0});
+    UiBuilder badge = top.Child("Badge");
+    badge.Size({132, 132}).Image(engine::Color::white(), Icon(icons::kGradeStar));
+    NoRaycast(badge);
+    auto wing = [&window](const char* name, float x) {
+        UiBuilder w = window.Child(name);
+        w.Anchor({0.5f, 1}).Pivot({0.5f, 0.5f}).At({x, -62}).Size({150, 40}).Image(kFrame, RoundedSprite());
+        NoRaycast(w);
+        return w.go()->transform();
+    };
+    auto* motion = window.go()->AddComponent<UIMoveWinPanel>();
+    motion->wing1 = wing("Wing1", -330);
+    motion->wing2 = wing("Wing2", 330);
+    motion->badge = badge.go()->transform();
+    motion->text = window.Find("Title").go()->transform();
+}
+
+Built BuildOne(engine::Transform* popupRoot, const char* name, const char* title, bool withSkipNote,
+               bool victoryMotion = false) {
     UiBuilder root = UiBuilder::Of(popupRoot->gameObject()).Child(name);
     auto* panel = root.go()->AddComponent<PanelResult>();
     UiBuilder window = MakeDialog(root, kWindowSize, title);
+    if (victoryMotion) AddVictoryMotion(window);
     engine::GameObject* rewards = BuildRewardRow(window.go()->transform(), "Rewards", 1080);
     UiBuilder::Of(rewards).At({0, 40});
     engine::GameObject* note = nullptr;
@@ -51,7 +75,7 @@ Built BuildOne(engine::Transform* popupRoot, const char* name, const char* title
 
 ResultPanels BuildResultPanels(engine::Transform* popupRoot, ZRGameManager& flow) {
     ResultPanels out;
-    Built win = BuildOne(popupRoot, "PanelPlayerWin", "Victory", true);
+    Built win = BuildOne(popupRoot, "PanelPlayerWin", "Victory", true, true);
     Built lose = BuildOne(popupRoot, "PanelPlayerLose", "Defeat", false);
     Built winArena = BuildOne(popupRoot, "PanelPlayerWinArena", "Victory", false);
     Built loseArena = BuildOne(popupRoot, "PanelPlayerLoseArena", "ArenaRunOver", false);

@@ -46,7 +46,8 @@ void MissionManager::CheckReward(MissionNumber missionNum) {
     SaveManager* save = SaveManager::instance;
     auto i = static_cast<size_t>(missionNum);
     if (!save || !mission || i >= mission->dataArray.size() || i >= save->questList.size()) {
-        engine::Debug::LogWarning("MissionManager: no mission row or counter {}", static_cast<int>(missionNum));
+        engine::Debug::LogWarning("MissionManager: no mission row or counter {}",
+                                  static_cast<int>(missionNum));
         return;
     }
     const MissionData& row = mission->dataArray[i];
@@ -73,7 +74,8 @@ void MissionManager::CheckReward(MissionNumber missionNum) {
     }
     UIMessage::DisplayMessage(engine::Localization::Get("MissionReward"), image, false);
     UIMessage::DisplayPanel(row.rewardtype + " x " + std::to_string(row.reward),
-                            engine::Format::Apply(engine::Localization::Get(row.name), row.value1), image, false);
+                            engine::Format::Apply(engine::Localization::Get(row.name), row.value1), image,
+                            false);
 }
 
 void MissionManager::UpdatePanel() {

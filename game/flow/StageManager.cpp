@@ -66,7 +66,8 @@ void StageManager::AfterStageClear(bool isClear) {
     reward->GetReward();
     if (SpawnManager::instance) SpawnManager::instance->MakeSpawnGroup(curStage);
     UpdateStageText();
-    if (rec.curStage == 1 && TutorialManager::instance) TutorialManager::instance->NextTutorial("tutorialCastleBtn");
+    if (rec.curStage == 1 && TutorialManager::instance)
+        TutorialManager::instance->NextTutorial("tutorialCastleBtn");
 }
 
 }  // namespace legion

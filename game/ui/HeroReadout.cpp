@@ -147,7 +147,8 @@ void HeroMarks::Show(UnitGetType type, std::shared_ptr<engine::Sprite> portrait)
             mark = upgradeMark.get();
             term = "MsgUp";
             important = true;
-            if (QuestManager* quests = QuestManager::instance) quests->CheckQuest("Raise a unit rank by one level");
+            if (QuestManager* quests = QuestManager::instance)
+                quests->CheckQuest("Raise a unit rank by one level");
             break;
         case UnitGetType::Add:
             mark = addUnitMark.get();

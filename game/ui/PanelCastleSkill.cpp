@@ -34,7 +34,8 @@ void PanelCastleSkill::Open(const std::string& castleKey) {
 }
 
 void PanelCastleSkill::InitPanel() {
-    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->DisableArrow("tutorialCastleUpgrade");
+    if (TutorialManager* tutorial = TutorialManager::instance)
+        tutorial->DisableArrow("tutorialCastleUpgrade");
     treeSlotDic.clear();
     SaveManager* save = SaveManager::instance;
     if (resetBtn) {

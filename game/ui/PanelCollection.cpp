@@ -8,9 +8,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroInfo.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/LegionManager.h"
+#include "game/ui/HeroPortrait.h"
 #include "game/ui/PanelHeroPopup.h"
 #include "game/ui/PanelTools.h"
 #include "game/ui/Utility.h"
@@ -64,7 +66,8 @@ void PanelCollection::InitPanel() {
     CollectionManager* manager = CollectionManager::instance;
     LegionManager* legion = LegionManager::instance;
     if (!collectionPanel || !collectionSlot || !unitSlot || !manager || !manager->collectionData || !legion) {
-        engine::Debug::LogWarning("PanelCollection.InitPanel: no rows, templates, collection sheet or roster");
+        engine::Debug::LogWarning(
+            "PanelCollection.InitPanel: no rows, templates, collection sheet or roster");
         return;
     }
     paneltools::DestroyChildren(collectionPanel.get());
@@ -98,14 +101,15 @@ void PanelCollection::InitPanel() {
             auto* portrait = ChildComponent<engine::Image>(ChildOf(ct, 0), 3);
             paneltools::SetShown(ChildOf(ct, 1) ? ChildOf(ct, 1)->gameObject() : nullptr, false);
             if (owned) {
-                if (portrait) portrait->sprite = owned->heroImg;
+                if (portrait) portrait->sprite = HeroPortrait::Of(owned, owned->GetComponent<HeroAbillity>());
                 if (auto* grade = ChildComponent<engine::Text>(ChildOf(ct, 2), 0))
                     grade->SetText(std::to_string(owned->heroEnhGrade));
             } else {
                 const engine::Ref<GameObject>* tmpl = legion->unitDB.Find(*key);
                 auto* info = tmpl && *tmpl ? (*tmpl)->GetComponent<HeroInfo>() : nullptr;
                 if (portrait) {
-                    portrait->sprite = info ? info->heroImg : nullptr;
+                    portrait->sprite =
+                        info ? HeroPortrait::Of(info, info->GetComponent<HeroAbillity>()) : nullptr;
                     portrait->color = {0, 0, 0, 1};
                 }
                 paneltools::SetShown(ChildOf(ct, 2) ? ChildOf(ct, 2)->gameObject() : nullptr, false);

@@ -6,10 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/ui/PanelBase.h"
+#include "game/ui/PanelHeroPopup.h"
 
 namespace legion {
-
-class PanelHeroPopup;
 
 // A set row (a copy of collectionSlot) has children by position: 1 the holder of the three cards,
 // 2 the bonus text, 3 the level text. A card (a copy of unitSlot, itself a button) has 0 the portrait

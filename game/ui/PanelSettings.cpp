@@ -20,6 +20,11 @@ void ShowPair(const std::array<engine::Ref<engine::GameObject>, 2>& icons, bool 
 
 }  // namespace
 
+void PanelSettings::OnEnable() {
+    if (soundSwitch && !soundSwitch->started() && SaveManager::instance)
+        soundSwitch->isOn = SaveManager::instance->audioValume > 0;
+}
+
 void PanelSettings::Update() {
     struct Entry {
         const char* name;
@@ -54,7 +59,8 @@ void PanelSettings::PopupClose() {
 
 void PanelSettings::OnAudioValueChange(int value) {
     // The int is the volume itself: a 0-10 slider's value would turn it up to ten times full.
-    if (SaveManager* save = SaveManager::instance) save->audioValume = static_cast<float>(std::clamp(value, 0, 1));
+    if (SaveManager* save = SaveManager::instance)
+        save->audioValume = static_cast<float>(std::clamp(value, 0, 1));
 }
 
 void PanelSettings::SaveAndExit() {
@@ -63,17 +69,22 @@ void PanelSettings::SaveAndExit() {
 
 bool PanelSettings::ChooseLanguage(std::string_view name) {
     if (!engine::Localization::SetLanguage(name)) return false;
-    engine::PlayerPrefs::SetString(kLanguageKey,
-                                   engine::Localization::LanguageName(engine::Localization::CurrentLanguage()));
+    engine::PlayerPrefs::SetString(
+        kLanguageKey, engine::Localization::LanguageName(engine::Localization::CurrentLanguage()));
     return true;
 }
 
 void PanelSettings::ApplyStoredLanguage() {
     std::string stored = engine::PlayerPrefs::GetString(kLanguageKey, "");
-    if (stored.empty()) return;
-    if (!engine::Localization::SetLanguage(stored))
-        engine::Debug::LogWarning("PanelSettings: the stored language '{}' is unknown; the texts stay as they are",
-                                  stored);
+    if (stored.empty()) {
+        engine::Localization::SetLanguage(engine::Language::English);
+        return;
+    }
+    if (!engine::Localization::SetLanguage(stored)) {
+        engine::Debug::LogWarning(
+            "PanelSettings: the stored language '{}' is unknown; the texts are in English", stored);
+        engine::Localization::SetLanguage(engine::Language::English);
+    }
 }
 
 }  // namespace legion

@@ -12,6 +12,7 @@
 #include "engine/visual/Sprite.h"
 #include "game/ui/PanelBase.h"
 #include "game/ui/SliderBar.h"
+#include "game/ui/Switch.h"
 
 namespace legion {
 
@@ -28,7 +29,11 @@ class PanelSettings : public PanelBase {
     engine::Ref<engine::GameObject> checkEng, checkKor, checkJpn, checkChi1, checkChi2;
     engine::Ref<engine::Image> imgLanguge;
     engine::Ref<engine::GameObject> languagePopup;
+    // The sound switch (bound to OnAudioValueChange); it starts as the volume is: on above 0.
+    engine::Ref<Switch> soundSwitch;
 
+    // The first showing sets the switch from the volume, before the switch shows its state.
+    void OnEnable() override;
     // Every frame while shown: the current language's check mark and flag, the mute icons.
     void Update() override;
 
@@ -42,7 +47,7 @@ class PanelSettings : public PanelBase {
     // A language entry: switches the texts to the language `name` and keeps the choice in the stored
     // settings. False (nothing changes) for a name that is not one of the five.
     static bool ChooseLanguage(std::string_view name);
-    // At start-up: the stored choice, if any (English otherwise).
+    // At start-up: the stored choice; English when there is none.
     static void ApplyStoredLanguage();
 };
 

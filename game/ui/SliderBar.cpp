@@ -25,7 +25,12 @@ void SliderBar::Awake() {
 }
 
 void SliderBar::Start() {
-    if (isSound && slider && SaveManager::instance) slider->SetValue(SaveManager::instance->audioValume * 10);
+    if (!slider) return;
+    // The label shows the value even when the volume equals the slider's value already (no change
+    // event then); the volume it came from needs no storing.
+    if (isSound && SaveManager::instance)
+        slider->SetValueWithoutNotify(SaveManager::instance->audioValume * 10);
+    Show(slider->value(), false);
 }
 
 void SliderBar::SetValue(float v) {
@@ -33,12 +38,16 @@ void SliderBar::SetValue(float v) {
 }
 
 void SliderBar::ValueChangeed(float v) {
+    Show(v, isSound);
+}
+
+void SliderBar::Show(float v, bool setVolume) {
     float shown = std::ceil(v);
     if (textValue) {
         textValue->SetText(engine::Format::Apply("{0}", static_cast<int>(shown)));
         textValue->color = Utility::HexToColor(v <= 0 ? "76617D" : "FAB037");
     }
-    if (isSound) {
+    if (setVolume) {
         if (SaveManager* save = SaveManager::instance) {
             // A slider set beyond its range must not turn the sound above full.
             save->audioValume = std::clamp(shown / 10, 0.0f, 1.0f);

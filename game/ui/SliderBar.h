@@ -18,7 +18,7 @@ class SliderBar : public engine::Behaviour {
 
     // Takes the slider and the label and listens to the slider's changes.
     void Awake() override;
-    // A sound slider shows the volume: value = volume x 10.
+    // Shows the slider's value; a sound slider first takes the volume: value = volume x 10.
     void Start() override;
 
     // Sets the slider's value (which runs ValueChangeed).
@@ -26,6 +26,9 @@ class SliderBar : public engine::Behaviour {
     // Shows ceil(v) ("76617D" at 0 or below, else "FAB037"); a sound slider sets the volume to
     // ceil(v) / 10, kept within [0, 1], and stores it at once.
     void ValueChangeed(float v);
+
+  private:
+    void Show(float v, bool setVolume);
 };
 
 }  // namespace legion

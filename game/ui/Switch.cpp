@@ -6,6 +6,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 
 namespace legion {
@@ -35,13 +36,13 @@ void Fade(engine::Graphic* g, float alpha, float time, engine::Ease ease) {
 }
 
 void MoveX(engine::Transform* t, float x, float time) {
-    if (!t) return;
+    auto* rt = t ? t->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return;
     if (time <= 0) {
-        engine::Vec3 p = t->localPosition();
-        t->SetLocalPosition({x, p.y, p.z});
+        rt->SetAnchoredPositionX(x);
         return;
     }
-    engine::Tweens::LocalMoveX(t, x, time)->SetEase(engine::Ease::InOutCubic);
+    engine::UiTweens::AnchorPosX(rt, x, time)->SetEase(engine::Ease::InOutCubic);
 }
 
 }  // namespace
@@ -84,7 +85,10 @@ void Switch::SetOff(float time) {
 void Switch::Set(bool on, float time) {
     if (imageBgOn) engine::Tweens::Kill(imageBgOn.get());
     if (imageHandleOn) engine::Tweens::Kill(imageHandleOn.get());
-    if (handle) engine::Tweens::Kill(handle.get());
+    if (handle) {
+        engine::Tweens::Kill(handle.get());
+        if (auto* rt = handle->gameObject()->GetComponent<engine::RectTransform>()) engine::Tweens::Kill(rt);
+    }
     float alpha = on ? 1.0f : 0.0f;
     Fade(imageBgOn.get(), alpha, time, engine::Ease::OutCubic);
     Fade(imageHandleOn.get(), alpha, time, engine::Ease::OutCubic);

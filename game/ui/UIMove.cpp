@@ -1,6 +1,7 @@
 // UIMove: the slide-in and the slide-out.
 #include "game/ui/UIMove.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"

@@ -19,9 +19,9 @@ namespace tutorialtest {
 // The twelve arrows of the tutorial.
 inline const std::vector<std::string>& ArrowNames() {
     static const std::vector<std::string> names = {
-        "tutorialStartBtn",   "tutorialTownBtn",    "tutorialTownSlot",  "tutorialCastleBtn",
-        "tutorialCastleUpgrade", "tutorialGridBtn", "tutorialAddHero",   "tutorialSecondHero",
-        "tutorialThirdHero",  "tutorialExitBtn",    "tutorialStartStage", "tutorialSynergyBtn"};
+        "tutorialStartBtn",      "tutorialTownBtn", "tutorialTownSlot",   "tutorialCastleBtn",
+        "tutorialCastleUpgrade", "tutorialGridBtn", "tutorialAddHero",    "tutorialSecondHero",
+        "tutorialThirdHero",     "tutorialExitBtn", "tutorialStartStage", "tutorialSynergyBtn"};
     return names;
 }
 

@@ -10,6 +10,7 @@
 
 #include "content/scenes/Scenes.h"
 #include "content/ui/PanelHomeLayout.h"
+#include "content/ui/TutorialLayout.h"
 #include "engine/camera/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -54,6 +55,11 @@ class PlayFixture : public engine::testing::TempDirTest {
         engine::Random::InitState(seed);
         engine::Input::Reset();
         eng = std::make_unique<engine::Engine>();
+        // An installation that has seen the roster's guided steps, unless the test asks for them.
+        if (!guidedSteps) {
+            engine::PlayerPrefs::Open(dir_ + "/save.db");
+            engine::PlayerPrefs::SetInt(kGuidedStepsName, 1);
+        }
         RegisterScenes(SceneSettings{dir_});
         ASSERT_TRUE(engine::SceneManager::LoadScene(kIntroScene));
         eng->Tick();
@@ -155,6 +161,8 @@ class PlayFixture : public engine::testing::TempDirTest {
     }
 
     std::unique_ptr<engine::Engine> eng;
+    // Set before Boot: a fresh installation, whose first roster opening runs the guided steps.
+    bool guidedSteps = false;
 };
 
 }  // namespace playtest

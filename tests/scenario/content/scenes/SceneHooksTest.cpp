@@ -22,13 +22,6 @@ namespace {
 // calls) has not landed, by feature. A feature issue removes its lines when it lands; a hook that is
 // unset and not listed here, or listed and set, fails the test.
 const std::map<std::string, std::vector<std::string>> kWaitingByFeature = {
-    {"Progression and guidance",
-     {"ArenaModeManager.questCheck", "BossModeManager.questCheck", "CastleManager.disableArrow",
-      "CastleManager.nextTutorial", "CtrHome.closeQuestPanel", "CtrHome.updateQuestPanel",
-      "ItemManager.questCheck", "LegionManager.questCheck", "PanelCastle.disableArrow",
-      "PanelCastle.showArrow", "PanelCastleSkill.checkQuest", "PanelCastleSkill.disableArrow",
-      "PanelHero.setArrow", "PanelHero.tutorialAfterInsert", "PanelSynergy.disableArrow",
-      "StageManager.nextTutorial", "ZRGameManager.disableArrow"}},
     {"Town and field",
      {"ArenaModeManager.closeSelectPanel", "CtrHome.closeSelectPanel", "CtrHome.isField",
       "CtrHome.setFieldView", "CtrHome.setTownView", "GoogleDataManager.townInit",

@@ -53,7 +53,8 @@ using Reach = std::function<void(LayoutFitTest&)>;
 struct Screen {
     const char* name;
     Reach reach;
-    bool boardShows = false;  // the battle board lies under this screen's controls
+    bool boardShows = false;   // the battle board lies under this screen's controls
+    bool guidedSteps = false;  // a fresh installation: the roster opens with its guided steps
 };
 
 class LayoutFitTest : public playtest::PlayFixture,
@@ -72,6 +73,10 @@ class LayoutFitTest : public playtest::PlayFixture,
     void Roster() {
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_TRUE(Tap(Child(HomePanel(), "HeroBtn")));
+    }
+    void Settings() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(Tap(Child(GameObject::Find("LobbyCanvas"), "StatusBar/SettingsBtn")));
     }
     void InBattle() {
         ASSERT_NO_FATAL_FAILURE(Start());
@@ -355,6 +360,29 @@ const Screen kScreens[] = {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          t.Popup<PanelEquipList>("PanelEquipList")->Open(t.SeedItems(11));
      }},
+    {"Settings", [](LayoutFitTest& t) { t.Settings(); }},
+    {"LanguagePopup",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Settings());
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelSettings), "Window/LanguageBtn")));
+     }},
+    {"Missions",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "MissionBtn")));
+     }},
+    {"Collection",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "CollectionBtn")));
+     }},
+    {"RebirthOffer",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "RebirthBtn")));
+     }},
+    {"RebirthResult", [](LayoutFitTest& t) { t.Show("PopupRebirthResult"); }},
+    {"GuidedSteps", [](LayoutFitTest& t) { t.Roster(); }, false, true},
     {"ItemPicker",
      [](LayoutFitTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
@@ -396,6 +424,7 @@ TEST_P(LayoutFitTest, EveryControlIsInsideTheWindowAndClearOfTheOthers) {
     const Screen& screen = kScreens[std::get<0>(GetParam())];
     const WindowSize size = kSizes[std::get<1>(GetParam())];
     engine::Screen::SetSize(size.w, size.h);
+    guidedSteps = screen.guidedSteps;
     ASSERT_NO_FATAL_FAILURE(Boot());
     ASSERT_NO_FATAL_FAILURE(screen.reach(*this)) << screen.name;
     Run(40);  // slide-ins and pops settle
