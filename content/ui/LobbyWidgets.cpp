@@ -39,9 +39,14 @@ UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::string& name
         b.Stretch(-kWindowLeft, -kWindowBottom, -kWindowRight, -kWindowTop).Image(Color::clear());
     });
     root.Child("Bg", [](UiBuilder& bg) { bg.Stretch(5, 5, 5, 5).Image(kPanel, RoundedSprite()); });
-    std::string title = TermOr(titleTerm, titleFallback);
-    root.Child("Title", [&title](UiBuilder& t) {
-        TopLeft(t, 40, 16, 600, 72).Label(title, kTitleSize, kTitle, engine::TextAnchor::MiddleLeft);
+    // A title with a term follows language changes.
+    root.Child("Title", [titleTerm, titleFallback](UiBuilder& t) {
+        TopLeft(t, 40, 16, 600, 72);
+        if (titleTerm && engine::Localization::HasTerm(titleTerm)) {
+            TermLabel(t, titleTerm, kTitleSize, kTitle, engine::TextAnchor::MiddleLeft);
+        } else {
+            t.Label(titleFallback ? titleFallback : "", kTitleSize, kTitle, engine::TextAnchor::MiddleLeft);
+        }
     });
     return root;
 }
