@@ -13,14 +13,13 @@
 namespace legion {
 
 // Looks at the screen after each frame and taps what a player would: the guest button, the name
-// popup, the first castle and heroes offered, the roster's guided steps while they show, the forge (merge while four free items of one grade
-// below S wait: the best rises, the three weakest go), the roster (place every hero, level placed
-// heroes up while the gold allows, fill a placed hero's open item slots with the best free items,
-// grade then level, on the equipment panel), the slot button while the gold allows, the current
-// castle's skill tree (raise the first open node while the gold allows; every raise costs the
-// same), start, and the
-// result's button.
-// Prints one line per battle to `out`: stage "c-s", win or loss, game seconds, rewards.
+// popup, the first castle and heroes offered, the roster's guided steps while they show, the forge (merge
+// while four free items of one grade below S wait: the best rises, the three weakest go), the roster (place
+// every hero, level placed heroes up while the gold allows, fill a placed hero's open item slots with the
+// best free items, grade then level, on the equipment panel), the slot button while the gold allows, the
+// current castle's skill tree (raise the first open node while the gold allows; every raise costs the same),
+// start, and the result's button. Prints one line per battle to `out`: stage "c-s", win or loss, game
+// seconds, rewards.
 //
 // The other modes: arena enters with a ticket, picks the first castle, heroes and item offered,
 // starts, continues, takes the end reward and its item, and starts another run while tickets last

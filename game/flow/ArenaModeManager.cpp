@@ -11,6 +11,7 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/QuestManager.h"
 #include "game/flow/SpawnManager.h"
 #include "game/flow/StageManager.h"
 #include "game/flow/ZRGameManager.h"
@@ -65,7 +66,7 @@ void ArenaModeManager::InitStage() {
     if (hooks.closeSelectPanel) hooks.closeSelectPanel();
     // 5-6. The ticket, the quest.
     save->severData.arenaScroll -= 1;
-    if (hooks.questCheck) hooks.questCheck("Play Arena Mode");
+    if (QuestManager* quests = QuestManager::instance) quests->CheckQuest("Play Arena Mode");
     // 7-8. Arena mode and its screen, the points.
     if (flow) {
         flow->isArenaMode = true;

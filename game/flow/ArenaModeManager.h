@@ -31,10 +31,9 @@ class ArenaModeManager : public engine::Behaviour, public engine::HookOwner {
     // Collaborators that have no manager yet, and the arena screen told of a change of the points
     // (scene wiring); an unset one is skipped.
     struct Hooks {
-        std::function<void(std::string_view text)> questCheck;  // QuestManager::CheckQuest by text
-        std::function<void()> closeSelectPanel;                 // PanelSelect::Close
-        std::function<void()> pointsChanged;                    // the arena tree button's state
-        LEGION_HOOKS(questCheck, closeSelectPanel, pointsChanged)
+        std::function<void()> closeSelectPanel;  // PanelSelect::Close
+        std::function<void()> pointsChanged;     // the arena tree button's state
+        LEGION_HOOKS(closeSelectPanel, pointsChanged)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

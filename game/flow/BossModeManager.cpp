@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/QuestManager.h"
 #include "game/flow/SpawnManager.h"
 #include "game/flow/ZRGameManager.h"
 
@@ -87,7 +88,7 @@ void BossModeManager::AfterStageClear(bool isClear) {
         RaiseLevel(save->curRaidModeLv, curBossIdx);
     } else if (isClear && curSelect == BossPanelSelect::Boss) {
         RaiseLevel(save->curBossModeLv, curBossIdx);
-        if (hooks.questCheck) hooks.questCheck("Clear boss mode");
+        if (QuestManager* quests = QuestManager::instance) quests->CheckQuest("Clear boss mode");
     }
     curStage = save->severData.curStage;
     if (RewardManager::instance) RewardManager::instance->GetReward();

@@ -20,16 +20,8 @@ namespace legion {
 // button bound to StartStage. The shared result panel's continue runs AfterStageClear after the
 // single-mode follow-up: a win raises the level and opens the next boss; either result puts the
 // single-mode stage, its army and its label back and grants the pending reward.
-class BossModeManager : public engine::Behaviour, public engine::HookOwner {
+class BossModeManager : public engine::Behaviour {
   public:
-    // Collaborators that have no manager yet (scene wiring); an unset one is skipped.
-    struct Hooks {
-        std::function<void(std::string_view text)> questCheck;  // QuestManager::CheckQuest by text
-        LEGION_HOOKS(questCheck)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<BossModeManager> instance;
 

@@ -13,6 +13,7 @@
 #include "game/flow/ArenaModeManager.h"
 #include "game/flow/ArenaModeRewardManager.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/MissionManager.h"
 #include "game/ui/ItemSelectPopup.h"
 #include "game/ui/PanelResult.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
@@ -385,7 +386,12 @@ TEST_F(ArenaRunTest, ARunFromTheHomeButtonToTheRewardsItem) {
     ASSERT_TRUE(Tap(Child(lost, "Window/ContinueBtn")));
     ASSERT_TRUE(end->rewardPopup->activeSelf());
     EXPECT_EQ(rec.ruby - rubies, 10 * cleared);
-    EXPECT_EQ(rec.gem - gems, ArenaModeRewardManager::GemsOf(cleared));
+    // Every arena win counts the arena mission, which pays its gems each time it reaches its target.
+    const MissionData& arenaMission =
+        MissionManager::instance->mission->dataArray[static_cast<size_t>(MissionNumber::ArenaClear)];
+    ASSERT_EQ(arenaMission.rewardtype, "Diamond");
+    int missionGems = cleared / arenaMission.value1 * arenaMission.reward;
+    EXPECT_EQ(rec.gem - gems, ArenaModeRewardManager::GemsOf(cleared) + missionGems);
     ASSERT_TRUE(Tap(end->itemBtn->gameObject()));
     EXPECT_EQ(ItemManager::instance->dicItem.Count(), itemsBefore + (end->badge > 0 ? 1u : 0u));
     if (end->badge > 0) {

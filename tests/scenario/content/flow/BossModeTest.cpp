@@ -12,6 +12,7 @@
 #include "game/flow/RewardManager.h"
 #include "game/flow/SpawnManager.h"
 #include "game/ui/PanelBoss.h"
+#include "tests/game/flow/QuestProbe.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ class BossModeTest : public playtest::PlayFixture {
         spawn = SpawnManager::instance;
         panel = dynamic_cast<PanelBoss*>(Home()->panelBase[kPanelBoss].get());
         ASSERT_TRUE(boss && spawn && panel);
-        boss->hooks.questCheck = [this](std::string_view text) { quests.emplace_back(text); };
+        questtest::CountingQuest("Clear boss mode");
     }
 
     SaveManager& Save() const { return *SaveManager::instance; }
@@ -72,7 +73,6 @@ class BossModeTest : public playtest::PlayFixture {
     BossModeManager* boss = nullptr;
     SpawnManager* spawn = nullptr;
     PanelBoss* panel = nullptr;
-    std::vector<std::string> quests;
 };
 
 TEST_F(BossModeTest, ACardShowsItsOwnModesLevelAndOpensFromOneToTheClearedLevel) {
@@ -149,7 +149,7 @@ TEST_F(BossModeTest, AWinRaisesTheLevelOpensTheNextBossAndPutsTheSingleStageBack
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.raid ? "raid " : "boss ") + std::to_string(c.boss) +
                      (c.win ? " win" : " loss"));
-        quests.clear();
+        int questsBefore = questtest::Counted();
         std::vector<int>& levels = Levels(c.raid);
         levels.assign(10, 0);
         std::copy(c.before.begin(), c.before.end(), levels.begin());
@@ -165,7 +165,7 @@ TEST_F(BossModeTest, AWinRaisesTheLevelOpensTheNextBossAndPutsTheSingleStageBack
         std::vector<int> expected(10, 0);
         std::copy(c.after.begin(), c.after.end(), expected.begin());
         EXPECT_EQ(levels, expected);
-        EXPECT_EQ(static_cast<int>(quests.size()), c.quests);
+        EXPECT_EQ(questtest::Counted() - questsBefore, c.quests);
         EXPECT_EQ(rec.ruby > rubies, c.win) << "the reward is granted on a win only";
         EXPECT_EQ(rec.curStage, 4) << "a boss battle never moves the single stage";
         EXPECT_EQ(rec.maxStage, 6);
@@ -195,7 +195,7 @@ TEST_F(BossModeTest, AnotherSelectionChangesNoLevelButStillReturnsToTheSingleSta
     ASSERT_NO_FATAL_FAILURE(Result(true));
     EXPECT_EQ(Levels(false)[0], 1);
     EXPECT_EQ(Levels(true)[0], 1);
-    EXPECT_TRUE(quests.empty());
+    EXPECT_EQ(questtest::Counted(), 0);
     EXPECT_EQ(rec.ruby, rubies);
     EXPECT_EQ(rec.gem, gems);
     EXPECT_EQ(RewardManager::instance->pendingSource, RewardManager::RewardSource::None)
