@@ -21,7 +21,9 @@ namespace {
 constexpr Color kStartFill{0.80f, 0.45f, 0.12f, 1.0f};
 constexpr Color kMenuFill{0.22f, 0.36f, 0.52f, 1.0f};
 constexpr engine::Vec2 kMenuSize{260, 100};
-constexpr float kFeatureTop = 112;
+// The progression buttons: a column left of the synergy button's, from the same top.
+constexpr float kFeatureTop = 150;
+constexpr float kFeatureRight = 48 + 260 + 16;
 
 std::function<void()> OpenPanel(int num) {
     return [num] {
@@ -53,7 +55,7 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({1, 0})
         .Pivot({1, 0})
         .At({-48, 48 + 130 + 24 + kMenuSize.y + 16});
-    // The progression screens, at the top right under the enemy castle's bar, clear of the board.
+    // The progression screens, at the top right beside the synergy button, clear of the board.
     struct Feature {
         const char* name;
         const char* term;
@@ -71,7 +73,7 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
                    40)
             .Anchor({1, 1})
             .Pivot({1, 1})
-            .At({-48, -(kFeatureTop + static_cast<float>(i) * (kMenuSize.y + 16))});
+            .At({-kFeatureRight, -(kFeatureTop + static_cast<float>(i) * (kMenuSize.y + 16))});
     }
     // Stacked at the bottom left, beside the board rather than over the castle's blocks.
     struct Menu {

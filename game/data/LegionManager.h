@@ -64,9 +64,9 @@ class LegionManager : public engine::Behaviour, public engine::HookOwner {
     // The synergy engine (SynergyManager::instance) and the quests (QuestManager::instance) are called
     // directly, when they exist.
     struct Hooks {
-        std::function<void(int heroKey)> heroChanged;           // roster panel: slot and selection
-        std::function<void(int heroKey)> heroRemoved;           // roster panel: a sold hero
-        std::function<void(UnitSet* squad)> selectPanel;        // selected-unit panel; nullptr closes
+        std::function<void(int heroKey)> heroChanged;     // roster panel: slot and selection
+        std::function<void(int heroKey)> heroRemoved;     // roster panel: a sold hero
+        std::function<void(UnitSet* squad)> selectPanel;  // selected-unit panel; nullptr closes
         LEGION_HOOKS(heroChanged, heroRemoved, selectPanel)
     };
     Hooks hooks;

@@ -46,8 +46,8 @@ class CtrHome : public CtrBase, public engine::HookOwner {
         std::function<void()> closeSelectPanel;     // PanelSelect.Close
         std::function<bool()> isInternetReachable;  // the device's internet reachability
         std::function<bool()> isLoggedIn;           // the backend client's login state
-        LEGION_HOOKS(isField, setTownView, setFieldView, setFirstPurchase, initInventoryPanel, closeSelectPanel,
-                     isInternetReachable, isLoggedIn)
+        LEGION_HOOKS(isField, setTownView, setFieldView, setFirstPurchase, initInventoryPanel,
+                     closeSelectPanel, isInternetReachable, isLoggedIn)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/battle/SynergyManager.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UITooltipSlot.h"
 #include "game/ui/Utility.h"
 
@@ -37,7 +38,7 @@ SynergyManager* PanelSynergy::Engine() const {
 }
 
 void PanelSynergy::Open() {
-    if (hooks.disableArrow) hooks.disableArrow("tutorialSynergyBtn");
+    if (TutorialManager* tutorial = TutorialManager::instance) tutorial->DisableArrow("tutorialSynergyBtn");
     gameObject()->SetActive(true);
     if (meterTrans) meterTrans->SetActive(false);
     UpdateItems();

@@ -8,7 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/battle/SynergyManager.h"
 
@@ -18,16 +17,8 @@ namespace legion {
 // displays, and only while shown. A row (a copy of synergySlotOut) has the icon as child 0, a frame
 // whose child 0 is the count text as child 1, the title text as child 2, and a UITooltipSlot. The panel
 // shares its screen area with a damage meter (meterTrans): each hides the other.
-class PanelSynergy : public engine::Behaviour, public engine::HookOwner {
+class PanelSynergy : public engine::Behaviour {
   public:
-    // Collaborators of later screens; an unset one is skipped.
-    struct Hooks {
-        std::function<void(const std::string& name)> disableArrow;  // TutorialManager::DisableArrow
-        LEGION_HOOKS(disableArrow)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     // Scene values.
     engine::Ref<engine::GameObject> synergyPanelOut;  // the row container
     engine::Ref<engine::GameObject> synergySlotOut;   // the row template (inactive)

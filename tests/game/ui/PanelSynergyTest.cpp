@@ -2,6 +2,7 @@
 // shown only while the panel is, the meter it shares its area with, and the chip tooltip.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/ui/PanelSynergy.h"
 #include "game/ui/UISynergyTootip.h"
 #include "game/ui/UITooltipSlot.h"
+#include "tests/game/ui/TutorialArrows.h"
 
 using namespace legion;
 
@@ -46,7 +48,6 @@ class PanelSynergyTest : public LegionTest {
         panel = root.go()->AddComponent<PanelSynergy>();
         panel->synergyPanelOut = list.go();
         panel->synergySlotOut = slot.go();
-        panel->hooks.disableArrow = [this](const std::string& name) { arrows.push_back(name); };
         meter = canvas.Child("Meter").go();
         panel->meterTrans = meter;
         synergy->synPanel1 = panel;
@@ -60,7 +61,9 @@ class PanelSynergyTest : public LegionTest {
         tooltip->text1 = body.Get<engine::Text>();
         engine::Localization::LoadCsvText("Key,English\nNameHuman,Human\nNameElf,Elf\nDescHuman,Deal {0}\n",
                                           "test");
+        arrows = std::make_unique<tutorialtest::TutorialArrows>();
         Step();
+        arrows->HideAll();
     }
     void TearDown() override {
         engine::Localization::Clear();
@@ -105,14 +108,15 @@ class PanelSynergyTest : public LegionTest {
     PanelSynergy* panel = nullptr;
     GameObject* meter = nullptr;
     UISynergyTootip* tooltip = nullptr;
-    std::vector<std::string> arrows;
+    std::unique_ptr<tutorialtest::TutorialArrows> arrows;
 };
 
 TEST_F(PanelSynergyTest, HiddenItRebuildsNothingOpenedItListsOneRowPerSheetRow) {
     Place({"H1", "H2"});
     EXPECT_EQ(panel->synergyPanelOut->transform()->childCount(), 0);
+    arrows->arrows["tutorialSynergyBtn"]->SetActive(true);
     panel->Open();
-    EXPECT_EQ(arrows, std::vector<std::string>{"tutorialSynergyBtn"});
+    EXPECT_FALSE(arrows->Shown("tutorialSynergyBtn")) << "opening the list hides its arrow";
     EXPECT_FALSE(meter->activeSelf());
     EXPECT_EQ(panel->synergyPanelOut->transform()->childCount(), 60);
     EXPECT_EQ(ShownRows(), 1);
