@@ -55,6 +55,8 @@ class HeadlessPlayerTest : public engine::testing::TempDirTest {
             finished = player.finished();
             engine::Application::Quit();
             stage = SaveManager::instance ? SaveManager::instance->severData.curStage : -1;
+            quests = SaveManager::instance ? SaveManager::instance->severData.questClearNumber : -1;
+            rebirths = SaveManager::instance ? SaveManager::instance->severData.rebirthCount : -1;
         }
         engine::SceneManager::ClearRegistry();
         engine::Prefabs::Clear();
@@ -67,7 +69,9 @@ class HeadlessPlayerTest : public engine::testing::TempDirTest {
         std::fclose(out);
         return lines;
     }
-    int stage = -1;  // the record's stage when the last run ended
+    int stage = -1;     // the record's stage when the last run ended
+    int quests = -1;    // the quests completed by then
+    int rebirths = -1;  // and the rebirths
     bool finished = false;
 };
 
@@ -78,6 +82,19 @@ TEST_F(HeadlessPlayerTest, ANewPlayerWinsTheFirstStagesAndTheSameSeedRepeatsTheR
     EXPECT_NE(first[0].find("rewards: gold+"), std::string::npos) << first[0];
     EXPECT_EQ(first[1].rfind("battle 2: stage 1-2 ", 0), 0u) << first[1];
     EXPECT_EQ(Play(dir_ + "/b", 1, 2), first);
+}
+
+// A fresh installation: the roster's guided steps, the arrows, quest and mission payments on the way.
+TEST_F(HeadlessPlayerTest, TenBattlesFromANewRecordPrintTenLinesTheSameForOneSeed) {
+    std::vector<std::string> first = Play(dir_ + "/a", 3, 10);
+    ASSERT_EQ(first.size(), 10u);
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].rfind("battle " + std::to_string(i + 1) + ": stage ", 0), 0u) << first[i];
+        EXPECT_NE(first[i].find(" in "), std::string::npos) << first[i];
+    }
+    EXPECT_GT(quests, 0) << "quests paid as they were reached";
+    EXPECT_EQ(rebirths, 0);
+    EXPECT_EQ(Play(dir_ + "/b", 3, 10), first);
 }
 
 TEST_F(HeadlessPlayerTest, ASecondRunContinuesFromTheSavedStage) {
