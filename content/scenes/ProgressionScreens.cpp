@@ -60,6 +60,7 @@ void WireTutorialArrows(TutorialManager& tutorial, const LobbyObjects& lobby, Ca
          ArrowSide::Right},
         {"tutorialExitBtn", roster ? Find(roster->gameObject(), "BtnClose") : nullptr, ArrowSide::Left},
         {"tutorialStartStage", Find(homePanel, "StartBtn"), ArrowSide::Left},
+        {"tutorialSynergyBtn", Find(homePanel, "SynergyHome/SynergyBtn"), ArrowSide::Left},
     };
     for (const Target& t : targets) {
         if (!t.target) {

@@ -16,6 +16,7 @@
 #include "game/ui/PanelSettings.h"
 #include "game/ui/SliderBar.h"
 #include "game/ui/TutorialManager.h"
+#include "game/ui/UITutorial.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
 namespace playtest {
@@ -129,6 +130,44 @@ TEST_F(ProgressionPlayTest, MissionsAndCollectionListEveryRow) {
     ASSERT_TRUE(list);
     EXPECT_EQ(static_cast<size_t>(list->transform()->childCount()),
               collection->collectionData->dataArray.size());
+}
+
+TEST_F(ProgressionPlayTest, TheGuidedStepsLeadToTheSecondAndThirdHeroThenOutToTheStartAndSynergies) {
+    guidedSteps = true;
+    Boot();
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    TutorialManager* tutorial = TutorialManager::instance;
+    auto shown = [tutorial](const char* name) {
+        const engine::Ref<GameObject>* arrow = tutorial->dic.Find(name);
+        return arrow && *arrow && (*arrow)->activeInHierarchy();
+    };
+    EXPECT_TRUE(shown("tutorialStartBtn"));
+    ASSERT_TRUE(Tap(Child(HomePanel(), "HeroBtn")));
+    EXPECT_FALSE(shown("tutorialStartBtn"));
+    auto* roster = dynamic_cast<PanelHero*>(Home()->panelBase[kPanelHeroRoster].get());
+    auto* guide = roster->GetComponent<UITutorial>();
+    ASSERT_TRUE(guide && guide->IsRunning());
+    // Place, level up, then the hand-over to the second hero.
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(Tap(guide->CurrentButton())) << step;
+    EXPECT_FALSE(guide->tutorialPanel->activeInHierarchy());
+    EXPECT_EQ(LegionManager::instance->CurRocateHeroPlayer().Count(), 1u);
+    EXPECT_TRUE(shown("tutorialSecondHero"));
+    for (int hero = 1; hero <= 2; ++hero) {
+        SCOPED_TRACE(hero);
+        ASSERT_TRUE(Tap(roster->heroPanel->transform()->GetChild(hero)->gameObject()));
+        ASSERT_TRUE(Tap(roster->btnInsert->gameObject()));
+    }
+    EXPECT_FALSE(shown("tutorialSecondHero"));
+    EXPECT_FALSE(shown("tutorialThirdHero"));
+    EXPECT_TRUE(shown("tutorialExitBtn"));
+    ASSERT_TRUE(Tap(Child(roster->gameObject(), "BtnClose")));
+    EXPECT_FALSE(shown("tutorialExitBtn"));
+    EXPECT_TRUE(shown("tutorialStartStage"));
+    EXPECT_TRUE(shown("tutorialSynergyBtn"));
+    ASSERT_TRUE(Tap(Child(HomePanel(), "SynergyHome/SynergyBtn")));
+    EXPECT_FALSE(shown("tutorialSynergyBtn"));
+    StartBattle();
+    EXPECT_FALSE(shown("tutorialStartStage"));
 }
 
 TEST_F(ProgressionPlayTest, PlacementsAfterTheGuidedStepsTouchNoArrowOfTheChain) {
