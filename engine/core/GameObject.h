@@ -115,6 +115,27 @@ const ComponentTypeInfo* TypeInfoOf() {
 }
 }  // namespace detail
 
+// An object's layer: an int to read and assign; a change is reported to the physics query index, which
+// files colliders by layer.
+class LayerField {
+  public:
+    explicit LayerField(GameObject* owner) : owner_(owner) {}
+    LayerField(const LayerField&) = delete;
+    LayerField& operator=(const LayerField& o) { return *this = o.v_; }
+    LayerField& operator=(int v) {
+        if (v == v_) return *this;
+        v_ = v;
+        if (onChanged) onChanged(*owner_);
+        return *this;
+    }
+    operator int() const { return v_; }
+    static inline void (*onChanged)(GameObject&) = nullptr;
+
+  private:
+    GameObject* owner_;
+    int v_ = 0;
+};
+
 class GameObject : public Object {
   public:
     // Creates an object in the active scene (or in the parent's scene), active, at the parent's origin.
@@ -125,7 +146,7 @@ class GameObject : public Object {
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;
-    int layer = 0;
+    LayerField layer{this};
     const std::string& tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }

@@ -14,12 +14,15 @@ Transform::Transform(const Transform& o)
       localRotation_(o.localRotation_),
       localScale_(o.localScale_) {}
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (watched_ && onWatchedGone) onWatchedGone(*this);
+}
 
 void Transform::MarkDirty() {
     // A clean transform has clean ancestors (Refresh goes up first), so a stale one has a stale subtree.
     if (dirty_) return;
     dirty_ = true;
+    if (watched_ && onWatchedStale) onWatchedStale(*this);
     for (Transform* c : children_) c->MarkDirty();
 }
 

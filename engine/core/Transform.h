@@ -78,6 +78,12 @@ class Transform : public Component {
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Called when a watched transform's world values go stale (its own or an ancestor's change) and
+    // when a watched transform is destroyed: the physics query index keeps colliders filed by place.
+    static inline void (*onWatchedStale)(Transform&) = nullptr;
+    static inline void (*onWatchedGone)(Transform&) = nullptr;
+    void SetWatched(bool w) { watched_ = w; }
+
   private:
     friend class GameObject;
     friend class EngineAccess;
@@ -87,6 +93,7 @@ class Transform : public Component {
     void Refresh() const;
 
     mutable bool dirty_ = true;
+    bool watched_ = false;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};

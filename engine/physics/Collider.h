@@ -6,6 +6,33 @@
 
 namespace engine {
 
+class Collider;
+namespace physicsdetail {
+void ShapeChanged(Collider& c);
+}
+
+// A shape value of a collider (centre, size, radius): assigning it re-files the collider in the
+// query index. Reads convert to the value.
+template <class T>
+class ShapeValue {
+  public:
+    ShapeValue(Collider* owner, T v) : owner_(owner), v_(v) {}
+    ShapeValue(const ShapeValue&) = delete;
+    ShapeValue& operator=(const ShapeValue& o) { return *this = o.v_; }
+    ShapeValue& operator=(T v) {
+        v_ = v;
+        physicsdetail::ShapeChanged(*owner_);
+        return *this;
+    }
+    operator const T&() const { return v_; }
+    const T& get() const { return v_; }
+    const T* operator->() const { return &v_; }
+
+  private:
+    Collider* owner_;
+    T v_;
+};
+
 class Collider : public Component {
   public:
     Collider();
@@ -32,13 +59,23 @@ class Collider : public Component {
     bool isTrigger = false;
 
   private:
+    friend struct PhysicsIndex;
     unsigned long long order_;
+    // Query index bookkeeping: the cells the collider is filed in (x0 > x1: none).
+    Transform* watched_ = nullptr;
+    int x0_ = 1, x1_ = 0, z0_ = 0, z1_ = 0;
+    bool stale_ = false;   // in the index's re-file list
+    bool wide_ = false;    // filed in the wide list instead of cells
+    int filedLayer_ = -1;  // the layer it is filed under
 };
 
 class SphereCollider : public Collider {
   public:
-    Vec3 center{};
-    float radius = 0.5f;
+    SphereCollider() = default;
+    SphereCollider(const SphereCollider& o) : Collider(o), center(this, o.center), radius(this, o.radius) {}
+
+    ShapeValue<Vec3> center{this, {}};
+    ShapeValue<float> radius{this, 0.5f};
 
     Vec3 ClosestPoint(Vec3 p) const override;
     float RayDistance(Vec3 origin, Vec3 dir) const override;
@@ -50,8 +87,11 @@ class SphereCollider : public Collider {
 
 class BoxCollider : public Collider {
   public:
-    Vec3 center{};
-    Vec3 size{1, 1, 1};
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& o) : Collider(o), center(this, o.center), size(this, o.size) {}
+
+    ShapeValue<Vec3> center{this, {}};
+    ShapeValue<Vec3> size{this, {1, 1, 1}};
 
     Vec3 ClosestPoint(Vec3 p) const override;
     float RayDistance(Vec3 origin, Vec3 dir) const override;

@@ -1,8 +1,10 @@
-// Collider registry and brute-force queries (a board holds a few hundred colliders at most).
+// Collider registry and queries: overlap spheres through a uniform grid of cells on the ground plane,
+// ray casts over every collider.
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -10,28 +12,239 @@
 
 namespace engine {
 
-namespace {
-struct Registry {
+// The overlap index: each collider filed by its layer in the ground-plane cells its bounding sphere
+// covers. A collider is re-filed lazily, at the next query, after its transform went stale (moved,
+// turned, scaled, re-parented), a shape value or its object's layer changed. Queries gather the
+// colliders of the mask's layers in the cells the query sphere covers (every collider of those layers
+// for a wide query) and run the exact test on them in creation order, so they return what a scan of
+// every collider returns.
+struct PhysicsIndex {
+    static constexpr float kCell = 2.0f;
+    static constexpr int kMaxSpan = 24;        // a collider wider than this many cells is never filed
+    static constexpr int kMaxQueryCells = 36;  // a query over more cells takes its layers' whole lists
+    static constexpr int kLayers = 32;
+
     std::vector<Collider*> colliders;  // creation order
     unsigned long long nextOrder = 1;
+    std::unordered_map<unsigned long long, std::vector<Collider*>> cells;
+    std::vector<Collider*> byLayer[kLayers];  // filed colliders per layer, creation order
+    std::vector<Collider*> wide;   // not filed (too wide, not finite, no object): candidates of every query
+    std::vector<Collider*> stale;  // to be re-filed before the next query
+    std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
+    std::vector<Collider*> candidates;
+
+    static unsigned long long Key(int layer, int x, int z) {
+        return (static_cast<unsigned long long>(layer) << 58) ^
+               (static_cast<unsigned long long>(static_cast<unsigned>(x) & 0x1FFFFFFFu) << 29) ^
+               (static_cast<unsigned long long>(static_cast<unsigned>(z) & 0x1FFFFFFFu));
+    }
+    static bool CellRange(float cx, float cz, float r, int& x0, int& x1, int& z0, int& z1) {
+        float lx = (cx - r) / kCell, hx = (cx + r) / kCell, lz = (cz - r) / kCell, hz = (cz + r) / kCell;
+        if (!std::isfinite(lx) || !std::isfinite(hx) || !std::isfinite(lz) || !std::isfinite(hz))
+            return false;
+        if (hx - lx > kMaxSpan || hz - lz > kMaxSpan) return false;
+        if (std::fabs(lx) > 1e6f || std::fabs(hx) > 1e6f || std::fabs(lz) > 1e6f || std::fabs(hz) > 1e6f)
+            return false;
+        x0 = static_cast<int>(std::floor(lx));
+        x1 = static_cast<int>(std::floor(hx));
+        z0 = static_cast<int>(std::floor(lz));
+        z1 = static_cast<int>(std::floor(hz));
+        return true;
+    }
+    static bool ByOrder(const Collider* a, const Collider* b) { return a->order() < b->order(); }
+
+    static void Erase(std::vector<Collider*>& v, Collider* c) {
+        auto it = std::find(v.begin(), v.end(), c);
+        if (it == v.end()) return;
+        *it = v.back();
+        v.pop_back();
+    }
+
+    void UnfileCells(Collider& c) {
+        for (int x = c.x0_; x <= c.x1_; ++x) {
+            for (int z = c.z0_; z <= c.z1_; ++z) {
+                auto it = cells.find(Key(c.filedLayer_, x, z));
+                if (it != cells.end()) Erase(it->second, &c);
+            }
+        }
+        c.x0_ = 1;
+        c.x1_ = 0;
+    }
+
+    void Unlist(Collider& c) {
+        if (c.filedLayer_ < 0) return;
+        auto& v = byLayer[c.filedLayer_];
+        auto it = std::lower_bound(v.begin(), v.end(), &c, ByOrder);
+        if (it != v.end() && *it == &c) v.erase(it);
+        c.filedLayer_ = -1;
+    }
+
+    void Unfile(Collider& c) {
+        UnfileCells(c);
+        Unlist(c);
+        if (c.wide_) Erase(wide, &c);
+        c.wide_ = false;
+    }
+
+    void MarkStale(Collider& c) {
+        if (c.stale_) return;
+        c.stale_ = true;
+        stale.push_back(&c);
+    }
+
+    // The bounding radius with a margin, so rounding never drops a collider the exact test accepts.
+    static float Reach(const Collider& c) {
+        float r = c.BoundingRadius();
+        return r + r * 1e-3f + 1e-3f;
+    }
+
+    // Files a collider by its layer and world bounding sphere; one without an object stays wide until
+    // it has one. A collider still in the same cells of the same layer stays where it is.
+    void File(Collider& c) {
+        GameObject* go = c.gameObject();
+        Transform* t = go ? go->transform() : nullptr;
+        if (t && c.watched_ != t) {
+            c.watched_ = t;
+            byTransform[t].push_back(&c);
+            t->SetWatched(true);
+        }
+        int layer = go ? static_cast<int>(go->layer) : -1;
+        int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        bool filed = t && layer >= 0 && layer < kLayers;
+        if (filed) {
+            Vec3 at = c.WorldCenter();
+            filed = CellRange(at.x, at.z, Reach(c), x0, x1, z0, z1);
+        }
+        if (!filed) {
+            UnfileCells(c);
+            Unlist(c);
+            if (!c.wide_) {
+                c.wide_ = true;
+                wide.push_back(&c);
+            }
+            // Without an object nothing tells the index when it gets one.
+            if (!t) MarkStale(c);
+            return;
+        }
+        if (c.wide_) {
+            Erase(wide, &c);
+            c.wide_ = false;
+        }
+        if (c.filedLayer_ == layer && c.x0_ == x0 && c.x1_ == x1 && c.z0_ == z0 && c.z1_ == z1) return;
+        UnfileCells(c);
+        if (c.filedLayer_ != layer) {
+            Unlist(c);
+            auto& v = byLayer[layer];
+            v.insert(std::upper_bound(v.begin(), v.end(), &c, ByOrder), &c);
+            c.filedLayer_ = layer;
+        }
+        c.x0_ = x0, c.x1_ = x1, c.z0_ = z0, c.z1_ = z1;
+        for (int x = x0; x <= x1; ++x) {
+            for (int z = z0; z <= z1; ++z) cells[Key(layer, x, z)].push_back(&c);
+        }
+    }
+
+    void Refile() {
+        if (stale.empty()) return;
+        std::vector<Collider*> due;
+        due.swap(stale);
+        for (Collider* c : due) c->stale_ = false;
+        for (Collider* c : due) File(*c);
+    }
+
+    void Forget(Collider& c) {
+        auto& v = colliders;
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        Unfile(c);
+        if (c.stale_) Erase(stale, &c);
+        if (c.watched_) {
+            auto it = byTransform.find(c.watched_);
+            if (it != byTransform.end()) {
+                Erase(it->second, &c);
+                if (it->second.empty()) {
+                    c.watched_->SetWatched(false);
+                    byTransform.erase(it);
+                }
+            }
+        }
+    }
+
+    void TransformStale(const Transform& t) {
+        auto it = byTransform.find(&t);
+        if (it == byTransform.end()) return;
+        for (Collider* c : it->second) MarkStale(*c);
+    }
+
+    void TransformGone(const Transform& t) {
+        auto it = byTransform.find(&t);
+        if (it == byTransform.end()) return;
+        for (Collider* c : it->second) {
+            c->watched_ = nullptr;
+            MarkStale(*c);
+        }
+        byTransform.erase(it);
+    }
+
+    void Add(Collider& c) {
+        colliders.push_back(&c);
+        MarkStale(c);
+    }
+
+    // Candidates of a query: the wide colliders and the mask's layers' colliders in the query's cells
+    // (all of them when `all`), in creation order without repeats.
+    void Gather(int layerMask, bool all, int x0, int x1, int z0, int z1) {
+        auto& cand = candidates;
+        cand.assign(wide.begin(), wide.end());
+        for (int layer = 0; layer < kLayers; ++layer) {
+            if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
+            if (all) {
+                cand.insert(cand.end(), byLayer[layer].begin(), byLayer[layer].end());
+                continue;
+            }
+            for (int x = x0; x <= x1; ++x) {
+                for (int z = z0; z <= z1; ++z) {
+                    auto it = cells.find(Key(layer, x, z));
+                    if (it != cells.end()) cand.insert(cand.end(), it->second.begin(), it->second.end());
+                }
+            }
+        }
+        std::sort(cand.begin(), cand.end(), ByOrder);
+        cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+    }
 };
-Registry& Reg() {
-    static Registry r;
+
+namespace {
+PhysicsIndex& Reg() {
+    static PhysicsIndex r;
+    static bool hooked = [] {
+        Transform::onWatchedStale = [](Transform& t) { Reg().TransformStale(t); };
+        Transform::onWatchedGone = [](Transform& t) { Reg().TransformGone(t); };
+        LayerField::onChanged = [](GameObject& g) {
+            if (Transform* t = g.transform()) Reg().TransformStale(*t);
+        };
+        return true;
+    }();
+    (void)hooked;
     return r;
 }
 }  // namespace
 
+namespace physicsdetail {
+void ShapeChanged(Collider& c) {
+    Reg().MarkStale(c);
+}
+}  // namespace physicsdetail
+
 Collider::Collider() : order_(Reg().nextOrder++) {
-    Reg().colliders.push_back(this);
+    Reg().Add(*this);
 }
 
 Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), order_(Reg().nextOrder++) {
-    Reg().colliders.push_back(this);
+    Reg().Add(*this);
 }
 
 Collider::~Collider() {
-    auto& v = Reg().colliders;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    Reg().Forget(*this);
 }
 
 bool Collider::Queryable() const {
@@ -79,7 +292,8 @@ Vec3 BoxCollider::WorldCenter() const {
 
 Vec3 BoxCollider::WorldHalfExtents() const {
     Vec3 s = transform()->lossyScale();
-    return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+    const Vec3& z = size;
+    return {std::fabs(z.x * s.x) * 0.5f, std::fabs(z.y * s.y) * 0.5f, std::fabs(z.z * s.z) * 0.5f};
 }
 
 bool Collider::OverlapsSphere(Vec3 center, float radius, float radiusSq) const {
@@ -134,7 +348,7 @@ float BoxCollider::RayDistance(Vec3 o, Vec3 dir) const {
     return tmin;
 }
 
-void Physics::OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
+void Physics::OverlapSphereLinear(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
     out.clear();
     const float r2 = radius * radius;
     for (Collider* c : Reg().colliders) {
@@ -142,6 +356,22 @@ void Physics::OverlapSphere(Vec3 center, float radius, int layerMask, std::vecto
         if (c->OverlapsSphere(center, radius, r2)) out.push_back(c);
     }
     // The registry is in creation order already; copies made by cloning are appended too.
+}
+
+void Physics::OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
+    PhysicsIndex& ix = Reg();
+    ix.Refile();
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    // A query over many cells costs more through the cell table than through its layers' lists.
+    bool all = !PhysicsIndex::CellRange(center.x, center.z, std::fabs(radius), x0, x1, z0, z1) ||
+               (x1 - x0 + 1) * (z1 - z0 + 1) > PhysicsIndex::kMaxQueryCells;
+    ix.Gather(layerMask, all, x0, x1, z0, z1);
+    out.clear();
+    const float r2 = radius * radius;
+    for (Collider* c : ix.candidates) {
+        if (!(layerMask & LayerMask::Bit(c->layer())) || !c->Queryable()) continue;
+        if (c->OverlapsSphere(center, radius, r2)) out.push_back(c);
+    }
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {

@@ -30,6 +30,8 @@ class Physics {
                                                 int layerMask = LayerMask::kEverything);
     // The same into a caller's buffer (cleared first), so per-step queries need not allocate.
     static void OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
+    // The same by testing every collider: what the indexed query must return (tests, diagnostics).
+    static void OverlapSphereLinear(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
     // Nearest hit within maxDistance; false when nothing is hit.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
                         int layerMask = LayerMask::kEverything);

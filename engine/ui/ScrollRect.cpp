@@ -65,6 +65,47 @@ void ScrollRect::ScrollBy(Vec2 delta) {
     onValueChanged.Invoke(normalizedPosition());
 }
 
+namespace {
+void AddChain(const RectTransform* rt, std::vector<float>& out) {
+    for (; rt; rt = rt->parentRect()) {
+        if (Canvas* c = rt->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+            Vec2 s = c->size();
+            out.insert(out.end(), {s.x, s.y, c->scaleFactor()});
+            return;
+        }
+        const Transform* t = rt->transform();
+        Vec3 lp = t->localPosition(), ls = t->localScale();
+        Quat lr = t->localRotation();
+        out.insert(out.end(), {rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y,
+                               rt->pivot.x, rt->pivot.y, rt->sizeDelta.x, rt->sizeDelta.y, lp.x, lp.y, ls.x,
+                               ls.y, lr.x, lr.y, lr.z, lr.w});
+    }
+    out.push_back(-1);  // no root canvas
+}
+}  // namespace
+
+void ScrollRect::Layout(std::vector<float>& out) const {
+    out.clear();
+    AddChain(content.get(), out);
+    AddChain(View(), out);
+    out.insert(out.end(), {horizontal ? 1.0f : 0.0f, vertical ? 1.0f : 0.0f});
+}
+
+// Clamping every frame walked both rects' chains through every level's rect; when nothing they are made
+// of changed since a clamp that moved nothing, the clamp cannot move anything either.
+void ScrollRect::LateUpdate() {
+    if (!content.get() || !View()) return;
+    Layout(scratch_);
+    if (scratch_ == settled_) return;
+    Vec2 before = content->anchoredPosition();
+    Clamp();
+    if (content->anchoredPosition() == before) {
+        Layout(settled_);
+    } else {
+        settled_.clear();
+    }
+}
+
 // Keeps the content covering the view; content smaller than the view sits at the top (or left).
 void ScrollRect::Clamp() {
     if (!content.get() || !View()) return;

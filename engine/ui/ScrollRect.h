@@ -1,6 +1,8 @@
 // ScrollRect: moves a content rect inside a viewport by drag and wheel, clamped to the content.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -48,7 +50,8 @@ class ScrollRect : public Behaviour,
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData&) override { dragging_ = false; }
     void OnScroll(PointerEventData& e) override;
-    void LateUpdate() override { Clamp(); }
+    // Clamps when anything the bounds depend on changed since the last frame that found nothing to move.
+    void LateUpdate() override;
 
     // Moves the content by canvas units along the enabled axes, clamped.
     void ScrollBy(Vec2 delta);
@@ -58,6 +61,10 @@ class ScrollRect : public Behaviour,
     RectTransform* View() const;
     // Content and view bounds in the view's parent canvas space.
     void Bounds(Rect& view, Rect& contentBounds) const;
+    // The values the content and view bounds are made of: both rects' chains up to the root canvas.
+    void Layout(std::vector<float>& out) const;
+    std::vector<float> settled_;  // Layout() when the last clamp moved nothing
+    std::vector<float> scratch_;
     bool dragging_ = false;
     Vec2 contentStart_, pointerStart_;
 };

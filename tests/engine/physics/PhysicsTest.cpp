@@ -1,6 +1,8 @@
 // Overlap and ray queries: creation order, layer masks, scale, rotation, activity.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "fixtures/EngineFixture.h"
@@ -89,6 +91,84 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestAndRaycastAllSortsByDistance) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1].collider->gameObject()->name, "unit");
     EXPECT_FALSE(Physics::Raycast(ray, hit, 5, LayerMask::Bit(layers::kGrid)));
+}
+
+// The indexed overlap query against the scan of every collider: random boards of spheres and boxes
+// (some parented, turned, scaled), changed between queries as a battle changes them (moved, resized,
+// re-parented, destroyed, new ones made); every query must return the same colliders in the same order.
+TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
+    struct Board {
+        unsigned seed;
+        int colliders;
+        float spread;  // board half-width
+    };
+    const Board boards[] = {{1, 40, 6}, {2, 300, 30}, {3, 120, 80}, {4, 60, 1.5f}};
+    for (const Board& b : boards) {
+        std::mt19937 rng(b.seed);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        std::vector<Collider*> made;
+        auto make = [&] {
+            Vec3 at{uni(-b.spread, b.spread), uni(-1, 1), uni(-b.spread, b.spread)};
+            int layer = static_cast<int>(rng() % 4) + 8;
+            Collider* c = rng() % 2 ? static_cast<Collider*>(Sphere("s", at, uni(0.1f, 3), layer))
+                                    : Box("b", at, {uni(0.1f, 4), uni(0.1f, 2), uni(0.1f, 4)}, layer);
+            if (rng() % 5 == 0) c->transform()->SetRotation(Quat::Euler(0, uni(0, 360), 0));
+            if (rng() % 6 == 0) c->transform()->SetLocalScale({uni(0.5f, 3), 1, uni(0.5f, 3)});
+            if (rng() % 4 == 0 && !made.empty()) {
+                c->transform()->SetParent(made[rng() % made.size()]->transform(), rng() % 2 == 0);
+            }
+            made.push_back(c);
+        };
+        for (int i = 0; i < b.colliders; ++i) make();
+        std::vector<Collider*> indexed, scanned;
+        for (int round = 0; round < 40; ++round) {
+            for (int q = 0; q < 25; ++q) {
+                Vec3 at{uni(-b.spread, b.spread), uni(-1, 1), uni(-b.spread, b.spread)};
+                float r = q == 0 ? b.spread * 3 : uni(0, 6);
+                int mask =
+                    q % 3 == 0 ? LayerMask::kEverything : LayerMask::Bit(8 + q % 4) | LayerMask::Bit(9);
+                Physics::OverlapSphere(at, r, mask, indexed);
+                Physics::OverlapSphereLinear(at, r, mask, scanned);
+                ASSERT_EQ(indexed, scanned) << "board " << b.seed << " round " << round << " query " << q;
+            }
+            // Change the board between rounds.
+            for (int k = 0; k < 8 && !made.empty(); ++k) {
+                Collider* c = made[rng() % made.size()];
+                if (!c->gameObject()->IsAlive()) continue;
+                switch (rng() % 6) {
+                    case 0:
+                        c->transform()->SetPosition(c->transform()->position() +
+                                                    Vec3{uni(-3, 3), 0, uni(-3, 3)});
+                        break;
+                    case 1:
+                        if (auto* box = dynamic_cast<BoxCollider*>(c))
+                            box->size = Vec3{uni(0.1f, 6), 1, uni(0.1f, 6)};
+                        if (auto* sph = dynamic_cast<SphereCollider*>(c)) sph->radius = uni(0.1f, 4);
+                        break;
+                    case 2:
+                        c->transform()->SetParent(nullptr, rng() % 2 == 0);
+                        break;
+                    case 3:
+                        if (c->transform()->parent())
+                            c->transform()->parent()->SetLocalPosition(
+                                {uni(-b.spread, b.spread), 0, uni(-b.spread, b.spread)});
+                        break;
+                    case 4:
+                        c->gameObject()->layer = static_cast<int>(rng() % 4) + 8;
+                        break;
+                    default:
+                        Destroy(c->gameObject());
+                        break;
+                }
+            }
+            Step();  // destroyed objects go; their colliders leave the index
+            made.clear();
+            for (Collider* c : Physics::OverlapSphere({}, 1e6f)) made.push_back(c);
+            for (int k = 0; k < 4; ++k) make();
+        }
+        for (Collider* c : made) Destroy(c->gameObject());
+        Step();
+    }
 }
 
 }  // namespace

@@ -120,17 +120,17 @@ TEST_F(SquadTest, BoxColliderSpansTheBodies) {
     GameObject* alone = Template("Golem", GT::GroupTypeAlone);
     GameObject* root = alone->GetComponent<HeroInfo>()->GenerateUnits(Spawn(8), *alone, true);
     auto* box = root->GetComponent<engine::BoxCollider>();
-    EXPECT_EQ(box->center, (Vec3{0, 1, 0}));
-    EXPECT_FLOAT_EQ(box->size.x, 1.2f);
-    EXPECT_FLOAT_EQ(box->size.y, 2);
-    EXPECT_FLOAT_EQ(box->size.z, 1.2f);
+    EXPECT_EQ(box->center.get(), (Vec3{0, 1, 0}));
+    EXPECT_FLOAT_EQ(box->size->x, 1.2f);
+    EXPECT_FLOAT_EQ(box->size->y, 2);
+    EXPECT_FLOAT_EQ(box->size->z, 1.2f);
     EXPECT_EQ(root->transform()->position(), board->gridListPlayer[8]->pos);
 
     GameObject* five = Template("Spear", GT::GroupTypeNormal);
     root = five->GetComponent<HeroInfo>()->GenerateUnits(Spawn(8, 5), *five, true);
     box = root->GetComponent<engine::BoxCollider>();
-    EXPECT_FLOAT_EQ(box->size.x, 2 + 1.2f);
-    EXPECT_FLOAT_EQ(box->size.z, 2 + 1.2f);
+    EXPECT_FLOAT_EQ(box->size->x, 2 + 1.2f);
+    EXPECT_FLOAT_EQ(box->size->z, 2 + 1.2f);
 }
 
 TEST_F(SquadTest, CellIndicesResolveOnFieldAndCastle) {
@@ -214,8 +214,8 @@ TEST_F(SquadTest, RepostionRebuildsOnTheNewCellAndRecordsTheFormation) {
     ASSERT_TRUE(formation.ContainsKey(11));
     EXPECT_EQ(formation[11], 42);
     auto* box = root->GetComponent<engine::BoxCollider>();
-    EXPECT_FLOAT_EQ(box->size.x, 3);
-    EXPECT_FLOAT_EQ(box->size.z, 3);
+    EXPECT_FLOAT_EQ(box->size->x, 3);
+    EXPECT_FLOAT_EQ(box->size->z, 3);
     auto bodies = Bodies(root);
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]->tag(), "PlayerHero");
