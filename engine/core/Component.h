@@ -106,6 +106,7 @@ class Behaviour : public Component {
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    unsigned long long listSerial_ = 0;  // place in the engine's update lists (attach order)
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

@@ -72,6 +72,7 @@ void EngineAccess::Attached(GameObject& go, Component& c) {
     const ComponentTypeInfo* info = c.typeInfo();
     if (!info || !info->isBehaviour) return;
     auto& b = static_cast<Behaviour&>(c);
+    b.listSerial_ = impl.nextListSerial++;
     if (info->hooks & kHookFixedUpdate) impl.fixedList.push_back(&b);
     if (info->hooks & kHookUpdate) impl.updateList.push_back(&b);
     if (info->hooks & kHookLateUpdate) impl.lateList.push_back(&b);
@@ -235,12 +236,19 @@ void EngineAccess::DestroyObject(GameObject& go) {
         kids.erase(std::remove(kids.begin(), kids.end(), t), kids.end());
         t->parent_ = nullptr;
     }
+    auto& impl = Impl();
     for (GameObject* g : subtree) {
-        for (auto& c : g->components_) Kill(*c);
+        for (auto& c : g->components_) {
+            if (c->IsAlive() && c->typeInfo() && c->typeInfo()->isBehaviour) {
+                impl.diedBehaviours.push_back(static_cast<Behaviour*>(c.get()));
+            }
+            Kill(*c);
+        }
         Kill(*g);
         g->activeInHierarchy_ = false;
+        impl.diedObjects.push_back(g);
     }
-    Impl().needsRelease = true;
+    impl.needsRelease = true;
 }
 
 void EngineAccess::DestroyComponent(Component& c) {
@@ -257,9 +265,12 @@ void EngineAccess::DestroyComponent(Component& c) {
         b.StopAllCoroutines();
         if (b.awoken_) b.OnDestroy();
     }
+    auto& impl = Impl();
+    if (c.typeInfo() && c.typeInfo()->isBehaviour) impl.diedBehaviours.push_back(static_cast<Behaviour*>(&c));
+    if (GameObject* g = c.gameObject()) impl.componentOwners.push_back(g);
     Kill(c);
-    Impl().needsRelease = true;
-    Impl().componentsDied = true;
+    impl.needsRelease = true;
+    impl.componentsDied = true;
 }
 
 void Destroy(GameObject* obj) {
@@ -279,35 +290,83 @@ void Destroy(GameObject* obj, float gameSeconds) {
     EngineAccess::Impl().delayed.push_back({Ref<GameObject>(obj), Time::timeAsDouble() + gameSeconds});
 }
 
+namespace {
+// Takes `dead` out of `list`, whose entries are in ascending `key` order (attach or creation order),
+// keeping the order of the rest: a binary search, or a scan where the entry is not where the order
+// puts it.
+template <class List, class Ptr, class Key>
+void EraseSorted(List& list, Ptr* dead, Key key) {
+    auto get = [](const auto& e) { return &*e; };
+    auto it = std::lower_bound(list.begin(), list.end(), key(dead),
+                               [&](const auto& e, unsigned long long k) { return key(get(e)) < k; });
+    if (it == list.end() || get(*it) != dead) {
+        it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return get(e) == dead; });
+        if (it == list.end()) return;
+    }
+    list.erase(it);
+}
+
+// Beyond this many deaths in a frame one sweep of every list is cheaper than taking them out one by one.
+constexpr size_t kOneByOneLimit = 64;
+}  // namespace
+
 void EngineAccess::Release() {
     auto& impl = Impl();
     if (!impl.needsRelease) return;
     impl.needsRelease = false;
-    auto deadBehaviour = [](Behaviour* b) { return !b->IsAlive(); };
-    for (auto* list : {&impl.fixedList, &impl.updateList, &impl.lateList, &impl.pendingStart}) {
-        list->erase(std::remove_if(list->begin(), list->end(), deadBehaviour), list->end());
+    std::vector<GameObject*> objects, owners;
+    std::vector<Behaviour*> behaviours;
+    objects.swap(impl.diedObjects);
+    owners.swap(impl.componentOwners);
+    behaviours.swap(impl.diedBehaviours);
+    bool componentsDied = impl.componentsDied;
+    impl.componentsDied = false;
+    auto dead = [](const auto& o) { return !o->IsAlive(); };
+    // Lists are taken out of before any memory is freed (the searches read dead entries).
+    if (objects.size() + behaviours.size() > kOneByOneLimit) {
+        for (auto* list : {&impl.fixedList, &impl.updateList, &impl.lateList}) {
+            list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+        }
+        auto& all = impl.allObjects;
+        all.erase(std::remove_if(all.begin(), all.end(), dead), all.end());
+    } else {
+        auto serial = [](const Behaviour* b) { return b->listSerial_; };
+        for (Behaviour* b : behaviours) {
+            int hooks = b->typeInfo()->hooks;
+            if (hooks & kHookFixedUpdate) EraseSorted(impl.fixedList, b, serial);
+            if (hooks & kHookUpdate) EraseSorted(impl.updateList, b, serial);
+            if (hooks & kHookLateUpdate) EraseSorted(impl.lateList, b, serial);
+        }
+        auto id = [](const GameObject* g) { return g->InstanceId(); };
+        for (GameObject* g : objects) EraseSorted(impl.allObjects, g, id);
     }
-    auto& all = impl.allObjects;
-    all.erase(std::remove_if(all.begin(), all.end(), [](GameObject* g) { return !g->IsAlive(); }), all.end());
-    impl.constructed.erase(std::remove_if(impl.constructed.begin(), impl.constructed.end(),
-                                          [](GameObject* g) { return !g->IsAlive(); }),
-                           impl.constructed.end());
-    // Components destroyed on their own leave their (living) objects; whole objects dying leave the
-    // living objects' lists untouched, so the sweep over every object runs only when needed.
-    if (impl.componentsDied) {
-        impl.componentsDied = false;
-        for (GameObject* g : all) {
+    auto& pending = impl.pendingStart;
+    pending.erase(std::remove_if(pending.begin(), pending.end(), dead), pending.end());
+    auto& built = impl.constructed;
+    built.erase(std::remove_if(built.begin(), built.end(), dead), built.end());
+    // Components destroyed on their own leave their (living) objects' lists.
+    if (componentsDied) {
+        std::sort(owners.begin(), owners.end());
+        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+        for (GameObject* g : owners) {
+            if (!g->IsAlive()) continue;
             auto& cs = g->components_;
-            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }),
-                     cs.end());
+            cs.erase(std::remove_if(cs.begin(), cs.end(), dead), cs.end());
         }
     }
-    for (Scene* s : {impl.active.get(), impl.persistent.get()}) {
-        if (!s) continue;
-        auto& objs = s->objects_;
-        // Free dead objects; children before parents is not needed since links are raw.
-        objs.erase(std::remove_if(objs.begin(), objs.end(), [](const auto& g) { return !g->IsAlive(); }),
-                   objs.end());
+    // Free the dead objects; children before parents is not needed since links are raw.
+    if (objects.size() > kOneByOneLimit) {
+        for (Scene* s : {impl.active.get(), impl.persistent.get()}) {
+            if (!s) continue;
+            auto& objs = s->objects_;
+            objs.erase(std::remove_if(objs.begin(), objs.end(), dead), objs.end());
+        }
+        return;
+    }
+    auto id = [](const GameObject* g) { return g->InstanceId(); };
+    for (GameObject* g : objects) {
+        Scene* s = g->scene_;
+        if (s && (s == impl.active.get() || s == impl.persistent.get())) EraseSorted(s->objects_, g, id);
     }
 }
 

@@ -49,6 +49,12 @@ struct Engine::Impl {
     std::vector<Behaviour*> fixedList, updateList, lateList;
     std::vector<Behaviour*> pendingStart;
     bool needsRelease = false;
+    unsigned long long nextListSerial = 1;
+    // What died since the last release: objects, behaviours, and the living owners of components
+    // destroyed on their own. Release takes them out of the lists one by one.
+    std::vector<GameObject*> diedObjects;
+    std::vector<Behaviour*> diedBehaviours;
+    std::vector<GameObject*> componentOwners;
     // A component was destroyed on its own (its object lives on): objects' component lists need a sweep.
     bool componentsDied = false;
 

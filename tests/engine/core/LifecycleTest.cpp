@@ -1,6 +1,10 @@
 // Lifecycle timing: Awake, OnEnable, Start, steps, OnDisable and OnDestroy, and prefab construction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/routine/Routine.h"
@@ -117,6 +121,74 @@ TEST_F(LifecycleTest, DestroyedObjectsLeaveFindsQueriesAndLoopsAtOnce) {
     Step();  // the memory goes at the end of this frame; the handles stay safe
     EXPECT_EQ(cref.get(), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene()->objectCount(), 0);
+}
+
+// Deaths are taken out of the update lists, the object registry and the scene one by one (or in one
+// sweep beyond a few dozen in a frame): each pattern must leave exactly the survivors, in their order,
+// the next frame, with parents, clones and lone components among the dead.
+TEST_F(LifecycleTest, DeathsLeaveEveryListAndTheOthersKeepTheirOrder) {
+    struct Case {
+        const char* name;
+        int objects;
+        std::vector<int> destroyed;  // object indices destroyed whole
+        std::vector<int> lone;       // object indices whose Recorder alone is destroyed
+    };
+    const Case cases[] = {
+        {"first", 6, {0}, {}},
+        {"last", 6, {5}, {}},
+        {"middle and a lone component", 8, {3}, {5}},
+        {"a parent takes its children", 8, {1}, {}},
+        {"every other", 12, {0, 2, 4, 6, 8, 10}, {1}},
+        {"more than the one-by-one limit", 200, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> objs;
+        for (int i = 0; i < c.objects; ++i) {
+            // Object 2 is a child of object 1; odd objects past 4 are clones of object 4.
+            GameObject* g = i > 4 && i % 2 == 1
+                                ? Instantiate(*objs[4])
+                                : GameObject::Create("o", i == 2 ? objs[1]->transform() : nullptr);
+            if (!g->GetComponent<Recorder>()) g->AddComponent<Recorder>();
+            g->name = "o" + std::to_string(i);
+            objs.push_back(g);
+        }
+        Step();
+        std::vector<int> dead = c.destroyed;
+        if (std::string(c.name) == "more than the one-by-one limit") {
+            for (int i = 0; i < c.objects; i += 3) dead.push_back(i);
+        }
+        std::set<int> gone(dead.begin(), dead.end());
+        if (gone.count(1)) gone.insert(2);
+        for (int i : dead) Destroy(objs[static_cast<size_t>(i)]);
+        for (int i : c.lone) Destroy(objs[static_cast<size_t>(i)]->GetComponent<Recorder>());
+        Step();
+        std::vector<std::string> want, got;
+        for (int i = 0; i < c.objects; ++i) {
+            if (!gone.count(i) && !std::count(c.lone.begin(), c.lone.end(), i))
+                want.push_back("o" + std::to_string(i));
+        }
+        int before = 0;
+        std::vector<Recorder*> rs = FindObjectsOfType<Recorder>();
+        for (Recorder* r : rs) {
+            got.push_back(r->gameObject()->name);
+            before += r->updates;
+        }
+        EXPECT_EQ(got, want);
+        Step();
+        int after = 0;
+        for (Recorder* r : rs) after += r->updates;
+        EXPECT_EQ(after - before, static_cast<int>(want.size()));  // each survivor updated once, no dead one
+        size_t living = 0;
+        for (int i = 0; i < c.objects; ++i) living += gone.count(i) ? 0 : 1;
+        size_t registered = 0;
+        for (GameObject* g : engine::detail::AllObjects()) registered += g->name[0] == 'o' ? 1 : 0;
+        EXPECT_EQ(registered, living);
+        for (int i = 0; i < c.objects; ++i) {
+            if (!gone.count(i)) Destroy(objs[static_cast<size_t>(i)]);
+        }
+        Step();
+    }
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameSeconds) {
