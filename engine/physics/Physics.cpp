@@ -195,12 +195,19 @@ struct PhysicsIndex {
     void Gather(int layerMask, bool all, int x0, int x1, int z0, int z1) {
         auto& cand = candidates;
         cand.assign(wide.begin(), wide.end());
+        std::sort(cand.begin(), cand.end(), ByOrder);
+        if (all) {
+            // Each layer's list is in creation order already: merge the runs.
+            for (int layer = 0; layer < kLayers; ++layer) {
+                if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
+                auto mid = static_cast<std::ptrdiff_t>(cand.size());
+                cand.insert(cand.end(), byLayer[layer].begin(), byLayer[layer].end());
+                std::inplace_merge(cand.begin(), cand.begin() + mid, cand.end(), ByOrder);
+            }
+            return;
+        }
         for (int layer = 0; layer < kLayers; ++layer) {
             if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
-            if (all) {
-                cand.insert(cand.end(), byLayer[layer].begin(), byLayer[layer].end());
-                continue;
-            }
             for (int x = x0; x <= x1; ++x) {
                 for (int z = z0; z <= z1; ++z) {
                     auto it = cells.find(Key(layer, x, z));
