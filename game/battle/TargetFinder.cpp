@@ -56,7 +56,10 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
     float farthestKey = -200;
     for (engine::Collider* c : hits) {
         GameObject* obj = c->gameObject();
-        const auto* move = obj->GetComponent<HeroMoveControl>();
+        // A set-up body keeps its move control: one component lookup per hit instead of two.
+        const auto* state = obj->GetComponent<HeroStateControl>();
+        const auto* move =
+            state && state->isInit ? state->heroMoveControl.get() : obj->GetComponent<HeroMoveControl>();
         if (!info.isAir && HasMoveType(move, MoveType::HERO_MOVE_TYPE_FLY)) continue;
         float key = OrderFor(info.findFirst, MathManager::Distance2D(here, c->transform()->position()), move,
                              info.isDetectFarUnit);
@@ -73,7 +76,6 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
             continue;
         }
         // A unit layer object without a combat state is no candidate.
-        const auto* state = obj->GetComponent<HeroStateControl>();
         if (!state) continue;
         if (state->isTransporting && !info.isTransporting) continue;
         if (state->isDying) continue;
