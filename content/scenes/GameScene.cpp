@@ -325,6 +325,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     modes.arena = wake.Add<ArenaModeManager>("ArenaModeManager");
     modes.arenaReward = wake.Add<ArenaModeRewardManager>("ArenaModeRewardManager");
     modes.boss = wake.Add<BossModeManager>("BossModeManager");
+    modes.synergy = synergy;
     wake.Add<AdManager>("AdManager");
     auto* ladder = wake.Add<PlayFabLadder>("PlayFabLadder");
     wake.Add<TestManager>("TestManager")->testData = sheets.test;

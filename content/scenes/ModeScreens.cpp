@@ -7,6 +7,7 @@
 #include "content/ui/ItemSelectLayout.h"
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/PanelHomeLayout.h"
+#include "content/ui/PanelSynergyLayout.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Debug.h"
 #include "engine/ui/Graphic.h"
@@ -44,7 +45,7 @@ T* FindComponent(engine::Transform* root, const char* path) {
 }
 
 void WireArenaScreen(const LobbyObjects& lobby, ArenaModeManager& arena, ItemSelectPopup& items,
-                     PanelCastleSkillArena* arenaTree) {
+                     PanelCastleSkillArena* arenaTree, SynergyManager* synergy) {
     PanelBase* screen = lobby.ctrHome->panelBase[kPanelArenaMain].get();
     engine::Transform* root = screen ? screen->transform() : nullptr;
     if (!root) {
@@ -53,6 +54,10 @@ void WireArenaScreen(const LobbyObjects& lobby, ArenaModeManager& arena, ItemSel
     }
     arena.arenaStageText = FindComponent<engine::Text>(root, "StageFrame/StageText");
     arena.arenaPointText = FindComponent<engine::Text>(root, "StageFrame/Points/Text");
+    // The run's synergies, with their button, as the home screen shows the player's.
+    PanelSynergy* list = nullptr;
+    BuildHomeSynergy(root, &list);
+    if (synergy) synergy->synPanel3 = list;
     items.nonEquipPanel = Find(root, "ItemStrip");
     items.nonEquipSlot = Find(root, "ItemStripSlot");
     engine::Ref<ArenaModeManager> run(&arena);
@@ -124,7 +129,7 @@ void WireModes(const LobbyObjects& lobby, const ModeManagers& modes, ZRGameManag
         arena->heroSelectPopup = heroes;
         if (heroes) heroes->lvUpFactor = kHeroTierChance;
         arena->rewardManager = modes.arenaReward;
-        WireArenaScreen(lobby, *arena, *items, arenaTree);
+        WireArenaScreen(lobby, *arena, *items, arenaTree, modes.synergy);
         WireEntry(lobby, *arena);
     }
     if (modes.arenaReward) WireArenaReward(lobby, *modes.arenaReward, flow);

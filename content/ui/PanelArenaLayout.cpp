@@ -71,10 +71,6 @@ PanelArenaMain* BuildPanelArenaMain(engine::Transform* panelRoot) {
         .Anchor({1, 0})
         .Pivot({1, 0})
         .At({-48, 48});
-    // The run's synergy list is built here by the synergy screen.
-    root.Child("SynergySpot", [](UiBuilder& s) {
-        s.Anchors({1, 0.5f}, {1, 0.5f}).Pivot({1, 0.5f}).At({-48, 60}).Size({360, 420});
-    });
     return panel;
 }
 

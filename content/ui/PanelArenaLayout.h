@@ -1,5 +1,5 @@
 // PanelArenaLayout: the arena run's main screen (panel 16): stage and points, start, the strip of free
-// picked items, the arena tree button, and the spot of the run's synergy list.
+// picked items and the arena tree button.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -12,7 +12,7 @@ namespace legion {
 // taps itself) with "StageFrame/StageText" (the run's stage label), "StageFrame/Points/Text" (its arena
 // points), "StartBtn" (the run's start), "TreeBtn" (the arena castle tree), "ItemStrip" (the picked items
 // nobody wears, with its entry template "ItemStripSlot": an image in the grade colour with "Icon",
-// "Lv" and "Grade") and the empty "SynergySpot" at the right edge, where the synergy list goes.
+// "Lv" and "Grade"). The scene adds the run's synergy list at the top right.
 PanelArenaMain* BuildPanelArenaMain(engine::Transform* panelRoot);
 
 }  // namespace legion

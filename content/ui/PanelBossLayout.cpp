@@ -46,8 +46,9 @@ void BuildCard(UiBuilder& card) {
         TopLeft(n, 160, 14, 266, 46);
         n.Child("Text", [](UiBuilder& t) { t.Stretch().Label("", 26, kTitle, TextAnchor::MiddleLeft); });
     });
+    // Over the skill block, clear: it takes the pointer for the skill tooltip (a tap goes on to the card).
     card.Child("DescName", [](UiBuilder& d) {
-        TopLeft(d, 14, 188, 80, 136);
+        TopLeft(d, 14, 188, 412, 136).Image(Color::clear());
         d.Child("Desc", [](UiBuilder& t) { t.Stretch().Label("", 18, kText).Active(false); });
     });
     card.Child("Image", [](UiBuilder& i) {
@@ -84,6 +85,7 @@ void BuildCard(UiBuilder& card) {
         s.Child("Caption", [](UiBuilder& c) {
             TopLeft(c, 90, 4, 300, 22);
             TermLabel(c, "BossSkill", 18, kTextDim, TextAnchor::MiddleLeft);
+            c.Get<engine::Text>()->raycastTarget = false;
         });
         s.Child("IconBack", [](UiBuilder& b) {
             TopLeft(b, 10, 34, 68, 68).Image(kCardEdge, RoundedSprite());

@@ -18,6 +18,7 @@
 #include "game/flow/SpawnManager.h"
 #include "game/skills/HeroSkill.h"
 #include "game/ui/HeroPortrait.h"
+#include "game/ui/UITooltipSlotSkill.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -165,6 +166,8 @@ void PanelBoss::BuildCards(bool raid) {
         if (tooltip) {
             engine::Transform* d = tooltip->transform()->Find("Desc");
             SetDescText(d ? d->gameObject()->GetComponent<engine::Text>() : nullptr, desc);
+            UITooltipSlotSkill::SetSkill(*tooltip, "SkillName" + abil->unitKeyString, desc,
+                                         skill ? skill->skillIcon : nullptr);
             tooltip->name = "SkillName" + abil->unitKeyString;
         }
         GameObject* skillBlock = ChildAt(card, 6);

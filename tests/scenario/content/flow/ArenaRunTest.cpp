@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/ui/Selectable.h"
+#include "game/battle/HeroAbillity.h"
 #include "game/battle/HeroInfo.h"
 #include "game/data/ItemManager.h"
 #include "game/flow/ArenaModeManager.h"
@@ -16,6 +19,8 @@
 #include "game/flow/MissionManager.h"
 #include "game/ui/ItemSelectPopup.h"
 #include "game/ui/PanelResult.h"
+#include "game/ui/PanelSynergy.h"
+#include "game/ui/UITooltipSlot.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
 namespace {
@@ -120,6 +125,54 @@ TEST_F(ArenaRunTest, ARunStartsFromNothingEvenAfterARunThatLeftHeroes) {
     EXPECT_EQ(arena->curStage, 3);
     Entry()->OpenArenaMode();
     EXPECT_FALSE(Entry()->btn->interactable);
+}
+
+// The arena screen's synergy list counts the run's heroes, not the player's own board, and follows a
+// hero picked while it is open.
+TEST_F(ArenaRunTest, TheArenaScreensSynergyListCountsTheRunsHeroes) {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(OpeningPicks());
+    EXPECT_FALSE(ZRGameManager::instance->homeSynergyPanel->activeSelf()) << "the home list is hidden";
+    ASSERT_TRUE(Tap(Child(ArenaScreen(), "SynergyHome/SynergyBtn")));
+    auto* list = Child(ArenaScreen(), "SynergyHome/PanelSynergy")->GetComponent<PanelSynergy>();
+    ASSERT_TRUE(list->gameObject()->activeInHierarchy());
+    // By tribe with a row: the distinct kinds of the run's heroes; and the counts the shown rows read.
+    auto expected = [this, list] {
+        std::map<TRIBE, std::set<std::string>> kinds;
+        for (auto& [key, hero] : Legion()->dicHeroTreeObjectArena) {
+            const std::string& kind = hero->GetComponent<HeroInfo>()->unitKey;
+            auto* abil = Legion()->unitDB.Find(kind)->get()->GetComponent<HeroAbillity>();
+            for (TRIBE t : {abil->trube, abil->trube1, abil->trube2})
+                if (t != TRIBE::None && t != TRIBE::Enemy) kinds[t].insert(kind);
+        }
+        std::map<TRIBE, std::string> counts;
+        for (engine::Transform* t : list->synergyPanelOut->transform()->children()) {
+            TRIBE tribe = t->gameObject()->GetComponent<UITooltipSlot>()->tribe;
+            if (kinds.count(tribe)) counts[tribe] = std::to_string(kinds[tribe].size());
+        }
+        return counts;
+    };
+    auto shown = [list] {
+        std::map<TRIBE, std::string> counts;
+        for (engine::Transform* t : list->synergyPanelOut->transform()->children()) {
+            if (!t->gameObject()->activeSelf()) continue;
+            counts[t->gameObject()->GetComponent<UITooltipSlot>()->tribe] =
+                Child(t->gameObject(), "CountFrame/Count")->GetComponent<engine::Text>()->text;
+        }
+        return counts;
+    };
+    std::map<TRIBE, std::string> before = expected();
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(shown(), before);
+    // A later offer's pick, the list still open.
+    size_t roster = Legion()->dicHeroTreeObjectArena.Count();
+    heroes->OpenSelect(1);
+    ASSERT_TRUE(Tap(FirstCardBtn(heroes->townPanel.get())));
+    ASSERT_GT(Legion()->dicHeroTreeObjectArena.Count(), roster) << "the seed's pick is a new kind";
+    ASSERT_NE(expected(), before);
+    EXPECT_EQ(shown(), expected());
+    ASSERT_TRUE(Tap(Child(list->gameObject(), "BtnClose")));
+    EXPECT_FALSE(list->gameObject()->activeSelf());
 }
 
 TEST_F(ArenaRunTest, TheOffersFollowTheScheduleOfTheClearedStages) {

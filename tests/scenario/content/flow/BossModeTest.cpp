@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/HeroAbillity.h"
 #include "game/battle/UnitSet.h"
 #include "game/flow/BossModeManager.h"
 #include "game/flow/RewardManager.h"
 #include "game/flow/SpawnManager.h"
 #include "game/ui/PanelBoss.h"
+#include "game/ui/UISkillTooltip.h"
 #include "tests/game/flow/QuestProbe.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
@@ -203,6 +206,39 @@ TEST_F(BossModeTest, AnotherSelectionChangesNoLevelButStillReturnsToTheSingleSta
     EXPECT_EQ(spawn->builtSingleStage, 2);
     EXPECT_EQ(StageLabel(), "Stage 3");
     EXPECT_EQ(rec.curStage, 2);
+}
+
+// The pointer on a card's skill shows the skill tooltip with the card's own description; a tap there
+// still picks the boss.
+TEST_F(BossModeTest, ACardsSkillShowsItsTooltipAndATapOnItPicksTheBoss) {
+    Levels(false).assign(10, 0);
+    Levels(false)[0] = 1;
+    std::vector<GameObject*> cards = OpenTab(false);
+    ASSERT_FALSE(cards.empty());
+    GameObject* card = cards[0];
+    const std::string key = LegionManager::instance->unitDB.Find(spawn->enemyBossModeKey[0])
+                                ->get()
+                                ->GetComponent<HeroAbillity>()
+                                ->unitKeyString;
+    GameObject* slot = Child(card, ("SkillName" + key).c_str());
+    ASSERT_NE(slot, nullptr) << "the tooltip slot is named for the skill";
+    const std::string desc =
+        card->transform()->GetChild(6)->GetChild(5)->gameObject()->GetComponent<engine::Text>()->text;
+    ASSERT_FALSE(desc.empty());
+    engine::Canvas::ForceUpdateCanvases();
+    engine::Rect r = slot->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::EventSystem::current->InjectPointerMove({r.x + r.width / 2, r.y + r.height / 2});
+    Run(1);
+    UISkillTooltip* tooltip = UISkillTooltip::instance;
+    ASSERT_TRUE(tooltip && tooltip->Shown());
+    EXPECT_EQ(tooltip->text1->text, desc);
+    EXPECT_FALSE(tooltip->name1->text.empty());
+    EXPECT_NE(tooltip->name1->text, "SkillName" + key) << "the title is the skill's translated name";
+    ASSERT_TRUE(Tap(slot));
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(boss->curSelect, BossPanelSelect::Boss);
+    EXPECT_EQ(boss->curBossIdx, 0);
+    EXPECT_FALSE(tooltip->Shown()) << "the panel closing hides the tooltip";
 }
 
 // One boss battle as a player fights it: the Boss button, the first open card, the home start, the
