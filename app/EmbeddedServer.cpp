@@ -1,7 +1,10 @@
 // EmbeddedServer: storage, core and HTTP server of legion-server, inside the game process.
 #include "app/EmbeddedServer.h"
 
+#include <chrono>
+
 #include "server/core/BackendCore.h"
+#include "server/core/PracticeOpponents.h"
 #include "server/http/HttpServer.h"
 #include "server/storage/Storage.h"
 
@@ -12,6 +15,10 @@ std::unique_ptr<EmbeddedServer> EmbeddedServer::Start(const std::string& dataDir
     if (!storage) return nullptr;
     try {
         storage->SetTitleData("CurrentVersion", LEGION_VERSION);
+        // PvP and the boards have opponents on one machine.
+        SeedPracticeOpponents(*storage, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count());
     } catch (const StorageError& e) {
         if (error) *error = e.what();
         return nullptr;

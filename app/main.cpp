@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     app.add_option("--stages", opt.stages, "Headless: stop after N battles (0: no limit; default 10)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--mode", opt.mode,
-                   "Headless: the mode to play: single, arena, boss or raid (default single)")
+                   "Headless: the mode to play: single, arena, boss, raid or pvp (default single)")
         ->check(CLI::IsMember({"single", "arena", "boss", "raid"}));
     app.add_option("--seed", opt.seed, "Seed of the shared random generator")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir, "Where the save and the log are kept");

@@ -8,6 +8,7 @@
 
 #include "content/scenes/Scenes.h"
 #include "content/ui/PanelHomeLayout.h"
+#include "content/ui/PanelPvpLayout.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -35,6 +36,7 @@
 #include "game/ui/PanelHero.h"
 #include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/PopupMsg.h"
+#include "game/ui/PvpModePanel.h"
 #include "game/ui/TownSelectPopup.h"
 #include "game/ui/UITutorial.h"
 
@@ -116,8 +118,11 @@ bool HeadlessPlayer::Tap(const GameObject* go) {
 }
 
 bool HeadlessPlayer::ParseMode(const std::string& text, Mode& mode) {
-    const std::pair<const char*, Mode> modes[] = {
-        {"single", Mode::Single}, {"arena", Mode::Arena}, {"boss", Mode::Boss}, {"raid", Mode::Raid}};
+    const std::pair<const char*, Mode> modes[] = {{"single", Mode::Single},
+                                                  {"arena", Mode::Arena},
+                                                  {"boss", Mode::Boss},
+                                                  {"raid", Mode::Raid},
+                                                  {"pvp", Mode::Pvp}};
     for (const auto& [name, m] : modes) {
         if (text == name) {
             mode = m;
@@ -146,9 +151,56 @@ void HeadlessPlayer::Step() {
     if (Result() || Popups() || ModePopups() || inBattle_) return;
     if (mode_ == Mode::Arena) {
         Arena();
-    } else {
+    } else if (mode_ != Mode::Pvp || !Pvp()) {
         Home();
     }
+}
+
+bool HeadlessPlayer::Pvp() {
+    CtrHome* lobby = Lobby();
+    auto* pvp = dynamic_cast<PvpModePanel*>(lobby->panelBase[kPanelPvp].get());
+    if (!pvp) return false;
+    if (Shown(pvp->pvpExitPanel.get())) {
+        Tap(Child(pvp->pvpExitPanel.get(), "Window/ConfirmBtn"));
+        return true;
+    }
+    GameObject* main =
+        lobby->panelBase[kPanelPvPMain] ? lobby->panelBase[kPanelPvPMain]->gameObject() : nullptr;
+    if (Shown(main)) {
+        if (pvpFought_) {
+            Tap(Child(main, "ExitBtn"));
+            return true;
+        }
+        // The opponent is still loading: wait.
+        if (!Pressable(dynamic_cast<engine::Button*>(pvp->battleBtn.get()))) return true;
+        pvpOpponent_ = pvp->enemyNameInfo ? engine::StripRichText(pvp->enemyNameInfo->text) : std::string();
+        battleStart_ = engine::Time::timeAsDouble();
+        inBattle_ = Tap(pvp->battleBtn->gameObject());
+        pvpFought_ = inBattle_;
+        return true;
+    }
+    if (Shown(pvp->gameObject())) {
+        if (Pressable(dynamic_cast<engine::Button*>(pvp->btn.get()))) {
+            pvpStarted_ = true;
+            pvpFought_ = false;
+            rosterDone_ = false;
+            treeDone_ = false;
+            forgeDone_ = false;
+            Tap(pvp->btn->gameObject());
+        } else if (SaveManager::instance->severData.arenaScroll <= 0) {
+            Finish("pvp: no arena ticket left");
+        } else if (pvp->versionText && Shown(pvp->versionText->gameObject())) {
+            Finish("pvp: the server's version differs from this app's");
+        }
+        return true;
+    }
+    // Home again after a start that found no opponent (its ticket came back).
+    if (pvpStarted_ && !pvpFought_) {
+        Finish("pvp: no opponent could be loaded");
+        return true;
+    }
+    pvpStarted_ = false;
+    return false;
 }
 
 void HeadlessPlayer::Intro() {
@@ -218,11 +270,13 @@ bool HeadlessPlayer::Popups() {
 bool HeadlessPlayer::Result() {
     ZRGameManager* flow = ZRGameManager::instance;
     if (!flow) return false;
-    for (GameObject* panel : {flow->panelPlayerWin.get(), flow->panelPlayerLose.get(),
-                              flow->panelPlayerWinArena.get(), flow->panelPlayerLoseArena.get()}) {
+    for (GameObject* panel :
+         {flow->panelPlayerWin.get(), flow->panelPlayerLose.get(), flow->panelPlayerWinArena.get(),
+          flow->panelPlayerLoseArena.get(), flow->panelPlayerWinPvp.get(), flow->panelPlayerLosePvp.get()}) {
         if (!Shown(panel)) continue;
         if (inBattle_)
-            PrintResult(panel == flow->panelPlayerWin.get() || panel == flow->panelPlayerWinArena.get());
+            PrintResult(panel == flow->panelPlayerWin.get() || panel == flow->panelPlayerWinArena.get() ||
+                        panel == flow->panelPlayerWinPvp.get());
         Tap(Child(panel, "Window/ContinueBtn"));
         return true;
     }
@@ -249,7 +303,12 @@ void HeadlessPlayer::PrintResult(bool win) {
         add("slot", r->unitSlot);
     }
     std::string where;
-    if (mode_ == Mode::Arena) {
+    if (mode_ == Mode::Pvp) {
+        int points = RewardManager::instance ? RewardManager::instance->rankPoint : 0;
+        where = "pvp vs " + pvpOpponent_;
+        rewards = "points " + std::string(points >= 0 ? "+" : "") + std::to_string(points) +
+                  (rewards.empty() ? "" : " " + rewards);
+    } else if (mode_ == Mode::Arena) {
         where = "arena run " + std::to_string(runs_) + " stage " + std::to_string(battleStage_ + 1);
     } else if (mode_ != Mode::Single) {
         where = std::string(mode_ == Mode::Boss ? "boss " : "raid ") + std::to_string(battleBoss_) + " lv " +
@@ -304,6 +363,15 @@ void HeadlessPlayer::Home() {
     }
     if (!treeDone_) {
         Tap(Child(home, "CastleBtn"));
+        return;
+    }
+    if (mode_ == Mode::Pvp) {
+        GameObject* button = Child(home, "PvpBtn");
+        if (!Pressable(button ? button->GetComponent<engine::Button>() : nullptr)) {
+            Finish("pvp: sign in first (--sign-in NAME)");
+            return;
+        }
+        Tap(button);
         return;
     }
     if (mode_ != Mode::Single && !bossChosen_) {

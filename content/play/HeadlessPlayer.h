@@ -24,12 +24,14 @@ namespace legion {
 // The other modes: arena enters with a ticket, picks the first castle, heroes and item offered,
 // starts, continues, takes the end reward and its item, and starts another run while tickets last
 // (lines "arena run R stage S"); boss and raid choose their tab's first open card and start from
-// home (lines "boss B lv L", "raid B lv L"). Without a ticket or an open card it prints one line and
-// is finished.
+// home (lines "boss B lv L", "raid B lv L"). PvP (signed in) takes the home screen's PvP button, starts
+// with a ticket, fights the opponent once it has loaded, claims the result and leaves to home (lines
+// "pvp vs NAME ... points P"). Without a ticket, an open card, a sign-in or an opponent it prints one
+// line and is finished.
 class HeadlessPlayer {
   public:
-    enum class Mode { Single, Arena, Boss, Raid };
-    // "single", "arena", "boss" or "raid"; false for any other text.
+    enum class Mode { Single, Arena, Boss, Raid, Pvp };
+    // "single", "arena", "boss", "raid" or "pvp"; false for any other text.
     static bool ParseMode(const std::string& text, Mode& mode);
 
     explicit HeadlessPlayer(std::FILE* out, std::string name = "Commander", Mode mode = Mode::Single)
@@ -66,6 +68,8 @@ class HeadlessPlayer {
     bool ModePopups();
     void Arena();
     void ChooseBoss();
+    // The PvP lobby or main screen when one is shown; false otherwise.
+    bool Pvp();
     void Finish(const char* line);
 
     std::FILE* out_;
@@ -84,6 +88,9 @@ class HeadlessPlayer {
     bool bossChosen_ = false;  // the boss army stands on the board
     int runs_ = 0;             // arena runs entered
     int battleBoss_ = 0;
+    bool pvpStarted_ = false;  // a PvP start of this cycle (its battle not yet fought)
+    bool pvpFought_ = false;   // the battle of this start was fought: leave
+    std::string pvpOpponent_;
     std::string signInName_, password_;
     int signInAttempts_ = 0;
     bool guestAfterRefusal_ = false;

@@ -1,4 +1,6 @@
 // GamePanels: which layout builds each of the lobby's 19 panels.
+#include <memory>
+
 #include "content/scenes/Scenes.h"
 #include "content/ui/PanelArenaLayout.h"
 #include "content/ui/PanelBossLayout.h"
@@ -11,6 +13,7 @@
 #include "content/ui/PanelInventoryLayout.h"
 #include "content/ui/PanelMissionLayout.h"
 #include "content/ui/PanelSettingsLayout.h"
+#include "content/ui/PanelPvpLayout.h"
 #include "content/ui/RankLayout.h"
 #include "content/ui/StageLayout.h"
 
@@ -18,8 +21,8 @@ namespace legion {
 
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
 // 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen), 4 (stage
-// picker), 5 (boss panel), 8 (collection), 9 (ranking), 12 (missions) and 13 (the forge), the status
-// bar's 6 (settings); the other numbers are free for the feature panels as they arrive.
+// picker), 5 (boss panel), 8 (collection), 9 (ranking), 12 (missions), 13 (the forge) and 14 (PvP), the
+// status bar's 6 (settings); the other numbers are free for the feature panels as they arrive.
 PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     PanelFactories f;
     f[kPanelHome] = [](engine::Transform* root) { return BuildPanelHome(root); };
@@ -40,6 +43,12 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     if (ctx.missions) {
         f[kPanelMission] = [ctx](engine::Transform* root) { return BuildPanelMission(root, *ctx.missions); };
     }
+    // The PvP main screen's controls belong to the PvP lobby's panel, built first.
+    auto pvp = std::make_shared<PvpModePanel*>(nullptr);
+    f[kPanelPvp] = [pvp](engine::Transform* root) { return *pvp = BuildPanelPvp(root); };
+    f[kPanelPvPMain] = [pvp](engine::Transform* root) -> PanelBase* {
+        return *pvp ? BuildPanelPvpMain(root, **pvp) : nullptr;
+    };
     if (ctx.speed) {
         f[kPanelGame] = [ctx](engine::Transform* root) { return BuildPanelGame(root, *ctx.speed); };
     }

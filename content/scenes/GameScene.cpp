@@ -14,18 +14,21 @@
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/HeroSelectLayout.h"
+#include "content/ui/MailboxLayout.h"
 #include "content/ui/OnlinePopupsLayout.h"
 #include "content/ui/OverlayLayout.h"
 #include "content/ui/PanelCastleLayout.h"
 #include "content/ui/PanelCastleSkillLayout.h"
 #include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelMeterLayout.h"
+#include "content/ui/PanelPvpLayout.h"
 #include "content/ui/PanelSynergyLayout.h"
 #include "content/ui/PortraitRig.h"
 #include "content/ui/RankLayout.h"
 #include "content/ui/ResultPanelLayout.h"
 #include "content/ui/RewardIconLayout.h"
 #include "content/ui/TownSelectLayout.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -52,8 +55,10 @@
 #include "game/flow/StartModeManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/AdManager.h"
+#include "game/online/InventoryManager.h"
 #include "game/online/PlayFabLadder.h"
 #include "game/online/PlayFabSaveData.h"
+#include "game/online/PvPEnemyDataManager.h"
 
 namespace legion {
 
@@ -244,6 +249,37 @@ void WireOnline(const LobbyObjects& lobby, PlayFabLadder& ladder, CastleHPUpdate
     }
 }
 
+// The gift mailbox: its dialog and the home screen's Mailbox button (it needs the backend).
+void WireMailbox(const LobbyObjects& lobby, InventoryManager& mailbox) {
+    BuildMailbox(lobby.popupRoot, mailbox);
+    mailbox.sound = engine::ClipLibrary::Get("GetItem");
+    PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get();
+    engine::Transform* b = home ? home->transform()->Find("MailBtn") : nullptr;
+    if (!b) {
+        engine::Debug::LogError("GameScene: the home screen has no Mailbox button");
+        return;
+    }
+    engine::Ref<InventoryManager> ref(&mailbox);
+    b->gameObject()->GetComponent<ButtonBase>()->onClick.AddListener([ref] {
+        if (ref) ref->OpenMailPanel();
+    });
+    lobby.ctrHome->listBtnNetwork.emplace_back(b->gameObject()->GetComponent<ButtonBase>());
+}
+
+// The PvP lobby: its opponent list, its manager and the home screen's PvP button (it needs the backend).
+void WirePvp(const LobbyObjects& lobby, PvPEnemyDataManager& manager) {
+    auto* panel = dynamic_cast<PvpModePanel*>(lobby.ctrHome->panelBase[kPanelPvp].get());
+    if (!panel) {
+        engine::Debug::LogError("GameScene: panel {} is not the PvP lobby", kPanelPvp);
+        return;
+    }
+    manager.pvpModePanel = panel;
+    panel->panelRank = dynamic_cast<PanelRank*>(lobby.ctrHome->panelBase[kPanelRank].get());
+    PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get();
+    if (engine::Transform* b = home ? home->transform()->Find("PvpBtn") : nullptr)
+        lobby.ctrHome->listBtnNetwork.emplace_back(b->gameObject()->GetComponent<ButtonBase>());
+}
+
 // The battle screen's parts that live outside panel 11: the castle bars (a band drawn under the
 // panels, so that a full-screen panel such as the roster covers it), the meters and the synergy list in
 // the panel's holder, the result panels and their reward icons.
@@ -328,6 +364,11 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     modes.synergy = synergy;
     wake.Add<AdManager>("AdManager");
     auto* ladder = wake.Add<PlayFabLadder>("PlayFabLadder");
+    auto* mailbox = wake.Add<InventoryManager>("InventoryManager");
+    auto* pvp = wake.Add<PvPEnemyDataManager>("PvPEnemyDataManager");
+    pvp->legionManager = legion;
+    pvp->castleManager = castles;
+    pvp->rankImageList = PvpBadges();
     wake.Add<TestManager>("TestManager")->testData = sheets.test;
 
     // Stage 3: the lobby canvas; its controller wakes after the managers it calls.
@@ -375,6 +416,8 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     save->missionManager = missions;
     for (CastleSkills* s : castleSkills) save->castleSkills.emplace_back(s);
     WireOnline(out.lobby, *ladder, *hp, *save);
+    WireMailbox(out.lobby, *mailbox);
+    WirePvp(out.lobby, *pvp);
     out.saveManager = save;
 
     wake.WakeAll();

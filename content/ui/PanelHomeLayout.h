@@ -11,6 +11,7 @@ inline constexpr int kPanelHeroRoster = 1;
 inline constexpr int kPanelCastleView = 2;
 inline constexpr int kPanelStagePick = 4;
 inline constexpr int kPanelRank = 9;
+inline constexpr int kPanelPvp = 14;
 inline constexpr int kPanelForge = 13;
 inline constexpr int kPanelBoss = 5;
 inline constexpr int kPanelSettings = 6;  // opened from the status bar's "SettingsBtn"

@@ -10,6 +10,7 @@
 #include "game/flow/ArenaModeManager.h"
 #include "game/flow/BossModeManager.h"
 #include "game/flow/StageManager.h"
+#include "game/ui/PvpModePanel.h"
 #include "game/ui/UIMoveWinPanel.h"
 
 namespace legion {
@@ -135,6 +136,15 @@ void WireModeFollowUps(const ResultPanels& panels) {
     if (panels.loseArena) {
         panels.loseArena->followUps.push_back([] {
             if (ArenaModeManager::instance) ArenaModeManager::instance->OpenArenaModeReward();
+        });
+    }
+    // A PvP result's button claims its reward and leaves PvP (one battle per start).
+    for (PanelResult* panel : {panels.winPvp, panels.losePvp}) {
+        if (!panel) continue;
+        panel->followUps.push_back([] {
+            if (!PvpModePanel::instance) return;
+            PvpModePanel::instance->GetReward();
+            PvpModePanel::instance->ExitPvpMode();
         });
     }
 }

@@ -11,15 +11,10 @@
 
 namespace engine {
 
-// Unlocking a container item of the player's inventory (a gift): the instance is spent by one use
-// and its contents are granted on the backend.
-struct UnlockContainerRequest {
-    std::string catalogVersion;
-    std::string containerItemInstanceId;
-};
-struct UnlockContainerReply {
-    std::vector<legion::api::InventoryItem> grantedItems;
-};
+// Unlocking a container item of the player's inventory (a gift): one use is spent under the request's
+// claim id, which the backend applies once (a re-sent claim answers alreadyApplied).
+using UnlockContainerRequest = legion::api::UnlockContainerRequest;
+using UnlockContainerReply = legion::api::UnlockContainerReply;
 struct AddCurrencyReply {
     std::string virtualCurrency;
     int32_t balance = 0;

@@ -97,10 +97,10 @@ void RemoteBackend::GetInventory(OnAnswer<api::InventoryReply> onAnswer, OnError
     Call<api::InventoryReply>(api::kGetInventory, "{}", std::move(onAnswer), std::move(onError));
 }
 
-void RemoteBackend::UnlockContainer(const UnlockContainerRequest&, OnAnswer<UnlockContainerReply>,
-                                    OnError onError) {
-    // No route yet: the server's answer for an unknown route (404) is the error road.
-    Call<api::EmptyReply>(api::kUnlockContainer, "{}", {}, std::move(onError));
+void RemoteBackend::UnlockContainer(const UnlockContainerRequest& request,
+                                    OnAnswer<UnlockContainerReply> onAnswer, OnError onError) {
+    Call<UnlockContainerReply>(api::kUnlockContainer, api::Encode(request), std::move(onAnswer),
+                               std::move(onError));
 }
 
 void RemoteBackend::AddCurrency(const api::AddCurrencyRequest& request, OnAnswer<AddCurrencyReply>,

@@ -11,6 +11,7 @@
 #include "game/flow/CastleManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
+#include "game/online/PvPEnemyDataManager.h"
 #include "game/ui/PanelRank.h"
 
 namespace legion {
@@ -137,7 +138,8 @@ void CastleHPUpdater::UpdateInfoBtn() {
 }
 
 void CastleHPUpdater::SetRankImage() {
-    const engine::Prefab* badge = hooks.curPvpImage ? hooks.curPvpImage() : nullptr;
+    const engine::Prefab* badge =
+        PvPEnemyDataManager::instance ? PvPEnemyDataManager::instance->GetCurPvpImage() : nullptr;
     for (engine::GameObject* anchor :
          {pvpImagePlay.get(), pvpImageMain.get(), pvpImageArena.get(), pvpImagePvp.get()}) {
         if (!anchor) continue;

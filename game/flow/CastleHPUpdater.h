@@ -21,9 +21,8 @@ class CastleHPUpdater : public engine::Behaviour, public engine::HookOwner {
   public:
     // Collaborators of later subsystems (scene wiring); an unset one is skipped.
     struct Hooks {
-        std::function<const engine::Prefab*()> curPvpImage;  // PvPEnemyDataManager::GetCurPvpImage
-        std::function<void()> chatInit;                      // PhotonChat::Init
-        LEGION_HOOKS(curPvpImage, chatInit)
+        std::function<void()> chatInit;  // PhotonChat::Init
+        LEGION_HOOKS(chatInit)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

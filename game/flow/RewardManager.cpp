@@ -10,6 +10,7 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/BossModeManager.h"
 #include "game/flow/CastleManager.h"
+#include "game/ui/PvpModePanel.h"
 
 namespace legion {
 
@@ -207,7 +208,8 @@ void RewardManager::SetBossStageReward(int stageLv, bool isClear, BossPanelSelec
 
 void RewardManager::SetPvPStageReward(bool isClear) {
     Reset(RewardSource::PvP);
-    rankPoint = hooks.curRankPoint ? hooks.curRankPoint(isClear) : 0;
+    // The PvP panel's rank-point change for the result (0 without the panel).
+    rankPoint = PvpModePanel::instance ? PvpModePanel::instance->GetCurRankPoint(isClear) : 0;
     gem = GetPvPModeRewardGem(isClear);
     ruby = GetPvPModeRewardRuby(isClear);
 }

@@ -23,19 +23,10 @@ enum class BossPanelSelect : int { Boss = 0, Raid = 1, Infi = 2 };
 // A setter fills the record and marks it pending; GetReward grants a pending record once and
 // leaves the amounts in place (the panels keep showing them). So a second press of a result
 // panel's button, or a second end signal's follow-up, grants nothing more.
-class RewardManager : public engine::Behaviour, public engine::HookOwner {
+class RewardManager : public engine::Behaviour {
   public:
     // Which setter filled the pending record; None once it has been granted.
     enum class RewardSource : int { None, Single, Boss, PvP, Arena, LevelUp };
-
-    // Collaborators of later subsystems (scene wiring).
-    struct Hooks {
-        // The PvP panel's rank-point change for a result (PvpModePanel::GetCurRankPoint); unset: 0.
-        std::function<int(bool isWin)> curRankPoint;
-        LEGION_HOOKS(curRankPoint)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     std::shared_ptr<const SingleStageReward> singelStageData;
     std::shared_ptr<const BossStageReward> bossStageData;

@@ -22,6 +22,7 @@
 #include "game/flow/RewardManager.h"
 #include "game/flow/SpeedManager.h"
 #include "game/online/PlayFabLogin.h"
+#include "game/online/PvPEnemyDataManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/PanelResult.h"
@@ -143,8 +144,8 @@ void ZRGameManager::StartStage(GAME_MODE gameMode) {
         Debug::LogWarning("ZRGameManager.StartStage: no castle skill object for race {}", race);
     }
     if (isPvPMode) {
-        int enemyRace =
-            CastleManager::GetCastleIdx(hooks.pvpCastleName ? hooks.pvpCastleName() : std::string());
+        int enemyRace = CastleManager::GetCastleIdx(
+            PvPEnemyDataManager::instance ? PvPEnemyDataManager::instance->curCastleName : std::string());
         curCastleSkillsEnemy = SkillsOfRace(enemyRace);
         if (curCastleSkillsEnemy) {
             curCastleSkillsEnemy->isEnemy = true;
@@ -226,7 +227,7 @@ void ZRGameManager::PopUpPlayerWinPanel() {
             reward->SetPvPStageReward(true);
             reward->MakeCurrentRewardIcon(pvpReward.get());
         }
-        if (hooks.pvpAfterWin) hooks.pvpAfterWin();
+        if (PvPEnemyDataManager* pvp = PvPEnemyDataManager::instance) pvp->AfterWin();
     } else {
         ShowPanel(panelPlayerWin.get());
         if (reward) {
@@ -271,7 +272,7 @@ void ZRGameManager::PopUpPlayerLosePanel() {
             reward->SetPvPStageReward(false);
             reward->MakeCurrentRewardIcon(pvpRewardLose.get());
         }
-        if (hooks.pvpAfterLose) hooks.pvpAfterLose();
+        if (PvPEnemyDataManager* pvp = PvPEnemyDataManager::instance) pvp->AfterLose();
         EndGame(false);
     } else {
         ShowPanel(panelPlayerLose.get());

@@ -37,13 +37,10 @@ class ZRGameManager : public engine::Behaviour, public engine::HookOwner {
     // services (scene wiring); an unset one is skipped. The lobby screens are switched through the
     // current CtrHome; the arena run and the boss mode are their managers' instances.
     struct Hooks {
-        std::function<void()> closeSelectPanel;      // PanelSelect::Close
-        std::function<std::string()> pvpCastleName;  // PvPEnemyDataManager::curCastleName
-        std::function<void()> pvpAfterWin;           // PvPEnemyDataManager::AfterWin
-        std::function<void()> pvpAfterLose;          // PvPEnemyDataManager::AfterLose
+        std::function<void()> closeSelectPanel;  // PanelSelect::Close
         // The crash-report and analytics dependency check; returns its status (0: available).
         std::function<int()> checkAnalytics;
-        LEGION_HOOKS(closeSelectPanel, pvpCastleName, pvpAfterWin, pvpAfterLose, checkAnalytics)
+        LEGION_HOOKS(closeSelectPanel, checkAnalytics)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }

@@ -8,6 +8,7 @@
 #include "game/online/PlayFabSaveData.h"
 #include "game/online/ServiceReport.h"
 #include "game/ui/PanelRank.h"
+#include "game/ui/PvpModePanel.h"
 
 namespace legion {
 
@@ -110,7 +111,7 @@ void PlayFabLadder::MakeListLeaderBoardAroundRange(const std::string& ladderMode
         [self](const api::LeaderboardReply& r) {
             if (!self) return;
             if (self->rankPanel) self->rankPanel->AfterGetRankAround(r.entries);
-            if (self->hooks.pvpMakePanelInfo) self->hooks.pvpMakePanelInfo(r.entries);
+            if (PvpModePanel* pvp = PvpModePanel::instance) pvp->MakePanelInfo(r.entries);
         },
         FailureCallback);
 }

@@ -15,7 +15,7 @@ namespace legion {
 
 class PanelRank;
 
-class PlayFabLadder : public engine::Behaviour, public engine::HookOwner {
+class PlayFabLadder : public engine::Behaviour {
   public:
     static constexpr const char* kSingle = "Single_Publish";
     static constexpr const char* kArena = "Arena_Publish";
@@ -26,14 +26,6 @@ class PlayFabLadder : public engine::Behaviour, public engine::HookOwner {
     static inline engine::Ref<PlayFabLadder> instance;  // set by every ladder that wakes
 
     engine::Ref<PanelRank> rankPanel;
-    struct Hooks {
-        // PvpModePanel::MakePanelInfo with the around answer of MakeListLeaderBoardAroundRange (the PvP
-        // lobby's wiring; unset until it exists: the answer then only rebuilds the opponent list).
-        std::function<void(const std::vector<legion::api::LeaderboardEntry>&)> pvpMakePanelInfo;
-        LEGION_HOOKS(pvpMakePanelInfo)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     void Awake() override;
 

@@ -2,12 +2,16 @@
 #include "game/ui/PanelRank.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/SaveManager.h"
+#include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabLadder.h"
 #include "game/online/PlayFabSaveData.h"
+#include "game/online/PvPEnemyDataManager.h"
 #include "game/ui/ListRows.h"
+#include "game/ui/PvpModePanel.h"
 #include "game/ui/UserInfoPanel.h"
 
 namespace legion {
@@ -181,6 +185,68 @@ void PanelRank::AfterGetRankAround(const std::vector<api::LeaderboardEntry>& ent
         userPvpNameList.push_back(e.displayName.value_or(""));
         isAlready.push_back(false);
     }
+}
+
+bool PanelRank::LoadRandomUserDataInList() {
+    ++pickNumber_;
+    std::vector<size_t> open;
+    for (size_t i = 0; i < isAlready.size() && i < userPvpIdList.size(); ++i) {
+        if (!isAlready[i]) open.push_back(i);
+    }
+    if (open.empty()) {
+        Debug::Log("PanelRank: every listed opponent was tried");
+        return false;
+    }
+    size_t chosen = open[size_t(engine::Random::Range(0, int(open.size())))];
+    isAlready[chosen] = true;
+    curUserIdx = int(chosen);
+    LoadUserDataCustom(userPvpIdList[chosen]);
+    return true;
+}
+
+void PanelRank::LoadUserDataCustom(const std::string& userId) {
+    if (ZRGameManager* flow = ZRGameManager::instance) flow->isPvPMode = true;
+    PlayFabSaveData* cloud = PlayFabSaveData::instance;
+    if (!cloud || !cloud->isLogin || !cloud->isServer) return;
+    if (PvpModePanel* panel = PvpModePanel::instance) panel->OnPickSent();
+    engine::Ref<PanelRank> self(this);
+    int pick = pickNumber_;
+    cloud->ReadPublicRecord(
+        userId,
+        [self, pick, userId](std::optional<SaveManager::ServerSaveData> record) {
+            if (self) self->TakeOpponent(pick, userId, std::move(record));
+        },
+        [self, pick](const engine::ServiceError& e) {
+            Debug::LogWarning("Got error retrieving user data: {} {}", e.code, e.message);
+            if (self) self->PickAgain(pick);
+        });
+}
+
+void PanelRank::TakeOpponent(int pick, const std::string& userId,
+                             std::optional<SaveManager::ServerSaveData> record) {
+    PvpModePanel* panel = PvpModePanel::instance;
+    if (pick != pickNumber_ || (panel && !panel->AcceptsOpponents())) {
+        Debug::Log("PanelRank: the answer for {} came after a newer pick or the battle start; dropped",
+                   userId);
+        return;
+    }
+    if (!record) {
+        PickAgain(pick);
+        return;
+    }
+    PvPEnemyDataManager* enemy = PvPEnemyDataManager::instance;
+    if (!enemy || !enemy->LoadEnemyData(*record, userId)) {
+        PickAgain(pick);
+        return;
+    }
+    if (userInfoPanel) userInfoPanel->curData = *record;
+    if (panel) panel->OnOpponentAccepted(curUserIdx);
+}
+
+void PanelRank::PickAgain(int pick) {
+    PvpModePanel* panel = PvpModePanel::instance;
+    if (pick != pickNumber_ || (panel && !panel->AcceptsOpponents())) return;
+    if (!LoadRandomUserDataInList() && panel) panel->OnNoOpponentLeft();
 }
 
 }  // namespace legion

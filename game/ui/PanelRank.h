@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/services/Backend.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/data/SaveManager.h"
 #include "game/ui/PanelBase.h"
 
 namespace legion {
@@ -62,12 +64,22 @@ class PanelRank : public PanelBase {
     void SetDisplayName(const std::string& displayName);
     void LoadPvpUserList() {}
     void AfterGetRankAround(const std::vector<legion::api::LeaderboardEntry>& entries);
+    // Picks an untried opponent uniformly and reads it; false when none is left. A failed or unusable
+    // read picks again. Only the latest pick's answer acts.
+    bool LoadRandomUserDataInList();
+    void LoadUserDataCustom(const std::string& userId);
+    // Answers of earlier picks act no more.
+    void CancelPick() { ++pickNumber_; }
 
     // The value column: chapter-stage on tab 0 (21 stages a chapter, from 1-1), the number otherwise.
     static std::string ValueText(int tab, int value);
 
   private:
     void ClearList(int tab);
+    // A pick's answer: the opponent fielded, or another pick.
+    void TakeOpponent(int pick, const std::string& userId, std::optional<SaveManager::ServerSaveData> record);
+    void PickAgain(int pick);
+    int pickNumber_ = 0;
 };
 
 }  // namespace legion

@@ -7,6 +7,7 @@ namespace legion {
 
 class PanelHome : public PanelBase {};
 class PanelArenaMain : public PanelBase {};
+class PanelPvpMain : public PanelBase {};
 class PanelHeroes : public PanelBase {};
 class PanelBattlePass : public PanelBase {};
 class PanelRanking : public PanelBase {};

@@ -245,32 +245,50 @@ std::string Encode(const ServerTimeReply& v) {
 }
 LEGION_DECODE(ServerTimeReply, Read(j, "time", v.time))
 
+namespace {
+json ItemJson(const InventoryItem& i) {
+    json o = {
+        {"itemId", i.itemId}, {"itemInstanceId", i.itemInstanceId}, {"catalogVersion", i.catalogVersion}};
+    if (i.remainingUses) o["remainingUses"] = *i.remainingUses;
+    return o;
+}
+void ReadItem(const json& e, InventoryItem& i) {
+    Read(e, "itemId", i.itemId);
+    Read(e, "itemInstanceId", i.itemInstanceId);
+    Read(e, "catalogVersion", i.catalogVersion);
+    Read(e, "remainingUses", i.remainingUses);
+}
+}  // namespace
+
 std::string Encode(const InventoryReply& v) {
     json items = json::array();
-    for (const auto& i : v.inventory) {
-        json o = {
-            {"itemId", i.itemId}, {"itemInstanceId", i.itemInstanceId}, {"catalogVersion", i.catalogVersion}};
-        if (i.remainingUses) o["remainingUses"] = *i.remainingUses;
-        items.push_back(std::move(o));
-    }
+    for (const auto& i : v.inventory) items.push_back(ItemJson(i));
     json currency = json::object();
     for (const auto& [code, amount] : v.virtualCurrency) currency[code] = amount;
     return Dump({{"inventory", items}, {"virtualCurrency", currency}});
 }
 LEGION_DECODE(
-    InventoryReply, ReadList(j, "inventory", v.inventory,
-                             [](const json& e, InventoryItem& i) {
-                                 Read(e, "itemId", i.itemId);
-                                 Read(e, "itemInstanceId", i.itemInstanceId);
-                                 Read(e, "catalogVersion", i.catalogVersion);
-                                 Read(e, "remainingUses", i.remainingUses);
-                             });
+    InventoryReply, ReadList(j, "inventory", v.inventory, ReadItem);
     if (auto it = j.find("virtualCurrency"); it != j.end() && it->is_object()) {
         for (auto& [code, amount] : it->items()) {
             if (!amount.is_number_integer()) throw BadShape{"currency '" + code + "' is not a number"};
             v.virtualCurrency.emplace_back(code, amount.get<int32_t>());
         }
     })
+
+std::string Encode(const UnlockContainerRequest& v) {
+    return Dump(
+        {{"catalogVersion", v.catalogVersion}, {"itemInstanceId", v.itemInstanceId}, {"claimId", v.claimId}});
+}
+LEGION_DECODE(UnlockContainerRequest, Read(j, "catalogVersion", v.catalogVersion);
+              Read(j, "itemInstanceId", v.itemInstanceId); Read(j, "claimId", v.claimId))
+
+std::string Encode(const UnlockContainerReply& v) {
+    return Dump({{"item", ItemJson(v.item)}, {"alreadyApplied", v.alreadyApplied}});
+}
+LEGION_DECODE(UnlockContainerReply,
+              if (auto it = j.find("item"); it != j.end() && it->is_object()) ReadItem(*it, v.item);
+              Read(j, "alreadyApplied", v.alreadyApplied))
 
 std::string Encode(const AddCurrencyRequest& v) {
     return Dump({{"virtualCurrency", v.virtualCurrency}, {"amount", v.amount}});

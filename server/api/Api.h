@@ -30,7 +30,8 @@ inline constexpr std::string_view kUpdateDisplayName = "/v1/profile/displayname"
 inline constexpr std::string_view kGetServerTime = "/v1/time";                       // {} -> ServerTimeReply
 inline constexpr std::string_view kGetInventory = "/v1/inventory/get";               // {} -> InventoryReply
 inline constexpr std::string_view kAddCurrency = "/v1/inventory/addcurrency";        // always refused (403)
-inline constexpr std::string_view kUnlockContainer = "/v1/inventory/unlock";         // not served yet (404)
+inline constexpr std::string_view kUnlockContainer =
+    "/v1/inventory/unlock";  // UnlockContainerRequest -> Reply
 
 // Limits the server enforces.
 inline constexpr size_t kMaxBodyBytes = 1024 * 1024;  // larger bodies get 413
@@ -61,6 +62,7 @@ inline constexpr std::string_view kForbidden = "Forbidden";                    /
 inline constexpr std::string_view kNotFound = "NotFound";                      // 404 route or account
 inline constexpr std::string_view kNameTaken = "NameTaken";                    // 409
 inline constexpr std::string_view kDataVersionMismatch = "DataVersionMismatch";  // 409
+inline constexpr std::string_view kGiftUsedUp = "GiftUsedUp";                    // 409 no use left
 inline constexpr std::string_view kBodyTooLarge = "BodyTooLarge";                // 413
 inline constexpr std::string_view kTooManyAttempts = "TooManyAttempts";          // 429
 inline constexpr std::string_view kInternal = "Internal";                        // 500
@@ -194,6 +196,19 @@ struct InventoryReply {
     std::vector<std::pair<std::string, int32_t>> virtualCurrency;
 };
 
+// Gift ids are "Kind_Amount"; claimId ([A-Za-z0-9_-]{1,64}, chosen by the client) is applied once per
+// player, so a claim re-sent after a lost answer spends nothing more and answers alreadyApplied. Only
+// the caller's own gifts can be claimed (another's: NotFound); no use left: GiftUsedUp.
+struct UnlockContainerRequest {
+    std::string catalogVersion;
+    std::string itemInstanceId;
+    std::string claimId;
+};
+struct UnlockContainerReply {
+    InventoryItem item;  // as it stands after the claim
+    bool alreadyApplied = false;
+};
+
 struct AddCurrencyRequest {
     std::string virtualCurrency;
     int32_t amount = 0;
@@ -225,6 +240,8 @@ LEGION_API_CODEC(UpdateDisplayNameRequest)
 LEGION_API_CODEC(DisplayNameReply)
 LEGION_API_CODEC(ServerTimeReply)
 LEGION_API_CODEC(InventoryReply)
+LEGION_API_CODEC(UnlockContainerRequest)
+LEGION_API_CODEC(UnlockContainerReply)
 LEGION_API_CODEC(AddCurrencyRequest)
 #undef LEGION_API_CODEC
 

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "server/core/BackendCore.h"
+#include "server/core/Crypto.h"
+#include "server/core/Names.h"
+#include "server/core/PracticeOpponents.h"
 #include "server/http/HttpServer.h"
 #include "server/storage/Storage.h"
 
@@ -58,6 +61,32 @@ bool SetTitles(Storage& s, const std::vector<std::string>& pairs) {
     return true;
 }
 
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The one way gifts enter a player's inventory: no HTTP route grants goods.
+int AddGift(Storage& s, const std::string& player, const std::string& item, int uses,
+            const std::string& catalog) {
+    if (!IsValidDataKey(item) || item.find('_') == std::string::npos) {
+        std::cerr << "legion-server: gift items are KIND_AMOUNT, e.g. Ruby_50; got " << item << "\n";
+        return 1;
+    }
+    if (!s.PlayerExists(player)) {
+        std::cerr << "legion-server: no player " << player << "\n";
+        return 1;
+    }
+    Gift g{item, RandomHex(8), catalog, uses};
+    if (!s.AddGift(player, g, NowMs())) {
+        std::cerr << "legion-server: the gift could not be stored\n";
+        return 1;
+    }
+    std::cout << "gift " << g.instanceId << " " << item << " x" << uses << " for " << player << "\n";
+    return 0;
+}
+
 int Serve(const std::string& listen, const std::string& db, const std::vector<std::string>& titles,
           const std::string& titleId, bool allowCustomId, const std::vector<std::string>& faults,
           int threads) {
@@ -92,7 +121,8 @@ int Serve(const std::string& listen, const std::string& db, const std::vector<st
     HttpServer server(core, httpOptions);
     for (const auto& f : faults) {
         if (!server.faults().Parse(f)) {
-            std::cerr << "legion-server: --fault wants ROUTE=delay:MS|fail:STATUS|drop, got " << f << "\n";
+            std::cerr << "legion-server: --fault wants ROUTE=delay:MS|fail:STATUS|drop|lose, got " << f
+                      << "\n";
             return 1;
         }
     }
@@ -127,7 +157,7 @@ int main(int argc, char** argv) {
     app.add_option("--title", titles, "title data KEY=VALUE to store before serving (repeatable)");
     app.add_option("--title-id", titleId, "the title id logins must name")->capture_default_str();
     app.add_flag("--allow-custom-id", allowCustomId, "development only: accept logins with a custom id");
-    app.add_option("--fault", faults, "test hook: ROUTE=delay:MS|fail:STATUS|drop (repeatable)");
+    app.add_option("--fault", faults, "test hook: ROUTE=delay:MS|fail:STATUS|drop|lose (repeatable)");
     app.add_option("--threads", threads, "worker threads for the calls")->check(CLI::Range(1, 256));
 
     // Admin commands open the database directly; none of them goes through HTTP.
@@ -139,6 +169,20 @@ int main(int argc, char** argv) {
     titleDelete->add_option("keys", deleteKeys, "KEY")->required();
     auto* titleList = app.add_subcommand("title-list", "print the title data as KEY=VALUE lines");
     auto* purge = app.add_subcommand("purge", "remove expired sessions, auth codes and failure counts");
+    auto* gift = app.add_subcommand("gift", "player gifts");
+    auto* giftAdd = gift->add_subcommand("add", "put a gift into a player's inventory");
+    gift->require_subcommand(1);
+    auto* seed = app.add_subcommand("seed", "add authored players");
+    auto* seedPractice =
+        seed->add_subcommand("practice", "the twenty practice opponents of the first PvP tiers");
+    seed->require_subcommand(1);
+    std::string giftPlayer, giftItem, giftCatalog = "Gifts";
+    int giftUses = 1;
+    giftAdd->add_option("--player", giftPlayer, "the player id")->required();
+    giftAdd->add_option("--item", giftItem, "KIND_AMOUNT: Diamond, Ruby, Chest or Steel, e.g. Ruby_50")
+        ->required();
+    giftAdd->add_option("--uses", giftUses, "how many times it can be claimed")->check(CLI::Range(1, 1000));
+    giftAdd->add_option("--catalog", giftCatalog, "catalog version")->capture_default_str();
 
     CLI11_PARSE(app, argc, argv);
 
@@ -163,12 +207,14 @@ int main(int argc, char** argv) {
             for (const auto& [k, v] : storage->TitleData()) std::cout << k << "=" << v << "\n";
             return 0;
         }
+        if (giftAdd->parsed()) return AddGift(*storage, giftPlayer, giftItem, giftUses, giftCatalog);
+        if (seedPractice->parsed()) {
+            std::cout << "added " << SeedPracticeOpponents(*storage, NowMs()) << " practice opponents\n";
+            return 0;
+        }
         if (purge->parsed()) {
             CoreOptions defaults;
-            auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-            int n = storage->PurgeExpired(now, defaults.session, defaults.failureWindowMs);
+            int n = storage->PurgeExpired(NowMs(), defaults.session, defaults.failureWindowMs);
             std::cout << "purged " << n << " rows\n";
             return 0;
         }

@@ -77,7 +77,7 @@ Reply BackendCore::Handle(std::string_view route, const std::string& ticket, std
                      route == api::kUpdateUserData || route == api::kUpdateStatistics ||
                      route == api::kGetLeaderboard || route == api::kGetLeaderboardAround ||
                      route == api::kUpdateDisplayName || route == api::kGetInventory ||
-                     route == api::kAddCurrency;
+                     route == api::kUnlockContainer || route == api::kAddCurrency;
         if (!known) return Error(404, e::kNotFound, "no such call");
 
         std::optional<std::string> caller;
@@ -91,7 +91,8 @@ Reply BackendCore::Handle(std::string_view route, const std::string& ticket, std
         if (route == api::kGetLeaderboard) return GetLeaderboard(body);
         if (route == api::kGetLeaderboardAround) return GetLeaderboardAround(*caller, body);
         if (route == api::kUpdateDisplayName) return UpdateDisplayName(*caller, body);
-        if (route == api::kGetInventory) return GetInventory();
+        if (route == api::kGetInventory) return GetInventory(*caller);
+        if (route == api::kUnlockContainer) return UnlockContainer(*caller, body);
         // Currency is granted only through validated receipts and gifts, never by the client.
         return Error(403, e::kForbidden, "currency cannot be added by a client");
     } catch (const StorageError& ex) {
@@ -341,9 +342,50 @@ Reply BackendCore::GetServerTime() {
     return Ok(api::ServerTimeReply{FormatUtc(Now())});
 }
 
-// The inventory holds nothing until gifts are granted to it; the reply keeps the wire shape.
-Reply BackendCore::GetInventory() {
-    return Ok(api::InventoryReply{});
+namespace {
+api::InventoryItem WireItem(const Gift& g) {
+    return {g.itemId, g.instanceId, g.catalogVersion, g.remainingUses};
+}
+bool IsValidClaimId(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (char ch : id) {
+        bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                  ch == '_' || ch == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+}  // namespace
+
+// The caller's gifts with uses left; currency lives in the player record, not here.
+Reply BackendCore::GetInventory(const std::string& caller) {
+    api::InventoryReply reply;
+    for (const Gift& g : storage_->Gifts(caller)) reply.inventory.push_back(WireItem(g));
+    return Ok(reply);
+}
+
+// One use of the caller's own gift. The client grants the goods before it asks (its save holds the
+// claim id), so a lost answer is re-sent with the same id and must spend nothing more.
+Reply BackendCore::UnlockContainer(const std::string& caller, std::string_view body) {
+    api::UnlockContainerRequest req;
+    Reply bad;
+    if (!Parse(body, req, bad)) return bad;
+    if (req.itemInstanceId.empty() || req.itemInstanceId.size() > 64 || req.catalogVersion.size() > 64 ||
+        !IsValidClaimId(req.claimId)) {
+        return Error(400, e::kInvalidRequest, "bad instance id, catalog version or claim id");
+    }
+    Gift after;
+    switch (storage_->ClaimGift(caller, req.catalogVersion, req.itemInstanceId, req.claimId, Now(), &after)) {
+        case ClaimOutcome::Ok:
+            return Ok(api::UnlockContainerReply{WireItem(after), false});
+        case ClaimOutcome::AlreadyApplied:
+            return Ok(api::UnlockContainerReply{WireItem(after), true});
+        case ClaimOutcome::UsedUp:
+            return Error(409, e::kGiftUsedUp, "no use of that gift is left");
+        case ClaimOutcome::NotFound:
+            break;
+    }
+    return Error(404, e::kNotFound, "no such gift");
 }
 
 }  // namespace legion::server

@@ -60,7 +60,8 @@ class BackendCore {
     Reply GetLeaderboardAround(const std::string& caller, std::string_view body);
     Reply UpdateDisplayName(const std::string& caller, std::string_view body);
     Reply GetServerTime();
-    Reply GetInventory();
+    Reply GetInventory(const std::string& caller);
+    Reply UnlockContainer(const std::string& caller, std::string_view body);
 
     Reply StartSession(const std::string& playerId, bool newlyCreated);
     std::string NewPlayer(const std::optional<std::string>& accountId,

@@ -39,6 +39,8 @@ bool FaultPlan::Parse(std::string_view spec) {
     Fault f;
     if (what == "drop") {
         f.kind = Fault::Kind::Drop;
+    } else if (what == "lose") {
+        f.kind = Fault::Kind::Lose;
     } else if (what.rfind("delay:", 0) == 0) {
         f.kind = Fault::Kind::Delay;
         if (!number(what.substr(6), f.delayMs)) return false;

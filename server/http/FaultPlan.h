@@ -10,11 +10,12 @@
 namespace legion::server {
 
 struct Fault {
-    enum class Kind { Delay, Fail, Drop };
+    enum class Kind { Delay, Fail, Drop, Lose };
     Kind kind = Kind::Delay;
     int delayMs = 0;   // Delay: wait this long, then answer as usual
     int status = 500;  // Fail: answer with this status (an Internal error body) without running the call
-    // Drop closes the connection without an answer.
+    // Drop closes the connection without running the call; Lose runs it and closes the connection
+    // instead of answering (an answer lost on the way).
 };
 
 // Thread-safe. Faults apply to every later call of the route until cleared.
@@ -25,7 +26,8 @@ class FaultPlan {
     void ClearAll();
     std::optional<Fault> For(std::string_view route) const;
 
-    // "ROUTE=delay:MS", "ROUTE=fail:STATUS" or "ROUTE=drop" (the --fault option); false when malformed.
+    // "ROUTE=delay:MS", "ROUTE=fail:STATUS", "ROUTE=drop" or "ROUTE=lose" (the --fault option); false
+    // when malformed.
     bool Parse(std::string_view spec);
 
   private:

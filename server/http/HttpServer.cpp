@@ -70,6 +70,9 @@ class Session : public std::enable_shared_from_this<Session> {
         switch (fault->kind) {
             case Fault::Kind::Drop:
                 return Close();
+            case Fault::Kind::Lose:
+                loseAnswer_ = true;
+                return Dispatch();
             case Fault::Kind::Fail:
                 Answer(fault->status, ErrorBody(api::err::kInternal, "failure injected by the test hook"),
                        keepAlive_);
@@ -89,6 +92,7 @@ class Session : public std::enable_shared_from_this<Session> {
         asio::post(workers_, [self = shared_from_this()] {
             Reply reply = self->core_->Handle(self->route_, BearerTicket(self->req_), self->req_.body());
             asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable {
+                if (self->loseAnswer_) return self->Close();
                 self->Answer(reply.status, std::move(reply.body), self->keepAlive_);
             });
         });
@@ -140,6 +144,7 @@ class Session : public std::enable_shared_from_this<Session> {
     std::string route_;
     bool keepAlive_ = false;
     bool lingerAfterAnswer_ = false;
+    bool loseAnswer_ = false;  // the Lose fault: the call runs, its answer is not written
     std::vector<char> drain_;
     std::unique_ptr<asio::steady_timer> timer_;
     std::shared_ptr<BackendCore> core_;

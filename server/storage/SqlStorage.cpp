@@ -28,6 +28,12 @@ const std::vector<std::string> kSchema = {
     "CREATE TABLE IF NOT EXISTS statistics(stat_name TEXT NOT NULL, player_id TEXT NOT NULL, "
     "stat_value BIGINT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY(stat_name, player_id))",
     "CREATE INDEX IF NOT EXISTS statistics_order ON statistics(stat_name, stat_value DESC, seq)",
+    "CREATE TABLE IF NOT EXISTS gifts(instance_id TEXT PRIMARY KEY, player_id TEXT NOT NULL, "
+    "item_id TEXT NOT NULL, catalog_version TEXT NOT NULL, remaining_uses BIGINT NOT NULL, "
+    "created_at BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS gifts_player ON gifts(player_id, created_at)",
+    "CREATE TABLE IF NOT EXISTS gift_claims(player_id TEXT NOT NULL, claim_id TEXT NOT NULL, "
+    "instance_id TEXT NOT NULL, claimed_at BIGINT NOT NULL, PRIMARY KEY(player_id, claim_id))",
     "CREATE TABLE IF NOT EXISTS counters(counter_name TEXT PRIMARY KEY, counter_value BIGINT NOT NULL)",
     "INSERT INTO counters(counter_name, counter_value) VALUES('statistic_seq', 0) ON CONFLICT DO NOTHING",
 };
@@ -416,6 +422,69 @@ class SqlStorage final : public Storage {
             } catch (const UniqueViolation&) {
                 return Abort(c, false);
             }
+        });
+    }
+
+    bool AddGift(const std::string& playerId, const Gift& g, int64_t nowMs) override {
+        return Write([&](SqlConnection& c) {
+            return Insert(
+                c,
+                "INSERT INTO gifts(instance_id, player_id, item_id, catalog_version, remaining_uses, "
+                "created_at) VALUES(?, ?, ?, ?, ?, ?)",
+                {V(g.instanceId), V(playerId), V(g.itemId), V(g.catalogVersion), V(int64_t(g.remainingUses)),
+                 V(nowMs)});
+        });
+    }
+
+    std::vector<Gift> Gifts(const std::string& playerId) override {
+        return Read([&](SqlConnection& c) {
+            std::vector<Gift> out;
+            for (const auto& r :
+                 c.Query("SELECT item_id, instance_id, catalog_version, remaining_uses FROM gifts "
+                         "WHERE player_id = ? AND remaining_uses > 0 "
+                         "ORDER BY created_at, instance_id",
+                         {V(playerId)}))
+                out.push_back({r.Text(0), r.Text(1), r.Text(2), int(r.Int(3))});
+            return out;
+        });
+    }
+
+    ClaimOutcome ClaimGift(const std::string& playerId, const std::string& catalogVersion,
+                           const std::string& instanceId, const std::string& claimId, int64_t nowMs,
+                           Gift* after) override {
+        return Write([&](SqlConnection& c) {
+            auto read = [&] {
+                auto rows = c.Query(
+                    "SELECT item_id, instance_id, catalog_version, remaining_uses FROM gifts "
+                    "WHERE instance_id = ? AND player_id = ? AND catalog_version = ?",
+                    {V(instanceId), V(playerId), V(catalogVersion)});
+                if (!rows.empty() && after)
+                    *after = {rows[0].Text(0), rows[0].Text(1), rows[0].Text(2), int(rows[0].Int(3))};
+                return !rows.empty();
+            };
+            // A repeated id (its answer was lost on the way) changes nothing.
+            if (!c.Query("SELECT 1 FROM gift_claims WHERE player_id = ? AND claim_id = ?",
+                         {V(playerId), V(claimId)})
+                     .empty()) {
+                read();
+                return ClaimOutcome::AlreadyApplied;
+            }
+            auto spent = c.Query(
+                "UPDATE gifts SET remaining_uses = remaining_uses - 1 WHERE instance_id = ? AND "
+                "player_id = ? AND catalog_version = ? AND remaining_uses > 0 RETURNING remaining_uses",
+                {V(instanceId), V(playerId), V(catalogVersion)});
+            if (spent.empty()) return Abort(c, read() ? ClaimOutcome::UsedUp : ClaimOutcome::NotFound);
+            // The same id sent twice at once: the second insert loses and its use is rolled back.
+            try {
+                c.Query(
+                    "INSERT INTO gift_claims(player_id, claim_id, instance_id, claimed_at) "
+                    "VALUES(?, ?, ?, ?)",
+                    {V(playerId), V(claimId), V(instanceId), V(nowMs)});
+            } catch (const UniqueViolation&) {
+                return Abort(c, ClaimOutcome::AlreadyApplied);
+            }
+            read();
+            return ClaimOutcome::Ok;
         });
     }
 

@@ -47,6 +47,18 @@ struct RankedEntry {
 
 enum class UpdateOutcome { Ok, VersionMismatch, TooManyKeys, NoPlayer };
 
+// A gift in a player's inventory: item id "Kind_Amount", put there only by the admin command.
+struct Gift {
+    std::string itemId;
+    std::string instanceId;
+    std::string catalogVersion;
+    int remainingUses = 0;
+};
+
+// Claiming one use of a gift. A claim id is applied once per player: repeating it changes nothing and
+// answers AlreadyApplied.
+enum class ClaimOutcome { Ok, AlreadyApplied, UsedUp, NotFound };
+
 struct TimeLimits {
     int64_t sessionIdleMs = 0;
     int64_t sessionMaxMs = 0;
@@ -115,6 +127,15 @@ class Storage {
     // False when another player holds the same name key.
     virtual bool SetDisplayName(const std::string& playerId, const std::string& name,
                                 const std::string& nameKey) = 0;
+
+    // Gifts. Add is false when the instance id is taken. Gifts lists the gifts with uses left, oldest
+    // first. Claim spends one use of the player's own gift (catalog version and instance id) under a
+    // claim id, in one transaction; *after gets the gift as it stands afterwards.
+    virtual bool AddGift(const std::string& playerId, const Gift& gift, int64_t nowMs) = 0;
+    virtual std::vector<Gift> Gifts(const std::string& playerId) = 0;
+    virtual ClaimOutcome ClaimGift(const std::string& playerId, const std::string& catalogVersion,
+                                   const std::string& instanceId, const std::string& claimId, int64_t nowMs,
+                                   Gift* after) = 0;
 
     // Removes expired sessions, auth codes and stale failure windows; returns the rows removed.
     virtual int PurgeExpired(int64_t nowMs, const TimeLimits& limits, int64_t failureWindowMs) = 0;

@@ -1,4 +1,5 @@
 // Storage suite: the backend's rules on each storage engine (SQLite and a throwaway PostgreSQL).
+#include <atomic>
 #include <thread>
 
 #include "server/http/BlockingClient.h"
@@ -306,6 +307,69 @@ TEST_P(StorageSuite, FailedSignInsAreThrottled) {
     // Unknown names count too, without creating anything.
     for (int i = 0; i < 5; ++i) EXPECT_EQ(signIn("x").status, 400);  // too short: refused before any count
     EXPECT_FALSE(storage_->FindAccount("nobody"));
+}
+
+TEST_P(StorageSuite, GiftsAreClaimedOnceAUseAndOnlyByTheirOwner) {
+    auto a = SignUp("Gina"), b = SignUp("Hugo");
+    ASSERT_TRUE(storage_->AddGift(a.playerId, {"Ruby_50", "G1", "Gifts", 2}, 1));
+    EXPECT_FALSE(storage_->AddGift(b.playerId, {"Ruby_50", "G1", "Gifts", 2}, 1));  // instance ids are unique
+    auto inventory = [&](const std::string& ticket) {
+        api::InventoryReply r;
+        EXPECT_TRUE(api::Decode(Call(api::kGetInventory, ticket, std::string("{}")).body, r));
+        return r.inventory;
+    };
+    auto claim = [&](const std::string& ticket, const std::string& instance, const std::string& id,
+                     const std::string& catalog = "Gifts") {
+        return Call(api::kUnlockContainer, ticket, api::UnlockContainerRequest{catalog, instance, id});
+    };
+    ASSERT_EQ(inventory(a.sessionTicket).size(), 1u);
+    EXPECT_EQ(inventory(a.sessionTicket)[0].remainingUses, 2);
+    EXPECT_TRUE(inventory(b.sessionTicket).empty());
+
+    struct Case {
+        const char* what;
+        std::string ticket, instance, claimId, catalog;
+        int status;
+        std::string_view error;
+        int usesAfter;
+    };
+    const Case cases[] = {
+        {"another player's gift", b.sessionTicket, "G1", "b1", "Gifts", 404, api::err::kNotFound, 2},
+        {"another catalog version", a.sessionTicket, "G1", "a0", "Old", 404, api::err::kNotFound, 2},
+        {"a bad claim id", a.sessionTicket, "G1", "a b", "Gifts", 400, api::err::kInvalidRequest, 2},
+        {"no session", "", "G1", "a1", "Gifts", 401, api::err::kNotAuthenticated, 2},
+        {"the first use", a.sessionTicket, "G1", "a1", "Gifts", 200, "", 1},
+        {"the same claim again", a.sessionTicket, "G1", "a1", "Gifts", 200, "", 1},
+        {"the last use", a.sessionTicket, "G1", "a2", "Gifts", 200, "", 0},
+        {"a use that is gone", a.sessionTicket, "G1", "a3", "Gifts", 409, api::err::kGiftUsedUp, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reply r = claim(c.ticket, c.instance, c.claimId, c.catalog);
+        EXPECT_EQ(r.status, c.status);
+        if (!c.error.empty()) {
+            EXPECT_EQ(ErrorOf(r), c.error);
+        }
+        auto gifts = storage_->Gifts(a.playerId);
+        int left = gifts.empty() ? 0 : gifts[0].remainingUses;
+        EXPECT_EQ(left, c.usesAfter);
+    }
+    api::UnlockContainerReply again;
+    ASSERT_TRUE(api::Decode(claim(a.sessionTicket, "G1", "a1").body, again));
+    EXPECT_TRUE(again.alreadyApplied);
+    EXPECT_TRUE(inventory(a.sessionTicket).empty());  // no use left: not listed
+
+    // Two devices race for the last use: one claim wins.
+    ASSERT_TRUE(storage_->AddGift(a.playerId, {"Diamond_5", "G2", "Gifts", 1}, 2));
+    std::atomic<int> won{0};
+    std::vector<std::thread> devices;
+    for (int d = 0; d < 2; ++d) {
+        devices.emplace_back([&, d] {
+            if (claim(a.sessionTicket, "G2", "dev" + std::to_string(d)).status == 200) ++won;
+        });
+    }
+    for (auto& t : devices) t.join();
+    EXPECT_EQ(won.load(), 1);
 }
 
 TEST_P(StorageSuite, TwoProcessesShareSessionsAndData) {

@@ -14,6 +14,7 @@
 #include "game/flow/CastleSkills.h"
 #include "game/flow/FlowFixture.h"
 #include "game/online/PlayFabSaveData.h"
+#include "game/online/PvPEnemyDataManager.h"
 #include "game/ui/PanelResult.h"
 #include "tests/game/ui/TutorialArrows.h"
 
@@ -327,7 +328,8 @@ TEST_F(BattleFlowTest, SetCurModeSetsOneFlag) {
 }
 
 TEST_F(BattleFlowTest, PvPWithOneRaceUsesOneSkillObjectForBothSides) {
-    flow->hooks.pvpCastleName = [] { return std::string("CastleHuman"); };
+    GameObject::Create("PvPEnemyDataManager")->AddComponent<PvPEnemyDataManager>()->curCastleName =
+        "CastleHuman";
     flow->StartStage(ZRGameManager::GAME_STATE_PVP);
     EXPECT_EQ(flow->curCastleSkills.get(), flow->curCastleSkillsEnemy.get());
     EXPECT_TRUE(flow->curCastleSkills->isPlayer && flow->curCastleSkills->isEnemy);

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/flow/BossModeManager.h"
 #include "game/flow/FlowFixture.h"
+#include "game/ui/PvpModePanel.h"
 
 using namespace legion;
 
@@ -162,15 +163,18 @@ TEST_F(RewardTest, BossAndRaidRecords) {
 }
 
 TEST_F(RewardTest, PvPAndArenaRecords) {
-    rewards->hooks.curRankPoint = [](bool win) { return win ? 17 : -5; };
+    // The rank-point row is the PvP panel's preview: streak 2 against list position 4.
+    auto* pvp = GameObject::Create("PvpModePanel")->AddComponent<PvpModePanel>();
+    pvp->OnOpponentAccepted(4);
+    save->severData.winContiPoint = 2;
     rewards->SetPvPStageReward(true);
     EXPECT_EQ(rewards->gem, 3);
     EXPECT_EQ(rewards->ruby, 30);
-    EXPECT_EQ(rewards->rankPoint, 17);
+    EXPECT_EQ(rewards->rankPoint, 14);
     rewards->SetPvPStageReward(false);
     EXPECT_EQ(rewards->gem, 0);
     EXPECT_EQ(rewards->ruby, 10);
-    EXPECT_EQ(rewards->rankPoint, -5);
+    EXPECT_EQ(rewards->rankPoint, -7);
 
     rewards->SetArenaStageReward(4, true);
     EXPECT_EQ(rewards->arenaPoint, 12);

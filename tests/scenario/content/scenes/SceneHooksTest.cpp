@@ -32,13 +32,10 @@ const std::map<std::string, std::vector<std::string>> kWaitingByFeature = {
       "StartModeManager.closeSelectPanel", "StatePopup.updateSelectPanel", "SynergyManager.updateSelectPanel",
       "ZRGameManager.closeSelectPanel"}},
     {"Online services", {"CtrHome.isInternetReachable", "CtrHome.isLoggedIn"}},
-    {"Online play",
-     {"CastleHPUpdater.chatInit", "CastleHPUpdater.curPvpImage", "RewardManager.curRankPoint",
-      "PlayFabLadder.pvpMakePanelInfo", "ZRGameManager.pvpAfterLose", "ZRGameManager.pvpAfterWin",
-      "ZRGameManager.pvpCastleName"}},
+    {"Online play: chat", {"CastleHPUpdater.chatInit"}},
     {"Store and rewards",
-     {"CtrHome.setFirstPurchase", "PanelGradePopup.endSound", "SaveManager.firstPurchaseBonus",
-      "SaveManager.getRewardAlpah", "SaveManager.shopRow"}},
+     {"CtrHome.setFirstPurchase", "PanelGradePopup.endSound", "PvpModePanel.openRewardPanel",
+      "SaveManager.firstPurchaseBonus", "SaveManager.getRewardAlpah", "SaveManager.shopRow"}},
     {"Crash reports and analytics", {"ZRGameManager.checkAnalytics"}},
 };
 

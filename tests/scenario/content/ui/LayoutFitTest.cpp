@@ -418,6 +418,24 @@ const Screen kScreens[] = {
          ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "BossBtn")));
          ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelBoss), "Tabs/TabRaid")));
      }},
+    {"PvpLobby",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         t.Home()->Click_Panel(kPanelPvp);
+     }},
+    {"PvpMain",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         t.Home()->SetPvPModeMain();
+     },
+     true},
+    {"PvpExit",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         t.Home()->SetPvPModeMain();
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelPvPMain), "ExitBtn")));
+     }},
+    {"Mailbox", [](LayoutFitTest& t) { t.Show("PanelMail"); }},
 };
 
 TEST_P(LayoutFitTest, EveryControlIsInsideTheWindowAndClearOfTheOthers) {
