@@ -274,6 +274,8 @@ void WirePvp(const LobbyObjects& lobby, PvPEnemyDataManager& manager) {
         return;
     }
     manager.pvpModePanel = panel;
+    if (PanelBase* battle = lobby.ctrHome->panelBase[kPanelGame].get())
+        BuildPvpBattleName(battle->transform(), *panel);
     panel->panelRank = dynamic_cast<PanelRank*>(lobby.ctrHome->panelBase[kPanelRank].get());
     PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get();
     if (engine::Transform* b = home ? home->transform()->Find("PvpBtn") : nullptr)

@@ -95,16 +95,16 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
             .Pivot({0, 0})
             .At({48, y});
     }
-    // The online extras, on top of the menu stack: each needs the backend.
-    const float top = 48 + static_cast<float>(kMenus) * (kMenuSize.y + 16);
-    MakeButton(root, "PvpBtn", "HomePvp", {0, 0}, kMenuSize, kButtonDanger, OpenPanel(kPanelPvp), 42)
-        .Anchor({0, 0})
-        .Pivot({0, 0})
-        .At({48, top});
+    // The online modes, stacked above the boss button: each needs the backend.
+    const float above = 48 + 130 + 24 + 2 * (kMenuSize.y + 16);
+    MakeButton(root, "PvpBtn", "HomePvp", {0, 0}, kMenuSize, kButtonGreen, OpenPanel(kPanelPvp), 42)
+        .Anchor({1, 0})
+        .Pivot({1, 0})
+        .At({-48, above});
     MakeButton(root, "MailBtn", "HomeMailbox", {0, 0}, kMenuSize, kButtonTeal, {}, 42)
-        .Anchor({0, 0})
-        .Pivot({0, 0})
-        .At({48, top + kMenuSize.y + 16});
+        .Anchor({1, 0})
+        .Pivot({1, 0})
+        .At({-48, above + kMenuSize.y + 16});
     return panel;
 }
 

@@ -71,7 +71,7 @@ PvpModePanel* BuildPanelPvp(engine::Transform* panelRoot) {
     panel->rankText = LabelOf(card, "RankText", {-210, -20}, {400, 160}, kBodySize, kText);
     panel->rank = LabelOf(card, "Rank", {210, -20}, {400, 160}, kBodySize, kText);
     UiBuilder hint = card.Child("Hint");
-    hint.At({0, -160}).Size({840, 60});
+    hint.At({0, -150}).Size({840, 100});
     TermLabel(hint, "PvpHint", 26, kTextDim);
     NoRaycast(hint);
 
@@ -104,7 +104,7 @@ PanelPvpMain* BuildPanelPvpMain(engine::Transform* panelRoot, PvpModePanel& pvp)
 
     // Below the castle bars band: the player, "VS", the opponent and its badge.
     UiBuilder names = root.Child("Names");
-    names.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -150}).Size({1100, 120}).Image(kPanelSoft);
+    names.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -150}).Size({1100, 96}).Image(kPanelSoft);
     NoRaycast(names);
     pvp.userNameInfo = LabelOf(names, "UserName", {-330, 0}, {420, 90}, 40, kText, TextAnchor::MiddleRight);
     UiBuilder versus = names.Child("Versus");
@@ -113,10 +113,8 @@ PanelPvpMain* BuildPanelPvpMain(engine::Transform* panelRoot, PvpModePanel& pvp)
     NoRaycast(versus);
     pvp.enemyNameInfo = LabelOf(names, "EnemyName", {260, 0}, {420, 90}, 40, kText, TextAnchor::MiddleLeft);
     UiBuilder badge = names.Child("EnemyBadge");
-    badge.At({500, -60}).Size({90, 90});
+    badge.At({500, -50}).Size({90, 90});
     pvp.enemyImage = badge.go();
-    // The battle's own copy of the opponent's name, on the battle screen side of the band.
-    pvp.enemyName = LabelOf(names, "BattleEnemyName", {0, -90}, {600, 50}, 26, kTextDim);
 
     UiBuilder refresh = MakeButton(
         root, "RefreshBtn", "PvpRefresh", {0, 0}, {300, 110}, kButtonTeal,
@@ -170,6 +168,13 @@ PanelPvpMain* BuildPanelPvpMain(engine::Transform* panelRoot, PvpModePanel& pvp)
     exit.Active(false);
     pvp.pvpExitPanel = exit.go();
     return panel;
+}
+
+void BuildPvpBattleName(engine::Transform* battleScreen, PvpModePanel& pvp) {
+    UiBuilder name = UiBuilder::Of(battleScreen->gameObject()).Child("PvpEnemyName");
+    name.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -150}).Size({700, 56}).Label("", 32, kTextDim);
+    NoRaycast(name);
+    pvp.enemyName = name.Get<engine::Text>();
 }
 
 }  // namespace legion

@@ -24,4 +24,8 @@ PvpModePanel* BuildPanelPvp(engine::Transform* panelRoot);
 // confirmation "ExitPanel" ("Window/ConfirmBtn", "Window/CancelBtn"); binds them to `pvp`.
 PanelPvpMain* BuildPanelPvpMain(engine::Transform* panelRoot, PvpModePanel& pvp);
 
+// The opponent's name on the battle screen, "PvpEnemyName" (enemyName: filled when a PvP battle starts,
+// emptied when PvP is left).
+void BuildPvpBattleName(engine::Transform* battleScreen, PvpModePanel& pvp);
+
 }  // namespace legion

@@ -19,7 +19,6 @@ namespace legion {
 using engine::Debug;
 using listrows::ChildAt;
 using listrows::ComponentOf;
-namespace api = legion::api;
 
 namespace {
 struct PendingList {

@@ -26,7 +26,6 @@
 namespace legion {
 
 using engine::Debug;
-namespace api = legion::api;
 
 namespace {
 SaveManager::ServerSaveData* Record() {
@@ -57,6 +56,7 @@ void PvpModePanel::OnDestroy() {
 void PvpModePanel::Open() {
     PanelBase::Open();
     fallbackAsked_ = false;
+    listAnswered_ = false;
     SetInteractable(btn.get(), false);
     if (versionText) versionText->gameObject()->SetActive(false);
     const SaveManager::ServerSaveData* d = Record();
@@ -99,6 +99,7 @@ void PvpModePanel::MakePanelInfo(const std::vector<api::LeaderboardEntry>& entri
         }
         return;
     }
+    listAnswered_ = true;
     const std::string me =
         PlayFabSaveData::instance ? PlayFabSaveData::instance->myPlayFabeId : std::string();
     for (const auto& e : entries) {
@@ -117,7 +118,8 @@ void PvpModePanel::ActiveButton() {
     const std::string app = engine::Device::AppVersion();
     if (server == app) {
         const SaveManager::ServerSaveData* d = Record();
-        bool listed = panelRank && !panelRank->userPvpIdList.empty();
+        // Only a list of this opening: an older one may hold nobody left to try.
+        bool listed = listAnswered_ && panelRank && !panelRank->userPvpIdList.empty();
         SetInteractable(btn.get(), d && d->arenaScroll > 0 && listed);
         return;
     }
@@ -232,6 +234,7 @@ void PvpModePanel::ExitPvpMode() {
     if (panelRank) panelRank->CancelPick();
     if (PvPEnemyDataManager* enemy = Enemy()) enemy->CancelLoad();
     CloseExitPanel();
+    SetText(enemyName.get(), "");
     if (ZRGameManager* flow = ZRGameManager::instance) flow->SetCurMode(ZRGameManager::GAME_STATE_SINGLE);
     if (CastleManager* castles = CastleManager::instance) castles->Init();
     if (LegionManager* legion = LegionManager::instance) legion->ClearAndUpdateCurRocateHero();

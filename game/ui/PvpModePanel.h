@@ -41,7 +41,8 @@ class PvpModePanel : public PanelBase, public engine::HookOwner {
     engine::Ref<PanelRank> panelRank;
     // The PvP main screen.
     engine::Ref<engine::GameObject> pvpExitPanel;
-    engine::Ref<engine::Text> userNameInfo, enemyNameInfo, enemyName;
+    engine::Ref<engine::Text> userNameInfo, enemyNameInfo;
+    engine::Ref<engine::Text> enemyName;  // on the battle screen
     engine::Ref<engine::GameObject> enemyImage;
     int refleshCount = 0;
     engine::Ref<engine::Text> refleshCountText;
@@ -89,6 +90,7 @@ class PvpModePanel : public PanelBase, public engine::HookOwner {
     static void SetInteractable(engine::Selectable* s, bool on);
 
     bool fallbackAsked_ = false;  // the single board was asked once this opening
+    bool listAnswered_ = false;   // an around answer of this opening rebuilt the opponent list
     bool ticketSpent_ = false;    // a start is on (its ticket spent and not returned)
     bool opponentTaken_ = false;  // an opponent of this start was accepted
     bool pickPending_ = false;    // the latest pick has not been accepted yet
