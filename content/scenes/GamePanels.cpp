@@ -12,8 +12,8 @@
 #include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelInventoryLayout.h"
 #include "content/ui/PanelMissionLayout.h"
-#include "content/ui/PanelSettingsLayout.h"
 #include "content/ui/PanelPvpLayout.h"
+#include "content/ui/PanelSettingsLayout.h"
 #include "content/ui/RankLayout.h"
 #include "content/ui/StageLayout.h"
 

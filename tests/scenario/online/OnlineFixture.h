@@ -52,6 +52,11 @@ class OnlineFixture : public playtest::PlayFixture {
         engine::Random::InitState(1);
         engine::Input::Reset();
         eng = std::make_unique<engine::Engine>();
+        // A device that has seen the roster's guided steps, unless the test asks for them.
+        if (!guidedSteps) {
+            engine::PlayerPrefs::Open(device + "/save.db");
+            engine::PlayerPrefs::SetInt(kGuidedStepsName, 1);
+        }
         RegisterScenes(SceneSettings{device});
         EXPECT_TRUE(engine::SceneManager::LoadScene(kIntroScene));
         eng->Tick();
