@@ -22,14 +22,17 @@ class SqliteConnection final : public SqlConnection {
         }
         // Several connections (and processes) share the file: readers never block the writer.
         sqlite3_busy_timeout(db_, 10000);
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
-        Exec("PRAGMA foreign_keys=ON");
+        try {
+            Exec("PRAGMA journal_mode=WAL");
+            Exec("PRAGMA synchronous=NORMAL");
+            Exec("PRAGMA foreign_keys=ON");
+        } catch (...) {
+            // A file that opens but cannot be read (a folder without rights): no destructor runs here.
+            Release();
+            throw;
+        }
     }
-    ~SqliteConnection() override {
-        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-        sqlite3_close(db_);
-    }
+    ~SqliteConnection() override { Release(); }
 
     std::vector<SqlRow> Query(std::string_view sql, const std::vector<SqlValue>& params) override {
         sqlite3_stmt* stmt = Prepare(sql);
@@ -88,6 +91,12 @@ class SqliteConnection final : public SqlConnection {
     }
 
   private:
+    void Release() {
+        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        cache_.clear();
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
     void Exec(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
