@@ -295,6 +295,60 @@ std::string Encode(const AddCurrencyRequest& v) {
 }
 LEGION_DECODE(AddCurrencyRequest, Read(j, "virtualCurrency", v.virtualCurrency); Read(j, "amount", v.amount))
 
+std::string Encode(const StoreConfirmRequest& v) {
+    return Dump({{"deviceToken", v.deviceToken}, {"productId", v.productId}});
+}
+LEGION_DECODE(StoreConfirmRequest, Read(j, "deviceToken", v.deviceToken); Read(j, "productId", v.productId))
+
+namespace {
+json PurchaseJson(const StorePurchase& v) {
+    return {{"productId", v.productId}, {"transactionId", v.transactionId}, {"receipt", v.receipt}};
+}
+void ReadPurchase(const json& j, StorePurchase& v) {
+    Read(j, "productId", v.productId);
+    Read(j, "transactionId", v.transactionId);
+    Read(j, "receipt", v.receipt);
+}
+}  // namespace
+
+std::string Encode(const StorePurchase& v) {
+    return Dump(PurchaseJson(v));
+}
+LEGION_DECODE(StorePurchase, ReadPurchase(j, v))
+
+std::string Encode(const StoreValidateRequest& v) {
+    return Dump({{"deviceToken", v.deviceToken}, {"productId", v.productId}, {"receipt", v.receipt}});
+}
+LEGION_DECODE(StoreValidateRequest, Read(j, "deviceToken", v.deviceToken); Read(j, "productId", v.productId);
+              Read(j, "receipt", v.receipt))
+
+std::string Encode(const StoreValidateReply& v) {
+    return Dump({{"productId", v.productId},
+                 {"transactionId", v.transactionId},
+                 {"oneTime", v.oneTime},
+                 {"finished", v.finished}});
+}
+LEGION_DECODE(StoreValidateReply, Read(j, "productId", v.productId); Read(j, "transactionId", v.transactionId);
+              Read(j, "oneTime", v.oneTime); Read(j, "finished", v.finished))
+
+std::string Encode(const StoreFinishRequest& v) {
+    return Dump({{"deviceToken", v.deviceToken}, {"transactionId", v.transactionId}});
+}
+LEGION_DECODE(StoreFinishRequest, Read(j, "deviceToken", v.deviceToken);
+              Read(j, "transactionId", v.transactionId))
+
+std::string Encode(const StoreDeviceRequest& v) {
+    return Dump({{"deviceToken", v.deviceToken}});
+}
+LEGION_DECODE(StoreDeviceRequest, Read(j, "deviceToken", v.deviceToken))
+
+std::string Encode(const StorePurchases& v) {
+    json list = json::array();
+    for (const auto& p : v.purchases) list.push_back(PurchaseJson(p));
+    return Dump({{"purchases", list}});
+}
+LEGION_DECODE(StorePurchases, ReadList(j, "purchases", v.purchases, ReadPurchase))
+
 bool IsJsonObject(std::string_view text) {
     json j = json::parse(text, nullptr, false);
     return !j.is_discarded() && j.is_object();

@@ -32,6 +32,14 @@ inline constexpr std::string_view kGetInventory = "/v1/inventory/get";          
 inline constexpr std::string_view kAddCurrency = "/v1/inventory/addcurrency";        // always refused (403)
 inline constexpr std::string_view kUnlockContainer =
     "/v1/inventory/unlock";  // UnlockContainerRequest -> Reply
+// The store. Calls carry the device's store token instead of a session, so guests buy too. Confirm is
+// the sandbox store's own side (what a platform store's servers do: charge, issue a receipt); the
+// other calls are the game's: a receipt is trusted only once the server has checked it.
+inline constexpr std::string_view kStoreConfirm = "/v1/store/confirm";    // StoreConfirmRequest -> StorePurchase
+inline constexpr std::string_view kStoreValidate = "/v1/store/validate";  // -> StoreValidateReply
+inline constexpr std::string_view kStoreFinish = "/v1/store/finish";      // StoreFinishRequest -> EmptyReply
+inline constexpr std::string_view kStorePending = "/v1/store/pending";    // StoreDeviceRequest -> StorePurchases
+inline constexpr std::string_view kStoreRestore = "/v1/store/restore";    // StoreDeviceRequest -> StorePurchases
 
 // Limits the server enforces.
 inline constexpr size_t kMaxBodyBytes = 1024 * 1024;  // larger bodies get 413
@@ -63,6 +71,9 @@ inline constexpr std::string_view kNotFound = "NotFound";                      /
 inline constexpr std::string_view kNameTaken = "NameTaken";                    // 409
 inline constexpr std::string_view kDataVersionMismatch = "DataVersionMismatch";  // 409
 inline constexpr std::string_view kGiftUsedUp = "GiftUsedUp";                    // 409 no use left
+inline constexpr std::string_view kAlreadyOwned = "AlreadyOwned";                // 409 a one-time product
+inline constexpr std::string_view kInvalidReceipt = "InvalidReceipt";            // 400 forged or mismatched
+inline constexpr std::string_view kTransactionFinished = "TransactionFinished";  // 409 already granted
 inline constexpr std::string_view kBodyTooLarge = "BodyTooLarge";                // 413
 inline constexpr std::string_view kTooManyAttempts = "TooManyAttempts";          // 429
 inline constexpr std::string_view kInternal = "Internal";                        // 500
@@ -209,6 +220,45 @@ struct UnlockContainerReply {
     bool alreadyApplied = false;
 };
 
+// Store tokens are the device's random secret (hex, 32 to 128 characters); the server keeps only
+// their digest, the device id that receipts name.
+inline constexpr size_t kMinStoreTokenLength = 32;
+inline constexpr size_t kMaxStoreTokenLength = 128;
+
+struct StoreConfirmRequest {
+    std::string deviceToken;
+    std::string productId;
+};
+// A confirmed purchase: the receipt is the server-signed record of product, device and time.
+struct StorePurchase {
+    std::string productId;
+    std::string transactionId;
+    std::string receipt;
+};
+struct StoreValidateRequest {
+    std::string deviceToken;
+    std::string productId;
+    std::string receipt;
+};
+// A valid receipt of this device and product. A finished one is answered only for a one-time
+// product (a restore or a replay: its flag, never its goods); a finished consumable is refused.
+struct StoreValidateReply {
+    std::string productId;
+    std::string transactionId;
+    bool oneTime = false;
+    bool finished = false;
+};
+struct StoreFinishRequest {
+    std::string deviceToken;
+    std::string transactionId;
+};
+struct StoreDeviceRequest {
+    std::string deviceToken;
+};
+struct StorePurchases {
+    std::vector<StorePurchase> purchases;  // in the order they were made
+};
+
 struct AddCurrencyRequest {
     std::string virtualCurrency;
     int32_t amount = 0;
@@ -243,6 +293,13 @@ LEGION_API_CODEC(InventoryReply)
 LEGION_API_CODEC(UnlockContainerRequest)
 LEGION_API_CODEC(UnlockContainerReply)
 LEGION_API_CODEC(AddCurrencyRequest)
+LEGION_API_CODEC(StoreConfirmRequest)
+LEGION_API_CODEC(StorePurchase)
+LEGION_API_CODEC(StoreValidateRequest)
+LEGION_API_CODEC(StoreValidateReply)
+LEGION_API_CODEC(StoreFinishRequest)
+LEGION_API_CODEC(StoreDeviceRequest)
+LEGION_API_CODEC(StorePurchases)
 #undef LEGION_API_CODEC
 
 // True for a JSON object text (the rule for kPublicRecordKey).

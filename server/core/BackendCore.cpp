@@ -5,30 +5,13 @@
 
 #include "server/api/Api.h"
 #include "server/core/Names.h"
+#include "server/core/Replies.h"
 
 namespace legion::server {
 
 namespace e = api::err;
 
 namespace {
-
-Reply Error(int status, std::string_view code, std::string message) {
-    return {status, api::Encode(api::ErrorReply{std::string(code), std::move(message)})};
-}
-
-template <typename T>
-Reply Ok(const T& v) {
-    return {200, api::Encode(v)};
-}
-
-// Decodes a request body or fills `bad` with the 400 answer.
-template <typename T>
-bool Parse(std::string_view body, T& out, Reply& bad) {
-    std::string why;
-    if (api::Decode(body, out, &why)) return true;
-    bad = Error(400, e::kInvalidRequest, why);
-    return false;
-}
 
 std::string UpperHex(std::string s) {
     for (char& c : s) {
@@ -72,6 +55,11 @@ Reply BackendCore::Handle(std::string_view route, const std::string& ticket, std
         if (route == api::kLoginWithAuthCode) return LoginWithAuthCode(body);
         if (route == api::kLoginWithCustomId) return LoginWithCustomId(body);
         if (route == api::kGetServerTime) return GetServerTime();
+        if (route == api::kStoreConfirm) return StoreConfirm(body);
+        if (route == api::kStoreValidate) return StoreValidate(body);
+        if (route == api::kStoreFinish) return StoreFinish(body);
+        if (route == api::kStorePending) return StoreList(body, true);
+        if (route == api::kStoreRestore) return StoreList(body, false);
 
         bool known = route == api::kGetTitleData || route == api::kGetUserData ||
                      route == api::kUpdateUserData || route == api::kUpdateStatistics ||

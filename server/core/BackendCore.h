@@ -7,11 +7,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/core/Crypto.h"
 #include "server/storage/Storage.h"
 
 namespace legion::server {
+
+// The game's products: the speed package and chest packages 1 to 5 (one-time), gem packs 1 to 6 and
+// ticket packs 1 to 3 (consumable) and the subscription (one-time: it renews, it is not bought again).
+std::vector<std::pair<std::string, bool>> DefaultStoreProducts();
 
 struct CoreOptions {
     std::string titleId = "legion";
@@ -26,6 +32,9 @@ struct CoreOptions {
     TimeLimits session{24LL * 3600 * 1000, 30LL * 24 * 3600 * 1000};
     size_t minPasswordBytes = 8;
     size_t maxPasswordBytes = 1024;
+    // The store's catalogue (what a platform store's console holds): the products a purchase may
+    // name and whether each is one-time (owned once per device) rather than consumable.
+    std::vector<std::pair<std::string, bool>> storeProducts = DefaultStoreProducts();
     // Unix time in milliseconds; tests set their own clock.
     std::function<int64_t()> nowMs;
 };
@@ -62,6 +71,10 @@ class BackendCore {
     Reply GetServerTime();
     Reply GetInventory(const std::string& caller);
     Reply UnlockContainer(const std::string& caller, std::string_view body);
+    Reply StoreConfirm(std::string_view body);
+    Reply StoreValidate(std::string_view body);
+    Reply StoreFinish(std::string_view body);
+    Reply StoreList(std::string_view body, bool unfinishedOnly);
 
     Reply StartSession(const std::string& playerId, bool newlyCreated);
     std::string NewPlayer(const std::optional<std::string>& accountId,

@@ -46,6 +46,40 @@ std::string TokenDigest(const std::string& token) {
     return Hex(out, sizeof out);
 }
 
+namespace {
+bool KeyOf(const std::string& keyHex, unsigned char (&key)[crypto_auth_hmacsha256_KEYBYTES]) {
+    size_t len = 0;
+    return keyHex.size() == 2 * sizeof key &&
+           sodium_hex2bin(key, sizeof key, keyHex.data(), keyHex.size(), nullptr, &len, nullptr) == 0 &&
+           len == sizeof key;
+}
+}  // namespace
+
+std::string HmacSha256Hex(const std::string& keyHex, const std::string& message) {
+    InitSodium();
+    unsigned char key[crypto_auth_hmacsha256_KEYBYTES];
+    if (!KeyOf(keyHex, key)) return {};
+    unsigned char mac[crypto_auth_hmacsha256_BYTES];
+    crypto_auth_hmacsha256(mac, reinterpret_cast<const unsigned char*>(message.data()), message.size(), key);
+    sodium_memzero(key, sizeof key);
+    return Hex(mac, sizeof mac);
+}
+
+bool HmacSha256Matches(const std::string& keyHex, const std::string& message, const std::string& macHex) {
+    InitSodium();
+    unsigned char key[crypto_auth_hmacsha256_KEYBYTES];
+    unsigned char mac[crypto_auth_hmacsha256_BYTES];
+    size_t len = 0;
+    if (!KeyOf(keyHex, key)) return false;
+    bool ok = macHex.size() == 2 * sizeof mac &&
+              sodium_hex2bin(mac, sizeof mac, macHex.data(), macHex.size(), nullptr, &len, nullptr) == 0 &&
+              len == sizeof mac &&
+              crypto_auth_hmacsha256_verify(mac, reinterpret_cast<const unsigned char*>(message.data()),
+                                            message.size(), key) == 0;
+    sodium_memzero(key, sizeof key);
+    return ok;
+}
+
 PasswordHasher::PasswordHasher(Cost cost, int maxConcurrent)
     : ops_(cost == Cost::Interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN),
       mem_(cost == Cost::Interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN),

@@ -1,4 +1,4 @@
-// Crypto: random tokens, token digests and password hashes (libsodium), with a bound on hashes at once.
+// Crypto: random tokens, token digests, receipt signatures and password hashes (libsodium), with a bound on hashes at once.
 #pragma once
 
 #include <chrono>
@@ -13,6 +13,11 @@ namespace legion::server {
 std::string RandomHex(size_t bytes);
 // Lower-case hex BLAKE2b-256 of a token: what the database keeps in place of tickets and codes.
 std::string TokenDigest(const std::string& token);
+
+// Lower-case hex HMAC-SHA256 of `message` under a key given as 64 hex digits (empty for a bad key).
+std::string HmacSha256Hex(const std::string& keyHex, const std::string& message);
+// Whether `macHex` is that HMAC; compared in constant time.
+bool HmacSha256Matches(const std::string& keyHex, const std::string& message, const std::string& macHex);
 
 // Argon2id password hashes in libsodium's self-describing string form.
 class PasswordHasher {

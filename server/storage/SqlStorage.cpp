@@ -36,6 +36,14 @@ const std::vector<std::string> kSchema = {
     "instance_id TEXT NOT NULL, claimed_at BIGINT NOT NULL, PRIMARY KEY(player_id, claim_id))",
     "CREATE TABLE IF NOT EXISTS counters(counter_name TEXT PRIMARY KEY, counter_value BIGINT NOT NULL)",
     "INSERT INTO counters(counter_name, counter_value) VALUES('statistic_seq', 0) ON CONFLICT DO NOTHING",
+    "CREATE TABLE IF NOT EXISTS server_keys(key_name TEXT PRIMARY KEY, key_value TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS store_transactions(transaction_id TEXT PRIMARY KEY, device_id TEXT NOT NULL, "
+    "product_id TEXT NOT NULL, one_time BIGINT NOT NULL, created_at BIGINT NOT NULL, "
+    "finished BIGINT NOT NULL DEFAULT 0, seq BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS store_transactions_device ON store_transactions(device_id, seq)",
+    "CREATE TABLE IF NOT EXISTS store_owned(device_id TEXT NOT NULL, product_id TEXT NOT NULL, "
+    "PRIMARY KEY(device_id, product_id))",
+    "INSERT INTO counters(counter_name, counter_value) VALUES('store_seq', 0) ON CONFLICT DO NOTHING",
 };
 
 // A session is written back only when its last use is older than this, so reads stay reads.
@@ -277,6 +285,69 @@ class SqlStorage final : public Storage {
         return Write([&](SqlConnection& c) {
             return !c.Query("DELETE FROM title_data WHERE data_key = ? RETURNING data_key", {V(key)}).empty();
         });
+    }
+
+    std::string ReceiptKey(const std::string& fresh) override {
+        return Write([&](SqlConnection& c) {
+            // Two processes may race on the first use: the first insert wins and both read it back.
+            c.Query("INSERT INTO server_keys(key_name, key_value) VALUES('receipt', ?) ON CONFLICT DO NOTHING",
+                    {V(fresh)});
+            return c.Query("SELECT key_value FROM server_keys WHERE key_name = 'receipt'", {})[0].Text(0);
+        });
+    }
+
+    bool CreateTransaction(const StoreTransaction& t) override {
+        return Write([&](SqlConnection& c) {
+            if (t.oneTime && !Insert(c, "INSERT INTO store_owned(device_id, product_id) VALUES(?, ?)",
+                                     {V(t.deviceId), V(t.productId)}))
+                return false;
+            auto seq = c.Query(
+                "UPDATE counters SET counter_value = counter_value + 1 WHERE counter_name = 'store_seq' "
+                "RETURNING counter_value",
+                {});
+            return Insert(c,
+                          "INSERT INTO store_transactions(transaction_id, device_id, product_id, one_time, "
+                          "created_at, finished, seq) VALUES(?, ?, ?, ?, ?, 0, ?)",
+                          {V(t.transactionId), V(t.deviceId), V(t.productId), V(int64_t(t.oneTime ? 1 : 0)),
+                           V(t.createdAtMs), V(seq[0].Int(0))});
+        });
+    }
+
+    static StoreTransaction TransactionOf(const SqlRow& r) {
+        return {r.Text(0), r.Text(1), r.Text(2), r.Int(3) != 0, r.Int(4), r.Int(5) != 0};
+    }
+
+    std::optional<StoreTransaction> FindTransaction(const std::string& transactionId) override {
+        return Read([&](SqlConnection& c) -> std::optional<StoreTransaction> {
+            auto rows = c.Query(
+                "SELECT transaction_id, device_id, product_id, one_time, created_at, finished "
+                "FROM store_transactions WHERE transaction_id = ?",
+                {V(transactionId)});
+            if (rows.empty()) return std::nullopt;
+            return TransactionOf(rows[0]);
+        });
+    }
+
+    bool FinishTransaction(const std::string& transactionId) override {
+        return Write([&](SqlConnection& c) {
+            return !c.Query(
+                         "UPDATE store_transactions SET finished = 1 WHERE transaction_id = ? AND finished = 0 "
+                         "RETURNING transaction_id",
+                         {V(transactionId)})
+                        .empty();
+        });
+    }
+
+    std::vector<StoreTransaction> DeviceTransactions(const std::string& deviceId, bool unfinishedOnly) override {
+        std::string sql =
+            "SELECT transaction_id, device_id, product_id, one_time, created_at, finished "
+            "FROM store_transactions WHERE device_id = ? AND ";
+        sql += unfinishedOnly ? "finished = 0" : "one_time = 1";
+        sql += " ORDER BY seq";
+        auto rows = Read([&](SqlConnection& c) { return c.Query(sql, {V(deviceId)}); });
+        std::vector<StoreTransaction> out;
+        for (const auto& r : rows) out.push_back(TransactionOf(r));
+        return out;
     }
 
     std::vector<std::pair<std::string, std::string>> TitleData() override {

@@ -59,6 +59,16 @@ struct Gift {
 // answers AlreadyApplied.
 enum class ClaimOutcome { Ok, AlreadyApplied, UsedUp, NotFound };
 
+// One store purchase: issued when the store confirms it, finished when the game has granted it.
+struct StoreTransaction {
+    std::string transactionId;
+    std::string deviceId;  // the digest of the device's store token
+    std::string productId;
+    bool oneTime = false;
+    int64_t createdAtMs = 0;
+    bool finished = false;
+};
+
 struct TimeLimits {
     int64_t sessionIdleMs = 0;
     int64_t sessionMaxMs = 0;
@@ -136,6 +146,19 @@ class Storage {
     virtual ClaimOutcome ClaimGift(const std::string& playerId, const std::string& catalogVersion,
                                    const std::string& instanceId, const std::string& claimId, int64_t nowMs,
                                    Gift* after) = 0;
+
+    // The store: the receipt signing key (kept in the database so that every server process signs
+    // alike: `fresh` becomes the key when none exists yet), and the purchases per device.
+    virtual std::string ReceiptKey(const std::string& fresh) = 0;
+    // False when the transaction id is taken, or when a one-time product is already owned by the
+    // device (then nothing is written).
+    virtual bool CreateTransaction(const StoreTransaction& transaction) = 0;
+    virtual std::optional<StoreTransaction> FindTransaction(const std::string& transactionId) = 0;
+    // False when it was already finished or is unknown.
+    virtual bool FinishTransaction(const std::string& transactionId) = 0;
+    // The device's purchases in the order they were made: the unfinished ones, or the one-time ones.
+    virtual std::vector<StoreTransaction> DeviceTransactions(const std::string& deviceId,
+                                                             bool unfinishedOnly) = 0;
 
     // Removes expired sessions, auth codes and stale failure windows; returns the rows removed.
     virtual int PurgeExpired(int64_t nowMs, const TimeLimits& limits, int64_t failureWindowMs) = 0;
