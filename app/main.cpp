@@ -15,6 +15,7 @@
 #include "content/data/ContentCheck.h"
 #include "content/play/HeadlessPlayer.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/StoreScreens.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -70,7 +71,9 @@ bool SetUpBackend(const Options& opt, std::unique_ptr<EmbeddedServer>& embedded)
         std::fprintf(stderr, "legion: --server %s: %s\n", url.c_str(), error.c_str());
         return false;
     }
-    engine::InstallRemoteServices(std::move(transport));
+    engine::InstallRemoteServices(transport);
+    // No platform store runs here: the sandbox store's purchases are receipts of the same server.
+    InstallSandboxStore(transport);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // GamePanels: which layout builds each of the lobby's 19 panels.
 #include <memory>
 
+#include "content/data/SheetLibrary.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/PanelArenaLayout.h"
 #include "content/ui/PanelBossLayout.h"
@@ -14,6 +15,7 @@
 #include "content/ui/PanelMissionLayout.h"
 #include "content/ui/PanelPvpLayout.h"
 #include "content/ui/PanelSettingsLayout.h"
+#include "content/ui/PanelShopLayout.h"
 #include "content/ui/RankLayout.h"
 #include "content/ui/StageLayout.h"
 
@@ -36,6 +38,9 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     f[kPanelInventory] = [](engine::Transform* root) { return BuildPanelInventory(root); };
     f[kPanelForge] = [](engine::Transform* root) { return BuildPanelForge(root); };
     f[kPanelBoss] = [](engine::Transform* root) { return BuildPanelBoss(root); };
+    f[kPanelShop] = [](engine::Transform* root) {
+        return BuildPanelShop(root, SheetLibrary::Instance().Sheets().shop.get());
+    };
     f[kPanelArenaMain] = [](engine::Transform* root) { return BuildPanelArenaMain(root); };
     f[kPanelRank] = [](engine::Transform* root) { return BuildPanelRank(root); };
     f[kPanelSettings] = [](engine::Transform* root) { return BuildPanelSettings(root); };

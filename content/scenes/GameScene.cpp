@@ -11,6 +11,7 @@
 #include "content/scenes/EquipmentScreens.h"
 #include "content/scenes/ModeScreens.h"
 #include "content/scenes/ProgressionScreens.h"
+#include "content/scenes/StoreScreens.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/HeroSelectLayout.h"
@@ -56,6 +57,7 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/online/AdManager.h"
 #include "game/online/InventoryManager.h"
+#include "game/online/InAppManager.h"
 #include "game/online/PlayFabLadder.h"
 #include "game/online/PlayFabSaveData.h"
 #include "game/online/PvPEnemyDataManager.h"
@@ -365,6 +367,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     modes.boss = wake.Add<BossModeManager>("BossModeManager");
     modes.synergy = synergy;
     wake.Add<AdManager>("AdManager");
+    auto* inApp = wake.Add<InAppManager>("InAppManager");
     auto* ladder = wake.Add<PlayFabLadder>("PlayFabLadder");
     auto* mailbox = wake.Add<InventoryManager>("InventoryManager");
     auto* pvp = wake.Add<PvPEnemyDataManager>("PvPEnemyDataManager");
@@ -420,6 +423,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WireOnline(out.lobby, *ladder, *hp, *save);
     WireMailbox(out.lobby, *mailbox);
     WirePvp(out.lobby, *pvp);
+    WireStore(out.lobby, equipment, *inApp, *save);
     out.saveManager = save;
 
     wake.WakeAll();

@@ -8,6 +8,7 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "game/flow/MissionManager.h"
+#include "content/ui/PanelShopLayout.h"
 #include "game/ui/CtrHome.h"
 
 namespace legion {
@@ -75,6 +76,15 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
             .Pivot({1, 1})
             .At({-kFeatureRight, -(kFeatureTop + static_cast<float>(i) * (kMenuSize.y + 16))});
     }
+    // The shop above them, and the first-purchase bonus at the top right (shown while unpaid).
+    MakeButton(root, "ShopBtn", "HomeShop", {0, 0}, kMenuSize, kButtonGreen, OpenPanel(kPanelShop), 42)
+        .Anchor({1, 0})
+        .Pivot({1, 0})
+        .At({-48, 48 + 130 + 24 + 2 * (kMenuSize.y + 16)});
+    MakeButton(root, "BonusBtn", "FirstPurchaseBtn", {0, 0}, kMenuSize, kButtonPremium, {}, 34)
+        .Anchor({1, 0})
+        .Pivot({1, 0})
+        .At({-48, 48 + 130 + 24 + 3 * (kMenuSize.y + 16)});
     // Stacked at the bottom left, beside the board rather than over the castle's blocks.
     struct Menu {
         const char* name;

@@ -43,6 +43,12 @@ Store& Services::GetStore() {
 void Services::SetStore(std::unique_ptr<Store> store) {
     Slot<Store>() = std::move(store);
 }
+ReceiptValidator& Services::GetReceiptValidator() {
+    return Get<ReceiptValidator, LocalReceiptValidator>();
+}
+void Services::SetReceiptValidator(std::unique_ptr<ReceiptValidator> validator) {
+    Slot<ReceiptValidator>() = std::move(validator);
+}
 Ads& Services::GetAds() {
     return Get<Ads, LocalAds>();
 }
@@ -61,6 +67,7 @@ void Services::Reset() {
     Slot<PlatformSignIn>().reset();
     Slot<ChatService>().reset();
     Slot<Store>().reset();
+    Slot<ReceiptValidator>().reset();
     Slot<Ads>().reset();
     Slot<SecureClock>().reset();
 }

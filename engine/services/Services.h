@@ -8,6 +8,7 @@
 #include "engine/services/Backend.h"
 #include "engine/services/Chat.h"
 #include "engine/services/PlatformSignIn.h"
+#include "engine/services/Receipts.h"
 #include "engine/services/SecureClock.h"
 #include "engine/services/Store.h"
 
@@ -26,6 +27,8 @@ class Services {
     static void SetChat(std::unique_ptr<ChatService> chat);
     static Store& GetStore();
     static void SetStore(std::unique_ptr<Store> store);
+    static ReceiptValidator& GetReceiptValidator();
+    static void SetReceiptValidator(std::unique_ptr<ReceiptValidator> validator);
     static Ads& GetAds();
     static void SetAds(std::unique_ptr<Ads> ads);
     static SecureClock& GetSecureClock();

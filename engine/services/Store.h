@@ -74,6 +74,9 @@ class Store {
     // After Initialize: exactly one of processPurchase or onPurchaseFailed for this purchase (the
     // store shows its own purchase dialog in between). Before Initialize nothing happens (logged).
     virtual void InitiatePurchase(const std::string& productId) = 0;
+    // Finishes a purchase whose processPurchase answered Pending, once the game has granted it (or
+    // refused it for good). Until then the store delivers it again at each start.
+    virtual void ConfirmPendingPurchase(const Product& product) = 0;
     // Whether this platform restores earlier purchases (the Apple stores do).
     virtual bool SupportsRestore() const = 0;
     // Exactly one answer: whether the restore ran; restored purchases arrive through processPurchase.
@@ -91,6 +94,7 @@ class LocalStore final : public Store {
     std::vector<Product> Products() const override { return {}; }
     std::optional<Product> WithId(const std::string&) const override { return std::nullopt; }
     void InitiatePurchase(const std::string& productId) override;
+    void ConfirmPendingPurchase(const Product&) override {}
     bool SupportsRestore() const override { return false; }
     void RestoreTransactions(std::function<void(bool)> onDone) override;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <filesystem>
 #include <limits>
 #include <numeric>
@@ -39,6 +40,14 @@ namespace {
 constexpr const char* kTimeFormat = "yyyyMMddHHmmss";
 constexpr int kStartUnitCount = 3;  // a new player's squad slots; slots are only ever added
 constexpr int kMaxInt = std::numeric_limits<int>::max();
+constexpr const char* kKeyPurchaseTransactions = "es_purchaseTransactions";
+
+// A store transaction id: "T" and hexadecimal digits (the server's form).
+bool IsTransactionId(const std::string& id) {
+    if (id.size() < 2 || id.size() > 64 || id[0] != 'T') return false;
+    return std::all_of(id.begin() + 1, id.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
 
 // ---- JSON of the list wrapper ----
 
@@ -405,6 +414,11 @@ void SaveManager::AddMission(MissionNumber mission, int count) {
 
 // ---- Local save ----
 
+bool SaveManager::HasPurchaseTransaction(const std::string& transactionId) const {
+    return std::find(purchaseTransactions.begin(), purchaseTransactions.end(), transactionId) !=
+           purchaseTransactions.end();
+}
+
 bool SaveManager::SaveData(bool afterStageOnly) {
     if (!store) {
         Debug::LogError("SaveManager: no save store; the record is not saved");
@@ -434,6 +448,9 @@ bool SaveManager::SaveData(bool afterStageOnly) {
     VisitTypedValues(d, std::string(),
                      [&](const char* key, auto& field, const auto&) { Put(s, key, field); });
     s.SaveDateTime("es_speedTime", speedTime);
+    std::string transactions;
+    for (const std::string& id : purchaseTransactions) transactions += (transactions.empty() ? "" : ",") + id;
+    s.SaveString(kKeyPurchaseTransactions, transactions);
 
     // 5. Lists of the record, each also into its JSON copy.
     auto writeList = [&](const char* key, const std::vector<int>& list, std::string& copy) {
@@ -513,6 +530,18 @@ void SaveManager::LoadGuestData() {
     VisitTypedValues(d, defaultName,
                      [&](const char* key, auto& field, const auto& def) { Get(s, key, field, def); });
     speedTime = s.LoadDateTime("es_speedTime", engine::DateTime::MinValue());
+    purchaseTransactions.clear();
+    std::string transactions = s.LoadString(kKeyPurchaseTransactions, "");
+    for (size_t start = 0; start < transactions.size();) {
+        size_t end = std::min(transactions.find(',', start), transactions.size());
+        std::string id = transactions.substr(start, end - start);
+        if (IsTransactionId(id)) {
+            purchaseTransactions.push_back(id);
+        } else {
+            Debug::LogWarning("SaveManager: a stored store transaction that does not read was skipped");
+        }
+        start = end + 1;
+    }
     if (d.curRocateSlotIdx < 0 || d.curRocateSlotIdx >= kFormationCount) {
         Debug::LogWarning("SaveManager: stored formation index {} is out of range; formation 0 is used",
                           d.curRocateSlotIdx);

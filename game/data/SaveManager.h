@@ -229,6 +229,10 @@ class SaveManager : public engine::Behaviour, public engine::HookOwner {
 
     // When the timed speed buff was last started (local only, not in the cloud copy).
     engine::DateTime speedTime;
+    // The store transactions already granted (local only: purchases belong to the device's store
+    // account); written by the same save as the goods, so a purchase delivered again is only finished.
+    std::vector<std::string> purchaseTransactions;
+    bool HasPurchaseTransaction(const std::string& transactionId) const;
     // The singleton; the last one to wake wins.
     static inline engine::Ref<SaveManager> instance;
     ServerSaveData severData;
@@ -291,8 +295,9 @@ class SaveManager : public engine::Behaviour, public engine::HookOwner {
         std::function<const ShopData*(const std::string& name)> shopRow;
         // popupBonusPanel's first-purchase bonus: its diamondCount, gemCount and steelCount.
         std::function<AlphaReward()> firstPurchaseBonus;
-        // PopupBonusPanel::GetRewardAlpah on popupAlphaReward: adds the amounts to the record, clears
-        // isFirstPurchase and shows "ArenaRewardDesc2". Unset: the amounts are granted directly (logged).
+        // PopupBonusPanel::GetRewardAlpah on popupAlphaReward: adds the amounts to the record and shows
+        // "ArenaRewardDesc2" (isFirstPurchase stays: the bonus is paid once per record). Unset: the
+        // amounts are granted directly (logged).
         std::function<void(const AlphaReward&)> getRewardAlpah;
         LEGION_HOOKS(shopRow, firstPurchaseBonus, getRewardAlpah)
     };

@@ -276,7 +276,6 @@ void SaveManager::AlphaTesterReward() {
         UseStone(-sum.steelCount);
         UseWeaponChest(-sum.chestCount);
         severData.arenaScroll += sum.ticketCount;
-        severData.isFirstPurchase = false;
     }
     // 7.
     SaveServer(true);

@@ -10,6 +10,7 @@
 #include "game/ui/PanelForge.h"
 #include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/PanelTools.h"
+#include "game/ui/ShopEffectManager.h"
 
 namespace legion {
 
@@ -101,9 +102,10 @@ void PanelGradePopup::UpgradeGrade() {
     if (panelItemPopup) panelItemPopup->Open(curSelectItem, nullptr);
     // 6-7. The reveal's sound of the new grade, the mission.
     int grade = items->GetItemGrade(curSelectItem, true);
-    if (hooks.endSound) {
-        if (engine::AudioClipPtr clip = hooks.endSound(std::min(grade, 3)))
-            AudioManager::PlaySound(clip, engine::Vec3{0, 0, 0}, 0);
+    if (ShopEffectManager* fx = ShopEffectManager::instance) {
+        size_t g = static_cast<size_t>(std::clamp(grade, 0, 3));
+        if (g < fx->endSound.size() && fx->endSound[g])
+            AudioManager::PlaySound(fx->endSound[g], engine::Vec3{0, 0, 0}, 0);
     }
     if (SaveManager* save = SaveManager::instance) save->AddMission(MissionNumber::WeaponMerge, 1);
 }

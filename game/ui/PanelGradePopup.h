@@ -17,20 +17,12 @@ namespace legion {
 
 class PanelItemPopupIngame;
 
-class PanelGradePopup : public engine::Behaviour, public engine::HookOwner {
+class PanelGradePopup : public engine::Behaviour {
   public:
     PanelGradePopup() = default;
     // Out of line: copying the links needs the complete linked types.
     PanelGradePopup(const PanelGradePopup& o);
     static constexpr int kMaterials = 3;
-
-    // The purchase reveal's closing sounds by grade (ShopEffectManager.endSound), until it exists.
-    struct Hooks {
-        std::function<engine::AudioClipPtr(int index)> endSound;
-        LEGION_HOOKS(endSound)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The first popup that wakes.
     static inline engine::Ref<PanelGradePopup> instance;

@@ -328,8 +328,9 @@ std::string Encode(const StoreValidateReply& v) {
                  {"oneTime", v.oneTime},
                  {"finished", v.finished}});
 }
-LEGION_DECODE(StoreValidateReply, Read(j, "productId", v.productId); Read(j, "transactionId", v.transactionId);
-              Read(j, "oneTime", v.oneTime); Read(j, "finished", v.finished))
+LEGION_DECODE(StoreValidateReply, Read(j, "productId", v.productId);
+              Read(j, "transactionId", v.transactionId); Read(j, "oneTime", v.oneTime);
+              Read(j, "finished", v.finished))
 
 std::string Encode(const StoreFinishRequest& v) {
     return Dump({{"deviceToken", v.deviceToken}, {"transactionId", v.transactionId}});

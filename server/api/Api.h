@@ -35,11 +35,14 @@ inline constexpr std::string_view kUnlockContainer =
 // The store. Calls carry the device's store token instead of a session, so guests buy too. Confirm is
 // the sandbox store's own side (what a platform store's servers do: charge, issue a receipt); the
 // other calls are the game's: a receipt is trusted only once the server has checked it.
-inline constexpr std::string_view kStoreConfirm = "/v1/store/confirm";    // StoreConfirmRequest -> StorePurchase
+inline constexpr std::string_view kStoreConfirm =
+    "/v1/store/confirm";  // StoreConfirmRequest -> StorePurchase
 inline constexpr std::string_view kStoreValidate = "/v1/store/validate";  // -> StoreValidateReply
 inline constexpr std::string_view kStoreFinish = "/v1/store/finish";      // StoreFinishRequest -> EmptyReply
-inline constexpr std::string_view kStorePending = "/v1/store/pending";    // StoreDeviceRequest -> StorePurchases
-inline constexpr std::string_view kStoreRestore = "/v1/store/restore";    // StoreDeviceRequest -> StorePurchases
+inline constexpr std::string_view kStorePending =
+    "/v1/store/pending";  // StoreDeviceRequest -> StorePurchases
+inline constexpr std::string_view kStoreRestore =
+    "/v1/store/restore";  // StoreDeviceRequest -> StorePurchases
 
 // Limits the server enforces.
 inline constexpr size_t kMaxBodyBytes = 1024 * 1024;  // larger bodies get 413

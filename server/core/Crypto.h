@@ -1,4 +1,5 @@
-// Crypto: random tokens, token digests, receipt signatures and password hashes (libsodium), with a bound on hashes at once.
+// Crypto: random tokens, token digests, receipt signatures and password hashes (libsodium), with a bound on
+// hashes at once.
 #pragma once
 
 #include <chrono>

@@ -32,7 +32,6 @@ std::string DeviceOf(const std::string& token) {
     return TokenDigest(token);
 }
 
-
 const std::pair<std::string, bool>* FindProduct(const CoreOptions& options, const std::string& id) {
     for (const auto& p : options.storeProducts) {
         if (p.first == id) return &p;
@@ -98,7 +97,8 @@ Reply BackendCore::StoreValidate(std::string_view body) {
     if (txId.empty() || !HmacSha256Matches(key, SignedText(txId, productId, deviceId, time), signature))
         return Error(400, e::kInvalidReceipt, "the receipt's signature does not hold");
     if (deviceId != device) return Error(400, e::kInvalidReceipt, "the receipt belongs to another device");
-    if (productId != req.productId) return Error(400, e::kInvalidReceipt, "the receipt is for another product");
+    if (productId != req.productId)
+        return Error(400, e::kInvalidReceipt, "the receipt is for another product");
     auto t = storage_->FindTransaction(txId);
     if (!t || t->deviceId != device || t->productId != productId)
         return Error(400, e::kInvalidReceipt, "no such purchase");

@@ -290,8 +290,9 @@ class SqlStorage final : public Storage {
     std::string ReceiptKey(const std::string& fresh) override {
         return Write([&](SqlConnection& c) {
             // Two processes may race on the first use: the first insert wins and both read it back.
-            c.Query("INSERT INTO server_keys(key_name, key_value) VALUES('receipt', ?) ON CONFLICT DO NOTHING",
-                    {V(fresh)});
+            c.Query(
+                "INSERT INTO server_keys(key_name, key_value) VALUES('receipt', ?) ON CONFLICT DO NOTHING",
+                {V(fresh)});
             return c.Query("SELECT key_value FROM server_keys WHERE key_name = 'receipt'", {})[0].Text(0);
         });
     }
@@ -331,14 +332,16 @@ class SqlStorage final : public Storage {
     bool FinishTransaction(const std::string& transactionId) override {
         return Write([&](SqlConnection& c) {
             return !c.Query(
-                         "UPDATE store_transactions SET finished = 1 WHERE transaction_id = ? AND finished = 0 "
+                         "UPDATE store_transactions SET finished = 1 WHERE transaction_id = ? AND finished = "
+                         "0 "
                          "RETURNING transaction_id",
                          {V(transactionId)})
                         .empty();
         });
     }
 
-    std::vector<StoreTransaction> DeviceTransactions(const std::string& deviceId, bool unfinishedOnly) override {
+    std::vector<StoreTransaction> DeviceTransactions(const std::string& deviceId,
+                                                     bool unfinishedOnly) override {
         std::string sql =
             "SELECT transaction_id, device_id, product_id, one_time, created_at, finished "
             "FROM store_transactions WHERE device_id = ? AND ";

@@ -55,8 +55,8 @@ TEST_P(StoreReceiptsTest, ReceiptChecks) {
     const Case cases[] = {
         {"valid", kDeviceA, kGem1, gem.receipt, 200, ""},
         {"bad signature", kDeviceA, kGem1, forged.dump(), 400, api::err::kInvalidReceipt},
-        {"product changed inside the receipt", kDeviceA, "zenrath2_package_shopgem6", otherProduct.dump(), 400,
-         api::err::kInvalidReceipt},
+        {"product changed inside the receipt", kDeviceA, "zenrath2_package_shopgem6", otherProduct.dump(),
+         400, api::err::kInvalidReceipt},
         {"receipt for another product", kDeviceA, "zenrath2_package_shopgem6", gem.receipt, 400,
          api::err::kInvalidReceipt},
         {"another device's receipt", kDeviceB, kGem1, gem.receipt, 400, api::err::kInvalidReceipt},
@@ -84,7 +84,8 @@ TEST_P(StoreReceiptsTest, ReceiptChecks) {
     EXPECT_EQ(ErrorOf(replay), api::err::kTransactionFinished);
     // Another device cannot finish this device's purchase.
     api::StorePurchase second = Confirm(kDeviceA, kGem1);
-    EXPECT_EQ(Call(api::kStoreFinish, "", api::StoreFinishRequest{kDeviceB, second.transactionId}).status, 404);
+    EXPECT_EQ(Call(api::kStoreFinish, "", api::StoreFinishRequest{kDeviceB, second.transactionId}).status,
+              404);
     EXPECT_EQ(Validate(kDeviceA, kGem1, second.receipt).status, 200);
 }
 

@@ -307,7 +307,7 @@ for (name, desckey, stype, price, disc, gem, ruby, steel, ticket, chest, en) in 
     shop_rows.append({"name": name, "desckey": desckey, "shoptype": stype, "pricedollor": price,
                       "discount": float(disc), "totalvalue": total, "gem": gem, "ruby": ruby,
                       "steel": steel, "ticket": ticket, "weaponchest": chest})
-    term("progression", desckey, en)
+    term("progression", desckey, en, *texts.SHOP_LOC.get(desckey, ("", "", "", "")))
 write_sheet("Shop", shop_rows)
 
 # ---------------------------------------------------------------- buildings

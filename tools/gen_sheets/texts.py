@@ -466,6 +466,25 @@ SHOP = [
     ("Ticket Crate", "ShopTicket3", 2, 5, 0.2, 0, 0, 0, 20, 0, "Ticket Crate"),
 ]
 
+# The offers' titles in Korean, Japanese and Chinese (simplified, traditional).
+SHOP_LOC = {
+    "ShopChest1": ("나무 상자", "木の宝箱", "木制宝箱", "木製寶箱"),
+    "ShopChest2": ("은 상자", "銀の宝箱", "白银宝箱", "白銀寶箱"),
+    "ShopChest3": ("황금 상자", "金の宝箱", "黄金宝箱", "黃金寶箱"),
+    "ShopChest4": ("영웅 상자", "エピックの宝箱", "史诗宝箱", "史詩寶箱"),
+    "ShopChest5": ("전설 상자", "レジェンドの宝箱", "传说宝箱", "傳說寶箱"),
+    "ShopSpeed": ("속도 패키지", "スピードパック", "加速礼包", "加速禮包"),
+    "ShopGem1": ("보석 주머니", "ジェムの小袋", "一袋宝石", "一袋寶石"),
+    "ShopGem2": ("보석 가방", "ジェムの袋", "一包宝石", "一包寶石"),
+    "ShopGem3": ("보석 상자", "ジェムの箱", "一盒宝石", "一盒寶石"),
+    "ShopGem4": ("보석 궤", "ジェムの宝箱", "一箱宝石", "一箱寶石"),
+    "ShopGem5": ("보석 금고", "ジェムの金庫", "宝石金库", "寶石金庫"),
+    "ShopGem6": ("보석 더미", "ジェムの山", "宝石宝藏", "寶石寶藏"),
+    "ShopTicket1": ("티켓 묶음", "チケットの束", "门票小包", "門票小包"),
+    "ShopTicket2": ("티켓 더미", "チケットの山", "门票大包", "門票大包"),
+    "ShopTicket3": ("티켓 상자", "チケットの箱", "门票箱", "門票箱"),
+}
+
 # Buildings: key, town, kind number, max per town, name, description format ({0} minutes, {1} amount),
 # amount, minutes, per level, per worker, cost, chunk, reward type of the template (README)
 BUILDINGS = [

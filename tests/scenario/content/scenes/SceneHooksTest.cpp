@@ -31,11 +31,10 @@ const std::map<std::string, std::vector<std::string>> kWaitingByFeature = {
       "PanelItemPopupIngame.updateSelectPanel", "SaveManager.resetTownBuilding", "SaveManager.townRefresh",
       "StartModeManager.closeSelectPanel", "StatePopup.updateSelectPanel", "SynergyManager.updateSelectPanel",
       "ZRGameManager.closeSelectPanel"}},
-    {"Online services", {"CtrHome.isInternetReachable", "CtrHome.isLoggedIn"}},
+    {"Online services",
+     {"CtrHome.isInternetReachable", "CtrHome.isLoggedIn", "InAppManager.isInternetReachable"}},
     {"Online play: chat", {"CastleHPUpdater.chatInit"}},
-    {"Store and rewards",
-     {"CtrHome.setFirstPurchase", "PanelGradePopup.endSound", "PvpModePanel.openRewardPanel",
-      "SaveManager.firstPurchaseBonus", "SaveManager.getRewardAlpah", "SaveManager.shopRow"}},
+    {"Store and rewards", {"PopupBonusPanel.curPvpImage", "PvpModePanel.openRewardPanel"}},
     {"Crash reports and analytics", {"ZRGameManager.checkAnalytics"}},
 };
 
