@@ -71,7 +71,7 @@ StoreObjects WireStore(LobbyObjects& lobby, const EquipmentScreens& equipment, I
     out.bonus->steelCount = kBonusStone;
     out.bonus->chestCount = kBonusChests;
     out.bonus->ticketCount = 0;
-    out.alpha = BuildPopupBonusPanel(lobby.popupRoot, "PopupAlphaReward", "ArenaRewardTitle");
+    out.alpha = BuildPopupBonusPanel(lobby.popupRoot, "PopupAlphaReward", "ShopCompensationTitle");
     store.bonusPanel = out.bonus;
     engine::Ref<PopupBonusPanel> bonus(out.bonus), alpha(out.alpha);
     if (PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get()) {

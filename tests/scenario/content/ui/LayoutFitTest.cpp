@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/PanelShopLayout.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -436,6 +437,24 @@ const Screen kScreens[] = {
          ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelPvPMain), "ExitBtn")));
      }},
     {"Mailbox", [](LayoutFitTest& t) { t.Show("PanelMail"); }},
+    {"ShopSummons",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "ShopBtn")));
+     }},
+    {"ShopPackages",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "ShopBtn")));
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelShop), "Tabs/Tab2")));
+     }},
+    {"ShopPopup",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_TRUE(t.Tap(t.Child(t.HomePanel(), "ShopBtn")));
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelShop), "Tabs/Tab2")));
+         ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelShop), "List2/Grid/Wooden Chest/Buy")));
+     }},
 };
 
 TEST_P(LayoutFitTest, EveryControlIsInsideTheWindowAndClearOfTheOthers) {
