@@ -7,8 +7,8 @@
 
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
-#include "game/flow/MissionManager.h"
 #include "content/ui/PanelShopLayout.h"
+#include "game/flow/MissionManager.h"
 #include "game/ui/CtrHome.h"
 
 namespace legion {
