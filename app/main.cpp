@@ -320,6 +320,7 @@ int main(int argc, char** argv) {
     if (!opt.headless) {
 #ifdef LEGION_HAVE_RENDER
         if (HaveDisplay()) {
+            InstallSandboxAds();
             int rc = RunWindow(opt);
             if (rc >= 0) return rc;
         } else {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "content/scenes/Scenes.h"
+#include "content/ui/PanelDailyLayout.h"
 #include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelPvpLayout.h"
+#include "content/ui/PanelShopLayout.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -33,7 +35,12 @@
 #include "game/ui/PanelCastleSkill.h"
 #include "game/ui/PanelForge.h"
 #include "game/ui/PanelGradePopup.h"
+#include "game/ui/LootBoxController.h"
+#include "game/ui/PanelDailyReward.h"
 #include "game/ui/PanelHero.h"
+#include "game/ui/PanelHeroPopup.h"
+#include "game/ui/PanelShop.h"
+#include "game/ui/ShopEffectManager.h"
 #include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/PopupMsg.h"
 #include "game/ui/PvpModePanel.h"
@@ -337,6 +344,11 @@ void HeadlessPlayer::Home() {
         if (Forge()) return;
         forgeDone_ = true;
     }
+    if (!shopDone_) {
+        if (Shop()) return;
+        shopDone_ = true;
+    }
+    if (!dailyDone_ && Daily()) return;
     if (roster && Shown(roster->gameObject())) {
         Roster(*roster);
         return;
@@ -381,6 +393,7 @@ void HeadlessPlayer::Home() {
     rosterDone_ = false;
     treeDone_ = false;
     forgeDone_ = false;
+    shopDone_ = false;
     battleStage_ = SaveManager::instance->severData.curStage;
     if (mode_ != Mode::Single && BossModeManager::instance)
         battleStage_ = BossModeManager::instance->curStage;
@@ -458,6 +471,57 @@ bool HeadlessPlayer::BuySlots() {
     CastleManager* castles = CastleManager::instance;
     if (!castles || !Pressable(castles->gridBtn.get())) return false;
     return Gold() >= castles->GridUpCost() && Tap(castles->gridBtn->gameObject());
+}
+
+// The shop, one tap per look: a hero summon of any pool whenever the rubies cover one, the reveal's
+// chest tapped open, its result shown and closed. Offers for money are never bought.
+bool HeadlessPlayer::Shop() {
+    CtrHome* lobby = Lobby();
+    auto* shop = dynamic_cast<PanelShop*>(lobby->panelBase[kPanelShop].get());
+    ShopEffectManager* fx = ShopEffectManager::instance;
+    if (!shop || !SaveManager::instance) return false;
+    if (fx && fx->IsShowing()) {
+        if (PanelHeroPopup* popup = fx->popupPanel.get(); popup && Shown(popup->gameObject()))
+            return Tap(Child(popup->gameObject(), "Window/BtnClose"));
+        if (LootBoxController* chest = fx->curChest.get(); chest && Shown(chest->gameObject()) && !chest->isOpened)
+            return Tap(chest->gameObject());
+        if (fx->skilBtn && Shown(fx->skilBtn->gameObject())) return Tap(fx->skilBtn->gameObject());
+        return Tap(Child(fx->canvas.get(), "SkipBtn"));
+    }
+    ButtonBase* summon = shop->heroBuyBtn.size() > 4 ? shop->heroBuyBtn[4].get() : nullptr;
+    if (Shown(shop->gameObject())) {
+        if (summon && Shown(summon->gameObject()) && Pressable(summon)) return Tap(summon->gameObject());
+        return Tap(Child(shop->gameObject(), "BtnClose"));
+    }
+    GameObject* home = lobby->panelBase[kPanelHome] ? lobby->panelBase[kPanelHome]->gameObject() : nullptr;
+    return Shown(home) && SaveManager::instance->severData.ruby >= shop->heroRandomCost &&
+           Tap(Child(home, "ShopBtn"));
+}
+
+// The daily reward once per run while signed in: open it, claim when the claim is open, else close.
+bool HeadlessPlayer::Daily() {
+    CtrHome* lobby = Lobby();
+    auto* daily = dynamic_cast<PanelDailyReward*>(lobby->panelBase[kPanelDaily].get());
+    if (!daily) return false;
+    if (Shown(daily->gameObject())) {
+        dailyDone_ = true;
+        if (daily->claimBtn && Pressable(daily->claimBtn.get())) return Tap(daily->claimBtn->gameObject());
+        return Tap(Child(daily->gameObject(), "BtnClose"));
+    }
+    if (dailyAsked_) {
+        if (waitDaily_-- > 0) return true;  // the server's time is on its way
+        dailyDone_ = true;
+        return false;
+    }
+    GameObject* home = lobby->panelBase[kPanelHome] ? lobby->panelBase[kPanelHome]->gameObject() : nullptr;
+    GameObject* btn = Child(home, "DailyBtn");
+    if (!Shown(home) || !Shown(btn) || !Pressable(btn->GetComponent<ButtonBase>())) {
+        dailyDone_ = true;
+        return false;
+    }
+    dailyAsked_ = Tap(btn);
+    waitDaily_ = 600;
+    return dailyAsked_;
 }
 
 // The forge, one tap per look: open it while a merge is possible; select the group's best item, open

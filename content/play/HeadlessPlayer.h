@@ -64,6 +64,8 @@ class HeadlessPlayer {
     bool Forge();
     void Inventory(PanelInventory& inventory);
     bool BuySlots();
+    bool Shop();
+    bool Daily();
     void PrintResult(bool win);
     bool ModePopups();
     void Arena();
@@ -82,6 +84,10 @@ class HeadlessPlayer {
     bool rosterDone_ = false;
     bool treeDone_ = false;
     bool forgeDone_ = false;
+    bool shopDone_ = false;
+    bool dailyDone_ = false;  // once per run: the claim waits a day
+    bool dailyAsked_ = false;
+    int waitDaily_ = 0;  // frames left for the server's time
     std::set<int> done_, triedPlace_;  // hero keys handled in this roster visit
     Mode mode_;
     bool finished_ = false;

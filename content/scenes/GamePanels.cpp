@@ -5,6 +5,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/ui/PanelArenaLayout.h"
 #include "content/ui/PanelBossLayout.h"
+#include "content/ui/PanelDailyLayout.h"
 #include "content/ui/PanelCastleLayout.h"
 #include "content/ui/PanelCollectionLayout.h"
 #include "content/ui/PanelForgeLayout.h"
@@ -38,6 +39,9 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     f[kPanelInventory] = [](engine::Transform* root) { return BuildPanelInventory(root); };
     f[kPanelForge] = [](engine::Transform* root) { return BuildPanelForge(root); };
     f[kPanelBoss] = [](engine::Transform* root) { return BuildPanelBoss(root); };
+    f[kPanelDaily] = [](engine::Transform* root) {
+        return BuildPanelDaily(root, SheetLibrary::Instance().Sheets().daily.get());
+    };
     f[kPanelShop] = [](engine::Transform* root) {
         return BuildPanelShop(root, SheetLibrary::Instance().Sheets().shop.get());
     };

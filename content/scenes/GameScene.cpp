@@ -57,6 +57,7 @@
 #include "game/flow/ZRGameManager.h"
 #include "game/online/AdManager.h"
 #include "game/online/InventoryManager.h"
+#include "game/online/AdmobController.h"
 #include "game/online/InAppManager.h"
 #include "game/online/PlayFabLadder.h"
 #include "game/online/PlayFabSaveData.h"
@@ -366,7 +367,9 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     modes.arenaReward = wake.Add<ArenaModeRewardManager>("ArenaModeRewardManager");
     modes.boss = wake.Add<BossModeManager>("BossModeManager");
     modes.synergy = synergy;
-    wake.Add<AdManager>("AdManager");
+    auto* ads = wake.Add<AdManager>("AdManager");
+    ads->admobController = wake.Add<AdmobController>("AdmobController");
+    ads->singleStageReward = sheets.singleStageReward->dataArray;
     auto* inApp = wake.Add<InAppManager>("InAppManager");
     auto* ladder = wake.Add<PlayFabLadder>("PlayFabLadder");
     auto* mailbox = wake.Add<InventoryManager>("InventoryManager");
@@ -390,9 +393,6 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     EquipmentScreens equipment = WireEquipmentScreens(out.lobby, panels.rosterPreview);
     WireHomeSynergy(*out.lobby.ctrHome, *synergy, *flow);
     speed->popupMsg = out.lobby.speedPopup->gameObject();
-    out.lobby.speedPopup->hooks.admobIsLoaded = [] {
-        return AdManager::instance && AdManager::instance->isRewardLoaded;
-    };
     // The first start's castle choice and hero picks, over the lobby's popups.
     TownSelectPopup* townSelect = BuildTownSelectPopup(out.lobby.popupRoot);
     townSelect->castleManager = castles;
@@ -423,7 +423,8 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WireOnline(out.lobby, *ladder, *hp, *save);
     WireMailbox(out.lobby, *mailbox);
     WirePvp(out.lobby, *pvp);
-    WireStore(out.lobby, equipment, *inApp, *save);
+    WireStore(out.lobby, equipment, *inApp, *save, *flow);
+    WireAds(out.lobby, *ads);
     out.saveManager = save;
 
     wake.WakeAll();

@@ -2,6 +2,9 @@
 #include "content/scenes/StoreScreens.h"
 
 #include "content/data/SheetLibrary.h"
+#include "content/ui/AdLayout.h"
+#include "content/ui/LobbyStyle.h"
+#include "content/ui/PanelDailyLayout.h"
 #include "content/ui/PanelHomeLayout.h"
 #include "content/ui/PanelShopLayout.h"
 #include "content/ui/StorePopupsLayout.h"
@@ -9,9 +12,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/services/Receipts.h"
+#include "engine/services/SandboxAds.h"
 #include "engine/services/SandboxStore.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/online/AdmobController.h"
+#include "game/ui/PopupMsg.h"
+#include "game/ui/PopupSpeedPanel.h"
 #include "engine/services/Services.h"
+#include "game/flow/ZRGameManager.h"
 #include "game/ui/LootBoxController.h"
+#include "game/ui/PanelDailyReward.h"
 #include "game/ui/ShopPopup.h"
 
 namespace legion {
@@ -43,8 +53,61 @@ void InstallSandboxStore(std::shared_ptr<engine::BackendTransport> transport) {
         std::make_unique<engine::BackendReceiptValidator>(transport, token));
 }
 
+void InstallSandboxAds() {
+    engine::SandboxAds::Options options;
+    options.fillRateSetting = [] { return double(engine::PlayerPrefs::GetFloat("AdFillRate", 1.0f)); };
+    engine::Services::SetAds(std::make_unique<engine::SandboxAds>(options));
+}
+
+void WireAds(LobbyObjects& lobby, AdManager& ads) {
+    AdmobController* admob = ads.admobController;
+    engine::Ref<AdManager> self(&ads);
+    engine::Ref<AdmobController> ctrl(admob);
+    ads.mulAd = kAdGoldMultiplier;
+    ads.goldSound = engine::ClipLibrary::Get("AdReward");
+    ads.sprite = lobbystyle::Icon(lobbystyle::icons::kGold);
+    ads.popupMsg = lobby.adRewardPopup;
+    ads.popupSpeedPanel = lobby.speedPopup;
+    lobby.speedPopup->admobController = admob;
+    // The offer popup's accept button watches the advertisement; the speed popup's does for speed.
+    if (lobby.adRewardPopup && lobby.adRewardPopup->btn)
+        lobby.adRewardPopup->btn->onClick.AddListener([self] {
+            if (self) self->GetReward();
+        });
+    if (lobby.speedPopup->adBtn)
+        lobby.speedPopup->adBtn->onClick.AddListener([self] {
+            if (self) self->GetRewardSpeed();
+        });
+    PanelBase* battle = lobby.ctrHome->panelBase[kPanelGame].get();
+    if (battle) {
+        ads.rewardBtn = BuildAdRewardButton(battle->transform());
+        if (auto* b = ads.rewardBtn->GetComponent<ButtonBase>()) b->onClick.AddListener([self] {
+                if (self) self->OnClickBtn();
+            });
+    }
+    if (admob) {
+        admob->OnAdLoadedEvent = [ctrl] {
+            if (ctrl) ctrl->AfterRequest();
+        };
+        admob->OnAdFailedToLoadEvent = [ctrl] {
+            if (ctrl) ctrl->AfterRequestFail();
+        };
+        admob->OnUserEarnedRewardEvent = [self] {
+            if (self) self->GetRewardAfterAd();
+        };
+        admob->OnAdClosedEvent = [self] {
+            if (self) self->ExitAd();
+        };
+        admob->OnAdFailedToShowEvent = [self] {
+            if (self) self->OnFailedToShow();
+        };
+        admob->showFpsMeter = false;
+    }
+    BuildTestAd();
+}
+
 StoreObjects WireStore(LobbyObjects& lobby, const EquipmentScreens& equipment, InAppManager& store,
-                       SaveManager& save) {
+                       SaveManager& save, ZRGameManager& flow) {
     StoreObjects out;
     out.shop = dynamic_cast<PanelShop*>(lobby.ctrHome->panelBase[kPanelShop].get());
     if (!out.shop) {
@@ -110,6 +173,16 @@ StoreObjects WireStore(LobbyObjects& lobby, const EquipmentScreens& equipment, I
         alpha->ticketCount = sum.ticketCount;
         alpha->GetRewardAlpah();
     };
+
+    // The daily reward: its home button needs the backend; a hero it pays shows in the hero popup.
+    if (auto* daily = dynamic_cast<PanelDailyReward*>(lobby.ctrHome->panelBase[kPanelDaily].get()))
+        daily->popupPanel = equipment.heroPopup;
+    if (PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get()) {
+        if (engine::Transform* b = home->transform()->Find("DailyBtn")) {
+            lobby.ctrHome->listBtnNetwork.emplace_back(b->gameObject()->GetComponent<ButtonBase>());
+            flow.dailyReward = b->gameObject();
+        }
+    }
 
     // The sandbox store's dialog; a dialog asked for after the scene is gone counts as cancelled.
     out.dialog = BuildPopupSandboxPurchase(lobby.canvas->transform()->Find("TopPopups"));

@@ -7,6 +7,7 @@
 
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
+#include "content/ui/PanelDailyLayout.h"
 #include "content/ui/PanelShopLayout.h"
 #include "game/flow/MissionManager.h"
 #include "game/ui/CtrHome.h"
@@ -95,7 +96,8 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
                           {"CastleBtn", "HomeCastle", kPanelCastleView},
                           {"StageBtn", "HomeStages", kPanelStagePick},
                           {"ForgeBtn", "HomeForge", kPanelForge},
-                          {"RankBtn", "HomeRanking", kPanelRank}};
+                          {"RankBtn", "HomeRanking", kPanelRank},
+                          {"DailyBtn", "HomeDaily", kPanelDaily}};
     constexpr int kMenus = static_cast<int>(std::size(menus));
     for (int i = 0; i < kMenus; ++i) {
         float y = 48 + static_cast<float>(kMenus - 1 - i) * (kMenuSize.y + 16);

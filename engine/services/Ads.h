@@ -23,8 +23,9 @@ struct AdReward {
     double amount = 0;
 };
 
-// The events of one rewarded advertisement. They are handed to the main thread before they run
-// (an advertising network raises them on its own thread), never inside a call of this interface.
+// The events of one rewarded advertisement. An advertising network raises them on its own thread
+// (the local stand-in on the main-thread queue), never inside a call of this interface: a caller
+// hands each one to the main thread (MainThreadQueue::Post) before it touches game state.
 struct RewardedAdEvents {
     std::function<void()> onLoaded;
     std::function<void(const ServiceError&)> onFailedToLoad;

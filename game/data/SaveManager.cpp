@@ -1,6 +1,8 @@
 // SaveManager: local save and load of the player record, and the record operations.
 #include "game/data/SaveManager.h"
 
+#include "game/online/AdManager.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -772,7 +774,10 @@ engine::Routine SaveManager::CloudSaveTimeout(unsigned long long request) {
 // ---- Settings, exit and save points ----
 
 void SaveManager::SaveES3() {
-    if (store) store->SaveFloat("AudioVolume", audioValume);
+    // During an advertisement the volume is 0 for the time it plays: the player's own is kept.
+    float volume = audioValume;
+    if (AdManager* ads = AdManager::instance; ads && ads->IsMuted()) volume = ads->soundCache;
+    if (store) store->SaveFloat("AudioVolume", volume);
     UpdateTopList();
 }
 

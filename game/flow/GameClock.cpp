@@ -1,6 +1,7 @@
 // GameClock: the installed time source, the system's UTC clock by default.
 #include "game/flow/GameClock.h"
 
+#include <chrono>
 #include <utility>
 
 namespace legion {
@@ -21,6 +22,14 @@ engine::DateTime GameClock::Now() {
 
 void GameClock::SetSource(Source source) {
     Installed() = std::move(source);
+}
+
+void GameClock::SetServerTime(engine::DateTime serverTime) {
+    const auto base = std::chrono::steady_clock::now();
+    SetSource([serverTime, base] {
+        std::chrono::duration<double> since = std::chrono::steady_clock::now() - base;
+        return serverTime.AddSeconds(since.count());
+    });
 }
 
 }  // namespace legion

@@ -7,9 +7,9 @@
 
 namespace legion {
 
-// The speed buff needs "now" from a clock the player cannot wind forward. No tamper-resistant
-// clock exists on this platform, so the default source is the system's UTC clock
-// (engine::DateTime::UtcNow); a server-time source can replace it without touching its callers.
+// The speed buff needs "now" from a clock the player cannot wind forward. Signed in, it is the
+// server's (its time at sign-in counted on by the steady clock); otherwise the system's UTC clock
+// (engine::DateTime::UtcNow). Tests install their own source.
 class GameClock {
   public:
     using Source = std::function<engine::DateTime()>;
@@ -18,6 +18,9 @@ class GameClock {
     static engine::DateTime Now();
     // Installs a source; an empty one restores the system clock.
     static void SetSource(Source source);
+    // Runs on the server's clock from now on: `serverTime` now, then the steady clock onwards (a
+    // device clock set forward or back does not move it).
+    static void SetServerTime(engine::DateTime serverTime);
 };
 
 }  // namespace legion

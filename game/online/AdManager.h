@@ -1,37 +1,86 @@
-// AdManager: the rewarded-advertisement offer's army-build counter; the advertisement service comes later.
+// AdManager: the rewarded-advertisement offers: the gold offer after enough army builds, its roll and
+// pulse, the silence while an advertisement plays, and the rewards.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/Sprite.h"
+#include "game/data/SheetRows.h"
 
 namespace legion {
 
-// Counts single-mode army builds since the last gold reward and marks the offer active once the
-// count passes stageCount. No advertisement network is attached yet, so no advertisement is ever
-// loaded: each build writes "Reward Not Loaded" to the debug text.
+class AdmobController;
+class PopupMsg;
+class PopupSpeedPanel;
+
 class AdManager : public engine::Behaviour {
   public:
-    // The singleton; a later wake replaces it.
+    AdManager();
+    // Out of line: copying the links needs the complete linked types.
+    AdManager(const AdManager& o);
+
+    // The first manager that wakes.
     static inline engine::Ref<AdManager> instance;
 
-    // Builds counted since the last gold reward.
-    int curStageCount = 0;
-    // Builds that must pass before the gold offer becomes active (scene value).
+    static constexpr int kRewardRuby = 30;
+    static constexpr float kPulseEvery = 3.0f;  // game seconds
+    static constexpr float kAfterAdDelay = 0.5f;
+
+    // Scene values. rewardBtn: child 3 its gold label, child 5 its ruby label.
+    engine::AudioClipPtr goldSound;
+    engine::Ref<engine::GameObject> rewardBtn;
+    int mulAd = 1;
     int stageCount = 3;
+    engine::Ref<engine::Text> debug;
+    engine::Ref<PopupSpeedPanel> popupSpeedPanel;
+    engine::Ref<PopupMsg> popupMsg;
+    std::shared_ptr<engine::Sprite> sprite;
+    engine::Ref<AdmobController> admobController;
+    // Row 0 of the single-stage reward sheet gives the gold base.
+    std::vector<SingleStageRewardData> singleStageReward;
+
+    int curRewardGold = 0;
     bool isActiveReward = false;
-    // Whether a rewarded advertisement is loaded (the service sets it; none exists yet).
-    bool isRewardLoaded = false;
-    // The last debug texts ("Reward Not Loaded", "Reward Ready", "Reward not Ready").
-    std::string loadDebugText;
+    int curStageCount = 0;
+    float lastTime = 0;
+    float soundCache = 0;
+    // The last debug text (also on `debug`).
     std::string debugText;
 
     void Awake() override;
+    void FixedUpdate() override;
 
-    // Once per single-mode army build: reports whether an advertisement is loaded, counts the build
-    // and sets isActiveReward when the count exceeds stageCount.
+    // Once per single-mode army build.
     void CalulateResetReward();
+    void ShowButton();
+    void OnClickBtn() { OnReward(); }
+    void OnReward();
+    // Silence, then the advertisement for gold or for the speed buff.
+    void GetReward();
+    void GetRewardSpeed();
+    void GetRewardAfterAd();
+    void ExitAd();
+    // The advertisement could not be shown: the sound comes back.
+    void OnFailedToShow();
+
+    // Whether an advertisement was asked for and has not ended: the record's volume is then 0 and a
+    // save must keep the cached one.
+    bool IsMuted() const { return muted_; }
+
+  private:
+    void SetDebug(const char* text);
+    void Mute();
+    void RestoreVolume();
+    engine::Routine AfterAd();
+    bool muted_ = false;
 };
 
 }  // namespace legion

@@ -10,20 +10,19 @@
 
 namespace legion {
 
-class PopupSpeedPanel : public engine::Behaviour, public engine::HookOwner {
+class AdmobController;
+
+class PopupSpeedPanel : public engine::Behaviour {
   public:
-    struct Hooks {
-        // AdmobController.Isloaded: a rewarded advertisement is loaded (scene wiring; unset: none).
-        std::function<bool()> admobIsLoaded;
-        LEGION_HOOKS(admobIsLoaded)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
+    PopupSpeedPanel();
+    // Out of line: copying the links needs the complete linked types.
+    PopupSpeedPanel(const PopupSpeedPanel& o);
     engine::Ref<ButtonBase> adBtn;  // its action is bound in the scene
+    engine::Ref<AdmobController> admobController;
 
     // The offer refreshes whenever it is shown (the speed buttons show it by activating it).
     void OnEnable() override { InitPanel(); }
-    // Shows adBtn exactly while an advertisement is loaded (hidden without the hook).
+    // Shows adBtn exactly while an advertisement is loaded (hidden without a controller).
     void InitPanel();
     void ClosePanel();
 };

@@ -115,7 +115,7 @@ const std::vector<ManagerCase>& Cases() {
         Case<StageManager>("StageManager", Rule::FirstWins),
         Case<StartModeManager>("StartModeManager", Rule::FirstWins),
         Case<ZRGameManager>("ZRGameManager", Rule::LastWins),
-        Case<AdManager>("AdManager", Rule::LastWins),
+        Case<AdManager>("AdManager", Rule::FirstWins),
         Case<PlayFabSaveData>("PlayFabSaveData", Rule::FirstWins),
         Case<PlayFabLogin>("PlayFabLogin", Rule::FirstWins),
         Case<PlayFabLadder>("PlayFabLadder", Rule::LastWins),

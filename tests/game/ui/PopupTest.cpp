@@ -15,6 +15,7 @@
 #include "game/ui/PopupMsg.h"
 #include "game/ui/PopupOkCancle.h"
 #include "game/ui/PopupPanel.h"
+#include "game/online/AdmobController.h"
 #include "game/ui/PopupSpeedPanel.h"
 
 using namespace legion;
@@ -200,12 +201,25 @@ TEST_F(PopupTest, SellConfirmSellsTheItemOnceThenCloses) {
     EXPECT_FALSE(sell->gameObject()->activeSelf());
 }
 
+// An advertisement whose loaded state the test sets.
+class SetAd final : public engine::RewardedAd {
+  public:
+    explicit SetAd(const bool* loaded) : loaded_(loaded) {}
+    bool IsLoaded() const override { return *loaded_; }
+    void Show() override {}
+
+  private:
+    const bool* loaded_;
+};
+
 TEST_F(PopupTest, SpeedOfferShowsTheAdButtonOnlyWhenLoaded) {
     UiBuilder p = Popup("PopupSpeedPanel");
     auto* speed = p.go()->AddComponent<PopupSpeedPanel>();
     speed->adBtn = AddButton(p, "Ad", {0, 0});
     bool loaded = false;
-    speed->hooks.admobIsLoaded = [&] { return loaded; };
+    auto* admob = p.go()->AddComponent<AdmobController>();
+    admob->rewardedAd = std::make_unique<SetAd>(&loaded);
+    speed->admobController = admob;
     speed->adBtn->gameObject()->SetActive(false);
     speed->InitPanel();
     EXPECT_FALSE(speed->adBtn->gameObject()->activeSelf());
@@ -215,7 +229,7 @@ TEST_F(PopupTest, SpeedOfferShowsTheAdButtonOnlyWhenLoaded) {
     loaded = true;
     speed->InitPanel();
     EXPECT_TRUE(speed->adBtn->gameObject()->activeSelf());
-    speed->hooks.admobIsLoaded = nullptr;
+    speed->admobController = nullptr;
     speed->InitPanel();
     EXPECT_FALSE(speed->adBtn->gameObject()->activeSelf()) << "no advertisement service: no button";
 }
@@ -225,7 +239,10 @@ TEST_F(PopupTest, ShowingTheSpeedOfferRefreshesItsAdButton) {
     auto* speed = p.go()->AddComponent<PopupSpeedPanel>();
     speed->adBtn = AddButton(p, "Ad", {0, 0});
     speed->adBtn->gameObject()->SetActive(false);
-    speed->hooks.admobIsLoaded = [] { return true; };
+    bool loaded = true;
+    auto* admob = p.go()->AddComponent<AdmobController>();
+    admob->rewardedAd = std::make_unique<SetAd>(&loaded);
+    speed->admobController = admob;
     speed->gameObject()->SetActive(true);  // how the speed buttons open it
     EXPECT_TRUE(speed->adBtn->gameObject()->activeSelf());
 }
