@@ -102,15 +102,17 @@ void AdManager::RestoreVolume() {
 
 void AdManager::GetReward() {
     Mute();
+    const bool loaded = admobController && admobController->Isloaded();
     if (admobController) admobController->ShowRewardedAd(AdType::AdTypeGold);
-    // Nothing to show: nothing will end it, so the sound comes back now.
-    if (!admobController || !admobController->rewardedAd) RestoreVolume();
+    // Nothing that can show: the sound comes back now, not at an event that may never come.
+    if (!loaded) RestoreVolume();
 }
 
 void AdManager::GetRewardSpeed() {
     Mute();
+    const bool loaded = admobController && admobController->Isloaded();
     if (admobController) admobController->ShowRewardedAd(AdType::AdTypeSpeed);
-    if (!admobController || !admobController->rewardedAd) RestoreVolume();
+    if (!loaded) RestoreVolume();
 }
 
 void AdManager::GetRewardAfterAd() {

@@ -81,7 +81,7 @@ TEST_F(AdvertisementTest, TheGoldOfferIsFourFifthsToSixFifthsOfTheStageSum) {
     const Case cases[] = {
         {0, 500, 50, 3, 0, 1},       // x = 0
         {1, 1000, 0, 0, 800, 1200},  // x = 1000
-        {2, 100, 25, 11, 480, 720},  // x = 2 x (100 + 25 x 12) = 800
+        {2, 100, 25, 11, 640, 960},  // x = 2 x (100 + 25 x 12) = 800
         {1, 1, 0, 0, 0, 1},          // x = 1: lo 0, hi 1
     };
     for (const Case& c : cases) {
@@ -105,8 +105,9 @@ TEST_F(AdvertisementTest, TheGoldOfferIsFourFifthsToSixFifthsOfTheStageSum) {
 
 TEST_F(AdvertisementTest, AfterAGoldRewardTheButtonShowsAgainAtTheFifthBuild) {
     ASSERT_NO_FATAL_FAILURE(Ready());
-    ASSERT_NO_FATAL_FAILURE(PlaceHeroes());
-    ASSERT_NO_FATAL_FAILURE(StartBattle());
+    // The battle screen, where the offer button shows after the army builds.
+    Home()->SetGame();
+    Run(2);
     ads->mulAd = 1;
     ads->stageCount = 0;
     Build();  // nothing loaded yet: a request; the offer becomes active
@@ -172,47 +173,42 @@ TEST_F(AdvertisementTest, OneRequestAtATime) {
 TEST_F(AdvertisementTest, TheVolumeComesBackOnEveryEnd) {
     ASSERT_NO_FATAL_FAILURE(Ready());
     SaveManager::instance->audioValume = 0.7f;
-    struct Case {
-        const char* what;
-        std::function<void(AdvertisementTest&)> end;
+    auto back = [this](const char* what) {
+        EXPECT_FLOAT_EQ(Volume(), 0.7f) << what;
+        EXPECT_FALSE(ads->IsMuted()) << what;
     };
-    const Case cases[] = {
-        {"nothing requested yet", [](AdvertisementTest& t) { t.ads->GetReward(); }},
-        {"failed to show",
-         [](AdvertisementTest& t) {
-             t.fill = false;
-             t.Build();
-             t.ads->GetReward();
-             EXPECT_EQ(t.Volume(), 0.0f);
-             t.TickUntil([&t] { return t.Volume() > 0; });
-         }},
-        {"closed early",
-         [](AdvertisementTest& t) {
-             t.fill = true;
-             t.Build();
-             const int gold = t.Record().gold;
-             t.ads->GetReward();
-             ASSERT_TRUE(t.TickUntil([&t] { return t.TestAdShows(); }));
-             // A pause now saves the player's volume, not the advertisement's 0.
-             SaveManager::instance->SaveES3();
-             EXPECT_FLOAT_EQ(SaveManager::instance->store->LoadFloat("AudioVolume", -1), 0.7f);
-             ASSERT_TRUE(t.Tap(Child(GameObject::Find("TestAdCanvas"), "TestAd/CloseBtn")));
-             t.TickUntil([&t] { return t.Volume() > 0; });
-             t.Run(60);
-             EXPECT_EQ(t.Record().gold, gold) << "no reward";
-         }},
-        {"rewarded",
-         [](AdvertisementTest& t) {
-             t.Build();
-             t.ads->GetRewardSpeed();
-             t.TickUntil([] { return engine::Time::timeScale() > 1.7f; });
-         }},
-    };
-    for (const Case& c : cases) {
-        c.end(*this);
-        EXPECT_FLOAT_EQ(Volume(), 0.7f) << c.what;
-        EXPECT_FALSE(ads->IsMuted()) << c.what;
-    }
+    // Nothing requested yet: nothing shows, the sound is back at once.
+    ads->GetReward();
+    back("not ready");
+
+    // Nothing filled: nothing can show, the sound is back at once; the failure to show changes nothing.
+    fill = false;
+    Build();
+    ASSERT_TRUE(ads->admobController->rewardedAd);
+    ads->GetReward();
+    back("failed to show");
+    Run(10);
+    back("after the failure event");
+
+    // Closed early: no reward; a pause meanwhile saves the player's volume, not the 0.
+    fill = true;
+    Build();
+    const int gold = Record().gold;
+    ads->GetReward();
+    ASSERT_TRUE(TickUntil([this] { return TestAdShows(); }));
+    SaveManager::instance->SaveES3();
+    EXPECT_FLOAT_EQ(SaveManager::instance->store->LoadFloat("AudioVolume", -1), 0.7f);
+    ASSERT_TRUE(Tap(Child(GameObject::Find("TestAdCanvas"), "TestAd/CloseBtn")));
+    TickUntil([this] { return Volume() > 0; });
+    Run(60);
+    EXPECT_EQ(Record().gold, gold) << "no reward";
+    back("closed early");
+
+    // Watched through.
+    Build();
+    ads->GetRewardSpeed();
+    ASSERT_TRUE(TickUntil([] { return engine::Time::timeScale() > 1.7f; }));
+    back("rewarded");
 }
 
 TEST_F(AdvertisementTest, EventsRaisedOnTheProvidersThreadRunOnTheMainThread) {
