@@ -29,21 +29,21 @@
 #include "game/ui/AccountPopup.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/HeroSelectPopup.h"
+#include "game/ui/LootBoxController.h"
 #include "game/ui/NamePopup.h"
 #include "game/ui/PanelBoss.h"
 #include "game/ui/PanelCastle.h"
 #include "game/ui/PanelCastleSkill.h"
+#include "game/ui/PanelDailyReward.h"
 #include "game/ui/PanelForge.h"
 #include "game/ui/PanelGradePopup.h"
-#include "game/ui/LootBoxController.h"
-#include "game/ui/PanelDailyReward.h"
 #include "game/ui/PanelHero.h"
 #include "game/ui/PanelHeroPopup.h"
-#include "game/ui/PanelShop.h"
-#include "game/ui/ShopEffectManager.h"
 #include "game/ui/PanelItemPopupIngame.h"
+#include "game/ui/PanelShop.h"
 #include "game/ui/PopupMsg.h"
 #include "game/ui/PvpModePanel.h"
+#include "game/ui/ShopEffectManager.h"
 #include "game/ui/TownSelectPopup.h"
 #include "game/ui/UITutorial.h"
 
@@ -483,7 +483,8 @@ bool HeadlessPlayer::Shop() {
     if (fx && fx->IsShowing()) {
         if (PanelHeroPopup* popup = fx->popupPanel.get(); popup && Shown(popup->gameObject()))
             return Tap(Child(popup->gameObject(), "Window/BtnClose"));
-        if (LootBoxController* chest = fx->curChest.get(); chest && Shown(chest->gameObject()) && !chest->isOpened)
+        if (LootBoxController* chest = fx->curChest.get();
+            chest && Shown(chest->gameObject()) && !chest->isOpened)
             return Tap(chest->gameObject());
         if (fx->skilBtn && Shown(fx->skilBtn->gameObject())) return Tap(fx->skilBtn->gameObject());
         return Tap(Child(fx->canvas.get(), "SkipBtn"));

@@ -87,7 +87,7 @@ class HeadlessPlayer {
     bool shopDone_ = false;
     bool dailyDone_ = false;  // once per run: the claim waits a day
     bool dailyAsked_ = false;
-    int waitDaily_ = 0;  // frames left for the server's time
+    int waitDaily_ = 0;                // frames left for the server's time
     std::set<int> done_, triedPlace_;  // hero keys handled in this roster visit
     Mode mode_;
     bool finished_ = false;

@@ -14,14 +14,14 @@
 #include "engine/services/Receipts.h"
 #include "engine/services/SandboxAds.h"
 #include "engine/services/SandboxStore.h"
-#include "engine/store/PlayerPrefs.h"
-#include "game/online/AdmobController.h"
-#include "game/ui/PopupMsg.h"
-#include "game/ui/PopupSpeedPanel.h"
 #include "engine/services/Services.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/online/AdmobController.h"
 #include "game/ui/LootBoxController.h"
 #include "game/ui/PanelDailyReward.h"
+#include "game/ui/PopupMsg.h"
+#include "game/ui/PopupSpeedPanel.h"
 #include "game/ui/ShopPopup.h"
 
 namespace legion {
@@ -81,7 +81,8 @@ void WireAds(LobbyObjects& lobby, AdManager& ads) {
     PanelBase* battle = lobby.ctrHome->panelBase[kPanelGame].get();
     if (battle) {
         ads.rewardBtn = BuildAdRewardButton(battle->transform());
-        if (auto* b = ads.rewardBtn->GetComponent<ButtonBase>()) b->onClick.AddListener([self] {
+        if (auto* b = ads.rewardBtn->GetComponent<ButtonBase>())
+            b->onClick.AddListener([self] {
                 if (self) self->OnClickBtn();
             });
     }

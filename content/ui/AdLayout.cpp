@@ -34,7 +34,8 @@ engine::GameObject* BuildAdRewardButton(engine::Transform* parent) {
             NoRaycast(i);
         });
         b.Child(label, [y](UiBuilder& t) {
-            t.Anchor({0, 0}).Pivot({0, 0}).At({74, y}).Size({200, 40}).Label("x0", 28, kTitle, TextAnchor::MiddleLeft);
+            t.Anchor({0, 0}).Pivot({0, 0}).At({74, y}).Size({200, 40}).Label("x0", 28, kTitle,
+                                                                             TextAnchor::MiddleLeft);
             t.Get<engine::Text>()->raycastTarget = false;
         });
     };

@@ -37,7 +37,8 @@ void BuildSlot(UiBuilder& slot) {
     });
     slot.Child("Text2", [](UiBuilder& t) { TopLeft(t, 122, 140, 110, 40).Label("", 24, kText); });
     slot.Child("Paid", [](UiBuilder& p) {
-        p.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 14}).Size({60, 60}).Image(Color::white(), Icon(icons::kCleared));
+        p.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 14}).Size({60, 60}).Image(Color::white(),
+                                                                              Icon(icons::kCleared));
         NoRaycast(p);
         p.Active(false);
     });

@@ -69,7 +69,8 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
                                      if (MissionManager::instance) MissionManager::instance->UpdatePanel();
                                  }},
                                 {"CollectionBtn", "HomeCollection", OpenPanel(kPanelCollection)},
-                                {"RebirthBtn", "HomeRebirth", {}}};
+                                {"RebirthBtn", "HomeRebirth", {}},
+                                {"DailyBtn", "HomeDaily", OpenPanel(kPanelDaily)}};
     for (size_t i = 0; i < std::size(features); ++i) {
         MakeButton(root, features[i].name, features[i].term, {0, 0}, kMenuSize, kButtonTeal, features[i].open,
                    40)
@@ -96,8 +97,7 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
                           {"CastleBtn", "HomeCastle", kPanelCastleView},
                           {"StageBtn", "HomeStages", kPanelStagePick},
                           {"ForgeBtn", "HomeForge", kPanelForge},
-                          {"RankBtn", "HomeRanking", kPanelRank},
-                          {"DailyBtn", "HomeDaily", kPanelDaily}};
+                          {"RankBtn", "HomeRanking", kPanelRank}};
     constexpr int kMenus = static_cast<int>(std::size(menus));
     for (int i = 0; i < kMenus; ++i) {
         float y = 48 + static_cast<float>(kMenus - 1 - i) * (kMenuSize.y + 16);

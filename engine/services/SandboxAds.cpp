@@ -68,7 +68,8 @@ void SandboxAds::SetRequestConfiguration(const AdRequestConfiguration& configura
 void SandboxAds::Schedule(double seconds, std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
-        auto at = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        auto at = Clock::now() +
+                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         tasks_.emplace(at, std::move(task));
     }
     wake_.notify_all();
@@ -110,7 +111,8 @@ void SandboxAds::Initialize(std::function<void(bool ready)> onInitialized) {
     if (onInitialized) Schedule(0, [onInitialized] { onInitialized(true); });
 }
 
-std::unique_ptr<RewardedAd> SandboxAds::LoadRewardedAd(const std::string&, const AdRequest&, RewardedAdEvents events) {
+std::unique_ptr<RewardedAd> SandboxAds::LoadRewardedAd(const std::string&, const AdRequest&,
+                                                       RewardedAdEvents events) {
     auto state = std::make_shared<AdState>();
     state->events = std::make_shared<RewardedAdEvents>(std::move(events));
     const bool filled = Fill();

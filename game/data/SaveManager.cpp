@@ -1,8 +1,6 @@
 // SaveManager: local save and load of the player record, and the record operations.
 #include "game/data/SaveManager.h"
 
-#include "game/online/AdManager.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -29,6 +27,7 @@
 #include "game/flow/CastleSkills.h"
 #include "game/flow/MissionManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/online/AdManager.h"
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/StatusBar.h"
 #include "game/ui/UIMessage.h"

@@ -53,10 +53,12 @@ void AdManager::CalulateResetReward() {
 
 void AdManager::ShowButton() {
     SetDebug("Show Button");
-    const SingleStageRewardData row = singleStageReward.empty() ? SingleStageRewardData{} : singleStageReward[0];
+    const SingleStageRewardData row =
+        singleStageReward.empty() ? SingleStageRewardData{} : singleStageReward[0];
     const int maxStage = SaveManager::instance ? SaveManager::instance->severData.maxStage : 0;
     // 32-bit integers that wrap as the original's arithmetic does.
-    const int64_t wide = int64_t(mulAd) * (int64_t(row.cleargoldstart) + int64_t(row.cleargoldperlevel) * (maxStage + 1));
+    const int64_t wide =
+        int64_t(mulAd) * (int64_t(row.cleargoldstart) + int64_t(row.cleargoldperlevel) * (maxStage + 1));
     const int32_t x = static_cast<int32_t>(static_cast<uint32_t>(wide));
     const int lo = static_cast<int>(static_cast<float>(x) * 0.8f);
     const int hi = static_cast<int>(static_cast<float>(x) * 1.2f);
@@ -81,8 +83,8 @@ void AdManager::FixedUpdate() {
 
 void AdManager::OnReward() {
     if (!popupMsg) return;
-    popupMsg->OpenPanel(engine::Localization::Get("Adreward"), engine::Localization::Get("ADdesc2"), sprite, "",
-                        curRewardGold);
+    popupMsg->OpenPanel(engine::Localization::Get("Adreward"), engine::Localization::Get("ADdesc2"), sprite,
+                        "", curRewardGold);
 }
 
 void AdManager::Mute() {

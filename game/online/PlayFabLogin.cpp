@@ -1,11 +1,10 @@
 // PlayFabLogin: sign-in, login answers and the title data.
 #include "game/online/PlayFabLogin.h"
 
-#include "game/flow/GameClock.h"
-
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Services.h"
+#include "game/flow/GameClock.h"
 #include "game/online/PlayFabLadder.h"
 #include "game/online/PlayFabSaveData.h"
 #include "game/online/ServiceReport.h"
@@ -68,12 +67,11 @@ void PlayFabLogin::OnSignInButtonClicked() {
 
 void PlayFabLogin::OnLoginSuccess(const api::LoginReply& result) {
     // The game's clock follows the server's from sign-in on.
-    engine::Services::GetSecureClock().RequestTime([](const engine::DateTime& t) { GameClock::SetServerTime(t); },
-                                                   [](const engine::ServiceError& e) {
-                                                       engine::Debug::LogWarning(
-                                                           "PlayFabLogin: no server time; the device clock stays: {}",
-                                                           e.code);
-                                                   });
+    engine::Services::GetSecureClock().RequestTime(
+        [](const engine::DateTime& t) { GameClock::SetServerTime(t); },
+        [](const engine::ServiceError& e) {
+            engine::Debug::LogWarning("PlayFabLogin: no server time; the device clock stays: {}", e.code);
+        });
     if (text) text->SetText("Congratulations, you made your first successful API call!" + result.playerId);
     if (PlayFabSaveData* cloud = PlayFabSaveData::instance) {
         cloud->isLogin = true;

@@ -110,9 +110,9 @@ engine::Routine PanelDailyReward::RewardActive() {
             if (claimBtn) claimBtn->interactable = false;
             engine::TimeSpan left = due - curTime;
             if (remainTime)
-                remainTime->SetText(engine::Localization::Get("RewardGetTime") + engine::Format::D(left.Hours(), 2) +
-                                    ":" + engine::Format::D(left.Minutes(), 2) + ":" +
-                                    engine::Format::D(left.Seconds(), 2));
+                remainTime->SetText(
+                    engine::Localization::Get("RewardGetTime") + engine::Format::D(left.Hours(), 2) + ":" +
+                    engine::Format::D(left.Minutes(), 2) + ":" + engine::Format::D(left.Seconds(), 2));
         }
         co_await engine::WaitReal(1.0f);
     }
@@ -130,7 +130,8 @@ void PanelDailyReward::InitPanel() {
         slot->transform()->SetLocalScale({1, 1, 1});
         const bool dimmed = static_cast<int>(i) < paid;
         if (auto* day = At<engine::Text>(slot, 0)) day->SetText("Day " + std::to_string(i + 1));
-        if (auto* img = At<engine::Image>(slot, 1); img && static_cast<size_t>(row.dailyrewardtype) < rewardImageList1.size())
+        if (auto* img = At<engine::Image>(slot, 1);
+            img && static_cast<size_t>(row.dailyrewardtype) < rewardImageList1.size())
             img->sprite = rewardImageList1[static_cast<size_t>(row.dailyrewardtype)];
         if (auto* text = At<engine::Text>(slot, 2)) {
             static const char* kGrades[4] = {"Normal", "Rare", "Epic", "Legendary"};
@@ -141,10 +142,12 @@ void PanelDailyReward::InitPanel() {
                 text->SetText(std::to_string(row.rewardcount));
             }
         }
-        if (auto* img = At<engine::Image>(slot, 3); img && static_cast<size_t>(row.dailyrewardtype2) < rewardImageList2.size())
+        if (auto* img = At<engine::Image>(slot, 3);
+            img && static_cast<size_t>(row.dailyrewardtype2) < rewardImageList2.size())
             img->sprite = rewardImageList2[static_cast<size_t>(row.dailyrewardtype2)];
         if (auto* text = At<engine::Text>(slot, 4)) text->SetText(std::to_string(row.rewardcount2));
-        if (slot->transform()->childCount() > 5) slot->transform()->GetChild(5)->gameObject()->SetActive(dimmed);
+        if (slot->transform()->childCount() > 5)
+            slot->transform()->GetChild(5)->gameObject()->SetActive(dimmed);
         for (int c = 0; c < 5; ++c) {
             if (engine::Graphic* g = GraphicAt(slot, c)) g->color.a = dimmed ? kDimmed : 1.0f;
         }

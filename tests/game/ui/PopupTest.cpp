@@ -11,11 +11,11 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/ArenaModeManager.h"
 #include "game/flow/ZRGameManager.h"
+#include "game/online/AdmobController.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupMsg.h"
 #include "game/ui/PopupOkCancle.h"
 #include "game/ui/PopupPanel.h"
-#include "game/online/AdmobController.h"
 #include "game/ui/PopupSpeedPanel.h"
 
 using namespace legion;

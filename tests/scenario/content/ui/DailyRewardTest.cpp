@@ -44,7 +44,8 @@ class DailyRewardTest : public PlayFixture {
         ASSERT_NO_FATAL_FAILURE(Boot());
         ASSERT_NO_FATAL_FAILURE(FirstStart());
         if (signedIn) {
-            auto backend = std::make_unique<engine::RemoteBackend>(std::make_shared<engine::ScriptedTransport>());
+            auto backend =
+                std::make_unique<engine::RemoteBackend>(std::make_shared<engine::ScriptedTransport>());
             backend->AdoptSession("PLAYER1", "ticket");
             engine::Services::SetBackend(std::move(backend));
         }
@@ -56,7 +57,9 @@ class DailyRewardTest : public PlayFixture {
         PlayFixture::TearDown();
         engine::Services::Reset();
     }
-    PanelDailyReward* Panel() { return dynamic_cast<PanelDailyReward*>(Home()->panelBase[kPanelDaily].get()); }
+    PanelDailyReward* Panel() {
+        return dynamic_cast<PanelDailyReward*>(Home()->panelBase[kPanelDaily].get());
+    }
     // Home -> Daily; the server's answer comes in the next frames.
     void OpenDaily() {
         if (!HomePanel()->activeSelf()) Home()->SetHome();

@@ -102,17 +102,18 @@ TEST_F(ShopTest, EveryProductIdGrantsItsOwnRowWithItsFlagAndBonusInOrder) {
     auto none = [](SaveManager::ServerSaveData&) -> bool* { return nullptr; };
     std::vector<Case> cases;
     for (int i = 1; i <= 6; ++i) {
-        static const char* rows[] = {"Pouch of Gems", "Bag of Gems", "Box of Gems", "Chest of Gems", "Vault of Gems",
-                                     "Hoard of Gems"};
+        static const char* rows[] = {"Pouch of Gems", "Bag of Gems",   "Box of Gems",
+                                     "Chest of Gems", "Vault of Gems", "Hoard of Gems"};
         cases.push_back({"zenrath2_package_shopgem" + std::to_string(i), rows[i - 1], none,
                          i == 5 ? Bonus::None : Bonus::AfterSave, R::Pending});
     }
     const char* tickets[] = {"Ticket Bundle", "Ticket Stack", "Ticket Crate"};
     for (int i = 1; i <= 3; ++i)
-        cases.push_back({"zenrath2_package_shopticket" + std::to_string(i), tickets[i - 1], none, Bonus::AfterSave,
-                         R::Pending});
+        cases.push_back({"zenrath2_package_shopticket" + std::to_string(i), tickets[i - 1], none,
+                         Bonus::AfterSave, R::Pending});
     cases.push_back({"zenrath2_package_speed", "Speed Package",
-                     [](SaveManager::ServerSaveData& d) { return &d.isSpeedPackage; }, Bonus::InSave, R::Pending});
+                     [](SaveManager::ServerSaveData& d) { return &d.isSpeedPackage; }, Bonus::InSave,
+                     R::Pending});
     bool* (*chestFlags[5])(SaveManager::ServerSaveData&) = {
         [](SaveManager::ServerSaveData& d) { return &d.purchase_chest1; },
         [](SaveManager::ServerSaveData& d) { return &d.purchase_chest2; },
@@ -149,7 +150,8 @@ TEST_F(ShopTest, EveryProductIdGrantsItsOwnRowWithItsFlagAndBonusInOrder) {
         if (row) {
             // The purchase's save: the bonus inside it or after it.
             EXPECT_EQ(Saved().LoadBool("es_isFirstPurchase"), c.bonus == Bonus::InSave);
-            EXPECT_EQ(Saved().LoadInt("es_gem"), before.gem + row->gem + (c.bonus == Bonus::InSave ? kBonusGems : 0));
+            EXPECT_EQ(Saved().LoadInt("es_gem"),
+                      before.gem + row->gem + (c.bonus == Bonus::InSave ? kBonusGems : 0));
             EXPECT_TRUE(SaveManager::instance->HasPurchaseTransaction("T" + std::to_string(transactions)));
         }
         if (c.result == R::Pending) {
@@ -203,7 +205,8 @@ TEST_F(ShopTest, AnOwnedPackageStartsNothingAndAnUnknownKeyBindsNothing) {
         int chips;
     };
     ShopData zeros;
-    for (const Case& c : {Case{"ShopSpeed", 1, 1}, Case{"ShopGem9", 0, 0}, Case{"Other", 0, 0}, Case{"ShopGem3", 1, 0}}) {
+    for (const Case& c :
+         {Case{"ShopSpeed", 1, 1}, Case{"ShopGem9", 0, 0}, Case{"Other", 0, 0}, Case{"ShopGem3", 1, 0}}) {
         zeros.desckey = c.desckey;
         popup->SetPopup(zeros, nullptr, c.desckey);
         EXPECT_EQ(popup->btn->onClick.listenerCount(), c.listeners) << c.desckey;
@@ -213,22 +216,30 @@ TEST_F(ShopTest, AnOwnedPackageStartsNothingAndAnUnknownKeyBindsNothing) {
     zeros.desckey = "ShopSpeed";
     popup->SetPopup(zeros, nullptr, "ShopSpeed");
     ASSERT_EQ(popup->scrollPopup->transform()->childCount(), 1);
-    EXPECT_EQ(Child(popup->scrollPopup->transform()->GetChild(0)->gameObject(), "Text")->GetComponent<engine::Text>()->text,
+    EXPECT_EQ(Child(popup->scrollPopup->transform()->GetChild(0)->gameObject(), "Text")
+                  ->GetComponent<engine::Text>()
+                  ->text,
               "Game Speed");
     popup->SetPopup(*Shop()->Row("Ticket Stack"), nullptr, "ShopTicket2");
     ASSERT_EQ(popup->scrollPopup->transform()->childCount(), 1);
-    EXPECT_EQ(Child(popup->scrollPopup->transform()->GetChild(0)->gameObject(), "Text")->GetComponent<engine::Text>()->text,
+    EXPECT_EQ(Child(popup->scrollPopup->transform()->GetChild(0)->gameObject(), "Text")
+                  ->GetComponent<engine::Text>()
+                  ->text,
               "x 10");
     popup->Close();
     ASSERT_TRUE(Tap(Child(HomePanel(), "ShopBtn")));
     ASSERT_TRUE(Tap(Child(Shop()->gameObject(), "Tabs/Tab4")));
-    EXPECT_EQ(Child(Shop()->gameObject(), "List4/Grid/Ticket Stack/Face/Chips/Ticket/Count")->GetComponent<engine::Text>()->text,
+    EXPECT_EQ(Child(Shop()->gameObject(), "List4/Grid/Ticket Stack/Face/Chips/Ticket/Count")
+                  ->GetComponent<engine::Text>()
+                  ->text,
               "x10");
     EXPECT_FALSE(Child(Shop()->gameObject(), "List4/Grid/Ticket Stack/Face/Chips/Gem")->activeSelf());
     // Not initialised: every price reads "Buy".
     InAppManager::m_StoreController = InAppManager::m_StoreExtensionProvider = false;
     Shop()->InitButton();
-    EXPECT_EQ(Child(Shop()->gameObject(), "List4/Grid/Ticket Stack/Buy/Price")->GetComponent<engine::Text>()->text, "Buy");
+    EXPECT_EQ(
+        Child(Shop()->gameObject(), "List4/Grid/Ticket Stack/Buy/Price")->GetComponent<engine::Text>()->text,
+        "Buy");
 }
 
 TEST_F(ShopTest, SummonButtonsFollowThePriceAndTenPayForEleven) {
@@ -239,12 +250,15 @@ TEST_F(ShopTest, SummonButtonsFollowThePriceAndTenPayForEleven) {
         int ruby;
         bool one, ten;
     };
-    for (const Case& c : {Case{99, false, false}, Case{100, true, false}, Case{999, true, false}, Case{1000, true, true}}) {
+    for (const Case& c :
+         {Case{99, false, false}, Case{100, true, false}, Case{999, true, false}, Case{1000, true, true}}) {
         Rec().ruby = c.ruby;
         shop->UpdateBtn();
         for (int pool = 0; pool < 5; ++pool) {
-            EXPECT_EQ(shop->heroBuyBtn[static_cast<size_t>(pool)]->interactable, c.one) << c.ruby << " " << pool;
-            EXPECT_EQ(shop->heroBuyBtn5[static_cast<size_t>(pool)]->interactable, c.ten) << c.ruby << " " << pool;
+            EXPECT_EQ(shop->heroBuyBtn[static_cast<size_t>(pool)]->interactable, c.one)
+                << c.ruby << " " << pool;
+            EXPECT_EQ(shop->heroBuyBtn5[static_cast<size_t>(pool)]->interactable, c.ten)
+                << c.ruby << " " << pool;
         }
     }
     Rec().ruby = 1000;
