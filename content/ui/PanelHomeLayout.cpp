@@ -26,6 +26,8 @@ constexpr engine::Vec2 kMenuSize{260, 100};
 // The progression buttons: a column left of the synergy button's, from the same top.
 constexpr float kFeatureTop = 150;
 constexpr float kFeatureRight = 48 + 260 + 16;
+// The shop and bonus buttons: a row at the top left, above the quest banner.
+constexpr float kStoreTop = 106;
 
 std::function<void()> OpenPanel(int num) {
     return [num] {
@@ -78,15 +80,15 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
             .Pivot({1, 1})
             .At({-kFeatureRight, -(kFeatureTop + static_cast<float>(i) * (kMenuSize.y + 16))});
     }
-    // The shop above them, and the first-purchase bonus at the top right (shown while unpaid).
+    // The shop and the first-purchase bonus (shown while unpaid) at the top left.
     MakeButton(root, "ShopBtn", "HomeShop", {0, 0}, kMenuSize, kButtonGreen, OpenPanel(kPanelShop), 42)
-        .Anchor({1, 0})
-        .Pivot({1, 0})
-        .At({-48, 48 + 130 + 24 + 2 * (kMenuSize.y + 16)});
+        .Anchor({0, 1})
+        .Pivot({0, 1})
+        .At({48, -kStoreTop});
     MakeButton(root, "BonusBtn", "FirstPurchaseBtn", {0, 0}, kMenuSize, kButtonPremium, {}, 34)
-        .Anchor({1, 0})
-        .Pivot({1, 0})
-        .At({-48, 48 + 130 + 24 + 3 * (kMenuSize.y + 16)});
+        .Anchor({0, 1})
+        .Pivot({0, 1})
+        .At({48 + kMenuSize.x + 16, -kStoreTop});
     // Stacked at the bottom left, beside the board rather than over the castle's blocks.
     struct Menu {
         const char* name;

@@ -226,8 +226,11 @@ TEST_F(AdvertisementTest, EventsRaisedOnTheProvidersThreadRunOnTheMainThread) {
     engine::RewardedAdEvents probe;
     probe.onLoaded = [&] { raisedOffMain = std::this_thread::get_id() == provider->ProviderThread(); };
     auto direct = provider->LoadRewardedAd("probe", {}, probe);
-    Build();
-    ASSERT_TRUE(TickUntil([&] { return raisedOffMain.load(); }));
+    // A request of its own (one made at the first start may have loaded already).
+    admob->rewardedAd.reset();
+    admob->isRequesting = false;
+    admob->RequestAndLoadRewardedAd();
+    ASSERT_TRUE(TickUntil([&] { return raisedOffMain.load() && handled != std::thread::id(); }));
     EXPECT_EQ(handled, main);
     EXPECT_EQ(admob->status, "Rewarded Loaded.");
 }
