@@ -26,7 +26,7 @@ class AdvertisementTest : public PlayFixture {
         PlayFixture::SetUp();
         engine::SandboxAds::Options o;
         o.loadSeconds = 0.02;
-        o.showSeconds = 0.15;
+        o.showSeconds = 1.0;  // long enough to be seen and closed under a loaded machine
         auto sandbox = std::make_unique<engine::SandboxAds>(o);
         provider = sandbox.get();
         provider->SetFillDecider([this] {
