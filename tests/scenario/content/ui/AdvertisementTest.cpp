@@ -177,7 +177,10 @@ TEST_F(AdvertisementTest, TheVolumeComesBackOnEveryEnd) {
         EXPECT_FLOAT_EQ(Volume(), 0.7f) << what;
         EXPECT_FALSE(ads->IsMuted()) << what;
     };
-    // Nothing requested yet: nothing shows, the sound is back at once.
+    // Nothing ready: nothing shows, the sound is back at once. (The first start's own load may have
+    // come in already on a slow build: it is dropped so that no ad is ready.)
+    TickUntil([this] { return !ads->admobController->isRequesting; });
+    ads->admobController->rewardedAd.reset();
     ads->GetReward();
     back("not ready");
 
