@@ -27,11 +27,11 @@ std::optional<Fault> FaultPlan::For(std::string_view route) const {
     return it->second;
 }
 
-bool FaultPlan::Parse(std::string_view spec) {
-    size_t eq = spec.find('=');
+bool FaultPlan::Parse(std::string_view text) {
+    size_t eq = text.find('=');
     if (eq == std::string_view::npos || eq == 0) return false;
-    std::string route(spec.substr(0, eq));
-    std::string_view what = spec.substr(eq + 1);
+    std::string route(text.substr(0, eq));
+    std::string_view what = text.substr(eq + 1);
     auto number = [](std::string_view s, int& out) {
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
         return ec == std::errc() && p == s.data() + s.size() && out >= 0;

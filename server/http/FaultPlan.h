@@ -28,7 +28,7 @@ class FaultPlan {
 
     // "ROUTE=delay:MS", "ROUTE=fail:STATUS", "ROUTE=drop" or "ROUTE=lose" (the --fault option); false
     // when malformed.
-    bool Parse(std::string_view spec);
+    bool Parse(std::string_view text);
 
   private:
     mutable std::mutex mutex_;

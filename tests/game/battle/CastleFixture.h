@@ -66,10 +66,10 @@ class CastleTest : public CombatTest {
 
     // A body of BodySpec carrying the castle component of a race.
     template <class Comp>
-    GameObject* CastleBody(Vec3 at, BodySpec spec = {}) {
-        spec.detect = 0.5f;
-        spec.speed = 0;
-        GameObject* body = Body(at, spec);
+    GameObject* CastleBody(Vec3 at, BodySpec setup = {}) {
+        setup.detect = 0.5f;
+        setup.speed = 0;
+        GameObject* body = Body(at, setup);
         body->AddComponent<Comp>();
         return body;
     }

@@ -133,9 +133,9 @@ class OrcTest : public CastleTest {
         Squad(mine, true);
         int m = enemyOrcs ? n : 1;
         for (int i = 0; i < m; ++i) {
-            BodySpec spec{.isPlayer = false, .detect = 0.5f, .speed = 0};
-            theirs.push_back(enemyOrcs ? CastleBody<CastleOrcObj>(EnemyCell(i / kCols, i % kCols), spec)
-                                       : Body(EnemyCell(3, 6), spec));
+            BodySpec setup{.isPlayer = false, .detect = 0.5f, .speed = 0};
+            theirs.push_back(enemyOrcs ? CastleBody<CastleOrcObj>(EnemyCell(i / kCols, i % kCols), setup)
+                                       : Body(EnemyCell(3, 6), setup));
         }
         Squad(theirs, false);
         // Bodies outside the squads keep the battle running when a squad's body dies.

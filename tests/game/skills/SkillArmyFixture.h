@@ -44,10 +44,10 @@ class SkillArmyTest : public SkillBoardTest {
     // A still body of a side, registered as a one-body squad of that side's placement records (what
     // random picks and side-wide effects walk).
     GameObject* Placed(Vec3 at, bool isPlayer, float hp = 100) {
-        BodySpec spec = kStill;
-        spec.isPlayer = isPlayer;
-        spec.hp = hp;
-        return Squad(Body(at, spec), isPlayer);
+        BodySpec setup = kStill;
+        setup.isPlayer = isPlayer;
+        setup.hp = hp;
+        return Squad(Body(at, setup), isPlayer);
     }
     // Registers a body made elsewhere as a one-body squad.
     GameObject* Squad(GameObject* body, bool isPlayer) {

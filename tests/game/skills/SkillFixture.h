@@ -32,8 +32,8 @@ class SkillBoardTest : public battletest::CombatTest {
     // A body on the cell nearest `at` whose skill is the class under test (the fixture's log skill
     // gives way to it before the body's set-up links its components).
     template <class S>
-    S* Caster(Vec3 at, BodySpec spec = {}) {
-        GameObject* go = Body(at, spec);
+    S* Caster(Vec3 at, BodySpec setup = {}) {
+        GameObject* go = Body(at, setup);
         engine::Destroy(Skill(go));
         return go->AddComponent<S>();
     }

@@ -29,9 +29,9 @@ class SupportSkillTest : public SkillBoardTest {
   protected:
     // A player body of the side list that stands still.
     GameObject* Ally(int col, float hp = 100) {
-        BodySpec spec = kStill;
-        spec.hp = hp;
-        return Body(PlayerCell(2, col), spec);
+        BodySpec setup = kStill;
+        setup.hp = hp;
+        return Body(PlayerCell(2, col), setup);
     }
     static void SetHealth(GameObject* body, float hp) { Abil(body)->curHP = hp; }
     static void Kill(GameObject* body) { State(body)->GetDamageConst(1e9f); }
