@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "game/battle/DragManager.h"
 #include "game/battle/HeroItem.h"
 #include "game/data/ItemManager.h"
 #include "game/data/LegionManager.h"
@@ -23,8 +24,11 @@
 #include "game/flow/ArenaModeRewardManager.h"
 #include "game/flow/BossModeManager.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/PopupBuilding.h"
 #include "game/flow/RewardManager.h"
 #include "game/flow/StartModeManager.h"
+#include "game/flow/Town.h"
+#include "game/flow/TownManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AccountPopup.h"
 #include "game/ui/CtrHome.h"
@@ -281,9 +285,11 @@ bool HeadlessPlayer::Result() {
          {flow->panelPlayerWin.get(), flow->panelPlayerLose.get(), flow->panelPlayerWinArena.get(),
           flow->panelPlayerLoseArena.get(), flow->panelPlayerWinPvp.get(), flow->panelPlayerLosePvp.get()}) {
         if (!Shown(panel)) continue;
-        if (inBattle_)
+        if (inBattle_) {
             PrintResult(panel == flow->panelPlayerWin.get() || panel == flow->panelPlayerWinArena.get() ||
                         panel == flow->panelPlayerWinPvp.get());
+            if (battles_ % kTownEvery == 0) townDue_ = true;
+        }
         Tap(Child(panel, "Window/ContinueBtn"));
         return true;
     }
@@ -340,6 +346,7 @@ void HeadlessPlayer::Home() {
         Inventory(*inventory);
         return;
     }
+    if (Town()) return;
     if (!forgeDone_) {
         if (Forge()) return;
         forgeDone_ = true;
@@ -369,6 +376,13 @@ void HeadlessPlayer::Home() {
         return;
     }
     if (!Shown(home)) return;
+    // The camera is still on its way back from the town.
+    if (DragManager::instance && !DragManager::isField) return;
+    if (townDue_) {
+        townTried_.clear();
+        Tap(Child(home, "TownBtn"));
+        return;
+    }
     if (!rosterDone_) {
         if (!BuySlots()) Tap(Child(home, "HeroBtn"));
         return;
@@ -634,6 +648,58 @@ void HeadlessPlayer::ChooseBoss() {
         return;
     }
     Finish(raid ? "raid: no open card" : "boss: no open card");
+}
+
+// The town screen: the building popup and what a claim opens first, then the visit, then home.
+bool HeadlessPlayer::Town() {
+    CtrHome* lobby = Lobby();
+    auto* town = dynamic_cast<PanelTown*>(lobby->panelBase[kPanelTown].get());
+    if (!town || !Shown(town->gameObject())) return false;
+    if (townDue_ && TownVisit(*town)) return true;
+    townDue_ = false;
+    return Tap(Child(town->gameObject(), "HomeBtn"));
+}
+
+bool HeadlessPlayer::TownVisit(PanelTown& town) {
+    legion::Town* shown = PanelTown::ShownTown();
+    if (!shown) return false;
+    // A claim's hero or item, then the building popup: claim while it can, else close.
+    for (GameObject* popup : {GameObject::Find("PanelHeroPopup"), GameObject::Find("PanelItemPopupIngame")}) {
+        if (Shown(popup)) return Tap(Child(popup, "Window/BtnClose"));
+    }
+    if (GameObject* building = GameObject::Find("PopupBuilding")) {
+        auto* popup = building->GetComponent<PopupBuilding>();
+        if (popup && Pressable(popup->rewardBtn.get())) return Tap(popup->rewardBtn->gameObject());
+        return Tap(Child(building, "Window/BtnClose"));
+    }
+    // The build list: the first kind the scrolls cover, else close it.
+    if (Shown(town.townPopup.get())) {
+        for (int i = 0; town.buildPopPanel && i < town.buildPopPanel->transform()->childCount(); ++i) {
+            GameObject* entry = town.buildPopPanel->transform()->GetChild(i)->gameObject();
+            auto* build =
+                Child(entry, "BuildBtn") ? Child(entry, "BuildBtn")->GetComponent<engine::Button>() : nullptr;
+            if (Pressable(build)) return Tap(build->gameObject());
+        }
+        townTried_.insert(town.curSelectIdx);
+        return Tap(Child(town.townPopup.get(), "Window/BtnClose"));
+    }
+    GameObject* cards = town.townGridPanel.get();
+    int count = cards ? cards->transform()->childCount() : 0;
+    // A waiting reward: select its building, then open its popup.
+    for (int slot = 0; slot < count; ++slot) {
+        TownBuilding* b = shown->BuildingAt(slot);
+        if (!b || !b->activeReward || !b->rewardPanel) continue;
+        if (town.curSelectIdx != slot) return Tap(cards->transform()->GetChild(slot)->gameObject());
+        return Tap(town.rewardBtn ? town.rewardBtn->gameObject() : nullptr);
+    }
+    // A free slot while the scrolls cover a building.
+    int scrolls = SaveManager::instance->severData.remainScroll;
+    for (int slot = 0; slot < count; ++slot) {
+        if (shown->BuildingAt(slot) || townTried_.count(slot) || scrolls < shown->BuildCost(0, slot))
+            continue;
+        return Tap(cards->transform()->GetChild(slot)->gameObject());
+    }
+    return false;
 }
 
 }  // namespace legion

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/flow/PanelTown.h"
 #include "game/ui/PanelCastle.h"
 #include "game/ui/PanelHero.h"
 #include "game/ui/PanelInventory.h"
@@ -18,8 +19,9 @@ namespace legion {
 // every hero, level placed heroes up while the gold allows, fill a placed hero's open item slots with the
 // best free items, grade then level, on the equipment panel), the slot button while the gold allows, the
 // current castle's skill tree (raise the first open node while the gold allows; every raise costs the same),
-// start, and the result's button. Prints one line per battle to `out`: stage "c-s", win or loss, game
-// seconds, rewards.
+// start, and the result's button. After every 10th battle it visits the town from home: waiting rewards
+// claimed, the first kind the scrolls cover built on a free slot, back to the field. Prints one line per
+// battle to `out`: stage "c-s", win or loss, game seconds, rewards.
 //
 // The other modes: arena enters with a ticket, picks the first castle, heroes and item offered,
 // starts, continues, takes the end reward and its item, and starts another run while tickets last
@@ -73,6 +75,9 @@ class HeadlessPlayer {
     // The PvP lobby or main screen when one is shown; false otherwise.
     bool Pvp();
     void Finish(const char* line);
+    // The town screen: a visit's next tap (true), or back to the field when none is left.
+    bool Town();
+    bool TownVisit(PanelTown& town);
 
     std::FILE* out_;
     std::string name_;
@@ -88,6 +93,9 @@ class HeadlessPlayer {
     bool dailyDone_ = false;  // once per run: the claim waits a day
     bool dailyAsked_ = false;
     int waitDaily_ = 0;                // frames left for the server's time
+    bool townDue_ = false;     // a town visit is owed (after every kTownEvery-th battle)
+    std::set<int> townTried_;  // slots whose build list offered nothing this visit
+    static constexpr int kTownEvery = 10;
     std::set<int> done_, triedPlace_;  // hero keys handled in this roster visit
     Mode mode_;
     bool finished_ = false;

@@ -17,6 +17,7 @@
 #include "content/ui/PanelPvpLayout.h"
 #include "content/ui/PanelSettingsLayout.h"
 #include "content/ui/PanelShopLayout.h"
+#include "content/ui/PanelTownLayout.h"
 #include "content/ui/RankLayout.h"
 #include "content/ui/StageLayout.h"
 
@@ -24,8 +25,9 @@ namespace legion {
 
 // Panel numbers fixed by the code: 0 home, 3 equipment inventory, 11 battle screen, 16 arena main,
 // 17 town, 18 PvP main. The home screen's buttons open 1 (hero roster), 2 (castle screen), 4 (stage
-// picker), 5 (boss panel), 8 (collection), 9 (ranking), 12 (missions), 13 (the forge) and 14 (PvP), the
-// status bar's 6 (settings); the other numbers are free for the feature panels as they arrive.
+// picker), 5 (boss panel), 8 (collection), 9 (ranking), 12 (missions), 13 (the forge), 14 (PvP) and 17
+// (the town), the status bar's 6 (settings); the other numbers are free for the feature panels as they
+// arrive.
 PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     PanelFactories f;
     f[kPanelHome] = [](engine::Transform* root) { return BuildPanelHome(root); };
@@ -58,6 +60,7 @@ PanelFactories GamePanelFactories(const GamePanelContext& ctx) {
     f[kPanelPvPMain] = [pvp](engine::Transform* root) -> PanelBase* {
         return *pvp ? BuildPanelPvpMain(root, **pvp) : nullptr;
     };
+    f[kPanelTown] = [](engine::Transform* root) { return BuildPanelTown(root); };
     if (ctx.speed) {
         f[kPanelGame] = [ctx](engine::Transform* root) { return BuildPanelGame(root, *ctx.speed); };
     }

@@ -12,6 +12,7 @@
 #include "content/scenes/ModeScreens.h"
 #include "content/scenes/ProgressionScreens.h"
 #include "content/scenes/StoreScreens.h"
+#include "content/scenes/TownScreens.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/HeroSelectLayout.h"
@@ -378,6 +379,8 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     pvp->castleManager = castles;
     pvp->rankImageList = PvpBadges();
     wake.Add<TestManager>("TestManager")->testData = sheets.test;
+    auto* town = wake.Add<TownManager>("TownManager");
+    auto* drag = wake.Add<DragManager>("DragManager");
 
     // Stage 3: the lobby canvas; its controller wakes after the managers it calls.
     GamePanelContext panels;
@@ -405,6 +408,9 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     // Feature screens that the managers reference, before the save manager wakes.
     WireBattleScreen(out.lobby, *hp, *castles, *meter, *flow, *reward, *synergy);
     WireProgressionScreens(out.lobby, sheets, {missions, reset, tutorial, castles}, equipment.heroPopup);
+    WireTownScreens(out.lobby, equipment,
+                    {town, drag, legion, flow, startMode, reward, modes.arena, synergy, tutorial},
+                    fieldCamera, sheets);
 
     // Stage 4: the save manager, last: its wake-up loads the sheets into the managers, loads the
     // record and refreshes everything that shows it.

@@ -251,6 +251,33 @@ HeroReadout BuildHeroCard(UiBuilder& box) {
     return r;
 }
 
+HeroReadout BuildFieldReadout(UiBuilder& box) {
+    HeroReadout r;
+    r.unitGradeType = Text(box, "Rarity", 0, 0, 300, 28, 22, kText).Get<engine::Text>();
+    r.unitName = Text(box, "Name", 0, 26, 370, 44, 34, kTitle).Get<engine::Text>();
+    UiBuilder star = box.Child("GradeStar");
+    Deco(TopLeft(star, 392, 10, 44, 44), Color::white(), Icon(icons::kGradeStar));
+    r.unitGrade =
+        Text(box, "Grade", 392, 10, 44, 44, 24, kTextOnGold, TextAnchor::MiddleCenter).Get<engine::Text>();
+    UiBuilder typeIcon = box.Child("TypeIcon");
+    Deco(TopLeft(typeIcon, 0, 74, 30, 30), Color::white(), Icon(icons::kUnitType));
+    r.unitTypeIcon = typeIcon.Get<engine::Image>();
+    r.unitType = Text(box, "TypeName", 38, 74, 400, 30, 24, kText).Get<engine::Text>();
+    r.unitDesc = Text(box, "TypeDesc", 0, 106, 440, 26, 17, kTextDim).Get<engine::Text>();
+    Tribes(box, r, 134, 440);
+    UiBuilder skill = box.Child("Skill");
+    Deco(TopLeft(skill, 0, 184, 440, 76), kPanelInset, RoundedSprite());
+    UiBuilder skillIcon = skill.Child("Icon");
+    Deco(TopLeft(skillIcon, 8, 8, 60, 60), kCardEdge);
+    r.skillIcon = skillIcon.Get<engine::Image>();
+    r.skillName = Text(skill, "Name", 78, 2, 354, 30, 22, kTitle).Get<engine::Text>();
+    r.skillDesc =
+        Text(skill, "SkillDesc", 78, 32, 354, 42, 16, kText, TextAnchor::UpperLeft).Get<engine::Text>();
+    Stats(box, r, 0, 268, 440, 26, 18);
+    Items(box, r, 0, 406, 100);
+    return r;
+}
+
 HeroMarks BuildHeroMarks(UiBuilder& box, float x, float y) {
     HeroMarks marks;
     struct Mark {

@@ -35,6 +35,9 @@ HeroReadout BuildHeroBlock(engine::UiBuilder& box, std::shared_ptr<engine::Rende
 // The compact block of a grid card (560 x 520): portrait, name, rarity, level, grade, type, tribes,
 // stats and items, no skill and no grade points.
 HeroReadout BuildHeroCard(engine::UiBuilder& box);
+// The field panel's block (440 x 500): rarity, name, grade, type with its description, tribes, the
+// skill, the ten stats and the items; no portrait, level or grade points.
+HeroReadout BuildFieldReadout(engine::UiBuilder& box);
 // The three marks (New, Upgrade, Add) at the block's portrait; each one's first child pulses.
 HeroMarks BuildHeroMarks(engine::UiBuilder& box, float x, float y);
 

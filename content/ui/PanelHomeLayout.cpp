@@ -89,6 +89,20 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({0, 1})
         .Pivot({0, 1})
         .At({48 + kMenuSize.x + 16, -kStoreTop});
+    // Above them, the way to the town (the town screen and its camera view; its tutorial arrow hidden).
+    UiBuilder town = MakeButton(
+        root, "TownBtn", "HomeTown", {0, 0}, kMenuSize, kMenuFill,
+        [] {
+            if (auto* home = dynamic_cast<CtrHome*>(CtrBase::instance.get())) home->SetTown();
+        },
+        42);
+    town.Anchor({1, 0}).Pivot({1, 0}).At({-48, 48 + 130 + 24 + 2 * (kMenuSize.y + 16)});
+    town.Child("Arrow", [](UiBuilder& a) {
+        a.Anchor({0.5f, 1}).Pivot({0.5f, 0}).At({0, 4}).Size({56, 56}).Image(Color::white(),
+                                                                             Icon(icons::kTutorialArrow));
+        NoRaycast(a);
+        a.Active(false);
+    });
     // Stacked at the bottom left, beside the board rather than over the castle's blocks.
     struct Menu {
         const char* name;

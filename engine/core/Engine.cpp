@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/detail/EngineAccess.h"
 #include "engine/core/detail/EngineImpl.h"
+#include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "engine/services/MainThreadQueue.h"
 
@@ -172,6 +173,9 @@ void EngineAccess::TickFrame(Engine& e, double realDelta) {
     RunSystems(impl, SystemPhase::FrameEnd);
     SceneLoadStep(impl);
     Release();
+    // Presses, releases, text and keys belong to the frame that saw them: input fed between two
+    // frames is seen by the next frame only.
+    Input::BeginFrame();
     e.insideTick_ = false;
 }
 

@@ -100,6 +100,14 @@ inline constexpr Vec3 operator*(float s, Vec3 v) {
     return v * s;
 }
 
+// Four floats (a lightmap's scale and offset: x, y scale; z, w offset).
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    constexpr Vec4() = default;
+    constexpr Vec4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr bool operator==(const Vec4&) const = default;
+};
+
 // Unit quaternion. Euler angles are degrees applied z, then x, then y (roll, pitch, yaw).
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;

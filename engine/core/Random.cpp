@@ -28,8 +28,9 @@ uint32_t Random::NextRaw() {
     return s.source ? s.source() : static_cast<uint32_t>(s.generator());
 }
 
-float Random::Range(float a, float b) {
-    uint32_t raw = NextRaw();
+namespace {
+
+float MapFloat(uint32_t raw, float a, float b) {
     if (raw == UINT32_MAX) return b;  // exact upper end, whatever rounding the lerp would do
     double t = raw / 4294967295.0;
     float r = static_cast<float>(a + (static_cast<double>(b) - a) * t);
@@ -38,15 +39,23 @@ float Random::Range(float a, float b) {
     return r < lo ? lo : (r > hi ? hi : r);
 }
 
-int Random::Range(int a, int b) {
-    if (b <= a) {
-        NextRaw();  // keep the draw count independent of the arguments
-        return a;
-    }
+// A raw draw is taken even when b <= a, so the draw count does not depend on the arguments.
+int MapInt(uint32_t raw, int a, int b) {
+    if (b <= a) return a;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
     // Multiply-shift maps [0, 2^32) onto [0, span) with both ends reachable.
-    uint64_t offset = (static_cast<uint64_t>(NextRaw()) * span) >> 32;
+    uint64_t offset = (static_cast<uint64_t>(raw) * span) >> 32;
     return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(offset));
+}
+
+}  // namespace
+
+float Random::Range(float a, float b) {
+    return MapFloat(NextRaw(), a, b);
+}
+
+int Random::Range(int a, int b) {
+    return MapInt(NextRaw(), a, b);
 }
 
 float Random::value() {
@@ -59,6 +68,30 @@ void Random::SetSource(Source source) {
 
 void Random::ResetSource() {
     State().source = nullptr;
+}
+
+struct RandomStream::State {
+    std::mt19937 generator;
+};
+
+RandomStream::RandomStream(uint32_t seed) : state_(std::make_shared<State>()) {
+    state_->generator.seed(seed);
+}
+
+void RandomStream::Seed(uint32_t seed) {
+    state_->generator.seed(seed);
+}
+
+uint32_t RandomStream::NextRaw() {
+    return static_cast<uint32_t>(state_->generator());
+}
+
+float RandomStream::Range(float a, float b) {
+    return MapFloat(NextRaw(), a, b);
+}
+
+int RandomStream::Range(int a, int b) {
+    return MapInt(NextRaw(), a, b);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -29,6 +30,24 @@ class Random {
 
     // One raw 32-bit value from the current source.
     static uint32_t NextRaw();
+};
+
+// A generator of its own, for draws that must not move the shared sequence (presentation: a
+// villager's idle waits), with the shared generator's mapping of raw draws onto ranges.
+class RandomStream {
+  public:
+    explicit RandomStream(uint32_t seed = 5489u);
+    void Seed(uint32_t seed);
+    // As Random::Range and Random::value.
+    float Range(float a, float b);
+    int Range(int a, int b);
+    float value() { return Range(0.0f, 1.0f); }
+    uint32_t NextRaw();
+
+  private:
+    // std::mt19937's state, kept opaque so this header stays light.
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace engine

@@ -23,8 +23,9 @@ class Input {
     static bool GetKeyDown(KeyCode key);
     static int touchCount() { return GetMouseButton(0) ? 1 : 0; }
 
-    // Feeding. BeginFrame clears the per-frame flags; the front end calls it before it pumps the
-    // events of a frame, tests before they inject a frame's events.
+    // Feeding. BeginFrame clears the per-frame flags; the engine calls it at the end of every frame,
+    // so what is fed between two frames is seen by the next one only (the front end also calls it
+    // before it pumps the events of a frame).
     static void BeginFrame();
     static void SetPointerPosition(Vec2 px);
     static void SetPointerButton(int button, bool down);

@@ -22,6 +22,7 @@ void Canvas::Awake() {
 }
 
 float Canvas::scaleFactor() const {
+    if (screenMatchMode == ScreenMatchMode::ConstantPixelSize) return 1.0f;
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     float sw = w / referenceResolution.x, sh = h / referenceResolution.y;

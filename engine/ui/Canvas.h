@@ -7,6 +7,7 @@
 //   canvas grows past 1920x1080 on the longer side, so a layout made for the reference stays on
 //   screen at any aspect ratio when it anchors to the edges.
 // - Shrink: scale = max(w/1920, h/1080): the canvas is cropped to the reference on the longer side.
+// - ConstantPixelSize: scale = 1: one canvas unit is one screen pixel, whatever the screen size.
 #pragma once
 
 #include <vector>
@@ -30,7 +31,7 @@ struct UiDrawItem {
     Color tint = Color::white();  // multiplies the colour (a non-interactable widget's target is dimmed)
 };
 
-enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink, ConstantPixelSize };
 
 class Canvas : public Behaviour {
   public:

@@ -21,8 +21,19 @@ enum class ShapeKind {
     Diamond,   // upright diamond (projectiles, markers)
 };
 
+// What every world renderable has: the baked light it takes. render/ multiplies the tint of
+// `lightmapIndex` (LightmapSettings) into the colour; -1 takes no light. The scale-offset and the
+// real-time pair are carried along for the components that copy light between renderers.
+class Renderer : public Component {
+  public:
+    int lightmapIndex = -1;
+    Vec4 lightmapScaleOffset{1, 1, 0, 0};
+    int realtimeLightmapIndex = -1;
+    Vec4 realtimeLightmapScaleOffset{1, 1, 0, 0};
+};
+
 // A coloured primitive at the object's world position. Data only.
-class ShapeRenderer : public Component {
+class ShapeRenderer : public Renderer {
   public:
     ShapeKind kind = ShapeKind::Box;
     Color color = Color::white();
@@ -36,7 +47,7 @@ class ShapeRenderer : public Component {
 };
 
 // A world-space sprite that always faces the camera. Data only.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Renderer {
   public:
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();

@@ -9,6 +9,7 @@
 #include "game/data/LegionManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/StageManager.h"
+#include "game/flow/TownManager.h"
 
 namespace legion {
 
@@ -66,7 +67,7 @@ void GoogleDataManager::ReadGoogleData() {
         items->enhDataS = enhDataS;
     }
     // 8. Towns.
-    if (hooks.townInit) hooks.townInit();
+    if (TownManager::instance) TownManager::instance->Init();
 }
 
 }  // namespace legion

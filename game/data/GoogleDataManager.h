@@ -1,27 +1,17 @@
 // GoogleDataManager: the holder of the start-up sheets and the sheet-dependent set-up of the other managers.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 
 namespace legion {
 
 // ReadGoogleData runs once, inside SaveManager's wake-up, after every manager has registered.
-class GoogleDataManager : public engine::Behaviour, public engine::HookOwner {
+class GoogleDataManager : public engine::Behaviour {
   public:
-    // Collaborators of later subsystems (scene wiring); an unset one is skipped.
-    struct Hooks {
-        std::function<void()> townInit;  // TownManager::Init
-        LEGION_HOOKS(townInit)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     // The singleton; the first one to wake keeps it.
     static inline engine::Ref<GoogleDataManager> instance;
     // Sheets (scene values).

@@ -271,18 +271,7 @@ class SaveManager : public engine::Behaviour, public engine::HookOwner {
     engine::Ref<GoogleDataManager> googleDataManager;
     engine::Ref<NamePopup> namePopup;
     engine::Ref<StartModeManager> startModeManager;
-    // Collaborators of later subsystems (scene wiring); an unset one is skipped.
-    struct StartHooks {
-        // TownManager::TownBtnUpdate, UpdateTownBuilding and SetTown(curTown).
-        std::function<void()> townRefresh;
-        std::function<void()> resetTownBuilding;  // TownManager::ResetTownBuilding
-        LEGION_HOOKS(townRefresh, resetTownBuilding)
-    };
-    StartHooks startHooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override {
-        startHooks.ForEach(visit);
-        resetHooks.ForEach(visit);
-    }
+    void ForEachHook(const engine::HookVisitor& visit) const override { resetHooks.ForEach(visit); }
 
     // The one-off reset's reward, in the reward popup's terms: gemCount is rubies, diamondCount gems.
     struct AlphaReward {

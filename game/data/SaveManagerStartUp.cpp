@@ -11,6 +11,7 @@
 #include "game/flow/CastleHPUpdater.h"
 #include "game/flow/CastleManager.h"
 #include "game/flow/StartModeManager.h"
+#include "game/flow/TownManager.h"
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/HeroSelectPopup.h"
 #include "game/ui/NamePopup.h"
@@ -86,7 +87,11 @@ void SaveManager::AfterLoad() {
     InitStart();
     if (legion) legion->ClearAndUpdateCurRocateHero();
     // 7-9. Towns, top bar, profile button.
-    if (startHooks.townRefresh) startHooks.townRefresh();
+    if (TownManager* town = TownManager::instance) {
+        town->TownBtnUpdate();
+        town->UpdateTownBuilding();
+        town->SetTown(severData.curTown);
+    }
     UpdateTopList();
     if (CastleHPUpdater::instance) CastleHPUpdater::instance->UpdateInfoBtn();
     // 10.
@@ -131,7 +136,7 @@ void SaveManager::InitStart() {
 }
 
 void SaveManager::AfterReset() {
-    if (startHooks.resetTownBuilding) startHooks.resetTownBuilding();
+    if (TownManager* town = TownManager::instance) town->ResetTownBuilding();
 }
 
 }  // namespace legion

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/core/Time.h"
+
 namespace legion {
 
 namespace {
@@ -30,6 +32,10 @@ void GameClock::SetServerTime(engine::DateTime serverTime) {
         std::chrono::duration<double> since = std::chrono::steady_clock::now() - base;
         return serverTime.AddSeconds(since.count());
     });
+}
+
+float GameClock::GameTime() {
+    return engine::Time::time();
 }
 
 }  // namespace legion

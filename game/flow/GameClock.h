@@ -1,4 +1,4 @@
-// GameClock: the date-time source of the timed buffs, swappable so tests can set the time.
+// GameClock: the game's two clocks: the date-time of the timed buffs and the game time of production.
 #pragma once
 
 #include <functional>
@@ -21,6 +21,11 @@ class GameClock {
     // Runs on the server's clock from now on: `serverTime` now, then the steady clock onwards (a
     // device clock set forward or back does not move it).
     static void SetServerTime(engine::DateTime serverTime);
+
+    // Game seconds (the engine's scaled game time): what town production counts. It runs with the
+    // game speed, stands still while the app is closed (the record keeps the elapsed part of each
+    // period) and never follows the wall clock, so setting the device's clock changes nothing.
+    static float GameTime();
 };
 
 }  // namespace legion

@@ -3,9 +3,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/battle/DragManager.h"
 #include "game/flow/QuestManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PlayFabSaveData.h"
+#include "game/ui/PanelSelect.h"
 
 namespace legion {
 
@@ -37,6 +39,10 @@ const std::array<CtrHome::StatusGroups, CtrHome::kPanelCount> CtrHome::kPanelSta
     kNone,                                             // 17 town (after the bonus button refresh)
     kNone,                                             // 18 PvP main
 }};
+
+bool CtrHome::IsField() {
+    return !DragManager::instance || DragManager::isField;
+}
 
 void CtrHome::Start() {
     Click_Panel(kPanelHome);
@@ -100,7 +106,7 @@ void CtrHome::SetTown() {
     HideAllPanel();
     panelNum = kPanelTown;
     OpenPanel(kPanelTown);
-    Call(hooks.setTownView);
+    if (DragManager* drag = DragManager::instance) drag->SetTownView();
     SetStatus(true, true, true, true, true, false);
 }
 
@@ -115,7 +121,7 @@ void CtrHome::SetHomeFromTown() {
     // PvP is not arena mode, so SetHome has run first.
     if (game && game->isPvPMode) SetPvPModeMain();
     UpdateBtnNetworl();
-    Call(hooks.setFieldView);
+    if (DragManager* drag = DragManager::instance) drag->SetFieldView();
 }
 
 void CtrHome::SetArenaModeMain() {
@@ -157,7 +163,7 @@ void CtrHome::HideAllPanel() {
     for (auto& p : panelBase) {
         if (PanelBase* panel = p.get()) panel->gameObject()->SetActive(false);
     }
-    Call(hooks.closeSelectPanel);
+    if (PanelSelect* select = PanelSelect::instance) select->Close();
 }
 
 void CtrHome::SetStatus(bool isEnerge, bool isGem, bool isGold, bool isStone, bool isScroll, bool isWeapon) {

@@ -35,19 +35,14 @@ class CtrHome : public CtrBase, public engine::HookOwner {
     };
     static const std::array<StatusGroups, kPanelCount> kPanelStatus;
 
-    // Collaborators of other screens, wired by the scene; an unset one is skipped (isField and
-    // isInternetReachable count as true, isLoggedIn falls back to the cloud-save object's flag).
+    // Collaborators of other screens, wired by the scene; an unset one is skipped
+    // (isInternetReachable counts as true, isLoggedIn falls back to the cloud-save object's flag).
     struct Hooks {
-        std::function<bool()> isField;              // DragManager.isField: the camera shows the field
-        std::function<void()> setTownView;          // DragManager.SetTownView
-        std::function<void()> setFieldView;         // DragManager.SetFieldView
         std::function<void()> setFirstPurchase;     // PopupBonusPanel.SetFirstPurchase
         std::function<void()> initInventoryPanel;   // PanelInventory.InitInventoryPanel("")
-        std::function<void()> closeSelectPanel;     // PanelSelect.Close
         std::function<bool()> isInternetReachable;  // the device's internet reachability
         std::function<bool()> isLoggedIn;           // the backend client's login state
-        LEGION_HOOKS(isField, setTownView, setFieldView, setFirstPurchase, initInventoryPanel,
-                     closeSelectPanel, isInternetReachable, isLoggedIn)
+        LEGION_HOOKS(setFirstPurchase, initInventoryPanel, isInternetReachable, isLoggedIn)
     };
     Hooks hooks;
     void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
@@ -82,8 +77,8 @@ class CtrHome : public CtrBase, public engine::HookOwner {
     void UpdateBtnNetworl();
     void RewardPanel() {}
 
-    // DragManager.isField through the hook (true without one).
-    bool IsField() const { return !hooks.isField || hooks.isField(); }
+    // DragManager.isField; without a camera controller in the scene the lobby stays on the field.
+    static bool IsField();
 
   private:
     PanelBase* Panel(int num) const;

@@ -105,6 +105,7 @@ void HeroReadout::Fill(GameObject& hero, bool isTemplate, bool slotsActive) cons
         Utility::SetLocalizeAddLocalize(skillDesc.get());
         skillDesc->SetText(skill ? skill->GetDesc() : std::string());
     }
+    if (beforeStats) beforeStats(hero);
     // 12. Stats: one decimal, the attack interval two.
     SetNumber(hpText, abil->maxHP, 1);
     SetNumber(dmgText, abil->GetDamage(), 1);

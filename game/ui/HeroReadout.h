@@ -37,6 +37,9 @@ struct HeroReadout {
     std::vector<std::shared_ptr<engine::Sprite>> unitTypeImageList;
     std::vector<std::string> unitTypeName = HeroPortrait::DefaultUnitTypeNames();
     std::vector<engine::Color> unitTypeColorList;
+    // Runs after the stat recompute and the skill, before the stats are written (the field panel:
+    // HeroSynergy::UpdateSynergyValueForInfo, so its stats include the active synergies).
+    std::function<void(engine::GameObject& hero)> beforeStats;
 
     // Draws hero object `hero` (an owned hero's roster object, or a unit template with
     // `isTemplate`): grade points, rarity, name, level, grade, type, tribe chips, the three item

@@ -8,6 +8,7 @@
 #include "game/flow/CastleManager.h"
 #include "game/flow/QuestManager.h"
 #include "game/ui/PanelCastle.h"
+#include "game/ui/PanelSelect.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/Utility.h"
 
@@ -24,7 +25,7 @@ int PanelCastleSkill::CurCastleLv() const {
 }
 
 void PanelCastleSkill::Open(const std::string& castleKey) {
-    if (hooks.closeSelectPanel) hooks.closeSelectPanel();
+    if (PanelSelect::instance) PanelSelect::instance->Close();
     ChooseCastle(castleKey);
     curCastleKey = castleKey;
     gameObject()->SetActive(true);

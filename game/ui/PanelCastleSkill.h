@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/data/Sheets.h"
 #include "game/ui/CastleTreePanel.h"
@@ -18,18 +17,10 @@ namespace legion {
 // sheet) and makes the castle level L + 1; levels stop at kMaxCastleLv, where the label reads
 // "Lv. Max" and no raise is offered. A reset costs kResetRuby rubies and returns the castle to
 // level 1 with every node at 0 (the gold is not returned).
-class PanelCastleSkill : public CastleTreePanel, public engine::HookOwner {
+class PanelCastleSkill : public CastleTreePanel {
   public:
     static constexpr int kMaxCastleLv = 30;
     static constexpr int kResetRuby = 20;
-
-    // Collaborators of later features (scene wiring); an unset one is skipped.
-    struct Hooks {
-        std::function<void()> closeSelectPanel;  // PanelSelect::Close
-        LEGION_HOOKS(closeSelectPanel)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The first to wake.
     static inline engine::Ref<PanelCastleSkill> instance;

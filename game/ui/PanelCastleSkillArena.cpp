@@ -8,6 +8,7 @@
 #include "game/flow/ArenaModeManager.h"
 #include "game/flow/CastleManager.h"
 #include "game/ui/PanelCastleSkill.h"
+#include "game/ui/PanelSelect.h"
 
 namespace legion {
 
@@ -22,7 +23,7 @@ std::vector<int>* PanelCastleSkillArena::Tree() const {
 }
 
 void PanelCastleSkillArena::Open(const std::string&) {
-    if (hooks.closeSelectPanel) hooks.closeSelectPanel();
+    if (PanelSelect::instance) PanelSelect::instance->Close();
     if (PanelCastleSkill* lobby = panecastleskill.get()) {
         treeIconHuman = lobby->treeIconHuman;
         treeIconOrc = lobby->treeIconOrc;

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "game/ui/CastleTreePanel.h"
 
@@ -15,18 +14,9 @@ class PanelCastleSkill;
 
 // A raise costs kRaisePoints arena points: every control offers it only with that many points, so
 // the points never go below 0.
-class PanelCastleSkillArena : public CastleTreePanel, public engine::HookOwner {
+class PanelCastleSkillArena : public CastleTreePanel {
   public:
     static constexpr int kRaisePoints = 2;
-
-    // Collaborators that have no manager yet (scene wiring); an unset one is skipped. The run's
-    // castle key and points are ArenaModeManager's (none without a run: no key, 0 points).
-    struct Hooks {
-        std::function<void()> closeSelectPanel;  // PanelSelect::Close
-        LEGION_HOOKS(closeSelectPanel)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // The race of the arena tree's castle, shared by every instance (the battle's castle components
     // of an arena run take it).

@@ -37,9 +37,8 @@ void PanelForge::Open() {
 
 void PanelForge::Close() {
     gameObject()->SetActive(false);
-    // The town screen is not built yet; the forge returns home until it is.
     if (CtrHome* home = CurrentHome()) {
-        home->SetHome();
+        home->SetTown();
     } else {
         engine::Debug::LogWarning("PanelForge.Close: no lobby controller to return to");
     }

@@ -42,7 +42,7 @@ class PanelForge : public PanelBase {
 
     // Nothing selected, the list rebuilt, then the base Open.
     void Open() override;
-    // Hides the forge and returns to the home screen (the town screen, once the lobby has one).
+    // Hides the forge and switches the lobby to the town screen.
     void Close() override;
     void InitForgePanel();
     void OnItemBtnClick(int itemIdx);

@@ -19,6 +19,7 @@
 #include "game/ui/HeroPortrait.h"
 #include "game/ui/PanelHeroPopup.h"
 #include "game/ui/PanelInventory.h"
+#include "game/ui/PanelSelect.h"
 #include "game/ui/StatePopup.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIMessage.h"
@@ -426,7 +427,7 @@ void PanelHero::OnRemoveRocate(int key) {
     legion->RemoveCurRocateHero(key);
     OnHeroBtnClick(key, true, false);
     UpdateHeroSlot();
-    if (hooks.closeSelectPanel) hooks.closeSelectPanel();
+    if (PanelSelect::instance) PanelSelect::instance->Close();
     if (SynergyManager* synergy = SynergyManager::instance) {
         synergy->ClearSynergy();
         synergy->CheckSynergy();

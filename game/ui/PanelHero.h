@@ -9,7 +9,6 @@
 
 #include "engine/core/Dictionary.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -32,7 +31,7 @@ class PanelInventory;
 // children "Icon" (portrait image), "Portrait" (raw image of a portrait camera, when the scene has
 // one for that position), "LvText", "GradeText", "Select", "Placed" and "Unplaced" (the frames
 // shown while the hero is or is not on the board) and "Arrow" (tutorial anchor).
-class PanelHero : public PanelBase, public engine::HookOwner {
+class PanelHero : public PanelBase {
   public:
     PanelHero() = default;
     // Out of line: copying the links needs the complete linked types.
@@ -42,14 +41,6 @@ class PanelHero : public PanelBase, public engine::HookOwner {
         int lv = 0;
         int grade = 0;
     };
-
-    // Collaborators of later screens (field selection), wired by the scene; an unset one is skipped.
-    struct Hooks {
-        std::function<void()> closeSelectPanel;  // PanelSelect::Close
-        LEGION_HOOKS(closeSelectPanel)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // ---- Scene values ------------------------------------------------------------------------
     engine::Ref<engine::GameObject> heroPanel;  // list container

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace legion {
 
@@ -23,6 +24,13 @@ template <class T>
 T* NamedComponent(const engine::GameObject* root, std::string_view path) {
     engine::GameObject* go = Named(root, path);
     return go ? go->GetComponent<T>() : nullptr;
+}
+
+// The first label in the subtree of root's child `index` (a button's cost text on its third
+// child), or nullptr.
+inline engine::Text* ChildText(const engine::GameObject* root, int index) {
+    if (!root || index < 0 || index >= root->transform()->childCount()) return nullptr;
+    return root->transform()->GetChild(index)->gameObject()->GetComponentInChildren<engine::Text>(true);
 }
 
 inline void SetShown(engine::GameObject* go, bool shown) {

@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/Lightmaps.h"
 #include "engine/visual/RenderTexture.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "engine/visual/Sprite.h"
@@ -45,6 +46,11 @@ struct WorldItem {
 bool Visible(const engine::Component* c, const Camera& cam) {
     const engine::GameObject* g = c->gameObject();
     return c->enabled() && g->activeInHierarchy() && (cam.cullingMask & engine::LayerMask::Bit(g->layer));
+}
+
+// The light table's tint of a renderer's lightmap (alpha kept).
+Color Lit(const engine::Renderer& r) {
+    return engine::LightmapSettings::Tint(r.lightmapIndex).WithAlpha(1);
 }
 
 Vec2 Xy(Vec3 v) {
@@ -120,6 +126,8 @@ void DrawShape(Painter& p, TextRenderer& text, const Camera& cam, const engine::
     Vec3 size = Vec3::Scale(s.size, scale);
     Vec3 pos = t.position();
     Vec3 base = pos + Vec3{0, s.heightAboveGround, 0};
+    // The baked light of the renderer's lightmap tints its colour (not its glyph).
+    const Color color = s.color * Lit(s);
     if (group == 1) {
         DrawGround(p, cam, t, pos + Vec3{0, 0.01f, 0}, {size.x * 0.9f, 0, std::max(size.z, size.x) * 0.9f},
                    true, {0, 0, 0, 0.35f});
@@ -130,17 +138,16 @@ void DrawShape(Painter& p, TextRenderer& text, const Camera& cam, const engine::
     switch (s.kind) {
         case engine::ShapeKind::Quad:
         case engine::ShapeKind::Disc:
-            DrawGround(p, cam, t, base + Vec3{0, 0.005f, 0}, size, s.kind == engine::ShapeKind::Disc,
-                       s.color);
+            DrawGround(p, cam, t, base + Vec3{0, 0.005f, 0}, size, s.kind == engine::ShapeKind::Disc, color);
             glyphAt = base;
             glyphWorld = std::min(size.x, size.z) * 0.5f;
             break;
         case engine::ShapeKind::Box:
-            DrawPrism(p, cam, t, base, size, 4, s.color);
+            DrawPrism(p, cam, t, base, size, 4, color);
             glyphAt = base + Vec3{0, size.y, 0};
             break;
         case engine::ShapeKind::Cylinder:
-            DrawPrism(p, cam, t, base, size, 16, s.color);
+            DrawPrism(p, cam, t, base, size, 16, color);
             glyphAt = base + Vec3{0, size.y, 0};
             break;
         case engine::ShapeKind::Sphere:
@@ -152,20 +159,20 @@ void DrawShape(Painter& p, TextRenderer& text, const Camera& cam, const engine::
             float w = size.x * ppu, h = size.y * ppu;
             Vec2 c = Xy(centre);
             if (s.kind == engine::ShapeKind::Sphere) {
-                p.FillEllipse(c, {w * 0.5f, h * 0.5f}, Shade(s.color, 0.8f));
-                p.FillEllipse({c.x - w * 0.12f, c.y + h * 0.12f}, {w * 0.3f, h * 0.3f}, s.color);
+                p.FillEllipse(c, {w * 0.5f, h * 0.5f}, Shade(color, 0.8f));
+                p.FillEllipse({c.x - w * 0.12f, c.y + h * 0.12f}, {w * 0.3f, h * 0.3f}, color);
             } else if (s.kind == engine::ShapeKind::Diamond) {
                 p.FillPolygon({{c.x, c.y - h * 0.5f},
                                {c.x - w * 0.5f, c.y},
                                {c.x, c.y + h * 0.5f},
                                {c.x + w * 0.5f, c.y}},
-                              s.color);
+                              color);
             } else {
                 float r = w * 0.5f;
                 float body = std::max(0.0f, h - 2 * r);
-                p.FillRect({c.x - r, c.y - body * 0.5f, w, body}, Shade(s.color, 0.9f));
-                p.FillEllipse({c.x, c.y + body * 0.5f}, {r, r}, s.color);
-                p.FillEllipse({c.x, c.y - body * 0.5f}, {r, r}, Shade(s.color, 0.9f));
+                p.FillRect({c.x - r, c.y - body * 0.5f, w, body}, Shade(color, 0.9f));
+                p.FillEllipse({c.x, c.y + body * 0.5f}, {r, r}, color);
+                p.FillEllipse({c.x, c.y - body * 0.5f}, {r, r}, Shade(color, 0.9f));
             }
             break;
         }
@@ -197,7 +204,7 @@ void DrawSprite(Painter& p, TextRenderer& text, const Camera& cam, const engine:
     const engine::Sprite& sp = *s.sprite;
     float tw = static_cast<float>(sp.texture->width()), th = static_cast<float>(sp.texture->height());
     engine::Rect uv{sp.rect.x / tw, sp.rect.y / th, sp.rect.width / tw, sp.rect.height / th};
-    p.DrawTexture(sp.texture, corners, uv, s.color);
+    p.DrawTexture(sp.texture, corners, uv, s.color * Lit(s));
     if (!sp.glyph.empty()) text.DrawCentred(p, sp.glyph, c, static_cast<int>(h * 1.1f), sp.glyphColor);
 }
 

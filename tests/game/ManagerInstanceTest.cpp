@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "fixtures/EngineFixture.h"
 #include "game/battle/CharactorManager.h"
+#include "game/battle/DragManager.h"
 #include "game/battle/GridIndexer.h"
 #include "game/battle/MathManager.h"
 #include "game/battle/SynergyManager.h"
@@ -30,11 +31,13 @@
 #include "game/flow/CastleSkillUndead.h"
 #include "game/flow/MeterManager.h"
 #include "game/flow/MissionManager.h"
+#include "game/flow/PanelTown.h"
 #include "game/flow/RewardManager.h"
 #include "game/flow/SpawnManager.h"
 #include "game/flow/SpeedManager.h"
 #include "game/flow/StageManager.h"
 #include "game/flow/StartModeManager.h"
+#include "game/flow/TownManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/AdManager.h"
 #include "game/online/PlayFabLadder.h"
@@ -52,6 +55,7 @@
 #include "game/ui/PanelInventory.h"
 #include "game/ui/PanelMeter.h"
 #include "game/ui/PanelRank.h"
+#include "game/ui/PanelSelect.h"
 #include "game/ui/PlayManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/StatePopup.h"
@@ -138,6 +142,10 @@ const std::vector<ManagerCase>& Cases() {
         Case<UIMessage>("UIMessage", Rule::LastWins),
         Case<UIOverlayLv>("UIOverlayLv", Rule::LastWins),
         Case<UIOverlayState>("UIOverlayState", Rule::LastWins),
+        Case<TownManager>("TownManager", Rule::FirstWins),
+        Case<PanelTown>("PanelTown", Rule::LastWins),
+        Case<DragManager>("DragManager", Rule::LastWins),
+        Case<PanelSelect>("PanelSelect", Rule::FirstWins),
     };
     return cases;
 }

@@ -71,6 +71,26 @@ TEST(RandomTest, SameSeedGivesSameSequence) {
     EXPECT_NE(draw(), first);
 }
 
+TEST(RandomTest, AStreamOfItsOwnRepeatsBySeedAndLeavesTheSharedSequenceAlone) {
+    Random::InitState(42);
+    float shared = Random::value();
+    Random::InitState(42);
+    RandomStream stream(9);
+    std::vector<float> first;
+    for (int i = 0; i < 10; ++i)
+        first.push_back(stream.Range(2.0f, 5.0f) + static_cast<float>(stream.Range(0, 3)));
+    EXPECT_EQ(Random::value(), shared) << "the shared generator did not move";
+    stream.Seed(9);
+    std::vector<float> again;
+    for (int i = 0; i < 10; ++i)
+        again.push_back(stream.Range(2.0f, 5.0f) + static_cast<float>(stream.Range(0, 3)));
+    EXPECT_EQ(again, first);
+    for (float v : first) {
+        EXPECT_GE(v, 2.0f);
+        EXPECT_LE(v, 7.0f);
+    }
+}
+
 TEST(RandomTest, IntDrawsStayInRangeAndReachEveryValue) {
     Random::InitState(7);
     std::vector<int> seen(6, 0);

@@ -1,6 +1,9 @@
 // Input per-frame flags and Application events (focus, pause, quit with owners and the loop stop).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
 #include "fixtures/EngineFixture.h"
@@ -43,6 +46,30 @@ TEST_F(InputTest, PressAndReleaseLastOneFrame) {
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::mousePosition(), (Vec2{10, 20}));
     EXPECT_FALSE(Input::GetMouseButtonDown(7));  // unknown buttons are never pressed
+}
+
+// Records what the pointer flags read during each frame's Update.
+class PointerProbe : public Behaviour {
+  public:
+    std::vector<std::string> frames;
+    void Update() override {
+        frames.push_back(std::string(Input::GetMouseButtonDown(0) ? "down" : "") +
+                         (Input::GetMouseButtonUp(0) ? "up" : "") + (Input::GetMouseButton(0) ? "held" : ""));
+    }
+};
+
+TEST_F(InputTest, InputFedBetweenFramesIsSeenByTheNextFrameOnly) {
+    auto* probe = GameObject::Create("Probe")->AddComponent<PointerProbe>();
+    Step();
+    Input::SetPointerButton(0, true);
+    Step();
+    Step();
+    Input::SetPointerButton(0, false);
+    Input::AddKey(KeyCode::Escape);
+    Step();
+    Step();
+    EXPECT_EQ(probe->frames, (std::vector<std::string>{"", "downheld", "held", "up", ""}));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
 
 TEST_F(InputTest, ApplicationEventsReachListenersInOrder) {

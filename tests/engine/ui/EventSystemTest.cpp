@@ -207,6 +207,8 @@ TEST_F(UiTest, CanvasScaleModesFitTheReferenceByTheirRule) {
         {1920, 886, ScreenMatchMode::Expand, 886.0f / 1080, {1920 * 1080.0f / 886, 1080}},
         {1024, 768, ScreenMatchMode::Shrink, 768.0f / 1080, {1440, 1080}},
         {1024, 768, ScreenMatchMode::MatchWidthOrHeight, 1024.0f / 1920, {1920, 1440}},
+        {960, 540, ScreenMatchMode::ConstantPixelSize, 1, {960, 540}},  // a unit per pixel
+        {2560, 1080, ScreenMatchMode::ConstantPixelSize, 1, {2560, 1080}},
     };
     Canvas* c = canvas->Get<Canvas>();
     for (const Case& k : cases) {

@@ -11,6 +11,8 @@
 #include "game/data/GoogleDataManager.h"
 #include "game/flow/FlowFixture.h"
 #include "game/flow/StartModeManager.h"
+#include "game/flow/Town.h"
+#include "game/flow/TownManager.h"
 #include "game/online/PlayFabSaveData.h"
 #include "game/ui/HeroSelectPopup.h"
 #include "game/ui/NamePopup.h"
@@ -52,13 +54,19 @@ class StartUpTest : public FlowTest {
 
         google = GameObject::Create("Sheets")->AddComponent<GoogleDataManager>();
         google->unitData = std::make_shared<UNIT>(sheet);
-        google->hooks.townInit = [this] {
-            log.push_back("town");
-            EXPECT_EQ(castles->dic.Count(), 4u);
-            // The synergy engine's Init emptied the active values after the roster's recount had
-            // filled them: it ran after the roster and before the towns.
-            EXPECT_TRUE(synergy->synergyActive.empty());
-        };
+        // One town of two slots and the one Building row, to see the town manager's two steps.
+        townManager = GameObject::Create("TownManager")->AddComponent<TownManager>();
+        Building buildings;
+        buildings.dataArray.push_back(
+            BuildingData{"TownHall0", 0, 0, 1, "Town Hall", "", 60, 30, 30, 10, 0, 600});
+        townManager->buildingData = std::make_shared<Building>(buildings);
+        GameObject* townObj = GameObject::Create("Town0");
+        auto* townComp = townObj->AddComponent<Town>();
+        for (int i = 0; i < 2; ++i)
+            townComp->townGrid.emplace_back(
+                GameObject::Create("Slot", townObj->transform())->AddComponent<TownGrid>());
+        townComp->townGrid[1]->gridIdx = -1;
+        townManager->townList.emplace_back(townObj);
 
         name = Hidden("NamePopup")->AddComponent<NamePopup>();
         town = Hidden("TownSelectPopup")->AddComponent<TownSelectPopup>();
@@ -89,13 +97,16 @@ class StartUpTest : public FlowTest {
         sm->namePopup = name;
         sm->startModeManager = start;
         sm->popupLoading = loading;
-        sm->startHooks.townRefresh = [this, sm] {
-            log.push_back("townRefresh");
-            EXPECT_TRUE(sm->isLoading);
-        };
     }
 
     bool Shown(engine::Component* c) const { return c->gameObject()->activeSelf(); }
+    // The sheet set-up keyed the Building rows and numbered the town's slots.
+    bool TownInitialised() const {
+        Town* t = townManager->GetTown(0);
+        return townManager->buildingDic.Count() == 1 && t && t->townGrid[1]->gridIdx == 1;
+    }
+    // The after-load refresh showed the record's town.
+    bool TownShown() const { return townManager->curActiveTown.get() == townManager->townList[0].get(); }
 
     static inline int serial = 0;
     fs::path dir;
@@ -106,13 +117,14 @@ class StartUpTest : public FlowTest {
     HeroSelectPopup* heroes = nullptr;
     StartModeManager* start = nullptr;
     GameObject* loading = nullptr;
-    std::vector<std::string> log;
+    TownManager* townManager = nullptr;
     int cloudReads = 0;
 };
 
 TEST_F(StartUpTest, FirstStartTakesTheLocalRoadInItsOrder) {
     save->RunStartUp();
-    EXPECT_EQ(log, (std::vector<std::string>{"town", "townRefresh"}));
+    EXPECT_TRUE(TownInitialised());
+    EXPECT_TRUE(TownShown());
     EXPECT_FALSE(save->isLoading);
     EXPECT_FALSE(loading->activeSelf());
     // The new record's defaults.
@@ -165,7 +177,8 @@ TEST_F(StartUpTest, KnownCloudRecordWaitsForTheCloudAnswer) {
     EXPECT_TRUE(loading->activeSelf());
     EXPECT_TRUE(save->isLoading);
     EXPECT_FALSE(Shown(name));  // the after-load refresh waits
-    EXPECT_EQ(log, (std::vector<std::string>{"town"}));
+    EXPECT_TRUE(TownInitialised());
+    EXPECT_FALSE(TownShown()) << "the cloud road refreshes once the cloud answers";
     save->LoadData();  // a second load while one runs does nothing
     EXPECT_EQ(cloudReads, 1);
     // The answer merges and refreshes.
@@ -182,11 +195,11 @@ TEST_F(StartUpTest, UnansweredOrUnknownFirstOpenTakesTheLocalRoad) {
     for (std::optional<std::string> answer :
          {std::optional<std::string>(), std::optional<std::string>("true")}) {
         cloud->isFirstOpen = answer;
-        log.clear();
+        townManager->curActiveTown = nullptr;
         save->LoadData();
         EXPECT_EQ(cloudReads, 0);
         EXPECT_FALSE(save->isLoading);
-        EXPECT_EQ(log, std::vector<std::string>{"townRefresh"});
+        EXPECT_TRUE(TownShown());
     }
 }
 
@@ -196,7 +209,8 @@ TEST_F(StartUpTest, WakeUpRunsTheStartUpAndTheFirstArmyFollows) {
     Wire(late);
     holder->SetActive(true);  // woken last, as the scene does
     EXPECT_EQ(SaveManager::instance, late);
-    EXPECT_EQ(log, (std::vector<std::string>{"town", "townRefresh"}));
+    EXPECT_TRUE(TownInitialised());
+    EXPECT_TRUE(TownShown());
     // The sheet holder's first activation builds the current stage's army one physics step later.
     Frames(3);
     EXPECT_EQ(spawn->builtSingleStage, 0);

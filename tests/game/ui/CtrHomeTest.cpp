@@ -79,14 +79,13 @@ TEST_F(CtrHomeTest, TheCurrentIndexIsIgnoredEvenAfterItsPanelHidItself) {
 }
 
 TEST_F(CtrHomeTest, InTheTownViewAClickReturnsToTheTownFirst) {
-    int townMoves = 0;
-    home->hooks.setTownView = [&] { ++townMoves; };
-    isField = false;
+    DragManager::isField = false;
     home->Click_Panel(2);
     EXPECT_TRUE(Shown(17));
     EXPECT_FALSE(Shown(0));
     EXPECT_TRUE(Shown(2));
-    EXPECT_EQ(townMoves, 1);
+    EXPECT_EQ(drag->targetCamarePos, drag->townCameraPos) << "the camera heads for the town";
+    EXPECT_TRUE(drag->isViewTrans);
     EXPECT_EQ(Groups(), "EGgs");
 }
 
@@ -94,7 +93,7 @@ TEST_F(CtrHomeTest, PanelTenKeepsTheGroupsOfTheReturn) {
     home->Click_Panel(10);
     EXPECT_EQ(Groups(), "EGg");
     home->SetTown();
-    isField = false;
+    DragManager::isField = false;
     home->Click_Panel(10);
     EXPECT_EQ(Groups(), "EGgSs");
 }
@@ -144,14 +143,13 @@ TEST_F(CtrHomeTest, ScreenSwitchesHideEveryOtherPanel) {
 }
 
 TEST_F(CtrHomeTest, HomeFromTownGoesHomeAndMovesTheCameraToTheField) {
-    int fieldMoves = 0;
-    home->hooks.setFieldView = [&] { ++fieldMoves; };
     home->SetTown();
+    EXPECT_EQ(drag->targetCamarePos, drag->townCameraPos);
     home->SetHomeFromTown();
     EXPECT_EQ(home->panelNum, 0);
     EXPECT_TRUE(Shown(0));
     EXPECT_FALSE(Shown(17));
-    EXPECT_EQ(fieldMoves, 1);
+    EXPECT_EQ(drag->targetCamarePos, drag->oriCameraPos) << "the camera heads back to the field";
 }
 
 struct NetworkCase {

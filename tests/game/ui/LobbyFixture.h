@@ -1,4 +1,5 @@
-// Test fixture: a lobby canvas with a CtrHome, its 19 base panels and a status bar of six groups.
+// Test fixture: a lobby canvas with a CtrHome, its 19 base panels, a status bar of six groups and the
+// camera controller (no camera) whose view decides where a close returns.
 #pragma once
 
 #include <array>
@@ -6,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "fixtures/UiFixture.h"
+#include "game/battle/DragManager.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/PanelBase.h"
 #include "game/ui/StatusBar.h"
@@ -31,7 +33,11 @@ class LobbyTest : public enginetest::UiTest {
             panels[i] = p.go()->AddComponent<PanelBase>();
             home->panelBase[i] = panels[i];
         }
-        home->hooks.isField = [this] { return isField; };
+        // The camera controller decides home or town on a close; it starts on the field here.
+        drag = engine::GameObject::Create("DragManager")->AddComponent<DragManager>();
+        drag->oriCameraPos = {0, 25, 27};
+        drag->townCameraPos = {0, 25, 88};
+        DragManager::isField = true;
     }
 
     // Shown groups as letters in the order energy, gem, gold, stone, scroll, weapon ("EGgSsW").
@@ -51,7 +57,7 @@ class LobbyTest : public enginetest::UiTest {
     StatusBar* bar = nullptr;
     CtrHome* home = nullptr;
     std::array<PanelBase*, CtrHome::kPanelCount> panels{};
-    bool isField = true;
+    DragManager* drag = nullptr;
 };
 
 }  // namespace uitest

@@ -96,6 +96,7 @@ TEST_F(EquipmentPlayTest, AnItemEquippedFromTheHeroPopupIsWornInBattleAndSaved) 
     EXPECT_EQ(Record().ruby, rubies + 25);
     EXPECT_FALSE(items->GetItem(105, true));
     ASSERT_TRUE(Tap(Child(forge->gameObject(), "BtnClose")));
+    ASSERT_NO_FATAL_FAILURE(BackFromTown());  // the forge's close goes to the town
 
     // In battle the hero's bodies carry the sword's totals.
     ASSERT_NO_FATAL_FAILURE(PlaceHeroes());

@@ -21,6 +21,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "game/battle/DragManager.h"
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/StartModeManager.h"
@@ -136,6 +137,15 @@ class PlayFixture : public engine::testing::TempDirTest {
             }
         }
         ASSERT_TRUE(Tap(Child(roster->gameObject(), "BtnClose")));
+        EXPECT_TRUE(HomePanel()->activeSelf());
+    }
+    // The town screen's field button, then the frames the camera takes back to the field.
+    void BackFromTown() {
+        PanelBase* town = Home()->panelBase[kPanelTown].get();
+        ASSERT_TRUE(town && town->gameObject()->activeInHierarchy()) << "the town screen shows";
+        ASSERT_TRUE(Tap(Child(town->gameObject(), "HomeBtn")));
+        for (int i = 0; i < 240 && !DragManager::isField; ++i) eng->Tick();
+        ASSERT_TRUE(DragManager::isField) << "the camera is back on the field";
         EXPECT_TRUE(HomePanel()->activeSelf());
     }
     // Taps start; the battle screen shows.

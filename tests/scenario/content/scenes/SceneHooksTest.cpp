@@ -22,15 +22,6 @@ namespace {
 // calls) has not landed, by feature. A feature issue removes its lines when it lands; a hook that is
 // unset and not listed here, or listed and set, fails the test.
 const std::map<std::string, std::vector<std::string>> kWaitingByFeature = {
-    {"Town and field",
-     {"ArenaModeManager.closeSelectPanel", "CtrHome.closeSelectPanel", "CtrHome.isField",
-      "CtrHome.setFieldView", "CtrHome.setTownView", "GoogleDataManager.townInit",
-      "LegionManager.selectPanel", "PanelArenaInventory.closeWeaponInfo",
-      "PanelArenaInventory.updateSelectPanel", "PanelCastleSkill.closeSelectPanel",
-      "PanelCastleSkillArena.closeSelectPanel", "PanelHero.closeSelectPanel",
-      "PanelItemPopupIngame.updateSelectPanel", "SaveManager.resetTownBuilding", "SaveManager.townRefresh",
-      "StartModeManager.closeSelectPanel", "StatePopup.updateSelectPanel", "SynergyManager.updateSelectPanel",
-      "ZRGameManager.closeSelectPanel"}},
     {"Online services",
      {"CtrHome.isInternetReachable", "CtrHome.isLoggedIn", "InAppManager.isInternetReachable"}},
     {"Online play: chat", {"CastleHPUpdater.chatInit"}},

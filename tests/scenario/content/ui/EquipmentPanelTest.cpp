@@ -264,12 +264,12 @@ TEST_F(EquipmentUiTest, AForgeSaleAsksFirstThenPaysAndClearsTheSelection) {
     EXPECT_FALSE(SlotOf(forge->itemDic, 1));
 }
 
-TEST_F(EquipmentUiTest, TheForgesCloseReturnsHome) {
+TEST_F(EquipmentUiTest, TheForgesCloseGoesToTheTown) {
     forge->Open();
     Step();
     ASSERT_TRUE(Tap(Named(forge->gameObject(), "BtnClose")));
     EXPECT_FALSE(Shown(forge->gameObject()));
-    EXPECT_EQ(lobby.ctrHome->panelNum, kPanelHome);
+    EXPECT_EQ(lobby.ctrHome->panelNum, kPanelTown);
 }
 
 // ---- Item popups ---------------------------------------------------------------------------------

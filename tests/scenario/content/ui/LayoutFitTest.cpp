@@ -19,6 +19,7 @@
 #include "game/data/ItemManager.h"
 #include "game/flow/ArenaModeManager.h"
 #include "game/flow/ArenaModeRewardManager.h"
+#include "game/flow/PanelTown.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/PanelArenaInventory.h"
 #include "game/ui/PanelCastle.h"
@@ -29,6 +30,7 @@
 #include "game/ui/PanelInventory.h"
 #include "game/ui/PanelItemPopup.h"
 #include "game/ui/PanelItemPopupIngame.h"
+#include "game/ui/PanelSelect.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/StatePopup.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
@@ -108,6 +110,38 @@ class LayoutFitTest : public playtest::PlayFixture,
         auto* forge = dynamic_cast<PanelForge*>(Home()->panelBase[kPanelForge].get());
         ASSERT_TRUE(forge && forge->gameObject()->activeSelf());
         ASSERT_TRUE(Tap(forge->itemPanel->transform()->GetChild(0)->gameObject()));
+    }
+    // The town screen as the home screen's town button opens it, the camera arrived.
+    PanelTown* Town() {
+        Start();
+        if (!Tap(Child(HomePanel(), "TownBtn"))) return nullptr;
+        Run(90);
+        auto* town = dynamic_cast<PanelTown*>(Home()->panelBase[kPanelTown].get());
+        return town && town->gameObject()->activeInHierarchy() ? town : nullptr;
+    }
+    // The selection panel over the placed squad nearest the bottom of the screen, as a tap opens it.
+    void SelectSquad() {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(PlaceHeroes());
+        Run(10);
+        GameObject* lowest = nullptr;
+        float lowestY = 1e9f;
+        for (const auto& [key, root] : LegionManager::instance->CurRocateHeroPlayer()) {
+            if (!root) continue;
+            engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(root->transform()->position());
+            if (s.y < lowestY) {
+                lowestY = s.y;
+                lowest = root.get();
+            }
+        }
+        ASSERT_NE(lowest, nullptr);
+        engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(lowest->transform()->position() +
+                                                                    engine::Vec3{0, 1, 0});
+        engine::EventSystem::current->InjectPointerDown({p.x, p.y});
+        Run(1);
+        engine::EventSystem::current->InjectPointerUp({p.x, p.y});
+        Run(1);
+        ASSERT_TRUE(PanelSelect::instance && PanelSelect::instance->IsShown());
     }
     template <class T>
     T* Popup(const char* name) {
@@ -384,6 +418,28 @@ const Screen kScreens[] = {
      }},
     {"RebirthResult", [](LayoutFitTest& t) { t.Show("PopupRebirthResult"); }},
     {"GuidedSteps", [](LayoutFitTest& t) { t.Roster(); }, false, true},
+    {"Town", [](LayoutFitTest& t) { ASSERT_NE(t.Town(), nullptr); }},
+    {"TownBuildList",
+     [](LayoutFitTest& t) {
+         PanelTown* town = t.Town();
+         ASSERT_NE(town, nullptr);
+         ASSERT_TRUE(t.Tap(town->townGridPanel->transform()->GetChild(1)->gameObject()));
+         ASSERT_TRUE(town->townPopup->activeSelf());
+     }},
+    {"TownBuildingPopup",
+     [](LayoutFitTest& t) {
+         PanelTown* town = t.Town();
+         ASSERT_NE(town, nullptr);
+         ASSERT_TRUE(t.Tap(town->townGridPanel->transform()->GetChild(0)->gameObject()));
+         ASSERT_TRUE(t.Tap(town->rewardBtn->gameObject()));
+     }},
+    {"NewTownPopup",
+     [](LayoutFitTest& t) {
+         PanelTown* town = t.Town();
+         ASSERT_NE(town, nullptr);
+         ASSERT_TRUE(t.Tap(t.Child(town->gameObject(), "Tabs/AddBtn")));
+     }},
+    {"FieldSelection", [](LayoutFitTest& t) { t.SelectSquad(); }},
     {"ItemPicker",
      [](LayoutFitTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
