@@ -5,6 +5,7 @@
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScaleToScreen.h"
 
 namespace legion {
 
@@ -28,8 +29,12 @@ PanelSelect* BuildPanelSelect(engine::Transform* parent) {
     control->SetActive(false);
     auto* select = control->AddComponent<PanelSelect>();
 
-    UiBuilder panel = canvas.Child("PanelSelect");
-    panel.Anchor({0, 0}).Pivot({0.5f, 0}).Size(kPanelSize).Image(kFrame, RoundedSprite());
+    // The followed point: the panel's foot. Its body keeps the lobby's proportions on any screen.
+    UiBuilder point = canvas.Child("PanelSelect");
+    point.Anchor({0, 0}).Pivot({0.5f, 0}).Size({0, 0});
+    UiBuilder panel = point.Child("Body");
+    panel.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At({0, 0}).Size(kPanelSize).Image(kFrame, RoundedSprite());
+    panel.go()->AddComponent<engine::ScaleToScreen>();
     panel.Child("Bg", [](UiBuilder& bg) {
         bg.Stretch(4, 4, 4, 4).Image(kPanelSolid, RoundedSprite());
         NoRaycast(bg);
@@ -60,8 +65,8 @@ PanelSelect* BuildPanelSelect(engine::Transform* parent) {
     info.Stretch();
     info.Active(false);
 
-    select->panelTrans = panel.go();
-    select->rectT = panel.Get<engine::RectTransform>();
+    select->panelTrans = point.go();
+    select->rectT = point.Get<engine::RectTransform>();
     select->btnSet = buttons.go();
     select->lvBtn = lv.Get<ButtonBase>();
     select->levelCostText = lv.Find("Cost/Price").Get<engine::Text>();
@@ -73,7 +78,7 @@ PanelSelect* BuildPanelSelect(engine::Transform* parent) {
     select->stateBtn = state.Get<ButtonBase>();
     select->removeBtn = remove.Get<ButtonBase>();
     select->weaponInfo = info.go();
-    panel.Active(false);
+    point.Active(false);
     return select;
 }
 

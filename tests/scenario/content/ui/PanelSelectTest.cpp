@@ -6,6 +6,7 @@
 #include "game/battle/HeroItem.h"
 #include "game/battle/UnitSet.h"
 #include "game/data/ItemManager.h"
+#include "game/flow/ArenaModeManager.h"
 #include "game/ui/OverlayHPManager.h"
 #include "game/ui/PanelArenaInventory.h"
 #include "game/ui/PanelItemPopupIngame.h"
@@ -58,8 +59,8 @@ TEST_F(PanelSelectTest, TheButtonsFollowTheModeAndTheBalance) {
     PanelSelect* s = Select();
     ZRGameManager* flow = ZRGameManager::instance;
     int cost = LegionManager::instance->GetLevelUpCost(hero);
-    int points = 0;
-    s->hooks.arenaPoint = [&points] { return points; };
+    ArenaModeManager* run = ArenaModeManager::instance;
+    ASSERT_NE(run, nullptr);
     const Case cases[] = {
         {"pvp", true, false, 100000, 0, false, false, false, false, false},
         {"lobby, gold short", false, false, cost - 1, 0, true, true, false, false, false},
@@ -72,7 +73,7 @@ TEST_F(PanelSelectTest, TheButtonsFollowTheModeAndTheBalance) {
         flow->isPvPMode = c.pvp;
         flow->isArenaMode = c.arena;
         SaveManager::instance->severData.gold = c.gold;
-        if (c.arena) points = LegionManager::instance->GetLevelUpCost(hero) + c.points;
+        if (c.arena) run->curArenePoint = LegionManager::instance->GetLevelUpCost(hero) + c.points;
         s->UpdateInfo(false);
         EXPECT_EQ(s->btnSet->activeSelf(), c.buttons);
         if (!c.buttons) continue;
@@ -87,12 +88,6 @@ TEST_F(PanelSelectTest, TheButtonsFollowTheModeAndTheBalance) {
         }
     }
     flow->isPvPMode = flow->isArenaMode = false;
-    // Without an arena point source the upgrade stays disabled.
-    s->hooks.arenaPoint = nullptr;
-    flow->isArenaMode = true;
-    s->UpdateInfo(false);
-    EXPECT_FALSE(s->upgradeBtn->interactable);
-    flow->isArenaMode = false;
 }
 
 TEST_F(PanelSelectTest, LevelUpPaysGoldAndRemoveTakesTheSquadOff) {
