@@ -317,7 +317,7 @@ for (key, town, idx, maxc, name, desc, value, time, lvf, pf, cost, maxr, rtype) 
                    "desc": desc, "value": float(value), "time": time, "lvfactor": float(lvf),
                    "peoplefactor": float(pf), "cost": cost, "maxreward": maxr})
     term("progression", "Name" + key, name, *texts.BUILDING_LOC.get(key, ("", "", "", "")))
-    term("progression", key, desc)
+    term("progression", key, desc, *texts.BUILDING_DESC_LOC.get(key, ("", "", "", "")))
 write_sheet("Building", b_rows)
 
 # ---------------------------------------------------------------- test legions
