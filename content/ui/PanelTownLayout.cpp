@@ -175,8 +175,9 @@ PanelTown* BuildPanelTown(engine::Transform* panelRoot) {
         .Anchor({1, 1})
         .Pivot({1, 1})
         .At({-24, -16});
+    // Below the tabs and the quest banner (top 222, 112 high), which shows on this screen too.
     UiBuilder slots = root.Child("Slots");
-    TopLeft(slots, 24, 110, 2 * kSlotCard + 12, 5 * kSlotCard + 4 * 12)
+    TopLeft(slots, 24, 346, 2 * kSlotCard + 12, 5 * kSlotCard + 4 * 12)
         .Grid({kSlotCard, kSlotCard}, {12, 12}, 2);
     UiBuilder card = root.Child("TownSlot");
     SlotCard(card);
