@@ -92,7 +92,7 @@ class HeadlessPlayer {
     bool shopDone_ = false;
     bool dailyDone_ = false;  // once per run: the claim waits a day
     bool dailyAsked_ = false;
-    int waitDaily_ = 0;                // frames left for the server's time
+    int waitDaily_ = 0;        // frames left for the server's time
     bool townDue_ = false;     // a town visit is owed (after every kTownEvery-th battle)
     std::set<int> townTried_;  // slots whose build list offered nothing this visit
     static constexpr int kTownEvery = 10;

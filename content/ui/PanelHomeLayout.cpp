@@ -28,6 +28,11 @@ constexpr float kFeatureTop = 150;
 constexpr float kFeatureRight = 48 + 260 + 16;
 // The shop and bonus buttons: a row at the top left, above the quest banner.
 constexpr float kStoreTop = 106;
+// The town button: below the quest banner, right of the menu column and its tutorial arrow, narrow
+// enough to stay clear of the board on a 4:3 screen.
+constexpr float kTownTop = 350;
+constexpr float kTownLeft = 48 + 260 + 86;
+constexpr engine::Vec2 kTownSize{220, 100};
 
 std::function<void()> OpenPanel(int num) {
     return [num] {
@@ -89,17 +94,19 @@ PanelHome* BuildPanelHome(engine::Transform* panelRoot) {
         .Anchor({0, 1})
         .Pivot({0, 1})
         .At({48 + kMenuSize.x + 16, -kStoreTop});
-    // Above them, the way to the town (the town screen and its camera view; its tutorial arrow hidden).
+    // Below the quest banner, beside the menu column and clear of the hero button's tutorial arrow,
+    // the way to the town (the town screen and its camera view). Its own tutorial arrow, hidden, points
+    // at it from the right: above, the banner would cover it.
     UiBuilder town = MakeButton(
-        root, "TownBtn", "HomeTown", {0, 0}, kMenuSize, kMenuFill,
+        root, "TownBtn", "HomeTown", {0, 0}, kTownSize, kMenuFill,
         [] {
             if (auto* home = dynamic_cast<CtrHome*>(CtrBase::instance.get())) home->SetTown();
         },
         42);
-    town.Anchor({1, 0}).Pivot({1, 0}).At({-48, 48 + 130 + 24 + 2 * (kMenuSize.y + 16)});
+    town.Anchor({0, 1}).Pivot({0, 1}).At({kTownLeft, -kTownTop});
     town.Child("Arrow", [](UiBuilder& a) {
-        a.Anchor({0.5f, 1}).Pivot({0.5f, 0}).At({0, 4}).Size({56, 56}).Image(Color::white(),
-                                                                             Icon(icons::kTutorialArrow));
+        a.Anchor({1, 0.5f}).Pivot({0, 0.5f}).At({4, 0}).Size({56, 56}).Image(Color::white(),
+                                                                             Icon(icons::kTutorialArrowLeft));
         NoRaycast(a);
         a.Active(false);
     });

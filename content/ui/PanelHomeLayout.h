@@ -23,7 +23,8 @@ inline constexpr int kPanelMission = 12;
 // start button the army build binds), and at the bottom left "HeroBtn" (the hero roster) and
 // "CastleBtn" (the castle screen), "StageBtn" (the stage picker), "ForgeBtn" (the forge) and "RankBtn"
 // (the ranking screen, one of the buttons that need the backend); above the start button the mode
-// buttons "ArenaBtn" (the scene binds it to the arena entry popup) and "BossBtn" (the boss panel), then
+// buttons "ArenaBtn" (the scene binds it to the arena entry popup) and "BossBtn" (the boss panel), left
+// of the boss button "TownBtn" (the town screen, with its tutorial anchor "Arrow"), at the top left
 // "ShopBtn" (the shop) and "BonusBtn" (the first-purchase bonus popup, bound by the store wiring); at
 // the top right, left of the synergy button, "MissionBtn" (the missions), "CollectionBtn" (the
 // collection) and "RebirthBtn" (the scene binds it to the rebirth offer).
