@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,8 +47,33 @@ bool Increment(std::string& digits) {
 
 constexpr int kGuard = 40;
 
-// Digits of av (>= 0, finite) rounded to `decimals`: integer part and fraction part.
+// Whether av (>= 0, finite) lies exactly halfway between two neighbours at `decimals` places: then
+// av x 2 x 10^decimals is an odd integer, which for av = odd m x 2^e means e == -(decimals + 1).
+bool IsTie(double av, int decimals) {
+    if (av == 0) return false;
+    int e = 0;
+    double m = std::frexp(av, &e);  // av = m x 2^e, 0.5 <= m < 1
+    auto bits = static_cast<uint64_t>(std::ldexp(m, 53));
+    e -= 53;
+    while ((bits & 1) == 0) {
+        bits >>= 1;
+        ++e;
+    }
+    return e == -(decimals + 1);
+}
+
+// Digits of av (>= 0, finite) rounded to `decimals`: integer part and fraction part. Halves round away
+// from zero. Away from a tie, nearest rounding of the exact value (to_chars) is that result already.
 void FixedDigits(double av, int decimals, std::string& intPart, std::string& frac) {
+    if (!IsTie(av, decimals)) {
+        char buf[400];  // 309 integer digits, the point and at most 50 decimals
+        auto r = std::to_chars(buf, buf + sizeof buf, av, std::chars_format::fixed, decimals);
+        std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+        size_t dot = s.find('.');
+        intPart.assign(s.substr(0, dot));
+        frac.assign(dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1));
+        return;
+    }
     std::string s = Print("%.*f", decimals + kGuard, av);
     size_t dot = s.find('.');
     intPart = s.substr(0, dot);

@@ -138,7 +138,18 @@ void Canvas::ForceUpdateCanvases() {
     }
 }
 
+UiEvent<>& Canvas::willRenderCanvases() {
+    // Never destroyed: components that leave after static destruction still disconnect safely.
+    static UiEvent<>* listeners = new UiEvent<>();
+    return *listeners;
+}
+
+void Canvas::SendWillRenderCanvases() {
+    willRenderCanvases().Invoke();
+}
+
 std::vector<UiDrawItem> Canvas::CollectDrawList() {
+    SendWillRenderCanvases();
     ForceUpdateCanvases();
     std::vector<UiDrawItem> out;
     for (Canvas* c : RootCanvases()) Visit(c->transform(), c->scaleFactor(), VisitState{}, out);

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Affine2.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -53,8 +54,15 @@ class Canvas : public Behaviour {
     static std::vector<Canvas*> RootCanvases();
     // Runs the layout pass (fitters, then layout groups) of every active canvas.
     static void ForceUpdateCanvases();
-    // Every visible graphic of every root canvas, back to front (runs the layout pass first).
+    // Every visible graphic of every root canvas, back to front (sends willRenderCanvases, then runs
+    // the layout pass).
     static std::vector<UiDrawItem> CollectDrawList();
+    // Listeners run before each draw list is collected (a drawn frame, a hit test): work that only
+    // places what is shown (overlays that follow world objects) subscribes here, so runs that draw
+    // nothing skip it. Listeners capture what they place and must be removed before it goes.
+    static UiEvent<>& willRenderCanvases();
+    // Runs the willRenderCanvases listeners now (tests that read placed overlays after stepping).
+    static void SendWillRenderCanvases();
     // Screen pixels to the canvas space of the first root canvas (1920-wide reference units).
     static Vec2 ScreenToCanvas(Vec2 px);
 };

@@ -47,4 +47,33 @@ class UiEvent {
     int nextId_ = 1;
 };
 
+// One listener on a UiEvent, removed on Disconnect or when this goes; a copy (a cloned component)
+// starts unconnected. The event must outlive the connection.
+template <class... Args>
+class UiEventConnection {
+  public:
+    UiEventConnection() = default;
+    UiEventConnection(const UiEventConnection&) {}
+    UiEventConnection& operator=(const UiEventConnection&) {
+        Disconnect();
+        return *this;
+    }
+    ~UiEventConnection() { Disconnect(); }
+
+    void Connect(UiEvent<Args...>& event, typename UiEvent<Args...>::Fn fn) {
+        Disconnect();
+        event_ = &event;
+        id_ = event.AddListener(std::move(fn));
+    }
+    void Disconnect() {
+        if (event_) event_->RemoveListener(id_);
+        event_ = nullptr;
+    }
+    bool connected() const { return event_ != nullptr; }
+
+  private:
+    UiEvent<Args...>* event_ = nullptr;
+    int id_ = 0;
+};
+
 }  // namespace engine

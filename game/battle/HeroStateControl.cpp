@@ -318,9 +318,11 @@ void HeroStateControl::AttackTarget() {
 void HeroStateControl::HpGen() {
     HeroAbillity* abil = heroAbillity.get();
     if (!abil) return;
-    float gen = abil->GetHpGen();
+    // The clock first: the rate is summed from several sources and due only every 5 s.
     float now = Time::time();
-    if (gen > 0 && now - hpGenLastTime > 5) {
+    if (!(now - hpGenLastTime > 5)) return;
+    float gen = abil->GetHpGen();
+    if (gen > 0) {
         hpGenLastTime = now;
         Heal(gen * 0.01f * abil->maxHP);
     }

@@ -1,4 +1,4 @@
-// OverlayHP: bar values and the bar's physics-step placement.
+// OverlayHP: bar values, the bar's end with its unit and its placement.
 #include "game/ui/OverlayHP.h"
 
 #include "game/battle/HeroStateControl.h"
@@ -61,10 +61,12 @@ void OverlayHP::UpdateSH(double curHP_, double maxHP, double curSH) {
 void OverlayHP::FixedUpdate() {
     if (!isInit) return;
     engine::GameObject* body = unit.get();
-    if (!body) {
-        engine::Destroy(gameObject());
-        return;
-    }
+    if (!body) engine::Destroy(gameObject());
+}
+
+void OverlayHP::Place() {
+    engine::GameObject* body = unit.get();
+    if (!isInit || !body) return;
     engine::Vec3 at;
     if (!OverlayHPManager::ToOverlay(body->transform()->position() + engine::Vec3{0, kHeight, 0}, true, at))
         return;

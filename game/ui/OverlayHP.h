@@ -1,4 +1,4 @@
-// OverlayHP: one hit-point and shield bar that follows its unit body at every physics step.
+// OverlayHP: one hit-point and shield bar that follows its unit body on every drawn frame.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,7 +12,8 @@
 namespace legion {
 
 // Parts by name: "Hp" (slider), "SH" (shield slider), "Mana" (never driven), the fill image at
-// "Hp/Fill Area/Fill". The bar destroys itself once its unit is gone.
+// "Hp/Fill Area/Fill". The bar destroys itself at the physics step after its unit is gone; its
+// manager places it over the unit before each drawn frame.
 class OverlayHP : public engine::Behaviour {
   public:
     static constexpr float kHeight = 2.5f;  // world units above the unit
@@ -42,6 +43,8 @@ class OverlayHP : public engine::Behaviour {
     void UpdateSH(double curHP, double maxHP, double curSH);
 
     void FixedUpdate() override;
+    // Over the unit, in the overlay's reference pixels, through the field camera.
+    void Place();
 
   private:
     void FindParts();

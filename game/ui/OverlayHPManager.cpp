@@ -3,6 +3,7 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/core/Debug.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/OverlayHP.h"
 
 namespace legion {
@@ -15,6 +16,23 @@ constexpr float kReferenceWidth = 1920.0f;
 
 void OverlayHPManager::Awake() {
     instance = this;
+}
+
+void OverlayHPManager::OnEnable() {
+    engine::Ref<OverlayHPManager> self(this);
+    placing_.Connect(engine::Canvas::willRenderCanvases(), [self] {
+        if (OverlayHPManager* m = self.get()) m->PlaceBars();
+    });
+}
+
+void OverlayHPManager::OnDisable() {
+    placing_.Disconnect();
+}
+
+void OverlayHPManager::PlaceBars() {
+    for (const auto& [unit, bar] : overlayDic) {
+        if (OverlayHP* b = bar.get(); b && b->isActiveAndEnabled()) b->Place();
+    }
 }
 
 OverlayHP* OverlayHPManager::MakeOverLayHP(engine::GameObject* root) {

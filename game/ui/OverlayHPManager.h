@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiEvent.h"
 
 namespace legion {
 
@@ -33,6 +34,8 @@ class OverlayHPManager : public engine::Behaviour {
     engine::Color enemy{0.9f, 0.25f, 0.2f, 1};
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // A bar following the unit body `root`, under this manager; nullptr (logged) without a template.
     OverlayHP* MakeOverLayHP(engine::GameObject* root);
@@ -42,6 +45,12 @@ class OverlayHPManager : public engine::Behaviour {
     // The overlay position of a world point through the field camera: the screen point times
     // 1920 / screen width (depth too when keepDepth, else 0). False when there is no field camera.
     static bool ToOverlay(engine::Vec3 world, bool keepDepth, engine::Vec3& out);
+    // Places every bar over its unit (before each drawn frame; nothing is placed in runs that draw
+    // nothing).
+    void PlaceBars();
+
+  private:
+    engine::UiEventConnection<> placing_;
 };
 
 }  // namespace legion

@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/UITextOverlayState.h"
 
 namespace legion {
@@ -16,6 +17,24 @@ void UIOverlayState::Awake() {
     instance = this;
     overlayItemList.clear();
     if (rootOverlayItem) MakePool();
+}
+
+void UIOverlayState::OnEnable() {
+    engine::Ref<UIOverlayState> self(this);
+    placing_.Connect(engine::Canvas::willRenderCanvases(), [self] {
+        if (UIOverlayState* m = self.get()) m->PlaceItems();
+    });
+}
+
+void UIOverlayState::OnDisable() {
+    placing_.Disconnect();
+}
+
+void UIOverlayState::PlaceItems() {
+    for (const auto& ref : overlayItemList) {
+        if (UITextOverlayState* item = ref.get(); item && item->isInit && item->isActiveAndEnabled())
+            item->UpdateScreenPos();
+    }
 }
 
 void UIOverlayState::MakePool() {

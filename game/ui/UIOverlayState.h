@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiEvent.h"
 #include "engine/visual/Sprite.h"
 
 namespace legion {
@@ -40,6 +41,8 @@ class UIOverlayState : public engine::Behaviour {
     engine::Color normalColor{1, 1, 1, 1};
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // A number `msg` rising from the world point `pos`; `scale` gives the larger font and a short
     // punch of the scale on real time.
@@ -51,11 +54,16 @@ class UIOverlayState : public engine::Behaviour {
     // A copy of srcObj under its parent at its local position + posOffset, with its local scale.
     engine::GameObject* Clone(engine::GameObject* srcObj, const std::string& name, engine::Vec3 posOffset);
     static float GetDuration() { return 2; }
+    // Places every showing item over its point (before each drawn frame; nothing is placed in runs
+    // that draw nothing).
+    void PlaceItems();
 
   private:
     void MakePool();
     UITextOverlayState* AddItem(engine::GameObject* obj);
     UITextOverlayState* Prepare(bool scale);
+
+    engine::UiEventConnection<> placing_;
 };
 
 }  // namespace legion

@@ -27,7 +27,6 @@ void UITextOverlayState::Show(const std::string& msg, engine::Vec3 pos, engine::
         l->text = msg;
     }
     if (canvasG) canvasG->alpha = 1;
-    UpdateScreenPos();
     gameObject()->SetActive(true);
 }
 
@@ -52,7 +51,6 @@ void UITextOverlayState::Update() {
     if (!isInit) return;
     float dt = engine::Time::deltaTime();
     targetPos.y += kRiseSpeed * dt;
-    UpdateScreenPos();
     duration -= dt;
     float alpha = duration > kFadeTime ? 1.0f : duration / kFadeTime;
     if (canvasG) canvasG->alpha = alpha;

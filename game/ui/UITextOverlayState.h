@@ -17,7 +17,8 @@
 namespace legion {
 
 // Its first child holds the label text, its second an image. The item is free while its object is
-// hidden; it shows for 1.5 s of game time, fully opaque until the last 0.25 s.
+// hidden; it shows for 1.5 s of game time, fully opaque until the last 0.25 s. Its pool places it
+// over its point before each drawn frame (UpdateScreenPos).
 class UITextOverlayState : public engine::Behaviour {
   public:
     static constexpr float kShowTime = 1.5f;

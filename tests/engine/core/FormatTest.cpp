@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "engine/core/Format.h"
 
@@ -42,6 +45,53 @@ TEST(FormatTest, FixedAndGroupedTable) {
         EXPECT_EQ(Format::N(c.value, c.decimals), c.n) << c.value;
     }
     EXPECT_EQ(Format::F(std::nan(""), 2), "NaN");
+}
+
+// The exact decimal expansion (a double has at most 1074 decimals) rounded half away from zero.
+std::string ExactFixed(double v, int decimals) {
+    static char buf[1500];
+    std::snprintf(buf, sizeof buf, "%.*f", 1100, std::fabs(v));
+    std::string s = buf;
+    size_t dot = s.find('.');
+    std::string digits = s.substr(0, dot) + s.substr(dot + 1, static_cast<size_t>(decimals));
+    if (s[dot + 1 + static_cast<size_t>(decimals)] >= '5') {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    size_t intDigits = digits.size() - static_cast<size_t>(decimals);
+    std::string out = std::signbit(v) ? "-" : "";
+    out += digits.substr(0, intDigits);
+    if (decimals > 0) out += "." + digits.substr(intDigits);
+    return out;
+}
+
+TEST(FormatTest, FixedMatchesTheExactExpansionOverRandomValues) {
+    std::mt19937 gen(14);
+    std::uniform_real_distribution<float> wide(-2e6f, 2e6f);
+    std::uniform_int_distribution<int> small(-4000, 4000);
+    for (int i = 0; i < 20000; ++i) {
+        int decimals = (i / 4) % 4;
+        double v;
+        switch (i % 4) {
+            case 0:
+                v = wide(gen);
+                break;  // damage totals (floats)
+            case 1:
+                v = small(gen) / 8.0;
+                break;  // halves and eighths: ties
+            case 2:
+                v = static_cast<float>(small(gen) * 0.05f);
+                break;
+            default:
+                v = std::ldexp(small(gen), -(i % 12));
+                break;  // ties at every place
+        }
+        ASSERT_EQ(Format::F(v, decimals), ExactFixed(v, decimals)) << v << " at " << decimals;
+    }
 }
 
 TEST(FormatTest, FloatGeneralTable) {

@@ -131,7 +131,10 @@ TEST_F(OverlayTest, BarFollowsItsUnitInReferencePixelsAndGoesWithIt) {
     EXPECT_EQ(bars->overlayDic[unit].get(), bar);
     auto* fill = bar->transform()->Find("Hp/Fill Area/Fill")->gameObject()->GetComponent<engine::Image>();
     EXPECT_EQ(fill->color, bars->enemy);
-    Frames(3);  // bars move on the physics step
+    Vec3 made = bar->transform()->localPosition();
+    Frames(3);
+    EXPECT_EQ(bar->transform()->localPosition(), made) << "frames that draw nothing place no bar";
+    engine::Canvas::SendWillRenderCanvases();  // as a drawn frame does
     // Screen point (640, 360) of a 1280-wide screen is (960, 540) in the 1920-wide overlay.
     Vec3 at = bar->transform()->localPosition();
     EXPECT_NEAR(at.x, 960, 0.05f);
@@ -203,6 +206,12 @@ TEST_F(OverlayTest, CombatTextPoolReusesFreeItemsAndGrowsOnlyWhenAllShow) {
     EXPECT_EQ(big->label->text, "999");
     EXPECT_EQ(big->label->fontSize, 30);
     EXPECT_EQ(big->label->color, texts->criticalColor);
+    // A drawn frame places a showing number over its point, below the bar height the camera sits at.
+    engine::Canvas::SendWillRenderCanvases();
+    Vec3 at = big->transform()->localPosition();
+    EXPECT_NEAR(at.x, 960, 0.05f);
+    EXPECT_LT(at.y, 540);
+    EXPECT_GT(at.y, 0);
 
     UITextOverlayState* first = texts->overlayItemList.front().get();
     float t0 = engine::Time::time();

@@ -5,6 +5,7 @@
 #include "content/ui/OverlayLayout.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
 #include "fixtures/EngineFixture.h"
 #include "game/battle/HeroStateControl.h"
@@ -63,6 +64,7 @@ TEST_F(OverlayLayoutTest, LayerWiresItsManagersAndTemplates) {
     EXPECT_FLOAT_EQ(bar->sliderHP->value(), 0.25f);
     EXPECT_FLOAT_EQ(bar->sliderSH->value(), 0.5f);
     Frames(3);
+    engine::Canvas::SendWillRenderCanvases();  // as a drawn frame does
     // The centre of the screen is the centre of the reference overlay, whatever the screen width.
     EXPECT_NEAR(bar->transform()->localPosition().x, 960, 0.1f);
     EXPECT_NEAR(bar->transform()->localPosition().y,
