@@ -1,6 +1,7 @@
 // Transform: position, rotation and scale of a GameObject in a parent hierarchy.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,15 +20,19 @@ class Transform : public Component {
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
+    // Setting the value a transform already holds (bit for bit) changes nothing and stales nothing.
     void SetLocalPosition(Vec3 p) {
+        if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
         MarkDirty();
     }
     void SetLocalRotation(Quat q) {
+        if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
         MarkDirty();
     }
     void SetLocalScale(Vec3 s) {
+        if (SameBits(s, localScale_)) return;
         localScale_ = s;
         MarkDirty();
     }
@@ -85,6 +90,12 @@ class Transform : public Component {
     void SetWatched(bool w) { watched_ = w; }
 
   private:
+    // Bitwise, so that -0 and +0 (which later arithmetic can tell apart) count as different.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+
     friend class GameObject;
     friend class EngineAccess;
     void Unlink();

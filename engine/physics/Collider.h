@@ -58,8 +58,16 @@ class Collider : public Component {
 
     bool isTrigger = false;
 
+  protected:
+    // World values of the shape, kept from the collider's last filing until its transform, scale or a
+    // shape value changes (the index drops them then), so the exact tests do not recompose them.
+    bool geometryKept() const { return geometryKept_; }
+    virtual void KeepGeometry() = 0;
+    Vec3 keptCenter_{};
+
   private:
     friend struct PhysicsIndex;
+    bool geometryKept_ = false;
     unsigned long long order_;
     // Query index bookkeeping: the cells the collider is filed in (x0 > x1: none).
     Transform* watched_ = nullptr;
@@ -83,6 +91,12 @@ class SphereCollider : public Collider {
     float BoundingRadius() const override { return WorldRadius(); }
     // Radius scaled by the largest axis of the world scale.
     float WorldRadius() const;
+
+  protected:
+    void KeepGeometry() override;
+
+  private:
+    float keptRadius_ = 0;
 };
 
 class BoxCollider : public Collider {
@@ -99,6 +113,13 @@ class BoxCollider : public Collider {
     float BoundingRadius() const override;
     bool OverlapsSphere(Vec3 center, float radius, float radiusSq) const override;
     Vec3 WorldHalfExtents() const;
+
+  protected:
+    void KeepGeometry() override;
+
+  private:
+    Vec3 keptHalfExtents_{};
+    Quat keptRotation_{};
 };
 
 }  // namespace engine

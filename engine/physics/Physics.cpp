@@ -32,6 +32,17 @@ struct PhysicsIndex {
     std::vector<Collider*> stale;  // to be re-filed before the next query
     std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
     std::vector<Collider*> candidates;
+    // Change counts of each layer's list and of the wide list; a wide query's merged candidates are
+    // kept per mask until one of the lists they were made of changes (the counts only grow, so their
+    // sum over the lists moves whenever one does).
+    unsigned long long layerVersion[kLayers] = {};
+    unsigned long long wideVersion = 0;
+    struct Merged {
+        int mask = 0;
+        unsigned long long stamp = 0;
+        std::vector<Collider*> list;
+    };
+    std::vector<Merged> merged;
 
     static unsigned long long Key(int layer, int x, int z) {
         return (static_cast<unsigned long long>(layer) << 58) ^
@@ -76,17 +87,24 @@ struct PhysicsIndex {
         auto& v = byLayer[c.filedLayer_];
         auto it = std::lower_bound(v.begin(), v.end(), &c, ByOrder);
         if (it != v.end() && *it == &c) v.erase(it);
+        ++layerVersion[c.filedLayer_];
         c.filedLayer_ = -1;
+    }
+
+    void Unwiden(Collider& c) {
+        if (c.wide_) Erase(wide, &c);
+        c.wide_ = false;
+        ++wideVersion;
     }
 
     void Unfile(Collider& c) {
         UnfileCells(c);
         Unlist(c);
-        if (c.wide_) Erase(wide, &c);
-        c.wide_ = false;
+        Unwiden(c);
     }
 
     void MarkStale(Collider& c) {
+        c.geometryKept_ = false;
         if (c.stale_) return;
         c.stale_ = true;
         stale.push_back(&c);
@@ -108,6 +126,11 @@ struct PhysicsIndex {
             byTransform[t].push_back(&c);
             t->SetWatched(true);
         }
+        // Watched from here on: any change the world values depend on drops them again.
+        if (t && !c.geometryKept_) {
+            c.KeepGeometry();
+            c.geometryKept_ = true;
+        }
         int layer = go ? static_cast<int>(go->layer) : -1;
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
         bool filed = t && layer >= 0 && layer < kLayers;
@@ -121,21 +144,20 @@ struct PhysicsIndex {
             if (!c.wide_) {
                 c.wide_ = true;
                 wide.push_back(&c);
+                ++wideVersion;
             }
             // Without an object nothing tells the index when it gets one.
             if (!t) MarkStale(c);
             return;
         }
-        if (c.wide_) {
-            Erase(wide, &c);
-            c.wide_ = false;
-        }
+        if (c.wide_) Unwiden(c);
         if (c.filedLayer_ == layer && c.x0_ == x0 && c.x1_ == x1 && c.z0_ == z0 && c.z1_ == z1) return;
         UnfileCells(c);
         if (c.filedLayer_ != layer) {
             Unlist(c);
             auto& v = byLayer[layer];
             v.insert(std::upper_bound(v.begin(), v.end(), &c, ByOrder), &c);
+            ++layerVersion[layer];
             c.filedLayer_ = layer;
         }
         c.x0_ = x0, c.x1_ = x1, c.z0_ = z0, c.z1_ = z1;
@@ -190,22 +212,42 @@ struct PhysicsIndex {
         MarkStale(c);
     }
 
+    // The wide colliders and every collider of the mask's layers, in creation order, as last merged
+    // for this mask unless a list changed since.
+    const std::vector<Collider*>& AllOf(int layerMask) {
+        unsigned long long stamp = wideVersion;
+        for (int layer = 0; layer < kLayers; ++layer) {
+            if (layerMask & LayerMask::Bit(layer)) stamp += layerVersion[layer];
+        }
+        Merged* m = nullptr;
+        for (Merged& e : merged) {
+            if (e.mask == layerMask) m = &e;
+        }
+        if (m && m->stamp == stamp) return m->list;
+        if (!m) m = &merged.emplace_back();
+        m->mask = layerMask;
+        m->stamp = stamp;
+        auto& cand = m->list;
+        cand.assign(wide.begin(), wide.end());
+        std::sort(cand.begin(), cand.end(), ByOrder);
+        // Each layer's list is in creation order already: merge the runs.
+        for (int layer = 0; layer < kLayers; ++layer) {
+            if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
+            auto mid = static_cast<std::ptrdiff_t>(cand.size());
+            cand.insert(cand.end(), byLayer[layer].begin(), byLayer[layer].end());
+            std::inplace_merge(cand.begin(), cand.begin() + mid, cand.end(), ByOrder);
+        }
+        return cand;
+    }
+
     // Candidates of a query: the wide colliders and the mask's layers' colliders in the query's cells
-    // (all of them when `all`), in creation order without repeats.
-    void Gather(int layerMask, bool all, int x0, int x1, int z0, int z1) {
+    // (all of them when `all`), in creation order without repeats. Transient: valid until the next
+    // query or change.
+    const std::vector<Collider*>& Gather(int layerMask, bool all, int x0, int x1, int z0, int z1) {
+        if (all) return AllOf(layerMask);
         auto& cand = candidates;
         cand.assign(wide.begin(), wide.end());
         std::sort(cand.begin(), cand.end(), ByOrder);
-        if (all) {
-            // Each layer's list is in creation order already: merge the runs.
-            for (int layer = 0; layer < kLayers; ++layer) {
-                if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
-                auto mid = static_cast<std::ptrdiff_t>(cand.size());
-                cand.insert(cand.end(), byLayer[layer].begin(), byLayer[layer].end());
-                std::inplace_merge(cand.begin(), cand.begin() + mid, cand.end(), ByOrder);
-            }
-            return;
-        }
         for (int layer = 0; layer < kLayers; ++layer) {
             if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
             for (int x = x0; x <= x1; ++x) {
@@ -217,6 +259,7 @@ struct PhysicsIndex {
         }
         std::sort(cand.begin(), cand.end(), ByOrder);
         cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+        return cand;
     }
 };
 
@@ -263,12 +306,19 @@ int Collider::layer() const {
 }
 
 Vec3 SphereCollider::WorldCenter() const {
+    if (geometryKept()) return keptCenter_;
     return transform()->TransformPoint(center);
 }
 
 float SphereCollider::WorldRadius() const {
+    if (geometryKept()) return keptRadius_;
     Vec3 s = transform()->lossyScale();
     return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+void SphereCollider::KeepGeometry() {
+    keptCenter_ = WorldCenter();
+    keptRadius_ = WorldRadius();
 }
 
 Vec3 SphereCollider::ClosestPoint(Vec3 p) const {
@@ -294,10 +344,18 @@ float SphereCollider::RayDistance(Vec3 o, Vec3 dir) const {
 }
 
 Vec3 BoxCollider::WorldCenter() const {
+    if (geometryKept()) return keptCenter_;
     return transform()->TransformPoint(center);
 }
 
+void BoxCollider::KeepGeometry() {
+    keptCenter_ = WorldCenter();
+    keptHalfExtents_ = WorldHalfExtents();
+    keptRotation_ = transform()->rotation();
+}
+
 Vec3 BoxCollider::WorldHalfExtents() const {
+    if (geometryKept()) return keptHalfExtents_;
     Vec3 s = transform()->lossyScale();
     const Vec3& z = size;
     return {std::fabs(z.x * s.x) * 0.5f, std::fabs(z.y * s.y) * 0.5f, std::fabs(z.z * s.z) * 0.5f};
@@ -324,7 +382,7 @@ float BoxCollider::BoundingRadius() const {
 
 Vec3 BoxCollider::ClosestPoint(Vec3 p) const {
     // Work in the box's rotated frame with world-scaled extents.
-    Quat r = transform()->rotation();
+    Quat r = geometryKept() ? keptRotation_ : transform()->rotation();
     Vec3 c = WorldCenter();
     Vec3 h = WorldHalfExtents();
     Vec3 l = r.Inverse() * (p - c);
@@ -372,10 +430,10 @@ void Physics::OverlapSphere(Vec3 center, float radius, int layerMask, std::vecto
     // A query over many cells costs more through the cell table than through its layers' lists.
     bool all = !PhysicsIndex::CellRange(center.x, center.z, std::fabs(radius), x0, x1, z0, z1) ||
                (x1 - x0 + 1) * (z1 - z0 + 1) > PhysicsIndex::kMaxQueryCells;
-    ix.Gather(layerMask, all, x0, x1, z0, z1);
+    const std::vector<Collider*>& candidates = ix.Gather(layerMask, all, x0, x1, z0, z1);
     out.clear();
     const float r2 = radius * radius;
-    for (Collider* c : ix.candidates) {
+    for (Collider* c : candidates) {
         if (!(layerMask & LayerMask::Bit(c->layer())) || !c->Queryable()) continue;
         if (c->OverlapsSphere(center, radius, r2)) out.push_back(c);
     }

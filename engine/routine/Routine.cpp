@@ -137,7 +137,7 @@ void Scheduler::ResumeFrameWaiters() {
         if (FrameReady(*s)) {
             Resume(s);
         } else {
-            kept.push_back(s);
+            kept.push_back(std::move(s));
         }
     }
     kept.insert(kept.end(), std::make_move_iterator(frameWaiters_.begin()),
@@ -154,7 +154,7 @@ void Scheduler::ResumePhysicsWaiters() {
         if (s->beganStep < Time::fixedStepCount()) {
             Resume(s);
         } else {
-            kept.push_back(s);
+            kept.push_back(std::move(s));
         }
     }
     kept.insert(kept.end(), std::make_move_iterator(physicsWaiters_.begin()),

@@ -2,6 +2,7 @@
 #include "game/battle/HeroStateControl.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -38,6 +39,11 @@ namespace {
 constexpr float kArrive = 0.2f;      // ground distance at which a walk or a carry has arrived
 constexpr float kRangeSlack = 0.1f;  // added to the attack range
 constexpr float kFarEnd = 100.0f;    // z of the point a unit with no target walks toward
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 bool IsDyingBody(const GameObject* obj) {
     const auto* s = obj ? obj->GetComponent<HeroStateControl>() : nullptr;
@@ -290,22 +296,30 @@ void HeroStateControl::MoveToTarget() {
 }
 
 void HeroStateControl::RotateToTarget() {
-    Vec3 here = transform()->position();
+    engine::Transform* t = transform();
+    Vec3 here = t->position();
     Vec3 aim{here.x, here.y, isPlayer ? -kFarEnd : kFarEnd};
     if (GameObject* tgt = target.get()) aim = tgt->transform()->position();
     Vec3 want = aim - here;
     want.y = 0;
     if (want.Magnitude() <= 1e-5f) return;
-    Vec3 fwd = transform()->rotation() * Vec3::forward();
+    const engine::Quat world = t->rotation();
+    const engine::Quat parent = t->parent() ? t->parent()->rotation() : engine::Quat::identity();
+    const float maxTurn = 5.0f * Time::fixedDeltaTime();
+    const TurnMemo& m = turnMemo_;
+    if (m.valid && SameBits(m.world, world) && SameBits(m.want, want) && SameBits(m.maxTurn, maxTurn) &&
+        SameBits(m.parent, parent) && SameBits(m.local, t->localRotation()))
+        return;
+    Vec3 fwd = world * Vec3::forward();
     fwd.y = 0;
     if (fwd.Magnitude() <= 1e-5f) fwd = Vec3::forward();
     // Ground-plane headings; the turn is capped at 5 x step length radians.
     float cur = std::atan2(fwd.x, fwd.z);
     float goal = std::atan2(want.x, want.z);
     float delta = std::remainder(goal - cur, 2 * engine::kPi);
-    float maxTurn = 5.0f * Time::fixedDeltaTime();
     float heading = cur + engine::mathf::Clamp(delta, -maxTurn, maxTurn);
-    transform()->SetRotation(engine::Quat::AngleAxis(heading * engine::kRad2Deg, Vec3::up()));
+    t->SetRotation(engine::Quat::AngleAxis(heading * engine::kRad2Deg, Vec3::up()));
+    turnMemo_ = TurnMemo{true, world, parent, t->localRotation(), want, maxTurn};
 }
 
 void HeroStateControl::AttackTarget() {

@@ -177,6 +177,15 @@ class HeroStateControl : public engine::Behaviour {
     engine::Routine ActiveHealBanArrow(float percent, float time);
     engine::Routine StartHealBan(float healban, float time);
 
+    // The inputs of the last turn and the local rotation it set: the same inputs give the same turn, so
+    // a body that already faces a still aim skips it (bit for bit what the turn would set).
+    struct TurnMemo {
+        bool valid = false;
+        engine::Quat world{}, parent{}, local{};
+        engine::Vec3 want{};
+        float maxTurn = 0;
+    };
+    TurnMemo turnMemo_;
     std::vector<engine::RoutineHandle> shieldTimers_;
     std::vector<engine::RoutineHandle> slowArrowTimers_;
 };

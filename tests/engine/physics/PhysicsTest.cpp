@@ -1,6 +1,8 @@
 // Overlap and ray queries: creation order, layer masks, scale, rotation, activity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "engine/physics/Collider.h"
@@ -120,6 +122,34 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
             made.push_back(c);
         };
         for (int i = 0; i < b.colliders; ++i) make();
+        // The world values a collider keeps from its filing are the ones its transform and shape give
+        // now: composed afresh here, bit for bit.
+        auto expectFresh = [&](const char* when, int round) {
+            for (Collider* c : made) {
+                if (!c->IsAlive()) continue;
+                Transform* t = c->transform();
+                Vec3 s = t->lossyScale();
+                Vec3 probe = t->position() + Vec3{2.5f, 0.5f, -1.5f};
+                if (auto* sph = dynamic_cast<SphereCollider*>(c)) {
+                    ASSERT_EQ(sph->WorldCenter(), t->TransformPoint(sph->center.get()))
+                        << when << " " << round;
+                    float r = sph->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+                    ASSERT_EQ(sph->WorldRadius(), r) << when << " " << round;
+                } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+                    Vec3 z = box->size.get();
+                    Vec3 h{std::fabs(z.x * s.x) * 0.5f, std::fabs(z.y * s.y) * 0.5f,
+                           std::fabs(z.z * s.z) * 0.5f};
+                    Vec3 at = t->TransformPoint(box->center.get());
+                    ASSERT_EQ(box->WorldCenter(), at) << when << " " << round;
+                    ASSERT_EQ(box->WorldHalfExtents(), h) << when << " " << round;
+                    Quat q = t->rotation();
+                    Vec3 l = q.Inverse() * (probe - at);
+                    Vec3 in{std::clamp(l.x, -h.x, h.x), std::clamp(l.y, -h.y, h.y),
+                            std::clamp(l.z, -h.z, h.z)};
+                    ASSERT_EQ(box->ClosestPoint(probe), at + q * in) << when << " " << round;
+                }
+            }
+        };
         std::vector<Collider*> indexed, scanned;
         for (int round = 0; round < 40; ++round) {
             for (int q = 0; q < 25; ++q) {
@@ -131,6 +161,7 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
                 Physics::OverlapSphereLinear(at, r, mask, scanned);
                 ASSERT_EQ(indexed, scanned) << "board " << b.seed << " round " << round << " query " << q;
             }
+            expectFresh("after the queries", round);
             // Change the board between rounds.
             for (int k = 0; k < 8 && !made.empty(); ++k) {
                 Collider* c = made[rng() % made.size()];
@@ -161,6 +192,7 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
                         break;
                 }
             }
+            expectFresh("after the changes", round);
             Step();  // destroyed objects go; their colliders leave the index
             made.clear();
             for (Collider* c : Physics::OverlapSphere({}, 1e6f)) made.push_back(c);
