@@ -57,6 +57,10 @@ class HeadlessPlayerTest : public engine::testing::TempDirTest {
             stage = SaveManager::instance ? SaveManager::instance->severData.curStage : -1;
             quests = SaveManager::instance ? SaveManager::instance->severData.questClearNumber : -1;
             rebirths = SaveManager::instance ? SaveManager::instance->severData.rebirthCount : -1;
+            firstSlotKind = -2;
+            if (SaveManager::instance && !SaveManager::instance->buildingIdx.empty() &&
+                SaveManager::instance->buildingIdx[0].size() > 1)
+                firstSlotKind = SaveManager::instance->buildingIdx[0][1];
         }
         engine::SceneManager::ClearRegistry();
         engine::Prefabs::Clear();
@@ -69,9 +73,10 @@ class HeadlessPlayerTest : public engine::testing::TempDirTest {
         std::fclose(out);
         return lines;
     }
-    int stage = -1;     // the record's stage when the last run ended
-    int quests = -1;    // the quests completed by then
-    int rebirths = -1;  // and the rebirths
+    int stage = -1;          // the record's stage when the last run ended
+    int quests = -1;         // the quests completed by then
+    int rebirths = -1;       // and the rebirths
+    int firstSlotKind = -2;  // the building kind on town 0's slot 1 (-1 empty, -2 no record)
     bool finished = false;
 };
 
@@ -95,6 +100,15 @@ TEST_F(HeadlessPlayerTest, TenBattlesFromANewRecordPrintTenLinesTheSameForOneSee
     EXPECT_GT(quests, 0) << "quests paid as they were reached";
     EXPECT_EQ(rebirths, 0);
     EXPECT_EQ(Play(dir_ + "/b", 3, 10), first);
+}
+
+// Every 10th battle is followed by a town visit: the new record's scrolls cover one building, which
+// goes on the first free slot, and the player is back on the field for the next battle.
+TEST_F(HeadlessPlayerTest, AfterTheTenthBattleThePlayerBuildsInTheTownAndPlaysOn) {
+    std::vector<std::string> lines = Play(dir_, 3, 11);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[10].rfind("battle 11: stage ", 0), 0u) << lines[10];
+    EXPECT_GT(firstSlotKind, 0) << "a kind built on slot 1";
 }
 
 TEST_F(HeadlessPlayerTest, ASecondRunContinuesFromTheSavedStage) {
