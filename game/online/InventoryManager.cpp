@@ -213,20 +213,23 @@ void InventoryManager::ConsumeItem(const api::InventoryItem& item, engine::GameO
 void InventoryManager::SendClaim(const PendingClaim& claim, bool live) {
     engine::Ref<InventoryManager> self(this);
     std::string id = claim.claimId;
+    // A re-sent claim counts towards the resends of the opening that sent it only: a late answer
+    // from an earlier opening must not read the list before this opening's own resends answered.
+    int generation = generation_;
     engine::Services::GetBackend().UnlockContainer(
         {claim.catalogVersion, claim.instanceId, claim.claimId},
-        [self, id, live](const engine::UnlockContainerReply&) {
+        [self, id, live, generation](const engine::UnlockContainerReply&) {
             if (!self) return;
             self->SettleClaim(id, false);
             if (live && self->progressPanel) self->progressPanel->SetActive(false);
-            if (!live) self->AfterResend();
+            if (!live && generation == self->generation_) self->AfterResend();
         },
-        [self, id, live](const engine::ServiceError& e) {
+        [self, id, live, generation](const engine::ServiceError& e) {
             if (!self) return;
             Debug::LogWarning("InventoryManager: claim {} failed: {} {}", id, e.code, e.message);
             if (UseIsGone(e)) self->SettleClaim(id, true);
             if (live && self->progressPanel) self->progressPanel->SetActive(false);
-            if (!live) self->AfterResend();
+            if (!live && generation == self->generation_) self->AfterResend();
         });
 }
 

@@ -71,9 +71,12 @@ TEST_F(MailboxScenario, RowsPerUseClaimsAndOneSaveOnClosing) {
     Open();
     ASSERT_TRUE(TickUntil([&] { return RowCount() == 3; }));
     const int ruby = Record().ruby;
+    // The first answer is held back long enough for the progress panel to be seen.
+    server->faults().Parse("/v1/inventory/unlock=delay:500");
     ASSERT_TRUE(Tap(Rows()->GetChild(0)->gameObject()));
     EXPECT_TRUE(Mail()->progressPanel->activeSelf());
     ASSERT_TRUE(TickUntil([&] { return Idle(); }));
+    server->faults().ClearAll();
     ASSERT_TRUE(TickUntil([&] { return RowCount() == 2; }));
     ASSERT_TRUE(Tap(Rows()->GetChild(0)->gameObject()));
     ASSERT_TRUE(TickUntil([&] { return Idle() && Mail()->Pending().empty(); }));
@@ -137,6 +140,7 @@ TEST_F(MailboxScenario, TheLastUseTakenOnAnotherDeviceTakesTheGrantBack) {
     // The other device claims it while this one shows the row.
     ASSERT_EQ(storage->ClaimGift(me, "Gifts", "S30", "otherdevice", 2, nullptr),
               legion::server::ClaimOutcome::Ok);
+    server->faults().Parse("/v1/inventory/unlock=delay:500");  // the answer comes after a look
     ASSERT_TRUE(Tap(Rows()->GetChild(0)->gameObject()));
     EXPECT_EQ(Record().stone, stone + 30);  // granted first
     ASSERT_TRUE(TickUntil([&] { return Idle(); }));
