@@ -29,6 +29,7 @@
 #include "content/ui/RankLayout.h"
 #include "content/ui/ResultPanelLayout.h"
 #include "content/ui/RewardIconLayout.h"
+#include "content/ui/StorePopupsLayout.h"
 #include "content/ui/TownSelectLayout.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/camera/Camera.h"
@@ -281,9 +282,30 @@ void WirePvp(const LobbyObjects& lobby, PvPEnemyDataManager& manager) {
     if (PanelBase* battle = lobby.ctrHome->panelBase[kPanelGame].get())
         BuildPvpBattleName(battle->transform(), *panel);
     panel->panelRank = dynamic_cast<PanelRank*>(lobby.ctrHome->panelBase[kPanelRank].get());
+    BuildPopupPvpRank(lobby.popupRoot, *panel);
     PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get();
     if (engine::Transform* b = home ? home->transform()->Find("PvpBtn") : nullptr)
         lobby.ctrHome->listBtnNetwork.emplace_back(b->gameObject()->GetComponent<ButtonBase>());
+}
+
+// The player's PvP rank badge on the screens that show the castle band: battle, home, arena and PvP.
+void WirePvpBadges(const LobbyObjects& lobby, CastleHPUpdater& hp) {
+    struct Anchor {
+        int panel;
+        engine::Ref<engine::GameObject> CastleHPUpdater::*field;
+    };
+    const Anchor anchors[] = {{kPanelGame, &CastleHPUpdater::pvpImagePlay},
+                              {kPanelHome, &CastleHPUpdater::pvpImageMain},
+                              {kPanelArenaMain, &CastleHPUpdater::pvpImageArena},
+                              {kPanelPvPMain, &CastleHPUpdater::pvpImagePvp}};
+    for (const Anchor& a : anchors) {
+        PanelBase* screen = lobby.ctrHome->panelBase[static_cast<size_t>(a.panel)].get();
+        if (!screen) {
+            engine::Debug::LogError("GameScene: no panel {} for the PvP badge", a.panel);
+            continue;
+        }
+        hp.*a.field = BuildPvpBadgeAnchor(screen->transform());
+    }
 }
 
 // The battle screen's parts that live outside panel 11: the castle bars (a band drawn under the
@@ -429,6 +451,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     WireOnline(out.lobby, *ladder, *hp, *save);
     WireMailbox(out.lobby, *mailbox);
     WirePvp(out.lobby, *pvp);
+    WirePvpBadges(out.lobby, *hp);
     WireStore(out.lobby, equipment, *inApp, *save, *flow);
     WireAds(out.lobby, *ads);
     out.saveManager = save;

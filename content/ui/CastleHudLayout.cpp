@@ -1,6 +1,7 @@
 // CastleHudLayout: two castle bars at the band's ends, the player's level, name and experience between them.
 #include "content/ui/CastleHudLayout.h"
 
+#include "content/ui/LobbyLayout.h"
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
 #include "content/ui/RewardIconLayout.h"
@@ -21,6 +22,11 @@ constexpr engine::Vec2 kBarSize{520, 34};
 constexpr Color kPlayerHp{0.24f, 0.72f, 0.36f, 1};
 constexpr Color kEnemyHp{0.82f, 0.24f, 0.22f, 1};
 constexpr Color kExp{0.36f, 0.62f, 0.95f, 1};
+constexpr float kBandHeight = 96;
+// The badge copy sits 50 up from its anchor at 1.5 times its 90 px; the anchor's scale brings it to
+// the band's height, in the gap between the name and the enemy bar.
+constexpr float kBadgeAnchorScale = 0.6f;
+constexpr float kBadgeX = 325;
 
 struct BarAndText {
     engine::Slider* bar;
@@ -42,7 +48,7 @@ BarAndText BuildBar(UiBuilder& band, const char* name, float x, Color fill, Text
 void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot, CastleHPUpdater& hp,
                     CastleManager& castles) {
     UiBuilder band = UiBuilder::Of(canvasRoot->gameObject()).Child("CastleHud");
-    band.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -kBandTop}).Size({0, 96});
+    band.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -kBandTop}).Size({0, kBandHeight});
 
     BarAndText player = BuildBar(band, "PlayerCastle", -640, kPlayerHp, TextAnchor::MiddleLeft);
     BarAndText enemy = BuildBar(band, "EnemyCastle", 640, kEnemyHp, TextAnchor::MiddleRight);
@@ -96,6 +102,16 @@ void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot,
     root.Active(false);
     castles.levelUpPanel = panel;
     castles.levelUpRewardPanel = rewards;
+}
+
+engine::GameObject* BuildPvpBadgeAnchor(engine::Transform* screen) {
+    UiBuilder anchor = UiBuilder::Of(screen->gameObject()).Child("PvpBadge");
+    const float bandMiddle = -(kBandTop - kStatusBarHeight) - kBandHeight / 2;
+    anchor.Anchor({0.5f, 1})
+        .At({kBadgeX, bandMiddle - 50 * kBadgeAnchorScale})
+        .Size({0, 0})
+        .Scale(kBadgeAnchorScale);
+    return anchor.go();
 }
 
 }  // namespace legion

@@ -1,5 +1,5 @@
 // CastleHudLayout: the castles' hit-point bars and texts, level, name and experience, the slot button and the
-// level-up panel.
+// level-up panel, and the anchors of the PvP rank badge.
 #pragma once
 
 #include "engine/core/Transform.h"
@@ -15,5 +15,8 @@ namespace legion {
 // element to `hp` and `castles`.
 void BuildCastleHud(engine::Transform* canvasRoot, engine::Transform* popupRoot, CastleHPUpdater& hp,
                     CastleManager& castles);
+// The PvP rank badge's anchor "PvpBadge" on a lobby panel that shows over the band (`screen` is the
+// panel's object): the badge lies in the band between the player's name and the enemy castle's bar.
+engine::GameObject* BuildPvpBadgeAnchor(engine::Transform* screen);
 
 }  // namespace legion

@@ -22,8 +22,6 @@ using engine::UiBuilder;
 
 namespace {
 
-constexpr float kStatusBarHeight = 96;
-
 void BuildPanels(LobbyObjects& lobby, const PanelFactories& factories) {
     for (int i = 0; i < CtrHome::kPanelCount; ++i) {
         PanelBase* panel = nullptr;

@@ -22,6 +22,9 @@
 
 namespace legion {
 
+// The status bar's height: the panels begin this far below the canvas top.
+inline constexpr float kStatusBarHeight = 96;
+
 // Builds one lobby panel under `panelRoot` (the full canvas below the status bar) and returns its
 // PanelBase. The builder leaves the panel inactive; the controller opens it.
 using PanelFactory = std::function<PanelBase*(engine::Transform* panelRoot)>;

@@ -1,7 +1,9 @@
 // StorePopupsLayout: the bonus popups, the sandbox dialog and the reveal with its chests, looks and bursts.
 #include "content/ui/StorePopupsLayout.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
@@ -65,6 +67,28 @@ engine::GameObject* LookTemplate(UiBuilder& holder, const std::string& name, Col
 
 }  // namespace
 
+namespace {
+
+// The count rows of a reward popup; stone is absent from the PvP tiers.
+void CountRows(UiBuilder& window, PopupBonusPanel* popup, bool withStone) {
+    UiBuilder rows = window.Child("Counts");
+    rows.Anchor({0.5f, 0.5f}).At({0, -40}).Size({920, 70}).HorizontalLayout(12, {}, TextAnchor::MiddleCenter);
+    CountRow(rows, "Ruby", icons::kRuby, popup->gemText);
+    CountRow(rows, "Gem", icons::kGem, popup->diamondText);
+    if (withStone) CountRow(rows, "Stone", icons::kStone, popup->steelText);
+    CountRow(rows, "Chest", icons::kWeaponChest, popup->chestText);
+    CountRow(rows, "Ticket", icons::kArenaTicket, popup->ticketText);
+}
+
+UiBuilder OkButton(UiBuilder& window, std::function<void()> onClick) {
+    UiBuilder ok =
+        MakeButton(window, "OkBtn", "OK", {0, -200}, {300, 96}, kButtonConfirm, std::move(onClick));
+    KeyRole(ok, PopupKeyRole::Role::Close);
+    return ok;
+}
+
+}  // namespace
+
 PopupBonusPanel* BuildPopupBonusPanel(engine::Transform* popupRoot, const char* name, const char* title) {
     UiBuilder root = UiBuilder::Of(popupRoot->gameObject()).Child(name);
     UiBuilder window = MakeDialog(root, {1000, 560}, title);
@@ -74,29 +98,35 @@ PopupBonusPanel* BuildPopupBonusPanel(engine::Transform* popupRoot, const char* 
         d.Label("", kBodySize, kText);
         popup->desc = d.Get<engine::Text>();
     });
+    CountRows(window, popup, true);
+    engine::Ref<PopupBonusPanel> self(popup);
+    OkButton(window, [self] {
+        if (self) self->ClosePanel();
+    });
+    root.Active(false);
+    return popup;
+}
+
+PopupBonusPanel* BuildPopupPvpRank(engine::Transform* popupRoot, PvpModePanel& pvp) {
+    UiBuilder root = UiBuilder::Of(popupRoot->gameObject()).Child("PopupPvpRank");
+    UiBuilder window = MakeDialog(root, {1000, 640}, "PvpRankUpTitle");
+    auto* popup = root.go()->AddComponent<PopupBonusPanel>();
     window.Child("RankDesc", [popup](UiBuilder& d) {
-        d.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -200}).Size({-80, 50});
-        d.Label("", 30, kTitle);
+        d.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).At({0, -110}).Size({-80, 50});
+        d.Label("", 36, kTitle);
         popup->rankDesc = d.Get<engine::Text>();
     });
     window.Child("PvpImage", [popup](UiBuilder& p) {
-        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -250}).Size({90, 90});
+        p.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -170}).Size({90, 90});
         popup->pvpImage = p.go();
     });
-    UiBuilder rows = window.Child("Counts");
-    rows.Anchor({0.5f, 0.5f}).At({0, -40}).Size({920, 70}).HorizontalLayout(12, {}, TextAnchor::MiddleCenter);
-    CountRow(rows, "Ruby", icons::kRuby, popup->gemText);
-    CountRow(rows, "Gem", icons::kGem, popup->diamondText);
-    CountRow(rows, "Stone", icons::kStone, popup->steelText);
-    CountRow(rows, "Chest", icons::kWeaponChest, popup->chestText);
-    CountRow(rows, "Ticket", icons::kArenaTicket, popup->ticketText);
-    engine::Ref<PopupBonusPanel> self(popup);
-    KeyRole(MakeButton(window, "OkBtn", "OK", {0, -200}, {300, 96}, kButtonConfirm,
-                       [self] {
-                           if (self) self->ClosePanel();
-                       }),
-            PopupKeyRole::Role::Close);
+    CountRows(window, popup, false);
+    engine::Ref<PvpModePanel> owner(&pvp);
+    OkButton(window, [owner] {
+        if (owner) owner->CloseRewardRankPanel();
+    });
     root.Active(false);
+    pvp.rewardRankPanel = root.go();
     return popup;
 }
 

@@ -141,20 +141,8 @@ void CastleHPUpdater::SetRankImage() {
     const engine::Prefab* badge =
         PvPEnemyDataManager::instance ? PvPEnemyDataManager::instance->GetCurPvpImage() : nullptr;
     for (engine::GameObject* anchor :
-         {pvpImagePlay.get(), pvpImageMain.get(), pvpImageArena.get(), pvpImagePvp.get()}) {
-        if (!anchor) continue;
-        engine::Transform* t = anchor->transform();
-        for (int i = 0; i < t->childCount(); ++i) {
-            engine::GameObject* child = t->GetChild(i)->gameObject();
-            if (!engine::IsAlive(child)) continue;  // destroyed earlier this frame
-            engine::Destroy(child);
-            break;
-        }
-        if (!badge) continue;
-        engine::GameObject* copy = engine::Instantiate(*badge, t);
-        copy->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
-        copy->transform()->SetLocalPosition({0, 50, 0});
-    }
+         {pvpImagePlay.get(), pvpImageMain.get(), pvpImageArena.get(), pvpImagePvp.get()})
+        PvPEnemyDataManager::PutBadge(anchor, badge, 1.5f, {0, 50, 0});
 }
 
 }  // namespace legion

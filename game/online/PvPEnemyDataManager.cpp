@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "game/battle/GridIndexer.h"
 #include "game/battle/SynergyManager.h"
 #include "game/data/ItemManager.h"
@@ -50,6 +51,25 @@ const engine::Prefab* PvPEnemyDataManager::GetCurPvpImage() const {
 const engine::Prefab* PvPEnemyDataManager::GetCurPvpImage(int save) const {
     size_t tier = size_t(TierOf(save));
     return tier < rankImageList.size() ? rankImageList[tier] : nullptr;
+}
+
+engine::GameObject* PvPEnemyDataManager::PutBadge(engine::GameObject* holder, const engine::Prefab* badge,
+                                                  float scale, engine::Vec3 at) {
+    if (!holder) return nullptr;
+    engine::Transform* t = holder->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::GameObject* child = t->GetChild(i)->gameObject();
+        if (!engine::IsAlive(child)) continue;  // destroyed earlier this frame
+        engine::Destroy(child);
+        break;
+    }
+    if (!badge) return nullptr;
+    engine::GameObject* copy = engine::Instantiate(*badge, t);
+    copy->SetActive(true);
+    copy->transform()->SetAsFirstSibling();
+    copy->transform()->SetLocalScale({scale, scale, scale});
+    copy->transform()->SetLocalPosition(at);
+    return copy;
 }
 
 void PvPEnemyDataManager::MakeRocateDataCompletely(const std::vector<HeroSaveStruct>& heroes,

@@ -50,6 +50,11 @@ class PvPEnemyDataManager : public engine::Behaviour {
     static int TierOf(int points);
     const engine::Prefab* GetCurPvpImage() const;
     const engine::Prefab* GetCurPvpImage(int save) const;
+    // Puts a copy of `badge` under `holder` as its first child, at `scale` on every axis and local
+    // position `at`, after destroying the holder's earlier badge (its first live child). With no
+    // badge the holder is only emptied. Returns the copy.
+    static engine::GameObject* PutBadge(engine::GameObject* holder, const engine::Prefab* badge, float scale,
+                                        engine::Vec3 at);
 
     // Takes an opponent: false when it cannot be fielded (no heroes, no formation 0, or a castle the
     // game does not know: an empty field would be a free win), so the caller picks another. True

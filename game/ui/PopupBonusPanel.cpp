@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Localization.h"
 #include "game/data/SaveManager.h"
+#include "game/online/PvPEnemyDataManager.h"
 #include "game/ui/PanelTools.h"
 
 namespace legion {
@@ -69,16 +70,9 @@ void PopupBonusPanel::GetRewardAlpah() {
 }
 
 void PopupBonusPanel::OpenPvpRank(int rank) {
-    if (pvpImage && pvpImage->transform()->childCount() > 0)
-        engine::Destroy(pvpImage->transform()->GetChild(0)->gameObject());
     SetLabels();
-    engine::GameObject* badge = hooks.curPvpImage ? hooks.curPvpImage() : nullptr;
-    if (badge && pvpImage) {
-        engine::GameObject* copy = engine::Instantiate(*badge, pvpImage->transform());
-        copy->SetActive(true);
-        copy->transform()->SetLocalScale({1, 1, 1});
-        copy->transform()->SetLocalPosition({0, 0, 0});
-    }
+    PvPEnemyDataManager* enemy = PvPEnemyDataManager::instance;
+    PvPEnemyDataManager::PutBadge(pvpImage.get(), enemy ? enemy->GetCurPvpImage() : nullptr, 1, {0, 0, 0});
     if (rankDesc) {
         std::string arg = Localization::Get("Rank") + std::to_string(rank);
         rankDesc->SetText(engine::Format::Apply(Localization::Get("RankGradeUpDesc"), arg));

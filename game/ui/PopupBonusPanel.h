@@ -2,26 +2,15 @@
 // compensation and the PvP rank-up announcement.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
 namespace legion {
 
-class PopupBonusPanel : public engine::Behaviour, public engine::HookOwner {
+class PopupBonusPanel : public engine::Behaviour {
   public:
-    struct Hooks {
-        // PvPEnemyDataManager::GetCurPvpImage: the player's current rank badge template.
-        std::function<engine::GameObject*()> curPvpImage;
-        LEGION_HOOKS(curPvpImage)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
-
     // Scene values. gemCount is paid in rubies and diamondCount in gems (the labels' names follow).
     engine::Ref<engine::Text> gemText, steelText, diamondText, chestText, ticketText;
     engine::Ref<engine::GameObject> pvpImage;
@@ -39,6 +28,8 @@ class PopupBonusPanel : public engine::Behaviour, public engine::HookOwner {
     // The compensation: pays every count with no once-only check and shows the popup. The record's
     // isFirstPurchase stays as it was: a bonus already paid is not paid again.
     void GetRewardAlpah();
+    // The PvP rank-up: the count labels, a copy of the player's current rank badge under pvpImage and
+    // "RankGradeUpDesc" with the rank; grants nothing (the PvP result pays the tier).
     void OpenPvpRank(int rank);
 
   private:

@@ -21,6 +21,7 @@
 #include "game/online/PvPEnemyDataManager.h"
 #include "game/ui/CtrHome.h"
 #include "game/ui/PanelRank.h"
+#include "game/ui/PopupBonusPanel.h"
 #include "game/ui/UIMessage.h"
 
 namespace legion {
@@ -255,16 +256,9 @@ void PvpModePanel::UpdateInfo(const std::string& enemyNameText, int curRank) {
     // Names are players' own texts: shown literally.
     SetText(userNameInfo.get(), engine::EscapeRichText(d ? d->userName : std::string()));
     SetText(enemyNameInfo.get(), engine::EscapeRichText(enemyNameText));
-    if (!enemyImage) return;
-    engine::Transform* holder = enemyImage->transform();
-    if (holder->childCount() > 0) engine::Destroy(holder->GetChild(0)->gameObject());
     PvPEnemyDataManager* enemy = Enemy();
-    const engine::Prefab* badge = enemy ? enemy->GetCurPvpImage(curRank) : nullptr;
-    if (!badge) return;
-    engine::GameObject* copy = engine::Instantiate(*badge, holder);
-    copy->transform()->SetAsFirstSibling();
-    copy->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
-    copy->transform()->SetLocalPosition({0, 50, 0});
+    PvPEnemyDataManager::PutBadge(enemyImage.get(), enemy ? enemy->GetCurPvpImage(curRank) : nullptr, 1.5f,
+                                  {0, 50, 0});
 }
 
 // ---- Rank points ---------------------------------------------------------------------------------------
@@ -320,11 +314,17 @@ void PvpModePanel::GetRankReward(int tier) {
 void PvpModePanel::OpenRewardPanel(int tier) {
     PvPEnemyDataManager* enemy = Enemy();
     if (!enemy || size_t(tier) >= enemy->rewardRuby.size()) return;
-    size_t j = size_t(tier);
-    if (hooks.openRewardPanel) {
-        hooks.openRewardPanel(tier, enemy->rewardRuby[j], enemy->rewardGem[j], enemy->rewardChest[j],
-                              enemy->rewardArenaTicket[j]);
+    auto* popup = rewardRankPanel ? rewardRankPanel->GetComponent<PopupBonusPanel>() : nullptr;
+    if (!popup) {
+        Debug::LogError("PvpModePanel: no tier-reward popup for tier {}", tier);
+        return;
     }
+    size_t j = size_t(tier);
+    popup->diamondCount = enemy->rewardGem[j];
+    popup->chestCount = enemy->rewardChest[j];
+    popup->gemCount = enemy->rewardRuby[j];
+    popup->ticketCount = enemy->rewardArenaTicket[j];
+    popup->OpenPvpRank(tier);
 }
 
 }  // namespace legion

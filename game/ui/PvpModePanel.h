@@ -2,12 +2,10 @@
 // battle and exit, with the rank-point rules of a result.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/services/Backend.h"
 #include "engine/ui/Selectable.h"
@@ -22,18 +20,9 @@ namespace legion {
 // once. Each pick carries a number: only the latest pick's answer and field build count, and the
 // battle button waits until that build is done. From the battle start on nothing loads, and the
 // result is scored with the list position of the opponent fought.
-class PvpModePanel : public PanelBase, public engine::HookOwner {
+class PvpModePanel : public PanelBase {
   public:
     static inline engine::Ref<PvpModePanel> instance;  // the last one to wake
-
-    struct Hooks {
-        // The tier-reward popup (rewardRankPanel's PopupBonusPanel::OpenPvpRank) with the tier's
-        // counts, set with the reward popup.
-        std::function<void(int tier, int ruby, int gem, int chest, int ticket)> openRewardPanel;
-        LEGION_HOOKS(openRewardPanel)
-    };
-    Hooks hooks;
-    void ForEachHook(const engine::HookVisitor& visit) const override { hooks.ForEach(visit); }
 
     // Lobby (this panel).
     engine::Ref<engine::Selectable> btn;  // start
@@ -47,8 +36,8 @@ class PvpModePanel : public PanelBase, public engine::HookOwner {
     int refleshCount = 0;
     engine::Ref<engine::Text> refleshCountText;
     engine::Ref<engine::Selectable> releshBtn;
-    engine::Ref<engine::Selectable> battleBtn;  // StartStage's button
-    engine::Ref<engine::GameObject> rewardRankPanel;
+    engine::Ref<engine::Selectable> battleBtn;        // StartStage's button
+    engine::Ref<engine::GameObject> rewardRankPanel;  // the tier-reward popup (a PopupBonusPanel)
 
     void Awake() override;
     void OnDestroy() override;

@@ -9,9 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/data/SaveListJson.h"
+#include "game/flow/CastleHPUpdater.h"
 #include "game/flow/RewardManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/online/PvPEnemyDataManager.h"
+#include "game/ui/PopupBonusPanel.h"
 #include "game/ui/PvpModePanel.h"
 #include "server/core/PracticeOpponents.h"
 #include "server/http/BlockingClient.h"
@@ -63,6 +65,17 @@ class PvpScenario : public OnlineFixture {
         d.curHeroStruct = savejson::ListJson(heroes);
         d.unitRocatelistKey0 = savejson::ListJson(std::vector<int>{227, 277, 212});
         d.unitRocatelistValue0 = savejson::ListJson(std::vector<int>{0, 1, 2});
+        return engine::json::Write(d);
+    }
+    // One level-1 squad on the human castle: a legion a new player beats.
+    static std::string WeakLegion(const std::string& name) {
+        SaveManager::ServerSaveData d;
+        d.userName = name;
+        d.curCastle = "CastleHuman";
+        std::vector<HeroSaveStruct> heroes = {{"UnitOrcGrunt", 1, 0, 1, 0, -1, -1, -1, ""}};
+        d.curHeroStruct = savejson::ListJson(heroes);
+        d.unitRocatelistKey0 = savejson::ListJson(std::vector<int>{227});
+        d.unitRocatelistValue0 = savejson::ListJson(std::vector<int>{0});
         return engine::json::Write(d);
     }
     void EnterGame(const std::string& name) {
@@ -160,6 +173,81 @@ TEST_F(PvpScenario, StartRefreshBattleClaimAndExit) {
     EXPECT_TRUE(HomePanel()->activeInHierarchy());
     EXPECT_FALSE(ZRGameManager::instance->isPvPMode);
     EXPECT_EQ(Record().arenaScroll, tickets - 1 + (Record().pvpTopRankPoint > 0 ? 1 : 0));
+}
+
+// The name of the badge under a holder: its first child, a copy of the tier's template.
+std::string BadgeOf(GameObject* holder) {
+    if (!holder || holder->transform()->childCount() == 0) return "none";
+    return holder->transform()->GetChild(0)->gameObject()->name;
+}
+
+TEST_F(PvpScenario, AWinIntoANewTierShowsItsRewardPopupAndTheBadges) {
+    struct Case {
+        const char* what;
+        int pointsBefore, topBefore;
+        int tier, ruby, gem, chest;
+        const char* rankLine;
+    };
+    const Case cases[] = {
+        {"the first win", 0, 0, 1, 220, 12, 0, "You reached Rank 1!"},
+        {"into the tiers that pay a chest", 1590, 15, 17, 500, 30, 1, "You reached Rank 17!"},
+    };
+    MakePlayer("Sprout", 20, WeakLegion("Sprout"));
+    EnterGame("Vale");
+    PlaceHeroes();
+    CastleHPUpdater* hud = CastleHPUpdater::instance;
+    EXPECT_EQ(BadgeOf(hud->pvpImageMain.get()), "PvpBadge0");
+    ZRGameManager* flow = ZRGameManager::instance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveManager::ServerSaveData& r = SaveManager::instance->severData;
+        r.pvpRankPoint2 = c.pointsBefore;
+        r.pvpTopRankPoint = c.topBefore;
+        r.winContiPoint = 0;
+        const int ruby = Record().ruby, gem = Record().gem, chest = Record().weaponChest;
+        OpenLobby();
+        Start();
+        ASSERT_TRUE(TickUntil([&] { return Loaded(); }));
+        ASSERT_TRUE(Tap(Pvp()->battleBtn->gameObject()));
+        ASSERT_TRUE(TickUntil(
+            [&] {
+                return flow->panelPlayerWinPvp->activeInHierarchy() ||
+                       flow->panelPlayerLosePvp->activeInHierarchy();
+            },
+            120));
+        ASSERT_TRUE(flow->panelPlayerWinPvp->activeInHierarchy());
+        EXPECT_EQ(PvPEnemyDataManager::TierOf(Record().pvpRankPoint2), c.tier);
+
+        // The popup: the tier's line, badge and counts, paid into the record once.
+        GameObject* shown = Pvp()->rewardRankPanel.get();
+        ASSERT_TRUE(shown && shown->activeInHierarchy());
+        auto* popup = shown->GetComponent<PopupBonusPanel>();
+        EXPECT_EQ(popup->rankDesc->text, c.rankLine);
+        EXPECT_EQ(BadgeOf(popup->pvpImage.get()), "PvpBadge" + std::to_string(c.tier));
+        EXPECT_EQ(popup->pvpImage->transform()->childCount(), 1);
+        EXPECT_EQ(popup->gemText->text, "x" + std::to_string(c.ruby));
+        EXPECT_EQ(popup->diamondText->text, "x" + std::to_string(c.gem));
+        EXPECT_EQ(popup->chestText->text, "x" + std::to_string(c.chest));
+        EXPECT_EQ(popup->ticketText->text, "x1");
+        EXPECT_EQ(Record().ruby - ruby, c.ruby);
+        EXPECT_EQ(Record().gem - gem, c.gem);
+        EXPECT_EQ(Record().weaponChest - chest, c.chest);
+        EXPECT_EQ(Record().pvpTopRankPoint, c.tier);
+        ASSERT_TRUE(Tap(Child(shown, "Window/OkBtn")));
+        EXPECT_FALSE(shown->activeInHierarchy());
+
+        // The claim goes home; every screen's badge is the new tier's.
+        ASSERT_TRUE(Tap(Child(flow->panelPlayerWinPvp.get(), "Window/ContinueBtn")));
+        EXPECT_TRUE(HomePanel()->activeInHierarchy());
+        Run(2);
+        for (GameObject* anchor : {hud->pvpImagePlay.get(), hud->pvpImageMain.get(), hud->pvpImageArena.get(),
+                                   hud->pvpImagePvp.get()}) {
+            ASSERT_NE(anchor, nullptr);
+            EXPECT_EQ(BadgeOf(anchor), "PvpBadge" + std::to_string(c.tier))
+                << anchor->transform()->parent()->gameObject()->name;
+            EXPECT_EQ(anchor->transform()->childCount(), 1);
+        }
+    }
 }
 
 TEST_F(PvpScenario, TheTicketComesBackOnceWhenNoOpponentOfTheStartLoaded) {

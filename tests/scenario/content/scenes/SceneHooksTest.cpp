@@ -25,7 +25,6 @@ const std::map<std::string, std::vector<std::string>> kWaitingByFeature = {
     {"Online services",
      {"CtrHome.isInternetReachable", "CtrHome.isLoggedIn", "InAppManager.isInternetReachable"}},
     {"Online play: chat", {"CastleHPUpdater.chatInit"}},
-    {"Store and rewards", {"PopupBonusPanel.curPvpImage", "PvpModePanel.openRewardPanel"}},
     {"Crash reports and analytics", {"ZRGameManager.checkAnalytics"}},
 };
 

@@ -31,6 +31,7 @@
 #include "game/ui/PanelItemPopup.h"
 #include "game/ui/PanelItemPopupIngame.h"
 #include "game/ui/PanelSelect.h"
+#include "game/ui/PopupBonusPanel.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/StatePopup.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
@@ -491,6 +492,13 @@ const Screen kScreens[] = {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          t.Home()->SetPvPModeMain();
          ASSERT_TRUE(t.Tap(t.Child(t.Panel(kPanelPvPMain), "ExitBtn")));
+     }},
+    {"PvpRankUp",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* popup = t.Popup<PopupBonusPanel>("PopupPvpRank");
+         ASSERT_NE(popup, nullptr);
+         popup->OpenPvpRank(17);
      }},
     {"Mailbox", [](LayoutFitTest& t) { t.Show("PanelMail"); }},
     {"ShopSummons",
