@@ -290,6 +290,13 @@ bool HeadlessPlayer::Result() {
                         panel == flow->panelPlayerWinPvp.get());
             if (battles_ % kTownEvery == 0) townDue_ = true;
         }
+        // A new PvP tier's popup opens over the win panel: closed first.
+        CtrHome* lobby = Lobby();
+        auto* pvp = lobby ? dynamic_cast<PvpModePanel*>(lobby->panelBase[kPanelPvp].get()) : nullptr;
+        if (pvp && Shown(pvp->rewardRankPanel.get())) {
+            Tap(Child(pvp->rewardRankPanel.get(), "Window/OkBtn"));
+            return true;
+        }
         Tap(Child(panel, "Window/ContinueBtn"));
         return true;
     }

@@ -110,6 +110,7 @@ class PvpScenario : public OnlineFixture {
             if (e.playerId == id) return e.value;
         return -1;
     }
+    std::string PlayHeadless(const std::string& name);
     std::string me;
 };
 
@@ -166,6 +167,11 @@ TEST_F(PvpScenario, StartRefreshBattleClaimAndExit) {
     EXPECT_EQ(Record().pvpRankPoint2, expected);
     EXPECT_EQ(RewardManager::instance->rankPoint, win ? 16 - idx : -(idx + 3));
     GameObject* panel = win ? flow->panelPlayerWinPvp.get() : flow->panelPlayerLosePvp.get();
+    // A first win reaches tier 1: its popup comes first.
+    EXPECT_EQ(Pvp()->rewardRankPanel->activeInHierarchy(), win);
+    if (win) {
+        ASSERT_TRUE(Tap(Child(Pvp()->rewardRankPanel.get(), "Window/OkBtn")));
+    }
     ASSERT_TRUE(Tap(Child(panel, "Window/ContinueBtn")));
     EXPECT_GE(Record().ruby, ruby + (win ? 30 : 10));
     ASSERT_TRUE(TickUntil([&] { return StatisticOf(me) == expected; })) << StatisticOf(me) << " " << expected;
@@ -354,18 +360,24 @@ TEST_F(PvpScenario, TheLobbyFallsBackOnceAndGatesTheStart) {
     EXPECT_FALSE(On(Pvp()->btn.get()));
 }
 
-TEST_F(PvpScenario, HeadlessPlaysAPvpBattleAgainstAPracticeOpponent) {
-    legion::server::SeedPracticeOpponents(*storage, 1);
+// Headless play on a new device: signs in as `name`, fights one PvP battle and claims it (back home,
+// out of PvP, past a new tier's popup on a win); returns its line.
+std::string PvpScenario::PlayHeadless(const std::string& name) {
     NewDevice();
     std::FILE* out = std::tmpfile();
-    HeadlessPlayer player(out, "Wren", HeadlessPlayer::Mode::Pvp);
-    player.SignInAs("Wren", "password1");
+    HeadlessPlayer player(out, name, HeadlessPlayer::Mode::Pvp);
+    player.SignInAs(name, "password1");
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (player.battles() < 1 && !player.finished() && std::chrono::steady_clock::now() < end) {
+    auto claimed = [&] {
+        return player.battles() >= 1 && !ZRGameManager::instance->isPvPMode &&
+               HomePanel()->activeInHierarchy();
+    };
+    while (!claimed() && !player.finished() && std::chrono::steady_clock::now() < end) {
         engine::Input::BeginFrame();
         eng->Tick();
         player.Step();
     }
+    EXPECT_TRUE(claimed());
     std::rewind(out);
     char buf[512] = {};
     std::string line = std::fgets(buf, sizeof buf, out) ? buf : "";
@@ -373,6 +385,19 @@ TEST_F(PvpScenario, HeadlessPlaysAPvpBattleAgainstAPracticeOpponent) {
     EXPECT_EQ(player.battles(), 1) << line;
     EXPECT_EQ(line.rfind("battle 1: pvp vs ", 0), 0u) << line;
     EXPECT_NE(line.find(" points "), std::string::npos) << line;
+    return line;
+}
+
+TEST_F(PvpScenario, HeadlessPlaysAPvpBattleAgainstAPracticeOpponent) {
+    legion::server::SeedPracticeOpponents(*storage, 1);
+    PlayHeadless("Wren");
+}
+
+TEST_F(PvpScenario, HeadlessClosesANewTiersPopupAndClaims) {
+    MakePlayer("Sprout", 20, WeakLegion("Sprout"));
+    std::string line = PlayHeadless("Yarrow");
+    EXPECT_NE(line.find("vs Sprout win"), std::string::npos) << line;
+    EXPECT_EQ(Record().pvpTopRankPoint, 1);
 }
 
 }  // namespace
