@@ -216,6 +216,11 @@ const std::string& Animator::currentStateName() const {
     return state_ ? state_->name : none;
 }
 
+const std::string& Animator::currentClipName() const {
+    static const std::string none;
+    return clip_ ? clip_->name : none;
+}
+
 float Animator::normalizedTime() const {
     if (!clip_) return 0;
     if (clip_->length <= 0) return ended_ ? 1.0f : 0.0f;

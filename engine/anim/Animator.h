@@ -63,6 +63,8 @@ class Animator : public Behaviour {
     // The playing state ("" without a controller).
     const std::string& currentStateName() const;
     bool IsInState(std::string_view stateName) const { return currentStateName() == stateName; }
+    // The clip the playing state plays ("" without one).
+    const std::string& currentClipName() const;
     // Loops completed plus the fraction of the current one (a held clip reads 1).
     float normalizedTime() const;
     // Seconds into the current clip, and its length.

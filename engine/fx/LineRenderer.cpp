@@ -3,8 +3,29 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
+#include "engine/visual/RenderList.h"
 
 namespace engine {
+
+LineRenderer::LineRenderer() {
+    RenderList<LineRenderer>::Add(this);
+}
+
+LineRenderer::LineRenderer(const LineRenderer& o)
+    : Component(o),
+      startWidth(o.startWidth),
+      endWidth(o.endWidth),
+      widthMultiplier(o.widthMultiplier),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      useWorldSpace(o.useWorldSpace),
+      positions_(o.positions_) {
+    RenderList<LineRenderer>::Add(this);
+}
+
+LineRenderer::~LineRenderer() {
+    RenderList<LineRenderer>::Remove(this);
+}
 
 void LineRenderer::SetPositionCount(int count) {
     positions_.resize(static_cast<size_t>(count > 0 ? count : 0));

@@ -8,8 +8,13 @@
 
 namespace engine {
 
+// Every live one is in RenderList<LineRenderer>.
 class LineRenderer : public Component {
   public:
+    LineRenderer();
+    LineRenderer(const LineRenderer& o);
+    ~LineRenderer() override;
+
     float startWidth = 0.1f, endWidth = 0.1f;
     float widthMultiplier = 1.0f;
     Color startColor = Color::white(), endColor = Color::white();

@@ -6,11 +6,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/fx/detail/FxSystem.h"
+#include "engine/visual/RenderList.h"
 
 namespace engine {
 
 ParticleEffect::ParticleEffect() {
     fxdetail::Register(this);
+    RenderList<ParticleEffect>::Add(this);
 }
 
 ParticleEffect::ParticleEffect(const ParticleEffect& o)
@@ -30,12 +32,15 @@ ParticleEffect::ParticleEffect(const ParticleEffect& o)
       startSize(o.startSize),
       endSize(o.endSize),
       startColor(o.startColor),
-      endColor(o.endColor) {
+      endColor(o.endColor),
+      sprite(o.sprite) {
     fxdetail::Register(this);
+    RenderList<ParticleEffect>::Add(this);
 }
 
 ParticleEffect::~ParticleEffect() {
     fxdetail::Unregister(this);
+    RenderList<ParticleEffect>::Remove(this);
 }
 
 template <class Fn>

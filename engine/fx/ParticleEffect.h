@@ -8,12 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Sprite;
 
 enum class ParticleStopAction { None, Disable, Destroy };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
@@ -52,6 +55,8 @@ class ParticleEffect : public Behaviour {
     float gravity = 0.0f;      // downward acceleration in world units per second squared
     float startSize = 0.3f, endSize = 0.0f;
     Color startColor = Color::white(), endColor = Color::white().WithAlpha(0.0f);
+    // Each particle drawn as this picture (tinted by its colour, `size` wide) instead of a round blob.
+    std::shared_ptr<Sprite> sprite;
 
     // Starts a play from the beginning unless one is running. withChildren also plays the effects of
     // child objects.

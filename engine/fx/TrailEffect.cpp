@@ -6,11 +6,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/detail/FxSystem.h"
+#include "engine/visual/RenderList.h"
 
 namespace engine {
 
 TrailEffect::TrailEffect() {
     fxdetail::Register(this);
+    RenderList<TrailEffect>::Add(this);
 }
 
 TrailEffect::TrailEffect(const TrailEffect& o)
@@ -24,10 +26,12 @@ TrailEffect::TrailEffect(const TrailEffect& o)
       minVertexDistance(o.minVertexDistance),
       emitting(o.emitting) {
     fxdetail::Register(this);
+    RenderList<TrailEffect>::Add(this);
 }
 
 TrailEffect::~TrailEffect() {
     fxdetail::Unregister(this);
+    RenderList<TrailEffect>::Remove(this);
 }
 
 float TrailEffect::WidthAt(float ageFraction) const {

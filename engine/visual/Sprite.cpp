@@ -69,6 +69,20 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> tex, std::s
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::Deferred(std::string name, std::function<void(Sprite&)> load) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->load_ = std::move(load);
+    return s;
+}
+
+void Sprite::RunLoad() const {
+    // Taken out first: the loader may read this sprite.
+    std::function<void(Sprite&)> load = std::move(load_);
+    load_ = nullptr;
+    load(const_cast<Sprite&>(*this));
+}
+
 std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
     Library& lib = Lib();
     if (auto it = lib.sprites.find(name); it != lib.sprites.end()) return it->second;

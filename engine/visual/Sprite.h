@@ -2,6 +2,7 @@
 // library (PNG files under assets/sprites/, or generated shapes with a glyph where no art exists).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,12 +26,33 @@ class Sprite {
     std::string glyph;
     Color glyphColor = Color::white();
 
-    bool missing() const { return !texture; }
-    float width() const { return rect.width; }
-    float height() const { return rect.height; }
+    // A deferred sprite makes its picture here, the first time any of these is asked.
+    bool missing() const {
+        Resolve();
+        return !texture;
+    }
+    float width() const {
+        Resolve();
+        return rect.width;
+    }
+    float height() const {
+        Resolve();
+        return rect.height;
+    }
+    void Resolve() const {
+        if (load_) RunLoad();
+    }
 
     // A sprite covering a whole texture.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> tex, std::string name = {});
+    // A sprite whose texture, rect and pivot `load` sets on first use: pictures that a run may never
+    // show (portraits, icons of the art) cost nothing until then. A load that sets no texture leaves
+    // a missing sprite.
+    static std::shared_ptr<Sprite> Deferred(std::string name, std::function<void(Sprite&)> load);
+
+  private:
+    void RunLoad() const;
+    mutable std::function<void(Sprite&)> load_;
 };
 
 enum class SpriteShape { RoundedRect, Circle, Diamond, Square };

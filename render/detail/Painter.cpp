@@ -1,6 +1,8 @@
-// Painter: SDL_RenderGeometry for every filled and textured shape, so rotation and tint are free.
+// Painter: rectangles through the renderer's fill and copy, other shapes through SDL_RenderGeometry
+// (rotation and tint for free); cached layers as render targets.
 #include "render/detail/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -22,6 +24,7 @@ Painter::Painter(SDL_Renderer* renderer, int width, int height)
 
 Painter::~Painter() {
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, l] : layers_) SDL_DestroyTexture(l.texture);
 }
 
 void Painter::Clear(Color c) {
@@ -43,9 +46,68 @@ void Painter::SetClip(const engine::Rect* clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
+namespace {
+
+constexpr float kAxisTolerance = 0.01f;
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= kAxisTolerance;
+}
+
+}  // namespace
+
+bool Painter::FillAxisRect(const std::vector<Vec2>& pts, SDL_Color c) {
+    if (pts.size() != 4) return false;
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (Vec2 p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    int corners = 0;
+    for (Vec2 p : pts) {
+        bool onX = Near(p.x, x0) || Near(p.x, x1), onY = Near(p.y, y0) || Near(p.y, y1);
+        if (!onX || !onY) return false;
+        corners |= 1 << ((Near(p.x, x0) ? 0 : 1) + (Near(p.y, y0) ? 0 : 2));
+    }
+    if (corners != 0xF) return false;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect r{x0, FlipY(y1), x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(renderer_, &r);
+    return true;
+}
+
+bool Painter::CopyAxisRect(SDL_Texture* t, int tw, int th, const Vec2 q[4], engine::Rect uv, SDL_Color c) {
+    // Corners lower-left, upper-left, upper-right, lower-right: a rectangle when the sides are
+    // vertical and horizontal; mirrored when left and right (or top and bottom) swapped.
+    if (!Near(q[0].x, q[1].x) || !Near(q[2].x, q[3].x) || !Near(q[1].y, q[2].y) || !Near(q[0].y, q[3].y))
+        return false;
+    float x0 = std::min(q[0].x, q[3].x), x1 = std::max(q[0].x, q[3].x);
+    float y0 = std::min(q[0].y, q[1].y), y1 = std::max(q[0].y, q[1].y);
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return true;
+    int flip = (q[0].x > q[3].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[1].y ? SDL_FLIP_VERTICAL : 0);
+    SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(uv.y * static_cast<float>(th))),
+                 static_cast<int>(std::lround(uv.width * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(uv.height * static_cast<float>(th)))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    SDL_FRect dst{x0, FlipY(y1), x1 - x0, y1 - y0};
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    if (flip)
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else
+        SDL_RenderCopyF(renderer_, t, &src, &dst);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    return true;
+}
+
 void Painter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
     if (pts.size() < 3 || c.a <= 0) return;
     SDL_Color col = ToSdl(c);
+    if (FillAxisRect(pts, col)) return;
     std::vector<SDL_Vertex> v;
     v.reserve(pts.size());
     for (Vec2 p : pts) v.push_back({{p.x, FlipY(p.y)}, col, {0, 0}});
@@ -116,6 +178,7 @@ void Painter::DrawTexture(const std::shared_ptr<engine::Texture>& tex, const Vec
     SDL_Texture* t = TextureFor(tex);
     if (!t || tint.a <= 0) return;
     SDL_Color col = ToSdl(tint);
+    if (CopyAxisRect(t, tex->width(), tex->height(), corners, uv, col)) return;
     float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
     SDL_Vertex v[4] = {
         {{corners[0].x, FlipY(corners[0].y)}, col, {u0, v1}},
@@ -125,6 +188,41 @@ void Painter::DrawTexture(const std::shared_ptr<engine::Texture>& tex, const Vec
     };
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     if (rasterise_) SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+}
+
+bool Painter::BeginLayer(const void* id, uint64_t contentKey) {
+    Layer& l = layers_[id];
+    if (l.texture && l.key == contentKey && l.w == width_ && l.h == height_) return false;
+    if (!l.texture || l.w != width_ || l.h != height_) {
+        if (l.texture) SDL_DestroyTexture(l.texture);
+        l.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        l.w = width_;
+        l.h = height_;
+        if (!l.texture) {
+            engine::Debug::LogError("render: cannot create a {}x{} layer: {}", width_, height_,
+                                    SDL_GetError());
+            layers_.erase(id);
+            return false;
+        }
+        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+    }
+    l.key = contentKey;
+    SDL_SetRenderTarget(renderer_, l.texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void Painter::EndLayer() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void Painter::DrawLayer(const void* id) {
+    auto it = layers_.find(id);
+    if (it == layers_.end() || !it->second.texture) return;
+    SDL_RenderCopy(renderer_, it->second.texture, nullptr, nullptr);
 }
 
 void Painter::DrawSdlTexture(SDL_Texture* tex, Vec2 lowerLeft, int w, int h, Color tint) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,6 +53,14 @@ class Painter {
     // Drops copies of textures that no longer exist.
     void CollectGarbage();
 
+    // Cached layers: a picture the size of the painter, drawn once and then copied each frame while
+    // its content key stays the same. BeginLayer returns false when the layer under `id` already
+    // holds `contentKey` (nothing to draw); otherwise drawing goes into the cleared layer until
+    // EndLayer. DrawLayer copies it onto the frame.
+    bool BeginLayer(const void* id, uint64_t contentKey);
+    void EndLayer();
+    void DrawLayer(const void* id);
+
   private:
     float FlipY(float y) const { return static_cast<float>(height_) - y; }
     struct CachedTexture {
@@ -59,10 +68,21 @@ class Painter {
         uint64_t version = 0;
         SDL_Texture* texture = nullptr;
     };
+    // Axis-aligned fast paths: the software renderer fills and copies rectangles far faster than it
+    // rasterises triangles.
+    bool FillAxisRect(const std::vector<engine::Vec2>& pts, SDL_Color c);
+    bool CopyAxisRect(SDL_Texture* t, int tw, int th, const engine::Vec2 corners[4], engine::Rect uv,
+                      SDL_Color c);
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        uint64_t key = 0;
+        int w = 0, h = 0;
+    };
     SDL_Renderer* renderer_;
     int width_, height_;
     bool rasterise_ = true;
     std::map<const engine::Texture*, CachedTexture> textures_;
+    std::map<const void*, Layer> layers_;
 };
 
 SDL_Color ToSdl(engine::Color c);

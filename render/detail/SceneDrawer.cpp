@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleEffect.h"
@@ -16,7 +19,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/Flipbook.h"
 #include "engine/visual/Lightmaps.h"
+#include "engine/visual/RenderList.h"
 #include "engine/visual/RenderTexture.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "engine/visual/Sprite.h"
@@ -186,26 +191,93 @@ void DrawShape(Painter& p, TextRenderer& text, const Camera& cam, const engine::
     }
 }
 
+// The sprite a renderer shows now: its flipbook's frame for the animator's clip, else `sprite`.
+const engine::Sprite* ShownSprite(const engine::SpriteRenderer& s, float& alpha, float& lift) {
+    alpha = 1;
+    lift = 0;
+    if (s.flipbook) {
+        const engine::Animator* anim = s.animator.get();
+        const engine::FlipbookFrame* f = anim
+                                             ? s.flipbook->FrameAt(anim->currentClipName(), anim->stateTime())
+                                             : s.flipbook->FrameAt({}, 0);
+        if (f) {
+            const engine::GameObject* side = s.sideFrom.get();
+            int layer = side ? side->layer : s.gameObject()->layer;
+            bool enemy = layer == engine::layers::kEnemy || layer == engine::layers::kEnemyCasle;
+            alpha = f->alpha;
+            lift = f->lift;
+            const std::shared_ptr<engine::Sprite>& sp = f->look[enemy ? 1 : 0].Get();
+            if (sp && !sp->missing()) return sp.get();
+        }
+    }
+    return s.sprite && !s.sprite->missing() ? s.sprite.get() : nullptr;
+}
+
+// Whether the sprite is drawn mirrored: a turning sprite faces where its object's forward points on
+// screen (kept while the forward runs along the view), others keep flipX.
+bool Mirrored(const engine::SpriteRenderer& s, const Camera& cam) {
+    if (!s.turnWithForward) return s.flipX;
+    Vec3 fwd = s.transform()->forward();
+    float side = Vec3::Dot(fwd, cam.transform()->right());
+    if (side > 0.2f) {
+        s.facingLeft = false;
+        s.facingKnown = true;
+    } else if (side < -0.2f) {
+        s.facingLeft = true;
+        s.facingKnown = true;
+    }
+    return s.facingKnown ? s.facingLeft : s.flipX;
+}
+
 void DrawSprite(Painter& p, TextRenderer& text, const Camera& cam, const engine::SpriteRenderer& s) {
-    if (!s.sprite || s.sprite->missing()) return;
+    float alpha = 1, lift = 0;
+    const engine::Sprite* shown = ShownSprite(s, alpha, lift);
+    if (!shown) return;
+    const engine::Sprite& sp = *shown;
     const engine::Transform& t = *s.transform();
     Vec3 scale = t.lossyScale();
     Vec2 size{s.size.x * scale.x, s.size.y * scale.y};
-    Vec3 centre = cam.WorldToScreenPoint(t.position() + Vec3{0, s.heightAboveGround + size.y * 0.5f, 0});
+    float centreLift = s.heightAboveGround + lift + size.y * 0.5f;
+    if (s.unitsPerPixel > 0) {
+        size = {sp.rect.width * s.unitsPerPixel * scale.x, sp.rect.height * s.unitsPerPixel * scale.y};
+        centreLift = s.heightAboveGround + lift + s.groundPixels * s.unitsPerPixel * scale.y;
+    }
+    Vec3 centre = cam.WorldToScreenPoint(t.position() + Vec3{0, centreLift, 0});
     if (centre.z < cam.nearClipPlane) return;
     float ppu = 1.0f / std::max(1e-6f, cam.WorldUnitsPerPixel(centre.z));
     float w = size.x * ppu * 0.5f, h = size.y * ppu * 0.5f;
     Vec2 c = Xy(centre);
     Vec2 corners[4] = {{c.x - w, c.y - h}, {c.x - w, c.y + h}, {c.x + w, c.y + h}, {c.x + w, c.y - h}};
-    if (s.flipX) {
+    if (s.alignWithForward) {
+        // The forward's direction on screen turns the picture (art points right).
+        Vec3 ahead = cam.WorldToScreenPoint(t.position() + t.forward());
+        Vec2 d = Xy(ahead) - c;
+        float len = d.Length();
+        if (len > 1e-3f) {
+            Vec2 ax = d * (1.0f / len), ay{-ax.y, ax.x};
+            corners[0] = c - ax * w - ay * h;
+            corners[1] = c - ax * w + ay * h;
+            corners[2] = c + ax * w + ay * h;
+            corners[3] = c + ax * w - ay * h;
+        }
+    } else if (Mirrored(s, cam)) {
         std::swap(corners[0], corners[3]);
         std::swap(corners[1], corners[2]);
     }
-    const engine::Sprite& sp = *s.sprite;
     float tw = static_cast<float>(sp.texture->width()), th = static_cast<float>(sp.texture->height());
     engine::Rect uv{sp.rect.x / tw, sp.rect.y / th, sp.rect.width / tw, sp.rect.height / th};
-    p.DrawTexture(sp.texture, corners, uv, s.color * Lit(s));
+    Color tint = s.color * Lit(s);
+    tint.a *= alpha;
+    p.DrawTexture(sp.texture, corners, uv, tint);
     if (!sp.glyph.empty()) text.DrawCentred(p, sp.glyph, c, static_cast<int>(h * 1.1f), sp.glyphColor);
+}
+
+// The oval shadow of a sprite on the ground under it.
+void DrawSpriteShadow(Painter& p, const Camera& cam, const engine::SpriteRenderer& s) {
+    const engine::Transform& t = *s.transform();
+    float w = s.shadowWidth * t.lossyScale().x;
+    Vec3 pos = t.position();
+    DrawGround(p, cam, t, {pos.x, 0.01f, pos.z}, {w, 0, w * 0.55f}, true, {0, 0, 0, 0.32f});
 }
 
 // A ribbon through world points; width (world units) and colour per point.
@@ -229,11 +301,24 @@ void DrawRibbon(Painter& p, const Camera& cam, const std::vector<Vec3>& pts, con
 
 void DrawEffect(Painter& p, const Camera& cam, const engine::Component* fx) {
     if (auto* ps = dynamic_cast<const engine::ParticleEffect*>(fx)) {
+        const engine::Sprite* sp = ps->sprite && !ps->sprite->missing() ? ps->sprite.get() : nullptr;
         for (const engine::Particle& pt : ps->particles()) {
             Vec3 s = cam.WorldToScreenPoint(pt.position);
             if (s.z < cam.nearClipPlane || pt.color.a <= 0) continue;
             float r = pt.size * 0.5f / std::max(1e-6f, cam.WorldUnitsPerPixel(s.z));
             if (r < 0.5f) continue;
+            if (sp) {
+                Vec2 c = Xy(s);
+                float k = r / std::max(1.0f, std::max(sp->rect.width, sp->rect.height) * 0.5f);
+                float w = sp->rect.width * k, h = sp->rect.height * k;
+                Vec2 q[4] = {{c.x - w, c.y - h}, {c.x - w, c.y + h}, {c.x + w, c.y + h}, {c.x + w, c.y - h}};
+                float tw = static_cast<float>(sp->texture->width()),
+                      th = static_cast<float>(sp->texture->height());
+                p.DrawTexture(sp->texture, q,
+                              {sp->rect.x / tw, sp->rect.y / th, sp->rect.width / tw, sp->rect.height / th},
+                              pt.color);
+                continue;
+            }
             p.FillEllipse(Xy(s), {r, r}, pt.color, r > 6 ? 16 : 8);
         }
     } else if (auto* tr = dynamic_cast<const engine::TrailEffect*>(fx)) {
@@ -263,45 +348,128 @@ void DrawEffect(Painter& p, const Camera& cam, const engine::Component* fx) {
 
 }  // namespace
 
-void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam) {
+namespace {
+
+template <class T>
+bool Listed(const T* c, const Camera& cam) {
+    const engine::GameObject* g = c->gameObject();
+    return g && g->IsAlive() && Visible(c, cam);
+}
+
+// Mixes the values that decide the ground layer's picture into one key.
+struct KeyMix {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class V>
+    void Of(const V& v) {
+        Add(&v, sizeof(v));
+    }
+};
+
+uint64_t GroundKey(const Camera& cam, const std::vector<const engine::ShapeRenderer*>& ground, int w, int h) {
+    KeyMix k;
+    k.Of(w);
+    k.Of(h);
+    k.Of(cam.pixelRect());
+    k.Of(cam.transform()->position());
+    k.Of(cam.transform()->rotation());
+    k.Of(cam.fieldOfView);
+    k.Of(cam.orthographic);
+    k.Of(cam.orthographicSize);
+    k.Of(cam.clearFlags);
+    k.Of(cam.backgroundColor);
+    for (const engine::ShapeRenderer* s : ground) {
+        k.Of(s);
+        k.Of(s->kind);
+        k.Of(s->color);
+        k.Of(s->size);
+        k.Of(s->sortingOrder);
+        k.Of(s->transform()->position());
+        k.Of(s->transform()->rotation());
+        k.Of(s->transform()->lossyScale());
+    }
+    return k.h;
+}
+
+}  // namespace
+
+void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam, bool cacheGround) {
     engine::Rect view = cam.pixelRect();
-    p.SetClip(&view);
-    if (cam.clearFlags == engine::CameraClearFlags::SolidColor)
-        p.FillRect(view, cam.backgroundColor.WithAlpha(1));
 
     std::vector<WorldItem> items;
-    for (engine::ShapeRenderer* s : engine::FindObjectsOfType<engine::ShapeRenderer>()) {
-        if (!s->visible || !Visible(s, cam)) continue;
+    std::vector<std::pair<float, const engine::ShapeRenderer*>> flatGround;
+    for (const engine::ShapeRenderer* s : engine::RenderList<engine::ShapeRenderer>::All()) {
+        if (!s->visible || !Listed(s, cam)) continue;
         float depth = cam.WorldToCameraPoint(s->transform()->position()).z;
         bool flat = s->kind == engine::ShapeKind::Quad || s->kind == engine::ShapeKind::Disc;
+        if (flat && s->heightAboveGround <= 0 && s->glyph.empty()) {
+            if (depth >= cam.nearClipPlane && depth <= cam.farClipPlane) flatGround.emplace_back(depth, s);
+            continue;
+        }
         items.push_back(
             {flat && s->heightAboveGround <= 0 ? 0 : 2, depth, s->sortingOrder, s, nullptr, nullptr});
         if (s->shadow && s->heightAboveGround > 0)
             items.push_back({1, depth, s->sortingOrder, s, nullptr, nullptr});
     }
-    for (engine::SpriteRenderer* s : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
-        if (!s->visible || !Visible(s, cam)) continue;
-        items.push_back(
-            {2, cam.WorldToCameraPoint(s->transform()->position()).z, s->sortingOrder, nullptr, s, nullptr});
+    for (const engine::SpriteRenderer* s : engine::RenderList<engine::SpriteRenderer>::All()) {
+        if (!s->visible || !Listed(s, cam)) continue;
+        float depth = cam.WorldToCameraPoint(s->transform()->position()).z;
+        items.push_back({2, depth, s->sortingOrder, nullptr, s, nullptr});
+        if (s->shadowWidth > 0) items.push_back({1, depth, s->sortingOrder, nullptr, s, nullptr});
     }
     auto addEffect = [&](const engine::Component* fx) {
-        if (!Visible(fx, cam)) return;
+        if (!Listed(fx, cam)) return;
         items.push_back({2, cam.WorldToCameraPoint(fx->transform()->position()).z, 0, nullptr, nullptr, fx});
     };
-    for (auto* fx : engine::FindObjectsOfType<engine::ParticleEffect>()) addEffect(fx);
-    for (auto* fx : engine::FindObjectsOfType<engine::TrailEffect>()) addEffect(fx);
-    for (auto* fx : engine::FindObjectsOfType<engine::LineRenderer>()) addEffect(fx);
+    for (auto* fx : engine::RenderList<engine::ParticleEffect>::All()) addEffect(fx);
+    for (auto* fx : engine::RenderList<engine::TrailEffect>::All()) addEffect(fx);
+    for (auto* fx : engine::RenderList<engine::LineRenderer>::All()) addEffect(fx);
+
+    // The background and the flat ground (board cells) change rarely: drawn into a layer once and
+    // copied while the camera and the cells stay as they were.
+    std::stable_sort(flatGround.begin(), flatGround.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return a.second->sortingOrder < b.second->sortingOrder;
+    });
+    std::vector<const engine::ShapeRenderer*> ground;
+    ground.reserve(flatGround.size());
+    for (const auto& f : flatGround) ground.push_back(f.second);
+    auto drawGround = [&] {
+        p.SetClip(&view);
+        if (cam.clearFlags == engine::CameraClearFlags::SolidColor)
+            p.FillRect(view, cam.backgroundColor.WithAlpha(1));
+        for (const engine::ShapeRenderer* s : ground) DrawShape(p, text, cam, *s, 0);
+    };
+    if (cacheGround) {
+        if (p.BeginLayer(&cam, GroundKey(cam, ground, p.width(), p.height()))) {
+            drawGround();
+            p.EndLayer();
+        }
+        p.SetClip(&view);
+        p.DrawLayer(&cam);
+    } else {
+        drawGround();
+    }
+
     // Far to near within each group; ground, then shadows, then bodies.
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.group != b.group) return a.group < b.group;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
+    p.SetClip(&view);
     for (const WorldItem& it : items) {
         // Lines and trails span space: their object's own depth does not decide whether they show.
         if (!it.effect && (it.depth < cam.nearClipPlane || it.depth > cam.farClipPlane)) continue;
         if (it.shape) DrawShape(p, text, cam, *it.shape, it.group);
-        if (it.sprite) DrawSprite(p, text, cam, *it.sprite);
+        if (it.sprite)
+            it.group == 1 ? DrawSpriteShadow(p, cam, *it.sprite) : DrawSprite(p, text, cam, *it.sprite);
         if (it.effect) DrawEffect(p, cam, it.effect);
     }
     p.SetClip(nullptr);
@@ -414,8 +582,8 @@ void DrawText(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, co
 
 }  // namespace
 
-void DrawUi(Painter& p, TextRenderer& text) {
-    for (const engine::UiDrawItem& item : engine::Canvas::CollectDrawList()) {
+void DrawUi(Painter& p, TextRenderer& text, const std::vector<engine::UiDrawItem>& list) {
+    for (const engine::UiDrawItem& item : list) {
         p.SetClip(item.clipped ? &item.clip : nullptr);
         if (auto* t = dynamic_cast<const engine::Text*>(item.graphic)) {
             DrawText(p, text, item, *t);
@@ -442,7 +610,7 @@ void DrawIntoTexture(TextRenderer& text, const Camera& cam, bool rasterise) {
             Painter painter(r, rt.width(), rt.height());
             painter.SetRasterise(rasterise);
             painter.Clear(engine::Color::clear());
-            DrawWorld(painter, text, cam);
+            DrawWorld(painter, text, cam, false);
             SDL_RenderPresent(r);
         }
         auto& px = rt.mutablePixels();
@@ -457,16 +625,27 @@ void DrawIntoTexture(TextRenderer& text, const Camera& cam, bool rasterise) {
 }
 }  // namespace
 
+void DrawUi(Painter& p, TextRenderer& text) {
+    DrawUi(p, text, engine::Canvas::CollectDrawList());
+}
+
 void DrawFrame(Painter& p, TextRenderer& text) {
     p.Clear(engine::Color::black());
+    std::vector<engine::UiDrawItem> ui = engine::Canvas::CollectDrawList();
+    // A texture camera draws only when the frame shows its texture (portraits in a panel).
+    std::set<const engine::Texture*> shown;
+    for (const engine::UiDrawItem& item : ui) {
+        if (auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic); raw && raw->texture)
+            shown.insert(raw->texture.get());
+    }
     std::vector<Camera*> cams = Camera::allCameras();
     for (Camera* c : cams) {
-        if (c->targetTexture) DrawIntoTexture(text, *c, p.rasterise());
+        if (c->targetTexture && shown.count(c->targetTexture.get())) DrawIntoTexture(text, *c, p.rasterise());
     }
     for (Camera* c : cams) {
-        if (!c->targetTexture) DrawWorld(p, text, *c);
+        if (!c->targetTexture) DrawWorld(p, text, *c, true);
     }
-    DrawUi(p, text);
+    DrawUi(p, text, ui);
     text.EndFrame();
     p.CollectGarbage();
 }
