@@ -30,6 +30,7 @@
 #include "engine/services/RemoteServices.h"
 #include "engine/services/Services.h"
 #include "engine/store/DataDirLock.h"
+#include "engine/visual/Art.h"
 #ifdef LEGION_HAVE_RENDER
 #include "render/Frontend.h"
 #endif
@@ -49,6 +50,7 @@ struct Options {
     std::string signInName;  // headless: take the sign-in road with this account
     std::string assets;
     std::string mode = "single";
+    std::string art;
 };
 
 // The backend the game talks to: --server URL, or the embedded one on loopback. A backend that cannot
@@ -285,6 +287,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "Seed of the shared random generator")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", opt.dataDir, "Where the save and the log are kept");
     app.add_option("--assets", opt.assets, "The assets dir (default: $LEGION_ASSETS, else the built-in one)");
+    app.add_option("--art", opt.art,
+                   "The art package's dir (default: $LEGION_ART, else /usr/share/games/wesnoth/1.16)");
     app.add_option("--screenshot", opt.screenshot,
                    "Write a PNG of the last frame (drawn offscreen) after the run");
     app.add_option("--server", opt.server,
@@ -306,6 +310,7 @@ int main(int argc, char** argv) {
     }
     if (opt.seed >= 0) engine::Random::InitState(static_cast<uint32_t>(opt.seed));
     if (!opt.assets.empty()) engine::Assets::SetDir(opt.assets);
+    if (!opt.art.empty()) engine::Art::SetRoot(opt.art);
     if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
     if (!PrepareDataDir(opt.dataDir)) return 1;
     engine::store::DataDirLock lock;
@@ -317,6 +322,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<EmbeddedServer> embedded;
     if (!SetUpBackend(opt, embedded)) return 2;
+    engine::Art::ReportOnce();
     if (!opt.headless) {
 #ifdef LEGION_HAVE_RENDER
         if (HaveDisplay()) {

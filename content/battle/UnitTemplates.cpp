@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/battle/FigureTable.h"
 #include "content/battle/ShotTemplates.h"
 #include "content/battle/SkillTemplates.h"
 #include "engine/anim/Animator.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Layers.h"
 #include "engine/json/Json.h"
 #include "engine/physics/Collider.h"
+#include "engine/visual/Art.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "game/battle/AnimationContol.h"
 #include "game/battle/AnimationControlArrowShooter.h"
@@ -160,8 +162,9 @@ const engine::Prefab* Template(const std::string& name) {
 }
 
 // The attack side of a body: its animator, its driver (the siege driver on siege engines), the
-// launcher of a ranged kind and the effects of death, stun, freeze and revival.
-void AddAttack(GameObject& root, const UnitTemplateDef& def, GameObject& model, Vec3 size) {
+// launcher of a ranged kind and the effects of death, stun, freeze and revival. `drawnArm`: the
+// siege arm gets a drawn box (the figure of the art is the engine itself).
+void AddAttack(GameObject& root, const UnitTemplateDef& def, GameObject& model, Vec3 size, bool drawnArm) {
     auto controller = def.anim.empty() ? nullptr : engine::AnimatorController::FromAssets(def.anim);
     if (controller) root.AddComponent<engine::Animator>()->SetController(controller);
 
@@ -182,6 +185,7 @@ void AddAttack(GameObject& root, const UnitTemplateDef& def, GameObject& model, 
             armShape->size = Vec3{0.15f, 0.15f, size.z * 1.2f};
             armShape->color = engine::Color{0.45f, 0.33f, 0.2f, 1};
             armShape->shadow = false;
+            armShape->visible = drawnArm;
             siege->shootArm = arm;
         }
         drv = siege;
@@ -369,16 +373,25 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     }
     info->unitPosTemplate = places;
 
+    // The figure of the art when the package is there, else a shape in the tribe's colour.
     GameObject* model = GameObject::Create("Model", root.transform());
-    auto* shape = model->AddComponent<engine::ShapeRenderer>();
-    shape->kind = Shapes().find(def.visual.shape)->second;
-    std::vector<float> c = table.TribeColor(def.visual.tribe);
-    shape->color = engine::Color{c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f};
-    shape->size = size;
-    shape->glyph = def.visual.glyph;
-    shape->heightAboveGround = def.visual.flyHeight;
-
-    AddAttack(root, def, *model, size);
+    const FigureDef* figure = engine::Art::Available() ? Figures::Table().Find(def.key) : nullptr;
+    AddAttack(root, def, *model, size, !figure);
+    auto* anim = root.GetComponent<engine::Animator>();
+    auto* driver = root.GetComponent<AnimationContol>();
+    if (!figure || !Figures::Attach(*model, root, *figure, anim ? anim->runtimeAnimatorController() : nullptr,
+                                    driver ? driver->attackAnimNameList : std::vector<std::string>{},
+                                    def.visual.flyHeight)) {
+        auto* shape = model->AddComponent<engine::ShapeRenderer>();
+        shape->kind = Shapes().find(def.visual.shape)->second;
+        std::vector<float> c = table.TribeColor(def.visual.tribe);
+        shape->color = engine::Color{c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f};
+        shape->size = size;
+        shape->glyph = def.visual.glyph;
+        shape->heightAboveGround = def.visual.flyHeight;
+    } else {
+        info->heroImg = Figures::Portrait(*figure);
+    }
     // The skill's editor values last: its points and effect objects are children of the finished body.
     SkillTemplates::Configure(root, *skill, def.skill, def.key);
 }

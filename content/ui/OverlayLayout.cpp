@@ -93,7 +93,7 @@ bool OverlayColors::Load(OverlayColors& out, const std::string& path) {
 void RegisterOverlayTemplates(const OverlayColors& colors) {
     engine::Prefabs::Register("OverlayHP", [colors](GameObject& root) {
         UiBuilder b = UiBuilder::Of(&root);
-        b.Pivot({0.5f, 0}).Size({90, 12}).Group(1, false, false);
+        b.Pivot({0.5f, 0}).Size({72, 10}).Group(1, false, false);
         // The shield bar lies under the hit-point bar and shows past its end.
         b.Child("SH", [&](UiBuilder& s) { Bar(s, colors.barShield, colors.barEmpty, 0); });
         b.Child("Hp", [&](UiBuilder& s) { Bar(s, colors.barPlayer, Color{0, 0, 0, 0}, 1); });

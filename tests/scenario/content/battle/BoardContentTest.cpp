@@ -7,8 +7,10 @@
 #include "content/battle/FullBoard.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Random.h"
+#include "engine/visual/Art.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "fixtures/EngineFixture.h"
 #include "game/battle/GridIndexer.h"
@@ -97,9 +99,18 @@ TEST_F(ShippedBoardTest, TemplatesCarryTheirComponentsAndStayInactive) {
         EXPECT_EQ(t->GetComponent<HeroAbillity>()->state.size(), 8u);
         EXPECT_NE(t->GetComponent<HeroStateControl>(), nullptr);
         EXPECT_NE(t->GetComponent<HeroMoveControl>(), nullptr);
-        auto* shape = t->GetComponentInChildren<engine::ShapeRenderer>(true);
-        ASSERT_NE(shape, nullptr) << key;
-        EXPECT_FALSE(shape->glyph.empty()) << key;
+        // With the art a figure that plays the body's animator; without it a lettered shape.
+        if (engine::Art::Available()) {
+            auto* figure = t->GetComponentInChildren<engine::SpriteRenderer>(true);
+            ASSERT_NE(figure, nullptr) << key;
+            EXPECT_NE(figure->flipbook, nullptr) << key;
+            EXPECT_EQ(figure->animator.get(), t->GetComponent<engine::Animator>()) << key;
+            EXPECT_NE(info->heroImg, nullptr) << key;
+        } else {
+            auto* shape = t->GetComponentInChildren<engine::ShapeRenderer>(true);
+            ASSERT_NE(shape, nullptr) << key;
+            EXPECT_FALSE(shape->glyph.empty()) << key;
+        }
     }
 }
 

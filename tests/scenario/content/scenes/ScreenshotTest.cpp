@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/visual/Art.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "game/flow/CastleHPUpdater.h"
 #include "render/Frontend.h"
@@ -48,20 +49,38 @@ class ScreenshotTest : public playtest::PlayFixture {
         EXPECT_TRUE(Near(frame.At(static_cast<int>(r.x + 4), static_cast<int>(r.y + r.height / 2)), want))
             << what;
     }
+    // Where a body's figure (or, without the art, its shape) shows on screen: the middle of the picture.
+    static engine::Vec3 DrawnAt(const engine::Component& model) {
+        const engine::Transform& t = *model.transform();
+        float lift = 0;
+        if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(&model))
+            lift = s->heightAboveGround + s->groundPixels * s->unitsPerPixel * t.lossyScale().y;
+        return engine::Camera::main()->WorldToScreenPoint(t.position() + engine::Vec3{0, lift, 0});
+    }
+    // The models of a side's bodies: their figures with the art, else their shapes.
+    static std::vector<engine::Component*> Models(GameObject* side) {
+        std::vector<engine::Component*> out;
+        if (engine::Art::Available()) {
+            for (auto* s : side->GetComponentsInChildren<engine::SpriteRenderer>())
+                if (s->flipbook) out.push_back(s);
+        } else {
+            for (auto* s : side->GetComponentsInChildren<engine::ShapeRenderer>()) out.push_back(s);
+        }
+        return out;
+    }
     // The player's squads drawn: at the screen point of some body the pixel changes when the bodies
     // are not drawn.
     void ExpectUnitDrawn() {
         GameObject* side = LegionManager::instance->playerHeros.get();
         ASSERT_NE(side, nullptr);
-        std::vector<engine::ShapeRenderer*> shapes = side->GetComponentsInChildren<engine::ShapeRenderer>();
-        ASSERT_FALSE(shapes.empty()) << "the placed squads have bodies";
+        std::vector<engine::Component*> models = Models(side);
+        ASSERT_FALSE(models.empty()) << "the placed squads have bodies";
         std::vector<engine::Vec3> points;
-        for (engine::ShapeRenderer* s : shapes)
-            points.push_back(engine::Camera::main()->WorldToScreenPoint(s->transform()->position()));
+        for (engine::Component* m : models) points.push_back(DrawnAt(*m));
         render::FrameImage shown = render::RenderOffscreen();
-        for (engine::ShapeRenderer* s : shapes) s->SetEnabled(false);
+        for (engine::Component* m : models) m->SetEnabled(false);
         render::FrameImage hidden = render::RenderOffscreen();
-        for (engine::ShapeRenderer* s : shapes) s->SetEnabled(true);
+        for (engine::Component* m : models) m->SetEnabled(true);
         int drawn = 0;
         for (engine::Vec3 p : points) {
             int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
