@@ -1,6 +1,7 @@
 // ShotTemplates: reading the projectile table and building the projectile and effect templates.
 #include "content/battle/ShotTemplates.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/TrailEffect.h"
 #include "engine/json/Json.h"
+#include "engine/visual/Art.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "game/battle/HeroShootObj.h"
 
@@ -79,6 +81,7 @@ void BuildParticles(GameObject& root, const EffectDef& e) {
     fx->endColor = ToColor(e.color).WithAlpha(0);
     // One-shot effects remove themselves; looping ones are hidden and shown by their owner.
     fx->stopAction = e.loop ? engine::ParticleStopAction::None : engine::ParticleStopAction::Destroy;
+    if (!e.image.empty() && engine::Art::Available()) fx->sprite = engine::Art::Get(e.image);
 }
 
 const engine::Prefab* Effect(const std::string& name) {
@@ -110,11 +113,23 @@ void BuildProjectile(GameObject& root, const ProjectileDef& p) {
 
     if (shot->type == Kind::Projectile) {
         GameObject* body = GameObject::Create("Body", root.transform());
-        auto* shape = body->AddComponent<engine::ShapeRenderer>();
-        shape->kind = Shapes().find(p.shape)->second;
-        shape->size = ToVec3(p.size);
-        shape->color = color;
-        shape->shadow = false;
+        Vec3 size = ToVec3(p.size);
+        if (!p.image.empty() && engine::Art::Available() && engine::Art::Has(p.image)) {
+            // The art's missiles fill about half their square canvas.
+            float side = std::max({size.x, size.y, size.z}) * 2.2f;
+            auto* sprite = body->AddComponent<engine::SpriteRenderer>();
+            sprite->sprite = engine::Art::Get(p.image);
+            sprite->size = {side, side};
+            sprite->heightAboveGround = -side * 0.5f;  // centred on the missile's path
+            sprite->alignWithForward = true;
+            sprite->artAngle = p.imageAngle;
+        } else {
+            auto* shape = body->AddComponent<engine::ShapeRenderer>();
+            shape->kind = Shapes().find(p.shape)->second;
+            shape->size = size;
+            shape->color = color;
+            shape->shadow = false;
+        }
     }
     if (!p.trail.empty()) {
         GameObject* trailObj = GameObject::Create("Trail", root.transform());

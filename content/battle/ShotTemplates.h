@@ -23,6 +23,7 @@ struct EffectDef {
     float rate = 0;          // particles per second while emitting
     float gravity = 0;
     float radius = 0.2f;  // particles start within this distance
+    std::string image;    // each particle drawn as this art image ("" or without the art: a blob)
     template <class V>
     void Visit(V& v) {
         v("name", name);
@@ -36,6 +37,7 @@ struct EffectDef {
         v("rate", rate);
         v("gravity", gravity);
         v("radius", radius);
+        v("image", image);
     }
 };
 
@@ -63,6 +65,10 @@ struct ProjectileDef {
     float lineWidth = 0.25f;
     std::string shootSound;  // clip names of the clip library
     std::string hitSound;
+    // A missile drawn as this art image, turned along its flight; imageAngle is where the art
+    // points (degrees, 0 right, 90 up). "" or without the art: the shape.
+    std::string image;
+    float imageAngle = 90;
     template <class V>
     void Visit(V& v) {
         v("name", name);
@@ -87,6 +93,8 @@ struct ProjectileDef {
         v("lineWidth", lineWidth);
         v("shootSound", shootSound);
         v("hitSound", hitSound);
+        v("image", image);
+        v("imageAngle", imageAngle);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "content/battle/FigureTable.h"
 #include "content/battle/ShotTemplates.h"
 #include "content/battle/SkillTemplates.h"
+#include "content/ui/IconTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/ClipLibrary.h"
@@ -394,6 +395,13 @@ void UnitTemplates::BuildTemplate(GameObject& root, const UnitTemplateDef& def, 
     }
     // The skill's editor values last: its points and effect objects are children of the finished body.
     SkillTemplates::Configure(root, *skill, def.skill, def.key);
+    // The skill's icon from the art, where the icon table names one.
+    if (engine::Art::Available() && !def.skill.empty()) {
+        const std::string& image = IconTable::Table().ImageOf("IconSkill" + def.skill);
+        if (!image.empty())
+            skill->skillIcon =
+                engine::Art::Get(image, {engine::ArtTeam::None, 128, engine::Color::white(), true});
+    }
 }
 
 }  // namespace legion

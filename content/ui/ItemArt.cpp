@@ -40,8 +40,7 @@ std::vector<std::shared_ptr<engine::Sprite>> ItemIcons(const Item& sheet) {
     for (size_t r = 0; r < sheet.dataArray.size(); ++r) {
         const ItemData& row = sheet.dataArray[r];
         const Family& f = kFamilies[static_cast<size_t>(row.group) % std::size(kFamilies)];
-        icons.push_back(
-            lobbystyle::Icon("IconItem" + std::to_string(r), f.shape, f.color, Initial(row.name)));
+        icons.push_back(lobbystyle::Icon("IconItem" + row.name, f.shape, f.color, Initial(row.name)));
     }
     return icons;
 }

@@ -3,7 +3,9 @@
 
 #include <map>
 
+#include "content/ui/IconTable.h"
 #include "engine/core/Debug.h"
+#include "engine/visual/Art.h"
 
 namespace legion {
 
@@ -34,6 +36,12 @@ std::shared_ptr<engine::Sprite> Icon(const std::string& name, engine::SpriteShap
     if (!added && !(it->second == def)) {
         engine::Debug::LogError("Icon '{}' is defined twice with different looks; the first definition stays",
                                 name);
+    }
+    // The icon table's art picture first; the drawn shape where the art lacks it.
+    if (engine::Art::Available()) {
+        const std::string& image = IconTable::Table().ImageOf(name);
+        if (!image.empty() && engine::Art::Has(image))
+            return engine::Art::Get(image, {engine::ArtTeam::None, 128, engine::Color::white(), true});
     }
     if (engine::Sprites::Has(name)) return engine::Sprites::Get(name);
     const Definition& kept = it->second;

@@ -70,8 +70,9 @@ inline constexpr int kBannerSize = 96;
 
 // ---- Icons --------------------------------------------------------------------------------------
 
-// An icon: the sprite `name` from the art when it exists, otherwise a generated shape of `color`
-// with `glyph` drawn over it. One name has one definition in the whole game.
+// An icon: the art picture the icon table names for `name` when the art is there, else the sprite
+// `name` when it exists, otherwise a generated shape of `color` with `glyph` drawn over it. One name
+// has one definition in the whole game.
 struct IconDef {
     const char* name;
     engine::SpriteShape shape;

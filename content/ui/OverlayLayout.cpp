@@ -159,7 +159,7 @@ OverlayLayer BuildOverlayLayer(engine::Transform* canvasRoot, engine::Camera* fi
             .Child("Text",
                    [](UiBuilder& t) {
                        t.Pivot({0.5f, 0.5f}).Size({240, 48}).Group(1, false, false);
-                       t.Child("Label", [](UiBuilder& l) { l.Stretch().Label("", 20); });
+                       t.Child("Label", [](UiBuilder& l) { l.Stretch().Label("", 28); });
                        t.Child("Icon", [](UiBuilder& i) { i.At({-70, 0}).Size({32, 32}).Image(); });
                    })
             .go();

@@ -39,7 +39,8 @@ uint8_t Byte(float v);
 uint64_t LookKey(const ArtLook& look) {
     uint64_t tint =
         (uint64_t{Byte(look.tint.r)} << 16) | (uint64_t{Byte(look.tint.g)} << 8) | Byte(look.tint.b);
-    return static_cast<uint64_t>(look.team) | (static_cast<uint64_t>(look.maxSize) << 2) | (tint << 32);
+    return static_cast<uint64_t>(look.team) | (static_cast<uint64_t>(look.trim) << 2) |
+           (static_cast<uint64_t>(look.maxSize) << 3) | (tint << 32);
 }
 
 // The team colours of the two sides: a clear blue and a strong red.
@@ -85,6 +86,34 @@ std::vector<uint8_t> Shrink(const std::vector<uint8_t>& px, int w, int h, int ma
             o[3] = static_cast<uint8_t>(a / n + 0.5);
         }
     }
+    return out;
+}
+
+// Cuts straight RGBA to the smallest square (within the picture) round its pixels of some cover,
+// with a pixel of margin; a picture without such pixels stays as it is.
+std::vector<uint8_t> Trim(const std::vector<uint8_t>& px, int w, int h, int& ow, int& oh) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (px[(static_cast<size_t>(y) * w + x) * 4 + 3] < 24) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    ow = w;
+    oh = h;
+    if (x1 < x0) return px;
+    int side = std::min(std::max(x1 - x0, y1 - y0) + 3, std::min(w, h));
+    int left = std::clamp((x0 + x1 + 1) / 2 - side / 2, 0, w - side);
+    int top = std::clamp((y0 + y1 + 1) / 2 - side / 2, 0, h - side);
+    std::vector<uint8_t> out(static_cast<size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y) {
+        const uint8_t* from = &px[(static_cast<size_t>(top + y) * w + left) * 4];
+        std::copy(from, from + static_cast<size_t>(side) * 4, &out[static_cast<size_t>(y) * side * 4]);
+    }
+    ow = oh = side;
     return out;
 }
 
@@ -160,6 +189,12 @@ std::shared_ptr<Sprite> Art::Get(std::string_view name, const ArtLook& look) {
     if (tex) {
         std::vector<uint8_t> px = tex->pixels();
         int w = tex->width(), h = tex->height();
+        if (look.trim) {
+            int ow = 0, oh = 0;
+            px = Trim(px, w, h, ow, oh);
+            w = ow;
+            h = oh;
+        }
         if (look.maxSize > 0 && std::max(w, h) > look.maxSize) {
             int ow = 0, oh = 0;
             px = Shrink(px, w, h, look.maxSize, ow, oh);

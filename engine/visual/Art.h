@@ -30,6 +30,8 @@ struct ArtLook {
     int maxSize = 0;
     // Multiplies the colours (after the team colouring): a kind drawn in other hues.
     Color tint = Color::white();
+    // Cut to the square round the picture's opaque pixels (icons drawn on canvases with wide margins).
+    bool trim = false;
     bool operator==(const ArtLook&) const = default;
 };
 

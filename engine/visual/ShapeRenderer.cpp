@@ -47,6 +47,7 @@ SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
       flipX(o.flipX),
       turnWithForward(o.turnWithForward),
       alignWithForward(o.alignWithForward),
+      artAngle(o.artAngle),
       flipbook(o.flipbook),
       animator(o.animator),
       sideFrom(o.sideFrom),

@@ -80,6 +80,7 @@ class SpriteRenderer : public Renderer {
     bool turnWithForward = false;
     // Turned in the screen plane along the object's forward as the camera sees it (missiles).
     bool alignWithForward = false;
+    float artAngle = 0;  // with alignWithForward: where the art points, degrees (0 right, 90 up)
 
     // Animated: the frame of the animator's current clip and time replaces `sprite`.
     std::shared_ptr<const Flipbook> flipbook;

@@ -254,7 +254,9 @@ void DrawSprite(Painter& p, TextRenderer& text, const Camera& cam, const engine:
         Vec2 d = Xy(ahead) - c;
         float len = d.Length();
         if (len > 1e-3f) {
-            Vec2 ax = d * (1.0f / len), ay{-ax.y, ax.x};
+            // The picture's own axes turned so that the way its art points lies along the forward.
+            float turn = std::atan2(d.y, d.x) - s.artAngle * 3.14159265f / 180.0f;
+            Vec2 ax{std::cos(turn), std::sin(turn)}, ay{-ax.y, ax.x};
             corners[0] = c - ax * w - ay * h;
             corners[1] = c - ax * w + ay * h;
             corners[2] = c + ax * w + ay * h;

@@ -1,0 +1,73 @@
+// IconTable: reading the icon table.
+#include "content/ui/IconTable.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Debug.h"
+#include "engine/json/Json.h"
+
+namespace legion {
+
+const std::string& IconArtTable::ImageOf(std::string_view name) const {
+    static const std::string none;
+    for (const auto& e : icons) {
+        if (e.name == name) return e.image;
+    }
+    return none;
+}
+
+std::string IconTable::DefaultPath() {
+    return engine::Assets::Path("icons.json");
+}
+
+bool IconTable::Load(IconArtTable& out, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Debug::LogError("Icon table {}: cannot be read", path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    IconArtTable raw;
+    engine::json::ReadOptions opts;
+    opts.context = path;
+    if (!engine::json::Read(text.str(), raw, opts)) {
+        engine::Debug::LogError("Icon table {}: not an icon table", path);
+        return false;
+    }
+    out = IconArtTable{raw.source, {}};
+    std::set<std::string> seen;
+    for (size_t i = 0; i < raw.icons.size(); ++i) {
+        const IconArtEntry& e = raw.icons[i];
+        const char* problem = e.name.empty()                ? "no name"
+                              : e.image.empty()             ? "no image"
+                              : !seen.insert(e.name).second ? "a repeated name"
+                                                            : nullptr;
+        if (problem) {
+            engine::Debug::LogWarning("Icon table {} entry {} '{}': {}; skipped", path, i, e.name, problem);
+            continue;
+        }
+        out.icons.push_back(e);
+    }
+    return true;
+}
+
+const IconArtTable& IconTable::Table() {
+    struct Loaded {
+        std::string path;
+        IconArtTable table;
+    };
+    static Loaded loaded;
+    std::string path = DefaultPath();
+    if (loaded.path != path) {
+        loaded.table = {};
+        Load(loaded.table, path);
+        loaded.path = path;
+    }
+    return loaded.table;
+}
+
+}  // namespace legion
