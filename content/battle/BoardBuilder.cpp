@@ -1,8 +1,11 @@
 // BoardBuilder: field cells, castle models and castle blocks.
 #include "content/battle/BoardBuilder.h"
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/visual/Art.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "game/battle/CasleBlock.h"
 #include "game/battle/CharactorManager.h"
@@ -22,6 +25,9 @@ namespace {
 constexpr Color kPlayerCell{0.55f, 0.70f, 0.50f, 1};
 constexpr Color kEnemyCell{0.70f, 0.55f, 0.50f, 1};
 constexpr Color kCastleCell{0.65f, 0.62f, 0.55f, 1};
+// The art's pictures of a wall tower and of the keep.
+constexpr const char* kWallArt = "terrain/castle/castle-convex-bl";
+constexpr const char* kKeepArt = "terrain/castle/keep-castle-convex-bl";
 constexpr Color kHighlight{1.0f, 0.95f, 0.4f, 0.6f};
 constexpr Color kPlayerWall{0.45f, 0.50f, 0.70f, 1};
 constexpr Color kEnemyWall{0.60f, 0.35f, 0.30f, 1};
@@ -54,7 +60,17 @@ GridSlot* MakeCell(engine::Transform* parent, Vec3 localPos, bool canRocate, GRI
     return cell;
 }
 
-void MakeBlock(engine::Transform* parent, Vec3 localPos, Vec3 size, bool isPlayer) {
+// A castle block drawn as a tower of the art (cut round the picture, standing on the block's
+// ground); false without the art.
+bool DrawAsTower(GameObject& block, const char* image, float side) {
+    if (!engine::Art::Available() || !engine::Art::Has(image)) return false;
+    auto* s = block.AddComponent<engine::SpriteRenderer>();
+    s->sprite = engine::Art::Get(image, {engine::ArtTeam::None, 0, engine::Color::white(), true});
+    s->size = {side, side};
+    return true;
+}
+
+void MakeBlock(engine::Transform* parent, Vec3 localPos, Vec3 size, bool isPlayer, const char* image) {
     GameObject* go = GameObject::Create("CasleBlock", parent);
     go->layer = isPlayer ? engine::layers::kPlayerCasle : engine::layers::kEnemyCasle;
     go->transform()->SetLocalPosition(localPos);
@@ -67,6 +83,7 @@ void MakeBlock(engine::Transform* parent, Vec3 localPos, Vec3 size, bool isPlaye
     r->kind = engine::ShapeKind::Box;
     r->color = isPlayer ? kPlayerWall : kEnemyWall;
     r->size = size;
+    r->visible = !DrawAsTower(*go, image, std::max(size.x, size.y) * 1.15f);
 }
 
 void BuildWall(engine::Transform* parent, int width, bool isPlayer) {
@@ -76,9 +93,9 @@ void BuildWall(engine::Transform* parent, int width, bool isPlayer) {
     float left = -1.5f * float(count - 1);
     for (int i = 0; i < count; ++i) {
         MakeBlock(blocks->transform(), Vec3{left + 3.0f * float(i), 0, 1.5f}, Vec3{2.9f, 2.0f, 1.0f},
-                  isPlayer);
+                  isPlayer, kWallArt);
     }
-    MakeBlock(blocks->transform(), Vec3{0, 0, -4.0f}, Vec3{5.0f, 4.0f, 2.5f}, isPlayer);
+    MakeBlock(blocks->transform(), Vec3{0, 0, -4.0f}, Vec3{5.0f, 4.0f, 2.5f}, isPlayer, kKeepArt);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ Painter::Painter(SDL_Renderer* renderer, int width, int height)
 Painter::~Painter() {
     for (auto& [k, e] : textures_) SDL_DestroyTexture(e.texture);
     for (auto& [k, l] : layers_) SDL_DestroyTexture(l.texture);
+    for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
 }
 
 void Painter::Clear(Color c) {
@@ -49,6 +50,9 @@ void Painter::SetClip(const engine::Rect* clip) {
 namespace {
 
 constexpr float kAxisTolerance = 0.01f;
+// Scaled copies: at most this many pixels (source and copy), dropped after this many frames unused.
+constexpr int kMaxScaledArea = 256 * 256;
+constexpr uint64_t kScaledFrames = 120;
 
 bool Near(float a, float b) {
     return std::fabs(a - b) <= kAxisTolerance;
@@ -74,11 +78,15 @@ bool Painter::FillAxisRect(const std::vector<Vec2>& pts, SDL_Color c) {
     if (corners != 0xF) return false;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect r{x0, FlipY(y1), x1 - x0, y1 - y0};
+    // An opaque fill needs no blending (far quicker in software).
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
 
-bool Painter::CopyAxisRect(SDL_Texture* t, int tw, int th, const Vec2 q[4], engine::Rect uv, SDL_Color c) {
+bool Painter::CopyAxisRect(const std::shared_ptr<engine::Texture>& tex, SDL_Texture* t, const Vec2 q[4],
+                           engine::Rect uv, SDL_Color c) {
     // Corners lower-left, upper-left, upper-right, lower-right: a rectangle when the sides are
     // vertical and horizontal; mirrored when left and right (or top and bottom) swapped.
     if (!Near(q[0].x, q[1].x) || !Near(q[2].x, q[3].x) || !Near(q[1].y, q[2].y) || !Near(q[0].y, q[3].y))
@@ -87,21 +95,97 @@ bool Painter::CopyAxisRect(SDL_Texture* t, int tw, int th, const Vec2 q[4], engi
     float y0 = std::min(q[0].y, q[1].y), y1 = std::max(q[0].y, q[1].y);
     if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return true;
     int flip = (q[0].x > q[3].x ? SDL_FLIP_HORIZONTAL : 0) | (q[0].y > q[1].y ? SDL_FLIP_VERTICAL : 0);
-    SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(tw))),
-                 static_cast<int>(std::lround(uv.y * static_cast<float>(th))),
-                 static_cast<int>(std::lround(uv.width * static_cast<float>(tw))),
-                 static_cast<int>(std::lround(uv.height * static_cast<float>(th)))};
+    const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+    SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                 static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     if (src.w <= 0 || src.h <= 0) return true;
     SDL_FRect dst{x0, FlipY(y1), x1 - x0, y1 - y0};
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
+    // Small pictures drawn scaled or mirrored (figures, icons, panel corners) from a ready copy.
+    int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
+    SDL_Texture* shown = t;
+    SDL_Rect* from = &src;
+    if ((dw != src.w || dh != src.h || flip) && dw > 0 && dh > 0 && dw * dh <= kMaxScaledArea &&
+        src.w * src.h <= kMaxScaledArea) {
+        if (SDL_Texture* copy = ScaledFor(tex, src, dw, dh, flip)) {
+            shown = copy;
+            from = nullptr;
+            flip = 0;
+            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(dw), static_cast<float>(dh)};
+        }
+    }
+    SDL_SetTextureColorMod(shown, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(shown, c.a);
     if (flip)
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, shown, from, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     else
-        SDL_RenderCopyF(renderer_, t, &src, &dst);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
+        SDL_RenderCopyF(renderer_, shown, from, &dst);
+    if (shown == t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
     return true;
+}
+
+SDL_Texture* Painter::ScaledFor(const std::shared_ptr<engine::Texture>& tex, SDL_Rect src, int w, int h,
+                                int flip) {
+    ScaledKey key{tex.get(), tex->version(), src.x, src.y, src.w, src.h, w, h, flip};
+    auto it = scaled_.find(key);
+    if (it != scaled_.end() && !it->second.source.expired()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    if (it != scaled_.end()) {
+        SDL_DestroyTexture(it->second.texture);
+        scaled_.erase(it);
+    }
+    const std::vector<uint8_t>& px = tex->pixels();
+    const int tw = tex->width();
+    if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > tex->height()) return nullptr;
+    // Each pixel of the copy averages the source pixels it covers (the nearest one when enlarged),
+    // weighted by their cover so that edges keep no dark fringe.
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        int sy0 = src.y + y * src.h / h, sy1 = std::max(sy0 + 1, src.y + (y + 1) * src.h / h);
+        int oy = flip & SDL_FLIP_VERTICAL ? h - 1 - y : y;
+        for (int x = 0; x < w; ++x) {
+            int sx0 = src.x + x * src.w / w, sx1 = std::max(sx0 + 1, src.x + (x + 1) * src.w / w);
+            uint32_t r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int sy = sy0; sy < sy1; ++sy) {
+                const uint8_t* p = &px[(static_cast<size_t>(sy) * tw + sx0) * 4];
+                for (int sx = sx0; sx < sx1; ++sx, p += 4) {
+                    r += p[0] * p[3];
+                    g += p[1] * p[3];
+                    b += p[2] * p[3];
+                    a += p[3];
+                    ++n;
+                }
+            }
+            int ox = flip & SDL_FLIP_HORIZONTAL ? w - 1 - x : x;
+            uint8_t* o = &out[(static_cast<size_t>(oy) * w + ox) * 4];
+            if (a > 0) {
+                o[0] = static_cast<uint8_t>(r / a);
+                o[1] = static_cast<uint8_t>(g / a);
+                o[2] = static_cast<uint8_t>(b / a);
+            }
+            o[3] = static_cast<uint8_t>(a / n);
+        }
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
+    // Copies of the texture's earlier pixels are of no more use.
+    for (auto old = scaled_.lower_bound(ScaledKey{tex.get(), 0, 0, 0, 0, 0, 0, 0, 0});
+         old != scaled_.end() && old->first.texture == tex.get();) {
+        if (old->first.version != key.version) {
+            SDL_DestroyTexture(old->second.texture);
+            old = scaled_.erase(old);
+        } else {
+            ++old;
+        }
+    }
+    scaled_[key] = Scaled{tex, t, frame_};
+    return t;
 }
 
 void Painter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
@@ -163,6 +247,15 @@ SDL_Texture* Painter::TextureFor(const std::shared_ptr<engine::Texture>& tex) {
 }
 
 void Painter::CollectGarbage() {
+    ++frame_;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.source.expired() || frame_ - it->second.lastUsed > kScaledFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);
@@ -178,7 +271,7 @@ void Painter::DrawTexture(const std::shared_ptr<engine::Texture>& tex, const Vec
     SDL_Texture* t = TextureFor(tex);
     if (!t || tint.a <= 0) return;
     SDL_Color col = ToSdl(tint);
-    if (CopyAxisRect(t, tex->width(), tex->height(), corners, uv, col)) return;
+    if (CopyAxisRect(tex, t, corners, uv, col)) return;
     float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
     SDL_Vertex v[4] = {
         {{corners[0].x, FlipY(corners[0].y)}, col, {u0, v1}},
@@ -219,10 +312,14 @@ void Painter::EndLayer() {
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
-void Painter::DrawLayer(const void* id) {
+void Painter::DrawLayer(const void* id, const engine::Rect& area, bool opaque) {
     auto it = layers_.find(id);
     if (it == layers_.end() || !it->second.texture) return;
-    SDL_RenderCopy(renderer_, it->second.texture, nullptr, nullptr);
+    SDL_Rect r{static_cast<int>(std::floor(area.x)),
+               static_cast<int>(std::floor(FlipY(area.y + area.height))),
+               static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
+    SDL_SetTextureBlendMode(it->second.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, it->second.texture, &r, &r);
 }
 
 void Painter::DrawSdlTexture(SDL_Texture* tex, Vec2 lowerLeft, int w, int h, Color tint) {

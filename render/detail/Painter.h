@@ -56,10 +56,11 @@ class Painter {
     // Cached layers: a picture the size of the painter, drawn once and then copied each frame while
     // its content key stays the same. BeginLayer returns false when the layer under `id` already
     // holds `contentKey` (nothing to draw); otherwise drawing goes into the cleared layer until
-    // EndLayer. DrawLayer copies it onto the frame.
+    // EndLayer. DrawLayer copies its `area` (screen pixels, lower-left origin) onto the frame;
+    // `opaque`: the layer covers the area fully, so it replaces what is there.
     bool BeginLayer(const void* id, uint64_t contentKey);
     void EndLayer();
-    void DrawLayer(const void* id);
+    void DrawLayer(const void* id, const engine::Rect& area, bool opaque);
 
   private:
     float FlipY(float y) const { return static_cast<float>(height_) - y; }
@@ -71,8 +72,23 @@ class Painter {
     // Axis-aligned fast paths: the software renderer fills and copies rectangles far faster than it
     // rasterises triangles.
     bool FillAxisRect(const std::vector<engine::Vec2>& pts, SDL_Color c);
-    bool CopyAxisRect(SDL_Texture* t, int tw, int th, const engine::Vec2 corners[4], engine::Rect uv,
-                      SDL_Color c);
+    bool CopyAxisRect(const std::shared_ptr<engine::Texture>& tex, SDL_Texture* t,
+                      const engine::Vec2 corners[4], engine::Rect uv, SDL_Color c);
+    // A copy of `src` of the texture at w x h pixels, mirrored as `flip` says: the software
+    // renderer copies such a picture many times faster than it scales or mirrors one. Kept while
+    // drawn; nullptr when it cannot be made.
+    SDL_Texture* ScaledFor(const std::shared_ptr<engine::Texture>& tex, SDL_Rect src, int w, int h, int flip);
+    struct ScaledKey {
+        const engine::Texture* texture;
+        uint64_t version;
+        int x, y, sw, sh, w, h, flip;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct Scaled {
+        std::weak_ptr<const engine::Texture> source;
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
     struct Layer {
         SDL_Texture* texture = nullptr;
         uint64_t key = 0;
@@ -83,6 +99,8 @@ class Painter {
     bool rasterise_ = true;
     std::map<const engine::Texture*, CachedTexture> textures_;
     std::map<const void*, Layer> layers_;
+    std::map<ScaledKey, Scaled> scaled_;
+    uint64_t frame_ = 0;
 };
 
 SDL_Color ToSdl(engine::Color c);

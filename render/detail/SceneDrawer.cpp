@@ -454,7 +454,7 @@ void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam, bool cacheGrou
             p.EndLayer();
         }
         p.SetClip(&view);
-        p.DrawLayer(&cam);
+        p.DrawLayer(&cam, view, cam.clearFlags == engine::CameraClearFlags::SolidColor);
     } else {
         drawGround();
     }

@@ -5,11 +5,13 @@
 #include <filesystem>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/visual/RenderTexture.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "engine/visual/Sprite.h"
+#include "engine/visual/Texture.h"
 #include "fixtures/UiFixture.h"
 #include "render/Frontend.h"
 
@@ -133,6 +135,37 @@ TEST_F(OffscreenTest, SlicedSpritesKeepTheirCorners) {
     EXPECT_TRUE(Near(img.At(101, 101), kSky));                  // the rounded corner itself
     EXPECT_TRUE(Near(img.At(125, 101), Color::green(), 0.1f));  // just past it: the stretched edge
     EXPECT_TRUE(Near(img.At(400, 150), Color::green(), 0.1f));
+}
+
+TEST_F(OffscreenTest, ScaledAndMirroredSpritesKeepTheirHalves) {
+    // A picture red on its left half and blue on its right, drawn enlarged in the world, then
+    // mirrored: the halves swap sides on screen.
+    auto tex = std::make_shared<Texture>(0, 0, "TestHalves");
+    std::vector<uint8_t> px(16 * 8 * 4);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * 16 + x) * 4];
+            p[0] = x < 8 ? 255 : 0;
+            p[2] = x < 8 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    tex->SetPixels(16, 8, std::move(px));
+    GameObject* g = GameObject::Create("Halves");
+    g->transform()->SetPosition({0, 0, 0});
+    auto* s = g->AddComponent<SpriteRenderer>();
+    s->sprite = Sprite::FromTexture(tex, "TestHalves");
+    s->size = {4, 2};
+    Screen::SetSize(640, 360);  // the size the frames below are drawn at
+    Vec3 left = cam->WorldToScreenPoint({-1, 1, 0}), right = cam->WorldToScreenPoint({1, 1, 0});
+    for (bool mirrored : {false, true}) {
+        s->flipX = mirrored;
+        render::FrameImage img = render::RenderOffscreen(640, 360);
+        Color l = img.At(static_cast<int>(left.x), static_cast<int>(left.y));
+        Color r = img.At(static_cast<int>(right.x), static_cast<int>(right.y));
+        EXPECT_TRUE(Near(l, mirrored ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1})) << "mirrored " << mirrored;
+        EXPECT_TRUE(Near(r, mirrored ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1})) << "mirrored " << mirrored;
+    }
 }
 
 TEST_F(OffscreenTest, CameraIntoRenderTextureShownByRawImage) {
