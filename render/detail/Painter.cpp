@@ -80,7 +80,7 @@ bool Painter::FillAxisRect(const std::vector<Vec2>& pts, SDL_Color c) {
     SDL_FRect r{x0, FlipY(y1), x1 - x0, y1 - y0};
     // An opaque fill needs no blending (far quicker in software).
     if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectF(renderer_, &r);
+    if (rasterise_) SDL_RenderFillRectF(renderer_, &r);
     if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -115,9 +115,9 @@ bool Painter::CopyAxisRect(const std::shared_ptr<engine::Texture>& tex, SDL_Text
     }
     SDL_SetTextureColorMod(shown, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(shown, c.a);
-    if (flip)
+    if (rasterise_ && flip)
         SDL_RenderCopyExF(renderer_, shown, from, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else
+    else if (rasterise_)
         SDL_RenderCopyF(renderer_, shown, from, &dst);
     if (shown == t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -304,7 +304,7 @@ bool Painter::BeginLayer(const void* id, uint64_t contentKey) {
     SDL_SetRenderTarget(renderer_, l.texture);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
+    if (rasterise_) SDL_RenderClear(renderer_);
     return true;
 }
 
@@ -319,7 +319,7 @@ void Painter::DrawLayer(const void* id, const engine::Rect& area, bool opaque) {
                static_cast<int>(std::floor(FlipY(area.y + area.height))),
                static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
     SDL_SetTextureBlendMode(it->second.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, it->second.texture, &r, &r);
+    if (rasterise_) SDL_RenderCopy(renderer_, it->second.texture, &r, &r);
 }
 
 void Painter::DrawSdlTexture(SDL_Texture* tex, Vec2 lowerLeft, int w, int h, Color tint) {
