@@ -4,6 +4,7 @@
 
 #include "content/ui/LobbyStyle.h"
 #include "content/ui/LobbyWidgets.h"
+#include "game/ui/BattleStageLabel.h"
 #include "game/ui/PopupManager.h"
 
 namespace legion {
@@ -27,6 +28,18 @@ PanelGame* BuildPanelGame(engine::Transform* panelRoot, SpeedManager& speed) {
     auto* panel = root.go()->AddComponent<PanelGame>();
     // The meters first, so that the buttons draw above them.
     root.Child("Meters", [](UiBuilder& m) { m.Stretch(); });
+
+    // The fought stage at the top right, across from the slot button and clear of the enemy castle.
+    auto* stage = root.go()->AddComponent<BattleStageLabel>();
+    UiBuilder frame = root.Child("StageFrame");
+    frame.Anchor({1, 1}).Pivot({1, 1}).At({-20, -126}).Size({400, 76}).Image(kPanelSoft);
+    NoRaycast(frame);
+    frame.Child("StageText", [stage](UiBuilder& t) {
+        t.Stretch(12, 0, 12, 0).Label("", 40, kTitle);
+        t.Get<engine::Text>()->raycastTarget = false;
+        stage->label = t.Get<engine::Text>();
+    });
+    stage->frame = frame.go();
 
     // x1 at the top, x1.8 at the foot.
     UiBuilder column = root.Child("Speed");

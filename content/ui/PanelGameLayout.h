@@ -1,4 +1,4 @@
-// PanelGameLayout: the battle screen (panel 11): the speed buttons, the give-up button and the meters' area.
+// PanelGameLayout: the battle screen (panel 11): stage label, speed and give-up buttons, the meters' area.
 #pragma once
 
 #include "engine/core/Transform.h"
@@ -12,7 +12,8 @@ class PanelGame : public PanelBase {};
 
 // Builds "PanelGame" (inactive, the area below the status bar; taps pass through to the field) with
 // "Speed/Speed1".."Speed/Speed3" (SpeedManager::SetSpeed 0..2, handed to `speed`), "GiveUpBtn"
-// (PopupManager::OpenExitPanel) and "Meters", the full-area holder of the damage meters.
+// (PopupManager::OpenExitPanel), "StageFrame/StageText" (the fought mode's stage label, kept by a
+// BattleStageLabel) and "Meters", the full-area holder of the damage meters.
 PanelGame* BuildPanelGame(engine::Transform* panelRoot, SpeedManager& speed);
 
 }  // namespace legion

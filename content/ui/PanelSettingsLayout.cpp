@@ -19,7 +19,7 @@ using namespace lobbywidgets;
 
 namespace {
 
-constexpr Vec2 kWindow{1120, 760};
+constexpr Vec2 kWindow{1120, 880};
 constexpr float kRowX = 70;
 constexpr float kControlX = 420;
 
@@ -162,6 +162,12 @@ PanelSettings* BuildPanelSettings(engine::Transform* panelRoot) {
     panel->sliderBarSoundFx = SoundSlider(window, "SoundFx", 360, true, panel->imageSoundFx);
     RowLabel(window, "MusicLabel", "Music", 470);
     panel->sliderBarMusic = SoundSlider(window, "Music", 470, false, panel->imageMusic);
+
+    // Where the art comes from and its licence, wrapped within the control column.
+    RowLabel(window, "AboutLabel", "About", 590);
+    UiBuilder about = window.Child("AboutArt");
+    TopLeft(about, kControlX, 580, 640, 110);
+    TermLabel(about, "AboutArt", 28, kTextDim, TextAnchor::MiddleLeft);
 
     UiBuilder save = MakeButton(window, "SaveBtn", "SaveGame", {0, 0}, {360, 100}, kButtonConfirm, [self] {
         if (self) self->SaveAndExit();

@@ -19,8 +19,8 @@ inline constexpr LanguageEntry kLanguageEntries[] = {{"English", "LanguageEnglis
                                                      {"Chinese(TW)", "LanguageChineseTW"}};
 
 // Builds "PanelSettings" under `panelRoot` (inactive): "Window" with "LanguageBtn" (the flag opens the
-// list), the sound "Switch", the sliders "SoundFx" and "Music" (0 to 10) with their mute icons, and
-// "SaveBtn".
+// list), the sound "Switch", the sliders "SoundFx" and "Music" (0 to 10) with their mute icons, the
+// "AboutArt" line (the art's source and licence) and "SaveBtn".
 PanelSettings* BuildPanelSettings(engine::Transform* panelRoot);
 // Builds the panel's "PopupLanguage" under `popupRoot` (inactive), with one entry per language
 // ("Lang<name>", each with its "Check").

@@ -801,6 +801,8 @@ FILE_TERMS = {
         ('On', 'On', '켜기', 'オン', '开', '開'),
         ('Off', 'Off', '끄기', 'オフ', '关', '關'),
         ('SaveGame', 'Save', '저장', 'セーブ', '保存', '儲存'),
+        ('About', 'About', '정보', '情報', '关于', '關於'),
+        ('AboutArt', 'Art: Battle for Wesnoth (Debian wesnoth-1.16-data), GPL-2.0 or later', '그림: Battle for Wesnoth (데비안 wesnoth-1.16-data), GPL-2.0 이상', 'アート：Battle for Wesnoth（Debian wesnoth-1.16-data）、GPL-2.0 以降', '美术：Battle for Wesnoth（Debian wesnoth-1.16-data），GPL-2.0 或更高版本', '美術：Battle for Wesnoth（Debian wesnoth-1.16-data），GPL-2.0 或更新版本'),
         ('RebirthTitle', 'Rebirth', '환생', '転生', '转生', '轉生'),
         ('RebirthDesc', 'A rebirth needs {0} cleared stages.', '환생하려면 스테이지 {0}개를 클리어해야 합니다.', '転生にはステージを{0}回クリアする必要があります。', '转生需要通关{0}个关卡。', '轉生需要通關{0}個關卡。'),
         ('RebirthDesc3', 'Heroes and castles return to level 1, castle skills to 0, gold to 500, and the ladder starts again at stage 1-1.', '영웅과 성은 레벨 1로, 성 스킬은 0으로, 골드는 500으로 돌아가고 스테이지 1-1부터 다시 시작합니다.', 'ヒーローと城はレベル1に、城スキルは0に、ゴールドは500に戻り、ステージ1-1からやり直します。', '英雄和城堡回到1级，城堡技能归零，金币变为500，并从关卡1-1重新开始。', '英雄和城堡回到1級，城堡技能歸零，金幣變為500，並從關卡1-1重新開始。'),

@@ -155,6 +155,7 @@ TEST_F(PvpScenario, StartRefreshBattleClaimAndExit) {
     const int points = Record().pvpRankPoint2, ruby = Record().ruby;
     ASSERT_TRUE(Tap(Pvp()->battleBtn->gameObject()));
     EXPECT_EQ(Pvp()->enemyName->text, Pvp()->enemyNameInfo->text);
+    EXPECT_EQ(BattleStageLabel(), "<hidden>") << "a PvP battle has no stage to show";
     ZRGameManager* flow = ZRGameManager::instance;
     ASSERT_TRUE(TickUntil(
         [&] {

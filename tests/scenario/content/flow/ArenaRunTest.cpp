@@ -414,6 +414,9 @@ TEST_F(ArenaRunTest, ARunFromTheHomeButtonToTheRewardsItem) {
     GameObject* lost = nullptr;
     for (int battle = 0; battle < 40 && !lost; ++battle) {
         ASSERT_TRUE(Tap(Child(ArenaScreen(), "StartBtn"))) << battle;
+        // The run's own label (its first reads Stage1), not the lobby's single stage.
+        EXPECT_EQ(BattleStageLabel(), battle == 0 ? "Stage1" : "Stage " + std::to_string(battle + 1))
+            << battle;
         GameObject* result = nullptr;
         for (int i = 0; i < 60 * 600 && !result; ++i) {
             for (GameObject* p : {flow->panelPlayerWinArena.get(), flow->panelPlayerLoseArena.get()})

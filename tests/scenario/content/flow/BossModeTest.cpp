@@ -130,6 +130,7 @@ TEST_F(BossModeTest, ACardPreparesItsBossAtItsLevelAndTheHomeStartFightsIt) {
         << "the army of level 1";
     ASSERT_TRUE(Tap(Child(HomePanel(), "StartBtn")));
     EXPECT_TRUE(ZRGameManager::instance->isBossMode);
+    EXPECT_EQ(BattleStageLabel(), UnitName(false, 1) + " 2") << "the battle shows the boss and its level";
 }
 
 TEST_F(BossModeTest, AWinRaisesTheLevelOpensTheNextBossAndPutsTheSingleStageBack) {

@@ -55,6 +55,7 @@ TEST_F(FirstPlayTest, GivingUpThroughTheBattleScreenEndsTheBattleAsALoss) {
     ASSERT_NO_FATAL_FAILURE(StartBattle());
     Run(60);
     GameObject* screen = Home()->panelBase[kPanelGame]->gameObject();
+    EXPECT_EQ(BattleStageLabel(), "Stage 1") << "the battle screen shows the single stage";
     ASSERT_TRUE(Tap(Child(screen, "Speed/Speed2")));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.3f) << "the speed buttons set the battle speed";
     ASSERT_TRUE(Tap(Child(screen, "GiveUpBtn")));

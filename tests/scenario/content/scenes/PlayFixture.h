@@ -100,6 +100,12 @@ class PlayFixture : public engine::testing::TempDirTest {
     std::string StageLabel() const {
         return Child(HomePanel(), "StageFrame/StageText")->GetComponent<engine::Text>()->text;
     }
+    // The battle screen's stage label; "<hidden>" while its frame hides (PvP).
+    std::string BattleStageLabel() const {
+        GameObject* frame = Child(Home()->panelBase[kPanelGame]->gameObject(), "StageFrame");
+        if (!frame || !frame->activeInHierarchy()) return "<hidden>";
+        return Child(frame, "StageText")->GetComponent<engine::Text>()->text;
+    }
     const SaveManager::ServerSaveData& Record() const { return SaveManager::instance->severData; }
 
     // Name popup, castle choice, three hero picks: the first start as a player taps through it.

@@ -49,6 +49,9 @@ TEST_F(ProgressionPlayTest, ALanguageSwitchRelabelsAtOnceAndMovesTheCheckMarkThe
     PanelSettings* settings = Settings();
     ASSERT_TRUE(settings && settings->gameObject()->activeInHierarchy());
     EXPECT_EQ(TextAt(Panel(kPanelSettings), "Window/Title"), "Settings");
+    EXPECT_NE(TextAt(Panel(kPanelSettings), "Window/AboutArt").find("wesnoth-1.16-data), GPL-2.0"),
+              std::string::npos)
+        << "the settings name the art's source and licence";
     std::string banner = QuestManager::instance->questDesc->text;
 
     ASSERT_TRUE(Tap(Child(Panel(kPanelSettings), "Window/LanguageBtn")));
@@ -57,6 +60,9 @@ TEST_F(ProgressionPlayTest, ALanguageSwitchRelabelsAtOnceAndMovesTheCheckMarkThe
     // The tap's own frame ran the panel's update before the switch: the mark moves on the next one.
     ASSERT_TRUE(engine::EventSystem::current->InjectClickOn(korean));
     EXPECT_EQ(TextAt(Panel(kPanelSettings), "Window/Title"), "설정") << "a term label follows at once";
+    EXPECT_NE(TextAt(Panel(kPanelSettings), "Window/AboutArt").find("그림: Battle for Wesnoth"),
+              std::string::npos)
+        << "the art's credit line is translated too";
     EXPECT_NE(QuestManager::instance->questDesc->text, banner) << "the quest banner redraws at once";
     EXPECT_FALSE(settings->checkKor->activeSelf());
     Run(1);

@@ -1,5 +1,5 @@
-// Screenshots: the home screen and a battle in progress drawn offscreen, with the castle bars and the
-// units on the board in the pixels.
+// Screenshots: the home screen and a battle in progress drawn offscreen, with the castle bars, the
+// units on the board and the battle's stage label in the pixels.
 #ifdef LEGION_HAVE_RENDER
 #include <cmath>
 
@@ -123,6 +123,18 @@ TEST_F(ScreenshotTest, ABattleInProgressShowsBothCastleBarsAndTheUnits) {
     ExpectBarDrawn(frame, hp->playerCastleHP.get(), "player");
     ExpectBarDrawn(frame, hp->enemyCastleHP.get(), "enemy");
     ExpectUnitDrawn();
+    // The stage label over the board: its glyphs change pixels inside its frame.
+    GameObject* label = Child(Home()->panelBase[kPanelGame]->gameObject(), "StageFrame/StageText");
+    ASSERT_TRUE(label && label->activeInHierarchy());
+    engine::Rect r = label->GetComponent<engine::RectTransform>()->ScreenRect();
+    label->SetActive(false);
+    render::FrameImage unlabelled = render::RenderOffscreen();
+    label->SetActive(true);
+    int changed = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); y += 2)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); x += 2)
+            changed += Differs(frame.At(x, y), unlabelled.At(x, y)) ? 1 : 0;
+    EXPECT_GT(changed, 20) << "the battle's stage label is drawn";
     EXPECT_TRUE(render::WritePng(dir_ + "/battle.png", frame));
 }
 
