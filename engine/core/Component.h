@@ -52,6 +52,7 @@ class Component : public Object {
     friend class EngineAccess;
     GameObject* owner_ = nullptr;
     const ComponentTypeInfo* typeInfo_ = nullptr;
+    unsigned long long attachSerial_ = 0;  // attach order across the program (orders the type registries)
 
   protected:
     bool enabled_ = true;

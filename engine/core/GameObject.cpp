@@ -47,6 +47,7 @@ GameObject* EngineAccess::NewObject(std::string name, Transform* parent, Scene* 
     go->transform_ = t.get();
     SetOwner(*t, go, detail::TypeInfoOf<Transform>());
     go->components_.push_back(std::move(t));
+    FileComponent(*go->transform_);
 
     if (parent) {
         go->transform_->parent_ = parent;
@@ -69,6 +70,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentTypeInfo* i
 
 void EngineAccess::Attached(GameObject& go, Component& c) {
     auto& impl = Impl();
+    FileComponent(c);
     const ComponentTypeInfo* info = c.typeInfo();
     if (!info || !info->isBehaviour) return;
     auto& b = static_cast<Behaviour&>(c);
@@ -344,10 +346,11 @@ void EngineAccess::Release() {
     pending.erase(std::remove_if(pending.begin(), pending.end(), dead), pending.end());
     auto& built = impl.constructed;
     built.erase(std::remove_if(built.begin(), built.end(), dead), built.end());
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    UnfileReleased(objects, owners);
     // Components destroyed on their own leave their (living) objects' lists.
     if (componentsDied) {
-        std::sort(owners.begin(), owners.end());
-        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
         for (GameObject* g : owners) {
             if (!g->IsAlive()) continue;
             auto& cs = g->components_;

@@ -28,6 +28,10 @@ struct ComponentTypeInfo {
     const std::type_info* type = nullptr;
     // Answers of GetComponent's casts from this type, by lookup slot (see detail::CastComponent).
     mutable std::vector<std::ptrdiff_t> casts;
+    // The type registries (see detail::RegistrySlotOf) this type belongs to, among the first
+    // `registriesKnown` registry slots.
+    mutable std::vector<size_t> registries;
+    mutable size_t registriesKnown = 0;
 };
 
 namespace detail {
@@ -110,7 +114,9 @@ const ComponentTypeInfo* TypeInfoOf() {
                                         std::is_base_of_v<Behaviour, T>,
                                         std::is_copy_constructible_v<T> ? &CloneAs<T> : nullptr,
                                         &typeid(T),
-                                        {}};
+                                        {},
+                                        {},
+                                        0};
     return &info;
 }
 }  // namespace detail
@@ -297,7 +303,9 @@ class Prefabs {
     static void Clear();
 };
 
-// All live components of type T on active objects, in creation order of their objects.
+// All live components of type T on active objects, in creation order of their objects and attach
+// order on each object. Answered from a registry of T's components kept from T's first query on, so a
+// query costs the number of T components, not the number of objects.
 template <class T>
 std::vector<T*> FindObjectsOfType();
 template <class T>

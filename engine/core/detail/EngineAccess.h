@@ -39,9 +39,19 @@ class EngineAccess {
     static std::vector<std::unique_ptr<GameObject>>& SceneObjects(Scene& s) { return s.objects_; }
     static std::vector<std::unique_ptr<Component>>& Components(GameObject& g) { return g.components_; }
     static void SetOwner(Component& c, GameObject* g, const ComponentTypeInfo* info) {
+        static unsigned long long nextSerial = 1;
         c.owner_ = g;
         c.typeInfo_ = info;
+        c.attachSerial_ = nextSerial++;
     }
+    static unsigned long long AttachSerial(const Component& c) { return c.attachSerial_; }
+    // Type registries (TypeRegistry.cpp): a component joins the registries of its type's queried
+    // bases when attached and leaves them when released.
+    static void FileComponent(Component& c);
+    // Before release frees them: the components of dead objects and the dead components of living
+    // owners (`owners` without repeats).
+    static void UnfileReleased(const std::vector<GameObject*>& objects,
+                               const std::vector<GameObject*>& owners);
     static bool& Destroying(GameObject& g) { return g.destroying_; }
     static Transform*& ParentLink(Transform& t) { return t.parent_; }
     static std::vector<Transform*>& ChildLinks(Transform& t) { return t.children_; }

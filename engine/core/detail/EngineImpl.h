@@ -32,6 +32,11 @@ struct AsyncLoad {
     std::shared_ptr<AsyncOperation> op;
 };
 
+// The components of one queried type (see detail::RegisteredComponents).
+struct TypeRegistry {
+    std::vector<detail::TypedComponent> items;
+};
+
 struct Engine::Impl {
     // Clocks.
     double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0;
@@ -57,6 +62,9 @@ struct Engine::Impl {
     std::vector<GameObject*> componentOwners;
     // A component was destroyed on its own (its object lives on): objects' component lists need a sweep.
     bool componentsDied = false;
+
+    // By registry slot; null where the slot's type was not queried in this engine.
+    std::vector<std::unique_ptr<TypeRegistry>> registries;
 
     int constructionDepth = 0;
     std::vector<GameObject*> constructed;
