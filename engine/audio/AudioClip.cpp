@@ -8,13 +8,37 @@
 
 namespace engine {
 
+namespace {
+void ClampSamples(std::vector<float>& data) {
+    for (float& s : data) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+}
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int frequency, std::vector<float> samples)
-    : name_(std::move(name)), frequency_(frequency), data_(std::move(samples)) {
+    : name_(std::move(name)),
+      frequency_(frequency),
+      count_(static_cast<int>(samples.size())),
+      data_(std::move(samples)) {
     if (frequency_ < 1) {
         Debug::LogWarning("audio clip \"{}\": sample rate {} replaced by 22050", name_, frequency_);
         frequency_ = 22050;
     }
-    for (float& s : data_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    ClampSamples(data_);
+}
+
+AudioClip::AudioClip(std::string name, int frequency, int count, std::function<std::vector<float>()> make)
+    : AudioClip(std::move(name), frequency, std::vector<float>{}) {
+    count_ = std::max(count, 0);
+    make_ = std::move(make);
+    lazy_ = static_cast<bool>(make_);
+}
+
+void AudioClip::Make() const {
+    data_ = make_();
+    make_ = nullptr;
+    // The length was promised before the samples existed.
+    data_.resize(static_cast<size_t>(count_), 0.0f);
+    ClampSamples(data_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int frequency,
@@ -25,9 +49,10 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int frequency,
 }
 
 std::vector<int16_t> AudioClip::ToInt16() const {
-    std::vector<int16_t> out(data_.size());
-    for (size_t i = 0; i < data_.size(); ++i) {
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(data_[i] * 32767.0f, -32768.0f, 32767.0f)));
+    const std::vector<float>& d = data();
+    std::vector<int16_t> out(d.size());
+    for (size_t i = 0; i < d.size(); ++i) {
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(d[i] * 32767.0f, -32768.0f, 32767.0f)));
     }
     return out;
 }

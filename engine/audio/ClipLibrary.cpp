@@ -81,15 +81,30 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
     return clip;
 }
 
-std::shared_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name, int sampleRate) {
-    if (sampleRate < 1000) sampleRate = kSynthRate;
-    const uint64_t h = NameHash(name);
-    // Shape, pitch, sweep and length each come from their own bits of the hash.
-    const int kind = static_cast<int>(h & 3);                          // 0 sine, 1 square, 2 noise, 3 thump
-    const double pitch = 180.0 + static_cast<double>((h >> 8) % 900);  // Hz
-    const double sweep = static_cast<double>(static_cast<int>((h >> 20) % 201) - 100) / 100.0;  // -1..1
-    const double length = 0.05 + static_cast<double>((h >> 32) % 1000) / 1000.0 * 0.55;         // s
-    const int count = std::max(1, static_cast<int>(length * sampleRate));
+namespace {
+// Shape, pitch, sweep and length each come from their own bits of the name's hash.
+struct Voice {
+    int kind;       // 0 sine, 1 square, 2 noise, 3 thump
+    double pitch;   // Hz
+    double sweep;   // -1..1
+    double length;  // s
+    int count;
+};
+
+Voice VoiceOf(uint64_t h, int sampleRate) {
+    Voice v;
+    v.kind = static_cast<int>(h & 3);
+    v.pitch = 180.0 + static_cast<double>((h >> 8) % 900);
+    v.sweep = static_cast<double>(static_cast<int>((h >> 20) % 201) - 100) / 100.0;
+    v.length = 0.05 + static_cast<double>((h >> 32) % 1000) / 1000.0 * 0.55;
+    v.count = std::max(1, static_cast<int>(v.length * sampleRate));
+    return v;
+}
+
+std::vector<float> SynthSamples(uint64_t h, int sampleRate) {
+    const Voice voice = VoiceOf(h, sampleRate);
+    const int kind = voice.kind, count = voice.count;
+    const double pitch = voice.pitch, sweep = voice.sweep, length = voice.length;
     const double attack = 0.005, release = 0.005;
     const double decay = 4.6 / length;  // about -40 dB at the end
     Lcg noise{static_cast<uint32_t>(h >> 16) | 1u};
@@ -122,7 +137,16 @@ std::shared_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name, int sa
         if (left < release) env *= std::max(0.0, left / release);  // no click at the end
         s[static_cast<size_t>(i)] = static_cast<float>(0.5 * v * env);
     }
-    return std::make_shared<AudioClip>(std::string(name), sampleRate, std::move(s));
+    return s;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> ClipLibrary::Synthesize(std::string_view name, int sampleRate) {
+    if (sampleRate < 1000) sampleRate = kSynthRate;
+    const uint64_t h = NameHash(name);
+    // A scene names far more sounds than it plays: the samples are made when first read.
+    return std::make_shared<AudioClip>(std::string(name), sampleRate, VoiceOf(h, sampleRate).count,
+                                       [h, sampleRate] { return SynthSamples(h, sampleRate); });
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ class ClipLibrary {
     static const std::string& directory();
     // The clip of that name; nullptr (logged) only for an empty name.
     static AudioClipPtr Get(std::string_view name);
-    // The synthesised clip for a name (the same samples on every call and every machine).
+    // The synthesised clip for a name (the same samples on every call and every machine), its samples
+    // made when first read.
     static std::shared_ptr<AudioClip> Synthesize(std::string_view name, int sampleRate = kSynthRate);
     static void Clear();
 

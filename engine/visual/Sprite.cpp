@@ -123,21 +123,23 @@ void Sprites::Register(std::string name, std::shared_ptr<Sprite> sprite) {
 std::shared_ptr<Sprite> Sprites::Generate(std::string name, SpriteShape shape, Color color, std::string glyph,
                                           int size) {
     size = std::max(size, 2);
-    auto tex = std::make_shared<Texture>(size, size, name);
-    auto& px = tex->mutablePixels();
-    float pixel = 1.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float cov = Coverage(shape, (x + 0.5f) * pixel, (y + 0.5f) * pixel, pixel);
-            // A slight vertical shade gives generated icons some depth.
-            float shade = 1.08f - 0.16f * (static_cast<float>(y) / static_cast<float>(size));
-            uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
-            p[0] = ToByte(color.r * shade);
-            p[1] = ToByte(color.g * shade);
-            p[2] = ToByte(color.b * shade);
-            p[3] = ToByte(color.a * cov);
+    // Scenes generate many icons that never show: the pixels are painted when first read.
+    auto paint = [shape, color, size](std::vector<uint8_t>& px) {
+        float pixel = 1.0f / static_cast<float>(size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                float cov = Coverage(shape, (x + 0.5f) * pixel, (y + 0.5f) * pixel, pixel);
+                // A slight vertical shade gives generated icons some depth.
+                float shade = 1.08f - 0.16f * (static_cast<float>(y) / static_cast<float>(size));
+                uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+                p[0] = ToByte(color.r * shade);
+                p[1] = ToByte(color.g * shade);
+                p[2] = ToByte(color.b * shade);
+                p[3] = ToByte(color.a * cov);
+            }
         }
-    }
+    };
+    auto tex = std::make_shared<Texture>(size, size, name, paint);
     auto sprite = Sprite::FromTexture(std::move(tex), name);
     if (shape == SpriteShape::RoundedRect) {
         float b = std::ceil(static_cast<float>(size) * 0.25f);

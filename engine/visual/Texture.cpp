@@ -21,6 +21,25 @@ Texture::Texture(int width, int height, std::string name) : name_(std::move(name
     pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
+Texture::Texture(int width, int height, std::string name, std::function<void(std::vector<uint8_t>&)> fill)
+    : Texture(0, 0, std::move(name)) {
+    if (width < 0 || height < 0) {
+        Debug::LogError("Texture '{}': negative size {}x{}", name_, width, height);
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    fill_ = std::move(fill);
+    if (!fill_) pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+}
+
+void Texture::Paint() const {
+    auto fill = std::move(fill_);
+    fill_ = nullptr;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    fill(pixels_);
+}
+
 bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         Debug::LogError("Texture '{}': {} bytes do not make a {}x{} RGBA image", name_, rgba.size(), width,
@@ -30,13 +49,14 @@ bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    fill_ = nullptr;
     ++version_;
     return true;
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,21 @@ class Texture {
   public:
     Texture() = default;
     Texture(int width, int height, std::string name = {});
+    // A texture whose pixels `fill` paints (into a cleared image) when they are first read, for
+    // generated images that may never be drawn. Main thread, like the object model.
+    Texture(int width, int height, std::string name, std::function<void(std::vector<uint8_t>&)> fill);
     virtual ~Texture() = default;
 
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     // Rows from the top, 4 bytes per pixel (r, g, b, a), straight (not premultiplied) alpha.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (fill_) Paint();
+        return pixels_;
+    }
     std::vector<uint8_t>& mutablePixels() {
+        if (fill_) Paint();
         ++version_;
         return pixels_;
     }
@@ -33,9 +41,12 @@ class Texture {
     void Fill(Color c);
 
   private:
+    void Paint() const;
+
     int width_ = 0, height_ = 0;
     std::string name_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::function<void(std::vector<uint8_t>&)> fill_;
     uint64_t version_ = 1;
 };
 

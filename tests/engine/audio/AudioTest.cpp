@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -160,6 +161,20 @@ TEST_F(AudioTest, LibrarySynthesisesEveryNameDeterministically) {
     }
     EXPECT_NE(ClipLibrary::Get("Hit")->data(), ClipLibrary::Get("Shoot")->data());
     EXPECT_FALSE(ClipLibrary::Get(""));
+}
+
+TEST_F(AudioTest, SynthesisedSamplesAreMadeOnceOnTheFirstReadOfAnyThread) {
+    auto clip = ClipLibrary::Synthesize("Coin");
+    const int count = clip->samples();  // known before the samples are made
+    EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(count) / static_cast<float>(clip->frequency()));
+    // The mixer may read a clip on its own thread while the game reads it on the main thread.
+    const std::vector<float>* mixer = nullptr;
+    std::thread reader([&] { mixer = &clip->data(); });
+    const std::vector<float>& game = clip->data();
+    reader.join();
+    EXPECT_EQ(mixer, &game);
+    EXPECT_EQ(static_cast<int>(game.size()), count);
+    EXPECT_EQ(game, ClipLibrary::Synthesize("Coin")->data());
 }
 
 TEST_F(AudioTest, LibraryPrefersAWavFileOfTheName) {

@@ -78,4 +78,15 @@ TEST_F(SpriteTest, GeneratedShapesHaveTheirColourInsideAndClearCorners) {
     EXPECT_EQ(diamond->glyphColor, Color::black());
 }
 
+TEST_F(SpriteTest, GeneratedPixelsArePaintedWhenFirstReadUnlessReplacedBefore) {
+    auto a = Sprites::Generate("Gen_Square", SpriteShape::Square, Color{1, 0, 0, 1}, "", 8);
+    EXPECT_EQ(a->texture->width(), 8);
+    EXPECT_EQ(a->texture->pixels().size(), 8u * 8u * 4u);
+    EXPECT_GT(a->texture->GetPixel(4, 4).r, 0.9f);
+    auto b = Sprites::Generate("Gen_Replaced", SpriteShape::Square, Color{1, 0, 0, 1}, "", 8);
+    std::vector<uint8_t> image(4 * 4 * 4, 7);
+    ASSERT_TRUE(b->texture->SetPixels(4, 4, image));
+    EXPECT_EQ(b->texture->pixels(), image);  // the shape is not painted over the new image
+}
+
 }  // namespace
