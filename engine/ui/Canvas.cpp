@@ -85,11 +85,29 @@ Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// A visited element's LocalToCanvas, worked out when first asked for from its parent's, so a walk
+// down the tree composes each matrix once instead of once per element below it.
+struct CanvasMatrix {
+    const RectTransform* rt = nullptr;  // none: the element has no rect, so its children have no parent rect
+    const CanvasMatrix* parent = nullptr;
+    mutable bool known = false;
+    mutable Affine2 m;
+    const Affine2* Get() const {
+        if (!rt) return nullptr;
+        if (!known) {
+            m = rt->LocalToCanvasWithin(parent ? parent->Get() : nullptr);
+            known = true;
+        }
+        return &m;
+    }
+};
+
 struct VisitState {
     float alpha = 1;
     bool blocks = true;
     bool clipped = false;
     Rect clip;
+    const CanvasMatrix* parent = nullptr;
 };
 
 void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& out) {
@@ -105,12 +123,15 @@ void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& ou
         st.blocks = st.blocks && g->blocksRaycasts;
     }
     RectTransform* rt = go->GetComponent<RectTransform>();
+    CanvasMatrix matrix;
+    matrix.rt = rt;
+    matrix.parent = st.parent;
     if (rt) {
         for (Graphic* gr : go->GetComponents<Graphic>()) {
             if (!gr->enabled()) continue;
             UiDrawItem item;
             item.graphic = gr;
-            item.toScreen = Affine2::Scale({scale, scale}) * rt->LocalToCanvas();
+            item.toScreen = Affine2::Scale({scale, scale}) * *matrix.Get();
             item.alpha = st.alpha;
             item.clipped = st.clipped;
             item.clip = st.clip;
@@ -126,6 +147,7 @@ void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& ou
             st.clipped = true;
         }
     }
+    st.parent = &matrix;
     for (Transform* c : std::vector<Transform*>(t->children())) Visit(c, scale, st, out);
 }
 

@@ -111,18 +111,31 @@ void RectTransform::SetOffsets(Vec2 mn, Vec2 mx) {
     SetAnchoredPosition({mn.x + sizeDelta.x * pivot.x, mn.y + sizeDelta.y * pivot.y});
 }
 
+Affine2 RectTransform::LocalToParent() const {
+    Sync();
+    const Transform* t = transform();
+    Vec3 lp = t->localPosition(), ls = t->localScale();
+    return Affine2::Translation({lp.x, lp.y}) * Affine2::Rotation(t->localEulerAngles().z) *
+           Affine2::Scale({ls.x, ls.y});
+}
+
 Affine2 RectTransform::LocalToCanvas() const {
     if (Canvas* c = RootCanvasOf(this)) {
         Vec2 s = c->size();
         return Affine2::Translation({pivot.x * s.x, pivot.y * s.y});
     }
-    Sync();
-    const Transform* t = transform();
-    Vec3 lp = t->localPosition(), ls = t->localScale();
-    Affine2 local = Affine2::Translation({lp.x, lp.y}) * Affine2::Rotation(t->localEulerAngles().z) *
-                    Affine2::Scale({ls.x, ls.y});
+    Affine2 local = LocalToParent();
     RectTransform* p = parentRect();
     return p ? p->LocalToCanvas() * local : local;
+}
+
+Affine2 RectTransform::LocalToCanvasWithin(const Affine2* parentToCanvas) const {
+    if (Canvas* c = RootCanvasOf(this)) {
+        Vec2 s = c->size();
+        return Affine2::Translation({pivot.x * s.x, pivot.y * s.y});
+    }
+    Affine2 local = LocalToParent();
+    return parentToCanvas ? *parentToCanvas * local : local;
 }
 
 std::array<Vec2, 4> RectTransform::CanvasCorners() const {

@@ -42,6 +42,9 @@ class RectTransform : public Component {
 
     // Local rect corners to canvas space (lower left, upper left, upper right, lower right).
     Affine2 LocalToCanvas() const;
+    // The same, given the parent rect's LocalToCanvas() (null when there is no parent rect): for walks
+    // down a canvas that hold their parents' already.
+    Affine2 LocalToCanvasWithin(const Affine2* parentToCanvas) const;
     std::array<Vec2, 4> CanvasCorners() const;
     // Axis-aligned bounds in screen pixels (lower-left origin).
     Rect ScreenRect() const;
@@ -57,6 +60,7 @@ class RectTransform : public Component {
   private:
     Vec2 AnchorReference() const;
     void Sync() const;
+    Affine2 LocalToParent() const;
 
     mutable Vec2 anchored_{};
     mutable Vec3 lastLocal_{};

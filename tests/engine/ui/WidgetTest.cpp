@@ -243,6 +243,38 @@ TEST_F(UiTest, AnchoredPositionAndLocalPositionStayInStep) {
     EXPECT_EQ(ir, (Rect{10, 20, 1920 - 40, 1080 - 60}));
 }
 
+TEST_F(UiTest, DrawListPlacesEachGraphicAtItsOwnCanvasMatrix) {
+    // A nested tree: anchors, pivots, turns, scales, an object without a rect in between, a nested
+    // canvas, an element moved through its transform, an inactive branch. The draw list composes
+    // the matrices walking down; each must be what the element's own LocalToCanvas gives.
+    UiBuilder panel = canvas->Child("Panel").Anchors({0.1f, 0.2f}, {0.9f, 0.8f}).Pivot({0, 1}).Image();
+    panel.go()->transform()->SetLocalEulerAngles({0, 0, 12});
+    UiBuilder row = panel.Child("Row").Anchor({1, 0}).Size({300, 80}).At({-40, 25}).Scale(1.5f).Image();
+    UiBuilder cell = row.Child("Cell").Stretch(5, 6, 7, 8).Label("x");
+    cell.go()->transform()->SetLocalPosition({3, -4, 0});
+    GameObject* plain = GameObject::Create("Plain", row.go()->transform());
+    plain->transform()->SetLocalPosition({50, 60, 0});
+    UiBuilder::Of(plain).Child("Loose").Size({20, 20}).Image();
+    UiBuilder inner = panel.Child("Inner").Size({200, 200});
+    inner.go()->AddComponent<Canvas>();
+    UiBuilder deep = inner.Child("Deep").Pivot({0.2f, 0.7f}).At({10, 10}).Image();
+    deep.go()->transform()->SetLocalEulerAngles({0, 0, -30});
+    panel.Child("Hidden").Image().Active(false);
+    float scale = canvas->go()->GetComponent<Canvas>()->scaleFactor();
+    std::vector<UiDrawItem> items = Canvas::CollectDrawList();
+    ASSERT_EQ(items.size(), 5u);  // panel, row, the cell's label, loose and deep
+    for (const UiDrawItem& it : items) {
+        SCOPED_TRACE(it.graphic->gameObject()->name);
+        Affine2 want = Affine2::Scale({scale, scale}) * it.graphic->rectTransform()->LocalToCanvas();
+        EXPECT_EQ(it.toScreen.a, want.a);
+        EXPECT_EQ(it.toScreen.b, want.b);
+        EXPECT_EQ(it.toScreen.c, want.c);
+        EXPECT_EQ(it.toScreen.d, want.d);
+        EXPECT_EQ(it.toScreen.tx, want.tx);
+        EXPECT_EQ(it.toScreen.ty, want.ty);
+    }
+}
+
 TEST_F(UiTest, FilledImageDrawsItsShare) {
     UiBuilder b = canvas->Child("Bar").Size({200, 20}).FilledImage(Color::red(), 0.25f);
     Image* img = b.Get<Image>();
