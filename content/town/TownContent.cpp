@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/town/TownArt.h"
 #include "content/ui/LobbyStyle.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -119,12 +120,13 @@ GameObject* Child(engine::Transform* parent, const std::string& name, Vec3 at = 
 // A figure: the root carries the animator and the loop, the child "Body" the drawn capsule (and a
 // head above it), which PeopleMotion moves.
 GameObject* Figure(engine::Transform* parent, const std::string& name, PeopleAnimType motion,
-                   engine::Color color, const std::vector<std::string>& gestures, float scale) {
+                   engine::Color color, const std::vector<std::string>& gestures, float scale,
+                   const TownArtFigureDef* art, int light) {
     GameObject* root = Child(parent, name);
     root->SetActive(false);  // its loop starts when the caller shows it
     auto* anim = root->AddComponent<engine::Animator>();
-    if (auto controller = engine::AnimatorController::FromAssets(kController))
-        anim->SetController(controller);
+    auto controller = engine::AnimatorController::FromAssets(kController);
+    if (controller) anim->SetController(controller);
     GameObject* body = Child(root->transform(), "Body");
     auto* capsule = body->AddComponent<engine::ShapeRenderer>();
     capsule->kind = engine::ShapeKind::Capsule;
@@ -137,6 +139,8 @@ GameObject* Figure(engine::Transform* parent, const std::string& name, PeopleAni
     sphere->heightAboveGround = 0.85f * scale;
     sphere->shadow = false;
     sphere->color = {0.96f, 0.82f, 0.66f, 1};
+    // With the art the figure is a peasant sprite instead (the motion still moves its body).
+    if (art) TownArt::AttachFigure(*root, *body, *art, controller.get(), scale, light);
     auto* motionLook = root->AddComponent<PeopleMotion>();
     motionLook->body = body->transform();
     motionLook->rest = body->transform()->localPosition();
@@ -323,6 +327,7 @@ GameObject* TownContent::BuildTemplate(const TownTable& table, const TownKindDef
     look->mark = markShape;
     look->baseHeight = kind.body.size[1];
     look->step = table.gradeStep;
+    TownArt::AttachBuilding(*root, kind.key, *look, townIdx);
     if (worker) {
         GameObject* stand = Child(root->transform(), "Worker", V3(table.workerAt));
         building->peopleTrans = stand->transform();
@@ -390,7 +395,7 @@ TownObjects TownContent::Build(const TownTable& table, GameObject* rewardPanel) 
             GameObject*& w = workers[k.worker];
             if (!w) {
                 w = Figure(templates->transform(), "Worker" + k.worker, motion, {0.55f, 0.42f, 0.30f, 1},
-                           table.gestures, 0.8f);
+                           table.gestures, 0.8f, TownArt::Table().Worker(k.worker), t);
                 SetLight(*w, t);
             }
             return w;
@@ -406,8 +411,9 @@ TownObjects TownContent::Build(const TownTable& table, GameObject* rewardPanel) 
         GameObject* villagers = Child(townObj->transform(), "Villagers");
         for (size_t i = 0; i < def.villagers.size(); ++i) {
             const TownVillagerDef& v = def.villagers[i];
-            GameObject* figure = Figure(villagers->transform(), "Villager" + std::to_string(i),
-                                        *Motion(v.motion), Rgb(v.color), table.gestures, 1.0f);
+            GameObject* figure =
+                Figure(villagers->transform(), "Villager" + std::to_string(i), *Motion(v.motion),
+                       Rgb(v.color), table.gestures, 1.0f, TownArt::Table().Villager(i), t);
             figure->transform()->SetLocalPosition(V3(v.path.front()));
             auto* walk = figure->AddComponent<VillagerWalk>();
             for (const std::vector<float>& p : v.path) walk->waypoints.push_back(V3(p));

@@ -1,6 +1,7 @@
-// TownLook: how the town draws its state: building heights and marks, usable and locked plots.
+// TownLook: how the town draws its state: building heights or pictures and marks, usable and locked plots.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,16 @@ class TownBuildingLook : public engine::Behaviour {
     float baseHeight = 1.5f;  // the body's height at grade 1
     float step = 0.35f;       // added per grade
     float roofGap = 0;        // the roof's lift above the body's top
+
+    // With the art: the picture shown instead of the body and roof, one of `pictures` per
+    // `gradesPerPicture` grades (richer as the grade rises, the last for every grade above), its width
+    // growing by `pictureGrowth` of itself per grade for `growthGrades` grades; the mark floats above it.
+    engine::Ref<engine::SpriteRenderer> picture;
+    std::vector<std::shared_ptr<engine::Sprite>> pictures;
+    int gradesPerPicture = 3;
+    float pictureWidth = 4;
+    float pictureGrowth = 0.05f;
+    int growthGrades = 10;
 
     void Update() override;
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes assets/icons.json, the art image of every named icon, item row and skill, from the choices below.
+"""Writes assets/icons.json, the art image of every named icon, item row, skill and town building.
 
 The images are Debian's wesnoth-1.16-data (GPL-2+), read at run time from the installed package; this
 checks that each chosen image exists there. Run after changing a choice:
@@ -148,6 +148,9 @@ def main():
     entries = [{"name": k, "image": v} for k, v in ICONS.items()]
     entries += [{"name": "IconItem" + n, "image": ITEMS[n]} for n in names if n in ITEMS]
     entries += [{"name": "IconSkill" + s, "image": "attacks/" + SKILLS[s]} for s in skills if s in SKILLS]
+    # A town building's icon is its first picture in the town's art table.
+    town = json.load(open(os.path.join(ROOT, "assets", "town_art.json")))
+    entries += [{"name": "IconBuilding" + b["kind"], "image": b["grades"][0]} for b in town["buildings"]]
     problems += ["%s: no image %s" % (e["name"], e["image"]) for e in entries if not exists(e["image"])]
     if problems:
         raise SystemExit("\n".join(problems))

@@ -1,4 +1,4 @@
-// Icon table: every currency, marker, tribe, unit type, item row and skill has an art image that
+// Icon table: every currency, marker, tribe, unit type, item row, skill and building has an art image that
 // exists; the icons drawn are those images; bad entries of a table are skipped.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
+#include "content/town/TownTable.h"
 #include "content/ui/HeroArt.h"
 #include "content/ui/IconTable.h"
 #include "content/ui/ItemArt.h"
@@ -39,6 +40,9 @@ std::vector<std::string> NamedIcons() {
     for (const auto& u : units.units) {
         if (!u.skill.empty()) out.push_back("IconSkill" + u.skill);
     }
+    TownTable town;
+    EXPECT_TRUE(TownTable::Load(town));
+    for (const TownKindDef& k : town.kinds) out.push_back("IconBuilding" + k.key);
     return out;
 }
 
