@@ -322,6 +322,77 @@ void Painter::DrawLayer(const void* id, const engine::Rect& area, bool opaque) {
     if (rasterise_) SDL_RenderCopy(renderer_, it->second.texture, &r, &r);
 }
 
+SDL_Rect Painter::ToSdlRect(const engine::Rect& area) const {
+    return {static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(FlipY(area.y + area.height))),
+            static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
+}
+
+bool Painter::TargetLayer(const void* id, bool& made) {
+    Layer& l = layers_[id];
+    made = false;
+    if (!l.texture || l.w != width_ || l.h != height_) {
+        if (l.texture) SDL_DestroyTexture(l.texture);
+        l.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        l.w = width_;
+        l.h = height_;
+        if (!l.texture) {
+            engine::Debug::LogError("render: cannot create a {}x{} layer: {}", width_, height_,
+                                    SDL_GetError());
+            layers_.erase(id);
+            return false;
+        }
+        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+        made = true;
+    }
+    SDL_SetRenderTarget(renderer_, l.texture);
+    if (made) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (rasterise_) SDL_RenderClear(renderer_);
+    }
+    return true;
+}
+
+void Painter::ClearArea(const engine::Rect& area) {
+    SDL_Rect r = ToSdlRect(area);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    if (rasterise_) SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::Unpremultiply(const void* id, const engine::Rect& area, int tile, std::vector<uint8_t>& cover) {
+    SDL_Rect r = ToSdlRect(area);
+    cover.assign(static_cast<size_t>(std::max(0, (r.w + tile - 1) / std::max(tile, 1))), kCoverSome);
+    auto it = layers_.find(id);
+    if (!rasterise_ || it == layers_.end() || !it->second.texture || tile <= 0) return;
+    SDL_Rect whole{0, 0, width_, height_};
+    if (!SDL_IntersectRect(&r, &whole, &r)) return;
+    readBack_.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4);
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, readBack_.data(), r.w * 4) != 0) return;
+    std::vector<uint8_t> full(cover.size(), 1), none(cover.size(), 1);
+    for (int y = 0; y < r.h; ++y) {
+        uint8_t* row = readBack_.data() + static_cast<size_t>(y) * static_cast<size_t>(r.w) * 4;
+        for (int x = 0; x < r.w; ++x) {
+            uint8_t* px = row + static_cast<size_t>(x) * 4;
+            unsigned a = px[3];
+            size_t col = static_cast<size_t>(x / tile);
+            if (a > 0) none[col] = 0;
+            if (a == 255) continue;
+            full[col] = 0;
+            for (int k = 0; k < 3; ++k) {
+                unsigned c = a ? (px[k] * 255u + a / 2) / a : 0;
+                px[k] = static_cast<uint8_t>(std::min(c, 255u));
+            }
+        }
+    }
+    for (size_t c = 0; c < cover.size(); ++c)
+        cover[c] = full[c] ? kCoverFull : (none[c] ? kCoverNone : kCoverSome);
+    SDL_UpdateTexture(it->second.texture, &r, readBack_.data(), r.w * 4);
+}
+
 void Painter::DrawSdlTexture(SDL_Texture* tex, Vec2 lowerLeft, int w, int h, Color tint) {
     if (!tex) return;
     SDL_Color c = ToSdl(tint);

@@ -62,6 +62,30 @@ class Painter {
     void EndLayer();
     void DrawLayer(const void* id, const engine::Rect& area, bool opaque);
 
+    // A layer kept across frames and redrawn in parts (the UI's tiles). TargetLayer makes the layer
+    // under `id` (the painter's size, transparent) the drawing target, `made` telling whether it was
+    // just made (nothing of it holds a picture yet); false (logged) when it cannot be made. EndLayer
+    // returns to the frame.
+    // ClearArea makes an area of the target transparent. Drawing onto a transparent layer leaves
+    // its colours multiplied by their cover; Unpremultiply turns an area back into plain colours
+    // with their alpha, so that DrawLayer blends it as the pictures themselves would have been.
+    bool TargetLayer(const void* id, bool& made);
+    void ClearArea(const engine::Rect& area);
+    // `cover` gets, for each `tile`-wide column of the area from its left, kCoverFull when all of it
+    // is fully covered (then it can replace what is under it), kCoverNone when none of it is covered
+    // (nothing to copy), else kCoverSome.
+    void Unpremultiply(const void* id, const engine::Rect& area, int tile, std::vector<uint8_t>& cover);
+    static constexpr uint8_t kCoverSome = 0, kCoverFull = 1, kCoverNone = 2;
+
+    // The UI tile cache's memory (SceneDrawer's): per tile the key of what the layer holds and the
+    // key the tile had in the last frame.
+    struct TileKeys {
+        int cols = 0, rows = 0;
+        std::vector<uint64_t> keys, last;
+        std::vector<uint8_t> cover;  // how much of its tile the layer covers (kCover...)
+    };
+    TileKeys& uiTiles() { return uiTiles_; }
+
   private:
     float FlipY(float y) const { return static_cast<float>(height_) - y; }
     struct CachedTexture {
@@ -71,6 +95,7 @@ class Painter {
     };
     // Axis-aligned fast paths: the software renderer fills and copies rectangles far faster than it
     // rasterises triangles.
+    SDL_Rect ToSdlRect(const engine::Rect& area) const;
     bool FillAxisRect(const std::vector<engine::Vec2>& pts, SDL_Color c);
     bool CopyAxisRect(const std::shared_ptr<engine::Texture>& tex, SDL_Texture* t,
                       const engine::Vec2 corners[4], engine::Rect uv, SDL_Color c);
@@ -101,6 +126,8 @@ class Painter {
     std::map<const void*, Layer> layers_;
     std::map<ScaledKey, Scaled> scaled_;
     uint64_t frame_ = 0;
+    TileKeys uiTiles_;
+    std::vector<uint8_t> readBack_;
 };
 
 SDL_Color ToSdl(engine::Color c);

@@ -2,8 +2,11 @@
 #include "render/detail/SceneDrawer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
@@ -584,16 +587,291 @@ void DrawText(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, co
 
 }  // namespace
 
+void DrawUi(Painter& p, TextRenderer& text, const std::vector<engine::UiDrawItem>& list);
+
+namespace {
+
+void DrawItem(Painter& p, TextRenderer& text, const engine::UiDrawItem& item) {
+    if (auto* t = dynamic_cast<const engine::Text*>(item.graphic)) {
+        DrawText(p, text, item, *t);
+    } else if (auto* img = dynamic_cast<const engine::Image*>(item.graphic)) {
+        DrawImage(p, text, item, *img);
+    } else if (auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic)) {
+        DrawRaw(p, item, *raw);
+    }
+}
+
+// ---- The UI's tile cache --------------------------------------------------------------------------
+// The UI is drawn into a layer kept across frames, in tiles: a tile is drawn again only when the key
+// of the items over it changes (what each item shows and where), and the tiles any item covers are
+// blended over the world each frame. Most of a frame's UI stands still, so it costs a copy.
+
+constexpr int kTile = 64;
+// Pixels added round an item's bounds (edges of scaled and turned pictures).
+constexpr float kBoundsMargin = 2;
+
+struct KeyHash {
+    uint64_t h = 1469598103934665603ull;
+    void Word(uint64_t v) { h = (h ^ v) * 1099511628211ull ^ (h >> 29); }
+    void Add(float v) { Word(std::bit_cast<uint32_t>(v)); }
+    void Add(int v) { Word(static_cast<uint64_t>(static_cast<uint32_t>(v))); }
+    void Add(bool v) { Word(v ? 1 : 2); }
+    void Add(uint64_t v) { Word(v); }
+    void Add(const void* p) { Word(reinterpret_cast<uintptr_t>(p)); }
+    void Add(const std::string& s) { Word(std::hash<std::string_view>{}(s)); }
+    void Add(Color c) {
+        for (float v : {c.r, c.g, c.b, c.a}) Add(v);
+    }
+    void Add(const engine::Rect& r) {
+        for (float v : {r.x, r.y, r.width, r.height}) Add(v);
+    }
+    void Add(const engine::Texture* t) {
+        Add(static_cast<const void*>(t));
+        Add(t ? t->version() : uint64_t{0});
+    }
+};
+
+void AddSprite(KeyHash& k, const engine::Sprite* sp) {
+    k.Add(static_cast<const void*>(sp));
+    if (!sp) return;
+    k.Add(sp->missing());
+    k.Add(sp->texture.get());
+    k.Add(sp->rect);
+    for (float v : {sp->borderLeft, sp->borderBottom, sp->borderRight, sp->borderTop}) k.Add(v);
+    k.Add(sp->glyph);
+    k.Add(sp->glyphColor);
+}
+
+// What an item shows: everything its drawing reads.
+uint64_t ItemKey(const engine::UiDrawItem& item) {
+    KeyHash k;
+    k.Add(static_cast<const void*>(item.graphic));
+    for (float v : {item.toScreen.a, item.toScreen.b, item.toScreen.c, item.toScreen.d, item.toScreen.tx,
+                    item.toScreen.ty, item.alpha})
+        k.Add(v);
+    k.Add(item.tint);
+    k.Add(item.clipped);
+    if (item.clipped) k.Add(item.clip);
+    const engine::Graphic& g = *item.graphic;
+    k.Add(g.color);
+    k.Add(g.rectTransform()->rect());
+    if (auto* t = dynamic_cast<const engine::Text*>(&g)) {
+        k.Add(t->text);
+        k.Add(t->font);
+        for (int v : {t->fontSize, static_cast<int>(t->alignment), static_cast<int>(t->horizontalOverflow),
+                      static_cast<int>(t->verticalOverflow), static_cast<int>(t->fontStyle)})
+            k.Add(v);
+        k.Add(t->richText);
+        k.Add(t->lineSpacing);
+        // A focused field's caret blinks.
+        engine::Transform* parent = t->transform()->parent();
+        auto* field = parent ? parent->GetComponent<engine::InputField>() : nullptr;
+        if (field && field->isFocused()) k.Add(std::fmod(engine::Time::unscaledTime(), 1.0f) < 0.5f);
+    } else if (auto* img = dynamic_cast<const engine::Image*>(&g)) {
+        AddSprite(k, img->sprite.get());
+        k.Add(static_cast<int>(img->type));
+        k.Add(img->DrawRect(img->rectTransform()->rect()));
+        k.Add(img->SpriteUv());
+    } else if (auto* raw = dynamic_cast<const engine::RawImage*>(&g)) {
+        k.Add(raw->texture.get());
+        k.Add(raw->uvRect);
+    }
+    return k.h;
+}
+
+// An item that leaves every pixel as it is (clear raycast targets, empty labels).
+bool DrawsNothing(const engine::UiDrawItem& item) {
+    const engine::Graphic& g = *item.graphic;
+    if (g.color.a * item.tint.a * item.alpha <= 0) return true;
+    if (auto* t = dynamic_cast<const engine::Text*>(&g)) {
+        engine::Transform* parent = t->transform()->parent();
+        auto* field = parent ? parent->GetComponent<engine::InputField>() : nullptr;
+        return t->text.empty() && !(field && field->isFocused());
+    }
+    if (auto* img = dynamic_cast<const engine::Image*>(&g)) return img->sprite && img->sprite->missing();
+    return false;
+}
+
+// A label's needed size, remembered by what decides it (the layout is the costly part).
+Vec2 MeasureKept(TextRenderer& text, const engine::Text& t, float maxWidth) {
+    static std::unordered_map<uint64_t, Vec2> kept;
+    KeyHash k;
+    k.Add(t.text);
+    k.Add(t.font);
+    k.Add(t.fontSize);
+    k.Add(t.richText);
+    k.Add(t.lineSpacing);
+    k.Add(maxWidth);
+    auto it = kept.find(k.h);
+    if (it != kept.end()) return it->second;
+    if (kept.size() > 4096) kept.clear();
+    return kept[k.h] = text.Measure(t, maxWidth);
+}
+
+// The screen pixels an item may touch (lower-left origin); empty when it draws nothing.
+engine::Rect ItemBounds(TextRenderer& text, const engine::UiDrawItem& item) {
+    const engine::Graphic& g = *item.graphic;
+    engine::Rect local = g.rectTransform()->rect();
+    Vec2 q[4];
+    Corners(item.toScreen, local, q);
+    float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+    float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+    Vec2 grow{kBoundsMargin, kBoundsMargin};
+    if (auto* t = dynamic_cast<const engine::Text*>(&g)) {
+        // Text may run past its rect where it overflows: by what it needs beyond it, either way.
+        bool wide = t->horizontalOverflow == engine::HorizontalWrapMode::Overflow;
+        bool tall = t->verticalOverflow == engine::VerticalWrapMode::Overflow;
+        if (wide || tall) {
+            Vec2 need = MeasureKept(text, *t, wide ? 0 : local.width);
+            Vec2 scale = item.toScreen.AxisScale();
+            if (wide) grow.x += std::max(0.0f, need.x * scale.x - (x1 - x0));
+            if (tall) grow.y += std::max(0.0f, need.y * scale.y - (y1 - y0));
+        }
+        // The caret stands just past the text.
+        grow.x += static_cast<float>(t->fontSize) * item.toScreen.AxisScale().y * 0.2f;
+    } else if (auto* img = dynamic_cast<const engine::Image*>(&g);
+               img && img->sprite && !img->sprite->glyph.empty()) {
+        grow.x += (y1 - y0) * 0.5f;  // a glyph is centred and may be wider than its picture
+    }
+    engine::Rect r{x0 - grow.x, y0 - grow.y, x1 - x0 + 2 * grow.x, y1 - y0 + 2 * grow.y};
+    if (item.clipped) {
+        float cx0 = std::max(r.x, item.clip.x), cy0 = std::max(r.y, item.clip.y);
+        float cx1 = std::min(r.x + r.width, item.clip.x + item.clip.width);
+        float cy1 = std::min(r.y + r.height, item.clip.y + item.clip.height);
+        r = {cx0, cy0, std::max(0.0f, cx1 - cx0), std::max(0.0f, cy1 - cy0)};
+    }
+    return r;
+}
+
+bool Intersect(const engine::Rect& a, const engine::Rect& b, engine::Rect& out) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+const int kUiLayerId = 0;
+// The key of a tile the layer holds nothing for.
+constexpr uint64_t kNotHeld = ~0ull;
+
+void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDrawItem>& list) {
+    const int w = p.width(), h = p.height();
+    const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+    if (cols <= 0 || rows <= 0) return;
+    // Stage 1: each item's bounds and key, folded into the key of every tile under it.
+    std::vector<engine::Rect> bounds(list.size(), engine::Rect{0, 0, 0, 0});
+    std::vector<uint64_t> keys(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+    std::vector<uint8_t> covered(keys.size(), 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (DrawsNothing(list[i])) continue;  // its bounds stay empty
+        bounds[i] = ItemBounds(text, list[i]);
+        const engine::Rect& b = bounds[i];
+        if (b.width <= 0 || b.height <= 0) continue;
+        uint64_t key = ItemKey(list[i]);
+        int c0 = std::max(0, static_cast<int>(std::floor(b.x / kTile)));
+        int c1 = std::min(cols - 1, static_cast<int>(std::floor((b.x + b.width) / kTile)));
+        int r0 = std::max(0, static_cast<int>(std::floor(b.y / kTile)));
+        int r1 = std::min(rows - 1, static_cast<int>(std::floor((b.y + b.height) / kTile)));
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                size_t t = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
+                keys[t] = (keys[t] ^ key) * 1099511628211ull;
+                covered[t] = 1;
+            }
+        }
+    }
+    // Stage 2: what each tile does. A tile whose key is what the layer holds comes from the layer; one
+    // whose key held since the last frame is drawn into the layer first; one that changes (bars over
+    // moving bodies) is drawn straight onto the frame, as without the cache.
+    Painter::TileKeys& kept = p.uiTiles();
+    bool fresh = false;
+    if (!p.TargetLayer(&kUiLayerId, fresh)) {
+        DrawUi(p, text, list);
+        return;
+    }
+    if (fresh || kept.cols != cols || kept.rows != rows) {
+        kept.cols = cols;
+        kept.rows = rows;
+        kept.keys.assign(keys.size(), kNotHeld);
+        kept.last.assign(keys.size(), kNotHeld);
+        kept.cover.assign(keys.size(), Painter::kCoverSome);
+    }
+    enum Action : uint8_t { kNone, kCopy, kCopyOpaque, kFill, kDirect };
+    std::vector<uint8_t> action(keys.size(), kNone);
+    for (size_t t = 0; t < keys.size(); ++t) {
+        if (!covered[t]) {
+            kept.keys[t] = keys[t];  // the layer's tile stays transparent
+        } else if (keys[t] == kept.keys[t]) {
+            action[t] = kCopy;
+        } else if (keys[t] == kept.last[t]) {
+            action[t] = kFill;
+        } else {
+            action[t] = kDirect;
+        }
+    }
+    auto tileRect = [&](int r, int c0, int c1) {
+        float y = static_cast<float>(r * kTile), x = static_cast<float>(c0 * kTile);
+        return engine::Rect{x, y, std::min(static_cast<float>((c1 + 1) * kTile), static_cast<float>(w)) - x,
+                            std::min(static_cast<float>(kTile), static_cast<float>(h) - y)};
+    };
+    // Draws every item over `area`, clipped to it.
+    auto drawArea = [&](const engine::Rect& area) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            engine::Rect part, clip = area;
+            if (!Intersect(bounds[i], area, part)) continue;
+            if (list[i].clipped && !Intersect(list[i].clip, area, clip)) continue;
+            p.SetClip(&clip);
+            DrawItem(p, text, list[i]);
+        }
+        p.SetClip(nullptr);
+    };
+    // Runs of neighbouring tiles of one action in each row.
+    auto forRuns = [&](uint8_t wanted, auto&& fn) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                size_t t = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
+                if (action[t] != wanted) continue;
+                int end = c;
+                while (end + 1 < cols && action[t + static_cast<size_t>(end + 1 - c)] == wanted) ++end;
+                fn(tileRect(r, c, end));
+                c = end;
+            }
+        }
+    };
+    // Stage 3: the layer's tiles that settled are drawn.
+    std::vector<uint8_t> cover;
+    forRuns(kFill, [&](const engine::Rect& area) {
+        p.ClearArea(area);
+        drawArea(area);
+        p.Unpremultiply(&kUiLayerId, area, kTile, cover);
+        size_t first = static_cast<size_t>(area.y / kTile) * static_cast<size_t>(cols) +
+                       static_cast<size_t>(area.x / kTile);
+        for (size_t k = 0; k < cover.size(); ++k) kept.cover[first + k] = cover[k];
+    });
+    p.EndLayer();
+    for (size_t t = 0; t < keys.size(); ++t) {
+        if (action[t] == kFill) action[t] = kCopy;
+        if (action[t] == kCopy) {
+            kept.keys[t] = keys[t];
+            if (kept.cover[t] == Painter::kCoverFull) action[t] = kCopyOpaque;
+            if (kept.cover[t] == Painter::kCoverNone) action[t] = kNone;
+        }
+        if (action[t] == kDirect) kept.keys[t] = kNotHeld;
+    }
+    kept.last = std::move(keys);
+    // Stage 4: the frame gets the layer's tiles and the changing ones.
+    forRuns(kCopy, [&](const engine::Rect& area) { p.DrawLayer(&kUiLayerId, area, false); });
+    forRuns(kCopyOpaque, [&](const engine::Rect& area) { p.DrawLayer(&kUiLayerId, area, true); });
+    forRuns(kDirect, drawArea);
+}
+
+}  // namespace
+
 void DrawUi(Painter& p, TextRenderer& text, const std::vector<engine::UiDrawItem>& list) {
     for (const engine::UiDrawItem& item : list) {
         p.SetClip(item.clipped ? &item.clip : nullptr);
-        if (auto* t = dynamic_cast<const engine::Text*>(item.graphic)) {
-            DrawText(p, text, item, *t);
-        } else if (auto* img = dynamic_cast<const engine::Image*>(item.graphic)) {
-            DrawImage(p, text, item, *img);
-        } else if (auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic)) {
-            DrawRaw(p, item, *raw);
-        }
+        DrawItem(p, text, item);
     }
     p.SetClip(nullptr);
 }
@@ -632,7 +910,16 @@ void DrawUi(Painter& p, TextRenderer& text) {
 }
 
 void DrawFrame(Painter& p, TextRenderer& text) {
-    p.Clear(engine::Color::black());
+    std::vector<Camera*> cams = Camera::allCameras();
+    // The frame starts black unless the first screen camera paints all of it in its colour.
+    auto first = std::find_if(cams.begin(), cams.end(), [](const Camera* c) { return !c->targetTexture; });
+    bool painted = false;
+    if (first != cams.end() && (*first)->clearFlags == engine::CameraClearFlags::SolidColor) {
+        engine::Rect v = (*first)->pixelRect();
+        painted = v.x <= 0 && v.y <= 0 && v.x + v.width >= static_cast<float>(p.width()) &&
+                  v.y + v.height >= static_cast<float>(p.height());
+    }
+    if (!painted) p.Clear(engine::Color::black());
     std::vector<engine::UiDrawItem> ui = engine::Canvas::CollectDrawList();
     // A texture camera draws only when the frame shows its texture (portraits in a panel).
     std::set<const engine::Texture*> shown;
@@ -640,14 +927,13 @@ void DrawFrame(Painter& p, TextRenderer& text) {
         if (auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic); raw && raw->texture)
             shown.insert(raw->texture.get());
     }
-    std::vector<Camera*> cams = Camera::allCameras();
     for (Camera* c : cams) {
         if (c->targetTexture && shown.count(c->targetTexture.get())) DrawIntoTexture(text, *c, p.rasterise());
     }
     for (Camera* c : cams) {
         if (!c->targetTexture) DrawWorld(p, text, *c, true);
     }
-    DrawUi(p, text, ui);
+    DrawUiTiled(p, text, ui);
     text.EndFrame();
     p.CollectGarbage();
 }

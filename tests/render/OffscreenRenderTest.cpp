@@ -1,13 +1,19 @@
-// Offscreen rendering: world shapes through the main camera, shadows of flyers, UI on top,
-// render-texture cameras, screenshots as PNG files.
+// Offscreen rendering: world shapes through the main camera, shadows of flyers, UI on top (kept between
+// frames), render-texture cameras, screenshots as PNG files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/visual/RenderTexture.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "engine/visual/Sprite.h"
@@ -100,6 +106,57 @@ TEST_F(OffscreenTest, UiDrawsOnTopWithGroupsAndFills) {
     EXPECT_TRUE(Near(img.At(50, 350), Color::black()));    // the filled half of the bar
     EXPECT_FALSE(Near(img.At(150, 350), Color::black()));  // the empty half
     EXPECT_TRUE(Near(img.At(320, 180), Color::red()));     // the hidden image is not drawn
+}
+
+// The UI is kept in a layer between frames, tile by tile: whatever changes, stays or settles, each frame
+// shows what a fresh frame of the same scene shows.
+TEST_F(OffscreenTest, AKeptUiShowsEveryChangeAsAFreshFrameDoes) {
+    AddShape("Cell", ShapeKind::Quad, {0, 0, 0}, {20, 0, 20}, Color::red());
+    UiBuilder panel = canvas->Child("Panel").Anchor({0, 0}).Pivot({0, 0}).At({60, 60}).Size({900, 600});
+    panel.Image(Color{0.1f, 0.1f, 0.3f, 0.6f});
+    UiBuilder label = panel.Child("Label").Stretch(20, 20, 20, 20).Label("Stage 1", 90, Color::white());
+    UiBuilder mover = canvas->Child("Mover").Anchor({0, 0}).Pivot({0, 0}).Size({200, 200});
+    mover.Image(Color{1, 1, 0, 0.8f});
+    auto* text = label.Get<Text>();
+    auto* moverRect = mover.go()->GetComponent<RectTransform>();
+    // One change per frame, or none (tiles settle into the layer after two still frames).
+    const std::vector<std::pair<const char*, std::function<void()>>> frames = {
+        {"first", [] {}},
+        {"still", [] {}},
+        {"still again", [] {}},
+        {"new text", [&] { text->SetText("Stage 12"); }},
+        {"moved",
+         [&] {
+             moverRect->SetAnchoredPosition({1200, 300});
+         }},
+        {"moved on",
+         [&] {
+             moverRect->SetAnchoredPosition({1300, 320});
+         }},
+        {"settled", [] {}},
+        {"settled, kept", [] {}},
+        {"panel faded",
+         [&] {
+             panel.Get<Image>()->color = {0.1f, 0.1f, 0.3f, 0.2f};
+         }},
+        {"panel hidden", [&] { panel.go()->SetActive(false); }},
+        {"after", [] {}},
+        {"after, kept", [] {}},
+    };
+    render::Frontend kept;
+    ASSERT_TRUE(kept.OpenOffscreen(640, 360));
+    for (const auto& [what, change] : frames) {
+        change();
+        kept.RenderFrame();
+        render::FrameImage shown = kept.ReadPixels();
+        render::FrameImage fresh = render::RenderOffscreen(640, 360);
+        kept.MakeCurrent();
+        int off = 0;
+        for (int y = 0; y < 360; y += 2)
+            for (int x = 0; x < 640; x += 2) off += Near(shown.At(x, y), fresh.At(x, y), 0.02f) ? 0 : 1;
+        EXPECT_EQ(off, 0) << what;
+    }
+    kept.Close();
 }
 
 TEST_F(OffscreenTest, SpritesMissingAndGenerated) {
