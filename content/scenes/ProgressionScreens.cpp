@@ -38,6 +38,13 @@ void BuildSettingsButton(LobbyObjects& lobby) {
         },
         32);
     btn.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({24, 0});
+    // The gear before the caption.
+    btn.Find("Text").Stretch(72, 0, 12, 0);
+    btn.Child("Icon", [](engine::UiBuilder& i) {
+        i.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At({18, 0}).Size({48, 48}).Image(
+            engine::Color::white(), lobbystyle::Icon(lobbystyle::icons::kSettings));
+        i.Get<engine::Image>()->raycastTarget = false;
+    });
 }
 
 void WireTutorialArrows(TutorialManager& tutorial, const LobbyObjects& lobby, CastleManager* castles) {

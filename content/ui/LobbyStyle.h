@@ -137,6 +137,7 @@ inline constexpr IconDef kSoundOn{
 inline constexpr IconDef kSoundOff{
     "IconSoundOff", engine::SpriteShape::Circle, {0.55f, 0.58f, 0.66f, 1}, "x"};
 inline constexpr IconDef kCheck{"IconCheck", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "\u2713"};
+inline constexpr IconDef kSettings{"IconSettings", engine::SpriteShape::Circle, {0.62f, 0.66f, 0.74f, 1}, ""};
 // A tab of a tabbed panel, not chosen and chosen.
 inline constexpr IconDef kTabIdle{"IconTabIdle", engine::SpriteShape::RoundedRect, kButtonGrey, ""};
 inline constexpr IconDef kTabActive{"IconTabActive", engine::SpriteShape::RoundedRect, lobbystyle::kGold, ""};

@@ -24,6 +24,7 @@ ICONS = {
     "IconWeaponChest": "items/chest-plain-closed",
     "IconExp": "icons/book2",
     "IconLock": "icons/action/lock_30",
+    "IconSettings": "icons/action/settings",
     "IconArenaBadge0": "misc/laurel-bronze",
     "IconArenaBadge1": "misc/laurel-silver",
     "IconArenaBadge2": "misc/laurel",

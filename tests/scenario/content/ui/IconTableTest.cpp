@@ -26,8 +26,9 @@ namespace {
 // The icon names the game asks for, by what they stand for.
 std::vector<std::string> NamedIcons() {
     namespace icons = lobbystyle::icons;
-    std::vector<std::string> out{icons::kGold.name,  icons::kRuby.name,   icons::kGem.name,
-                                 icons::kStone.name, icons::kScroll.name, icons::kLock.name};
+    std::vector<std::string> out{icons::kGold.name,    icons::kRuby.name,   icons::kGem.name,
+                                 icons::kStone.name,   icons::kScroll.name, icons::kLock.name,
+                                 icons::kSettings.name};
     for (const auto& b : icons::kArenaBadge) out.emplace_back(b.name);
     for (const char* t : {"KEEPER", "GIANT", "AIR", "RIDER", "ASSASIN", "MAGIC", "DEALER", "TANK"})
         out.push_back(std::string("IconUnitType") + t);
