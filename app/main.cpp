@@ -73,7 +73,7 @@ bool SetUpBackend(const Options& opt, std::unique_ptr<EmbeddedServer>& embedded)
         std::fprintf(stderr, "legion: --server %s: %s\n", url.c_str(), error.c_str());
         return false;
     }
-    engine::InstallRemoteServices(transport);
+    engine::InstallRemoteServices(transport, url);
     // No platform store runs here: the sandbox store's purchases are receipts of the same server.
     InstallSandboxStore(transport);
     return true;

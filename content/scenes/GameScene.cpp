@@ -15,6 +15,7 @@
 #include "content/scenes/TownScreens.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
+#include "content/ui/ChatLayout.h"
 #include "content/ui/HeroSelectLayout.h"
 #include "content/ui/MailboxLayout.h"
 #include "content/ui/OnlinePopupsLayout.h"
@@ -271,6 +272,19 @@ void WireMailbox(const LobbyObjects& lobby, InventoryManager& mailbox) {
     lobby.ctrHome->listBtnNetwork.emplace_back(b->gameObject()->GetComponent<ButtonBase>());
 }
 
+// The lobby's chat panel on the home screen; a name change reconnects it under the new name.
+void WireChat(const LobbyObjects& lobby, CastleHPUpdater& hp) {
+    PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get();
+    if (!home) {
+        engine::Debug::LogError("GameScene: no home screen for the chat panel");
+        return;
+    }
+    engine::Ref<PhotonChat> chat(BuildChatPanel(home->transform()));
+    hp.hooks.chatInit = [chat] {
+        if (chat) chat->Init();
+    };
+}
+
 // The PvP lobby: its opponent list, its manager and the home screen's PvP button (it needs the backend).
 void WirePvp(const LobbyObjects& lobby, PvPEnemyDataManager& manager) {
     auto* panel = dynamic_cast<PvpModePanel*>(lobby.ctrHome->panelBase[kPanelPvp].get());
@@ -450,6 +464,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     for (CastleSkills* s : castleSkills) save->castleSkills.emplace_back(s);
     WireOnline(out.lobby, *ladder, *hp, *save);
     WireMailbox(out.lobby, *mailbox);
+    WireChat(out.lobby, *hp);
     WirePvp(out.lobby, *pvp);
     WirePvpBadges(out.lobby, *hp);
     WireStore(out.lobby, equipment, *inApp, *save, *flow);

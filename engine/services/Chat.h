@@ -52,7 +52,10 @@ class ChatListener {
 
 // One connection of one user. Its owner calls Service once per frame; every listener call happens inside
 // Service, never inside the call that caused it. Connect answers exactly once: OnConnected, or
-// OnDisconnected when it fails. A dropped client calls nothing more. Main thread only.
+// OnDisconnected when it fails; a connection that ends later answers one more OnDisconnected.
+// Disconnect drops the events not yet delivered; its OnDisconnected comes at the next Service. A
+// dropped client calls nothing more; a listener must not destroy the client inside one of its calls.
+// Main thread only.
 class ChatClient {
   public:
     virtual ~ChatClient() = default;
@@ -65,7 +68,8 @@ class ChatClient {
     virtual ChatState State() const = 0;
     // Connected to the front end: channels may be joined and messages sent.
     virtual bool CanChat() const = 0;
-    // The public channels the client knows, in its order (none before the first subscription answer).
+    // The public channels the client knows, in its order: those the connect answer listed (with their
+    // subscriber counts), then those it joined since; none before the connect answer.
     virtual std::vector<ChatChannelInfo> PublicChannels() const = 0;
     // False when not connected. The answer comes through OnSubscribed.
     virtual bool Subscribe(const std::string& channel, int lastMessageId, int messagesFromHistory,

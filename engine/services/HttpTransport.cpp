@@ -1,6 +1,7 @@
 // HttpTransport: worker threads with kept-alive Beast connections (TLS for https), one job per call.
 #include "engine/services/HttpTransport.h"
 
+#include "engine/services/detail/ServerUrl.h"
 #include "server/api/Api.h"
 
 // clang-format off
@@ -30,57 +31,11 @@ namespace http = beast::http;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+using detail::IsLoopback;
+using detail::ParseUrl;
+using detail::Url;
 
 namespace {
-
-struct Url {
-    bool tls = false;
-    std::string host;  // without brackets
-    std::string port;
-};
-
-bool ParseUrl(const std::string& url, Url& out, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    std::string rest;
-    if (url.rfind("https://", 0) == 0) {
-        out.tls = true;
-        rest = url.substr(8);
-    } else if (url.rfind("http://", 0) == 0) {
-        rest = url.substr(7);
-    } else {
-        return fail("the server URL must start with http:// or https://");
-    }
-    while (!rest.empty() && rest.back() == '/') rest.pop_back();
-    if (rest.find('/') != std::string::npos) return fail("the server URL takes no path");
-    size_t colon = std::string::npos;
-    if (!rest.empty() && rest[0] == '[') {
-        size_t close = rest.find(']');
-        if (close == std::string::npos) return fail("unclosed [ in the server URL");
-        out.host = rest.substr(1, close - 1);
-        if (close + 1 < rest.size() && rest[close + 1] == ':') colon = close + 1;
-    } else {
-        colon = rest.rfind(':');
-        out.host = rest.substr(0, colon);
-    }
-    out.port = colon == std::string::npos ? (out.tls ? "443" : "80") : rest.substr(colon + 1);
-    if (out.host.empty()) return fail("the server URL has no host");
-    for (char c : out.port) {
-        if (c < '0' || c > '9') return fail("the server URL's port is not a number");
-    }
-    if (out.port.empty() || out.port.size() > 5 || std::stoi(out.port) > 65535)
-        return fail("bad port in the server URL");
-    return true;
-}
-
-bool IsLoopback(const std::string& host) {
-    if (host == "localhost") return true;
-    beast::error_code ec;
-    auto addr = asio::ip::make_address(host, ec);
-    return !ec && addr.is_loopback();
-}
 
 struct Job {
     RequestId id = 0;

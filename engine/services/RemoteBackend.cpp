@@ -9,8 +9,8 @@ RemoteBackend::RemoteBackend(std::shared_ptr<BackendTransport> transport)
     : transport_(std::move(transport)) {}
 
 void RemoteBackend::AdoptSession(std::string playerId, std::string ticket) {
-    playerId_ = std::move(playerId);
-    ticket_ = std::move(ticket);
+    session_->playerId = std::move(playerId);
+    session_->ticket = std::move(ticket);
 }
 
 template <class Reply>
@@ -19,7 +19,7 @@ void RemoteBackend::Call(std::string_view route, std::string body, OnAnswer<Repl
     std::string name(route);
     std::weak_ptr<char> alive = alive_;
     transport_->Send(
-        route, std::move(body), ticket_,
+        route, std::move(body), session_->ticket,
         [onAnswer = std::move(onAnswer), onError, first = std::move(first), name,
          alive](const std::string& text) {
             if (alive.expired()) return;

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+// The session of the backend's latest login; the chat connects with it. Main thread only.
+struct BackendSession {
+    std::string playerId;
+    std::string ticket;  // empty without a login; never logged
+};
+
 // Decodes every answer and turns one that does not decode into a transport_error::kBadAnswer error,
 // so callers see only well-formed replies. A successful login keeps the session (player id and
 // ticket); later calls carry the ticket. Answers that arrive after the backend is gone run nothing.
@@ -16,8 +22,10 @@ class RemoteBackend final : public Backend {
   public:
     explicit RemoteBackend(std::shared_ptr<BackendTransport> transport);
 
-    bool IsClientLoggedIn() const override { return !ticket_.empty(); }
-    std::string PlayerId() const override { return playerId_; }
+    bool IsClientLoggedIn() const override { return !session_->ticket.empty(); }
+    std::string PlayerId() const override { return session_->playerId; }
+    // The live session record (it changes with every login), for the services that share it.
+    std::shared_ptr<const BackendSession> Session() const { return session_; }
     // Takes a session as a successful login would (scripted tests).
     void AdoptSession(std::string playerId, std::string ticket);
 
@@ -53,8 +61,7 @@ class RemoteBackend final : public Backend {
               std::function<void(const Reply&)> first = {});
 
     std::shared_ptr<BackendTransport> transport_;
-    std::string ticket_;
-    std::string playerId_;
+    std::shared_ptr<BackendSession> session_ = std::make_shared<BackendSession>();
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/services/AccountSignIn.h"
 #include "engine/services/BackendTransport.h"
@@ -15,7 +16,9 @@ struct RemoteServices {
     AccountSignIn* signIn = nullptr;
 };
 
-// The backend, the account sign-in and the server clock of Services, all over `transport`.
-RemoteServices InstallRemoteServices(std::shared_ptr<BackendTransport> transport);
+// The backend, the account sign-in and the server clock of Services, all over `transport`; with the
+// server's URL also its chat, which connects with the backend's session.
+RemoteServices InstallRemoteServices(std::shared_ptr<BackendTransport> transport,
+                                     const std::string& chatUrl = {});
 
 }  // namespace engine

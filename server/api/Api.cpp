@@ -350,6 +350,46 @@ std::string Encode(const StorePurchases& v) {
 }
 LEGION_DECODE(StorePurchases, ReadList(j, "purchases", v.purchases, ReadPurchase))
 
+std::string Encode(const ChatFrame& v) {
+    // Only the members a frame of its type uses are written.
+    json j = {{"type", v.type}};
+    if (!v.channel.empty()) j["channel"] = v.channel;
+    if (!v.user.empty()) j["user"] = v.user;
+    if (v.type == chat_frame::kConnected) {
+        json list = json::array();
+        for (const auto& c : v.channels)
+            list.push_back(
+                {{"name", c.name}, {"subscribers", c.subscribers}, {"maxSubscribers", c.maxSubscribers}});
+        j["channels"] = list;
+    }
+    if (v.type == chat_frame::kMessages) {
+        j["senders"] = v.senders;
+        j["messages"] = v.messages;
+    }
+    if (v.type == chat_frame::kSubscribe) {
+        j["history"] = v.history;
+        j["lastMessageId"] = v.lastMessageId;
+        j["maxSubscribers"] = v.maxSubscribers;
+    }
+    if (v.type == chat_frame::kSubscribed) j["ok"] = v.ok;
+    if (v.type == chat_frame::kPublish) j["message"] = v.message;
+    if (!v.error.empty()) {
+        j["error"] = v.error;
+        j["message"] = v.message;
+    }
+    return Dump(j);
+}
+LEGION_DECODE(ChatFrame, Read(j, "type", v.type); Read(j, "channel", v.channel); Read(j, "user", v.user);
+              ReadList(j, "channels", v.channels,
+                       [](const json& e, ChatChannelState& c) {
+                           Read(e, "name", c.name);
+                           Read(e, "subscribers", c.subscribers);
+                           Read(e, "maxSubscribers", c.maxSubscribers);
+                       });
+              Read(j, "senders", v.senders); Read(j, "messages", v.messages); Read(j, "history", v.history);
+              Read(j, "lastMessageId", v.lastMessageId); Read(j, "maxSubscribers", v.maxSubscribers);
+              Read(j, "ok", v.ok); Read(j, "error", v.error); Read(j, "message", v.message))
+
 bool IsJsonObject(std::string_view text) {
     json j = json::parse(text, nullptr, false);
     return !j.is_discarded() && j.is_object();

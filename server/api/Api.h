@@ -267,6 +267,68 @@ struct AddCurrencyRequest {
     int32_t amount = 0;
 };
 
+// The chat: a WebSocket upgrade (GET) of kChat carrying the session ticket as "Authorization: Bearer
+// <ticket>"; a guest has no session and no chat. Frames are JSON text, one ChatFrame each, told apart
+// by `type`. The server keeps one connection per session: a newer one closes the older.
+//   server -> client: "connected" (user: the name others see, channels: every channel with its
+//     count), "subscribed" (channel, ok; then its history as one "messages" frame), "messages"
+//     (channel, senders, messages), "userSubscribed" / "userUnsubscribed" (channel, user; never about
+//     oneself), "refused" (error, message: a publish the server did not take).
+//   client -> server: "subscribe" (channel, history, lastMessageId, maxSubscribers: the limit of a
+//     channel this subscription creates), "publish" (channel, message).
+inline constexpr std::string_view kChat = "/v1/chat";
+inline constexpr int kMaxChatCodePoints = 256;   // a typed text, without the rank prefix
+inline constexpr int kMaxChatHistory = 100;      // lines kept per channel and asked on subscribe
+inline constexpr int kChatBurstMessages = 5;     // at most this many messages per player ...
+inline constexpr int kChatBurstWindowMs = 5000;  // ... inside this window
+inline constexpr size_t kMaxChatFrameBytes = 16 * 1024;
+// The rank prefix of a chat text: start tag, the sender's leaderboard position + 1, end tag. Only the
+// server writes it: it strips one a client sent and writes the true rank in its place.
+inline constexpr std::string_view kChatRankStart = "<zrRankingStart>";
+inline constexpr std::string_view kChatRankEnd = "<zrRankingEnd>";
+
+namespace chat_frame {
+inline constexpr std::string_view kConnected = "connected";
+inline constexpr std::string_view kSubscribed = "subscribed";
+inline constexpr std::string_view kMessages = "messages";
+inline constexpr std::string_view kUserSubscribed = "userSubscribed";
+inline constexpr std::string_view kUserUnsubscribed = "userUnsubscribed";
+inline constexpr std::string_view kRefused = "refused";
+inline constexpr std::string_view kSubscribe = "subscribe";
+inline constexpr std::string_view kPublish = "publish";
+}  // namespace chat_frame
+
+// Refusals of a publish ("refused" frames).
+namespace chat_err {
+inline constexpr std::string_view kTooLong = "TooLong";  // over kMaxChatCodePoints
+inline constexpr std::string_view kEmpty = "Empty";      // nothing left to send
+inline constexpr std::string_view kBadText = "BadText";  // not UTF-8
+inline constexpr std::string_view kTooFast = "TooFast";  // over the burst limit
+inline constexpr std::string_view kNotSubscribed = "NotSubscribed";
+inline constexpr std::string_view kChannelFull = "ChannelFull";
+inline constexpr std::string_view kBadChannel = "BadChannel";  // not "Channel" + a number
+}  // namespace chat_err
+
+struct ChatChannelState {
+    std::string name;
+    int subscribers = 0;
+    int maxSubscribers = 0;  // 0: no limit
+};
+struct ChatFrame {
+    std::string type;
+    std::string channel;
+    std::string user;
+    std::vector<ChatChannelState> channels;
+    std::vector<std::string> senders;
+    std::vector<std::string> messages;
+    int history = 0;
+    int lastMessageId = 0;
+    int maxSubscribers = 0;
+    bool ok = false;
+    std::string error;
+    std::string message;
+};
+
 // Codecs. Encode never fails; Decode returns false (with a reason in *error when given) for text that
 // is not a JSON object of the expected shape; unknown members are ignored, absent ones keep defaults.
 #define LEGION_API_CODEC(T)         \
@@ -303,6 +365,7 @@ LEGION_API_CODEC(StoreValidateReply)
 LEGION_API_CODEC(StoreFinishRequest)
 LEGION_API_CODEC(StoreDeviceRequest)
 LEGION_API_CODEC(StorePurchases)
+LEGION_API_CODEC(ChatFrame)
 #undef LEGION_API_CODEC
 
 // True for a JSON object text (the rule for kPublicRecordKey).

@@ -77,7 +77,7 @@ Reply BackendCore::Handle(std::string_view route, const std::string& ticket, std
         if (route == api::kUpdateUserData) return UpdateUserData(*caller, body);
         if (route == api::kUpdateStatistics) return UpdateStatistics(*caller, body);
         if (route == api::kGetLeaderboard) return GetLeaderboard(body);
-        if (route == api::kGetLeaderboardAround) return GetLeaderboardAround(*caller, body);
+        if (route == api::kGetLeaderboardAround) return GetLeaderboardAround(*caller, ticket, body);
         if (route == api::kUpdateDisplayName) return UpdateDisplayName(*caller, body);
         if (route == api::kGetInventory) return GetInventory(*caller);
         if (route == api::kUnlockContainer) return UnlockContainer(*caller, body);
@@ -299,7 +299,8 @@ Reply BackendCore::GetLeaderboard(std::string_view body) {
     return Board(storage_->LeaderboardTop(req.statistic, req.startPosition, req.maxResults));
 }
 
-Reply BackendCore::GetLeaderboardAround(const std::string& caller, std::string_view body) {
+Reply BackendCore::GetLeaderboardAround(const std::string& caller, const std::string& ticket,
+                                        std::string_view body) {
     api::GetLeaderboardAroundRequest req;
     Reply bad;
     if (!Parse(body, req, bad)) return bad;
@@ -310,6 +311,8 @@ Reply BackendCore::GetLeaderboardAround(const std::string& caller, std::string_v
     std::string target = req.playerId.empty() ? caller : req.playerId;
     if (target != caller && !storage_->PlayerExists(target))
         return Error(404, e::kNotFound, "no such player");
+    // The list around oneself is where the game takes its chat rank from: the chat's rank follows it.
+    if (target == caller) storage_->SetSessionLadder(TokenDigest(ticket), req.statistic);
     return Board(storage_->LeaderboardAround(req.statistic, target, req.maxResults));
 }
 

@@ -66,7 +66,7 @@ class BackendCore {
     Reply UpdateUserData(const std::string& caller, std::string_view body);
     Reply UpdateStatistics(const std::string& caller, std::string_view body);
     Reply GetLeaderboard(std::string_view body);
-    Reply GetLeaderboardAround(const std::string& caller, std::string_view body);
+    Reply GetLeaderboardAround(const std::string& caller, const std::string& ticket, std::string_view body);
     Reply UpdateDisplayName(const std::string& caller, std::string_view body);
     Reply GetServerTime();
     Reply GetInventory(const std::string& caller);

@@ -65,13 +65,29 @@ std::optional<size_t> CodePoints(std::string_view utf8) {
     return cps.size();
 }
 
+namespace {
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+}  // namespace
+
+std::optional<std::string> WithoutControlCharacters(std::string_view utf8) {
+    std::vector<char32_t> cps;
+    if (!Decode(utf8, cps)) return std::nullopt;
+    std::string out;
+    for (char32_t c : cps) {
+        if (!IsControl(c)) Append(out, c);
+    }
+    return out;
+}
+
 bool IsValidName(std::string_view utf8) {
     std::vector<char32_t> cps;
     if (!Decode(utf8, cps)) return false;
     if (cps.size() < size_t(api::kMinNameCodePoints) || cps.size() > size_t(api::kMaxNameCodePoints))
         return false;
     for (char32_t c : cps) {
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+        if (IsControl(c)) return false;
     }
     return true;
 }

@@ -1,5 +1,8 @@
 // PgConnection: SqlConnection over libpqxx; `?` placeholders become $n, every value a bound parameter.
+#include <atomic>
+#include <chrono>
 #include <pqxx/pqxx>
+#include <thread>
 
 #include "server/storage/SqlConnection.h"
 
@@ -146,10 +149,73 @@ class PgConnection final : public SqlConnection {
     std::unique_ptr<pqxx::work> tx_;
 };
 
+class Receiver final : public pqxx::notification_receiver {
+  public:
+    Receiver(pqxx::connection_base& c, const std::string& channel,
+             const std::function<void(const std::string&)>& onEvent)
+        : pqxx::notification_receiver(c, channel), onEvent_(onEvent) {}
+    void operator()(const std::string& payload, int) override { onEvent_(payload); }
+
+  private:
+    const std::function<void(const std::string&)>& onEvent_;
+};
+
+// One thread that waits for notifications in short slices, so that destruction ends it promptly.
+class PgFeed final : public ChatFeed {
+  public:
+    PgFeed(std::string url, std::string channel, std::function<void(const std::string&)> onEvent)
+        : url_(std::move(url)), channel_(std::move(channel)), onEvent_(std::move(onEvent)) {
+        // The first LISTEN is in place before the constructor returns: nothing sent after it is missed.
+        try {
+            Open();
+        } catch (const std::exception&) {
+            conn_.reset();
+        }
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~PgFeed() override {
+        stop_ = true;
+        thread_.join();
+    }
+
+  private:
+    void Open() {
+        receiver_.reset();
+        conn_ = std::make_unique<pqxx::connection>(url_);
+        receiver_ = std::make_unique<Receiver>(*conn_, channel_, onEvent_);
+    }
+    void Run() {
+        while (!stop_) {
+            try {
+                if (!conn_) Open();
+                conn_->await_notification(0, 200000);
+            } catch (const std::exception&) {
+                receiver_.reset();
+                conn_.reset();
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        }
+        receiver_.reset();
+        conn_.reset();
+    }
+
+    std::string url_, channel_;
+    std::function<void(const std::string&)> onEvent_;
+    std::unique_ptr<pqxx::connection> conn_;
+    std::unique_ptr<Receiver> receiver_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 }  // namespace
 
 std::unique_ptr<SqlConnection> OpenPostgres(const std::string& url) {
     return std::make_unique<PgConnection>(url);
+}
+
+std::unique_ptr<ChatFeed> OpenPostgresFeed(const std::string& url, const std::string& channel,
+                                           std::function<void(const std::string&)> onEvent) {
+    return std::make_unique<PgFeed>(url, channel, std::move(onEvent));
 }
 
 }  // namespace legion::server

@@ -84,5 +84,9 @@ class ConnectionPool {
 
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& path);
 std::unique_ptr<SqlConnection> OpenPostgres(const std::string& url);
+// A LISTEN on `channel` over a connection of its own; each NOTIFY payload goes to onEvent on the feed's
+// thread. A lost connection is opened again.
+std::unique_ptr<ChatFeed> OpenPostgresFeed(const std::string& url, const std::string& channel,
+                                           std::function<void(const std::string&)> onEvent);
 
 }  // namespace legion::server

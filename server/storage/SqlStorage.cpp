@@ -44,7 +44,37 @@ const std::vector<std::string> kSchema = {
     "CREATE TABLE IF NOT EXISTS store_owned(device_id TEXT NOT NULL, product_id TEXT NOT NULL, "
     "PRIMARY KEY(device_id, product_id))",
     "INSERT INTO counters(counter_name, counter_value) VALUES('store_seq', 0) ON CONFLICT DO NOTHING",
+    "CREATE TABLE IF NOT EXISTS session_ladders(ticket_hash TEXT PRIMARY KEY, stat_name TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS chat_channels(channel_name TEXT PRIMARY KEY, channel_number BIGINT NOT NULL, "
+    "max_subscribers BIGINT NOT NULL, created_at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS chat_members(connection_id TEXT NOT NULL, channel_name TEXT NOT NULL, "
+    "session_key TEXT NOT NULL, user_name TEXT NOT NULL, joined_at BIGINT NOT NULL, "
+    "PRIMARY KEY(connection_id, channel_name))",
+    "CREATE INDEX IF NOT EXISTS chat_members_channel ON chat_members(channel_name)",
+    "CREATE INDEX IF NOT EXISTS chat_members_session ON chat_members(session_key)",
+    "CREATE TABLE IF NOT EXISTS chat_lines(line_id BIGINT PRIMARY KEY, channel_name TEXT NOT NULL, "
+    "sender_id TEXT NOT NULL, sender_name TEXT NOT NULL, line_text TEXT NOT NULL, created_at BIGINT NOT "
+    "NULL)",
+    "CREATE INDEX IF NOT EXISTS chat_lines_channel ON chat_lines(channel_name, line_id)",
+    "CREATE INDEX IF NOT EXISTS chat_lines_sender ON chat_lines(sender_id, created_at)",
+    "INSERT INTO counters(counter_name, counter_value) VALUES('chat_seq', 0) ON CONFLICT DO NOTHING",
 };
+
+// The NOTIFY channel of the chat events between server processes.
+constexpr const char* kChatNotifyChannel = "legion_chat";
+
+// "Channel" + n: n, else 0.
+int64_t ChannelNumber(const std::string& name) {
+    constexpr std::string_view kPrefix = "Channel";
+    if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 9 || name.rfind(kPrefix, 0) != 0)
+        return 0;
+    int64_t n = 0;
+    for (size_t i = kPrefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
 
 // A session is written back only when its last use is older than this, so reads stay reads.
 constexpr int64_t kTouchGranularityMs = 60 * 1000;
@@ -139,8 +169,18 @@ class SqlStorage final : public Storage {
         return out;
     }
 
+    static std::vector<ChatMember> Members(const std::vector<SqlRow>& rows) {
+        std::vector<ChatMember> out;
+        for (const auto& r : rows) out.push_back({r.Text(0), r.Text(1), r.Text(2), r.Text(3)});
+        return out;
+    }
+    static ChatLine LineOf(const SqlRow& r) {
+        return {r.Int(0), r.Text(1), r.Text(2), r.Text(3), r.Text(4), r.Int(5)};
+    }
+
   public:
-    SqlStorage(ConnectionPool::Factory factory, size_t connections) : pool_(std::move(factory), connections) {
+    SqlStorage(ConnectionPool::Factory factory, size_t connections, std::string postgresUrl = {})
+        : pool_(std::move(factory), connections), postgresUrl_(std::move(postgresUrl)) {
         auto lease = pool_.Acquire();
         lease->CreateSchema(kSchema);
     }
@@ -562,6 +602,179 @@ class SqlStorage final : public Storage {
         });
     }
 
+    std::optional<int> LeaderboardPosition(const std::string& statistic,
+                                           const std::string& playerId) override {
+        return Read([&](SqlConnection& c) -> std::optional<int> {
+            auto own = c.Query("SELECT stat_value, seq FROM statistics WHERE stat_name = ? AND player_id = ?",
+                               {V(statistic), V(playerId)});
+            if (own.empty()) return std::nullopt;
+            return int(c.Query("SELECT COUNT(*) FROM statistics WHERE stat_name = ? AND "
+                               "(stat_value > ? OR (stat_value = ? AND seq < ?))",
+                               {V(statistic), V(own[0].Int(0)), V(own[0].Int(0)), V(own[0].Int(1))})[0]
+                           .Int(0));
+        });
+    }
+
+    std::optional<std::string> PlayerDisplayName(const std::string& playerId) override {
+        return Read([&](SqlConnection& c) { return DisplayName(c, playerId); });
+    }
+
+    void SetSessionLadder(const std::string& ticketHash, const std::string& statistic) override {
+        Write([&](SqlConnection& c) {
+            c.Query(
+                "INSERT INTO session_ladders(ticket_hash, stat_name) VALUES(?, ?) "
+                "ON CONFLICT(ticket_hash) DO UPDATE SET stat_name = excluded.stat_name",
+                {V(ticketHash), V(statistic)});
+            return 0;
+        });
+    }
+
+    std::optional<std::string> SessionLadder(const std::string& ticketHash) override {
+        return Read([&](SqlConnection& c) -> std::optional<std::string> {
+            auto rows =
+                c.Query("SELECT stat_name FROM session_ladders WHERE ticket_hash = ?", {V(ticketHash)});
+            if (rows.empty()) return std::nullopt;
+            return rows[0].Text(0);
+        });
+    }
+
+    std::vector<ChatChannelRow> ChatChannels() override {
+        auto rows = Read([&](SqlConnection& c) {
+            return c.Query(
+                "SELECT c.channel_name, c.max_subscribers, COUNT(m.connection_id) FROM chat_channels c "
+                "LEFT JOIN chat_members m ON m.channel_name = c.channel_name "
+                "GROUP BY c.channel_name, c.max_subscribers, c.channel_number "
+                "ORDER BY c.channel_number, c.channel_name",
+                {});
+        });
+        std::vector<ChatChannelRow> out;
+        for (const auto& r : rows) out.push_back({r.Text(0), int(r.Int(2)), int(r.Int(1))});
+        return out;
+    }
+
+    ChatJoinOutcome JoinChat(const ChatMember& m, int maxIfNew, int64_t nowMs) override {
+        return Write([&](SqlConnection& c) {
+            c.Query(
+                "INSERT INTO chat_channels(channel_name, channel_number, max_subscribers, created_at) "
+                "VALUES(?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                {V(m.channel), V(ChannelNumber(m.channel)), V(int64_t(maxIfNew)), V(nowMs)});
+            // The no-op update locks the channel's row, so two joiners of a nearly full channel queue.
+            int64_t max = c.Query(
+                               "UPDATE chat_channels SET max_subscribers = max_subscribers "
+                               "WHERE channel_name = ? RETURNING max_subscribers",
+                               {V(m.channel)})
+                              .at(0)
+                              .Int(0);
+            if (!c.Query("SELECT 1 FROM chat_members WHERE connection_id = ? AND channel_name = ?",
+                         {V(m.connectionId), V(m.channel)})
+                     .empty())
+                return ChatJoinOutcome::Ok;
+            int64_t count =
+                c.Query("SELECT COUNT(*) FROM chat_members WHERE channel_name = ?", {V(m.channel)})[0].Int(0);
+            if (max > 0 && count >= max) return Abort(c, ChatJoinOutcome::Full);
+            c.Query(
+                "INSERT INTO chat_members(connection_id, channel_name, session_key, user_name, joined_at) "
+                "VALUES(?, ?, ?, ?, ?)",
+                {V(m.connectionId), V(m.channel), V(m.sessionKey), V(m.userName), V(nowMs)});
+            return ChatJoinOutcome::Ok;
+        });
+    }
+
+    std::vector<ChatMember> LeaveChat(const std::string& connectionId) override {
+        return Write([&](SqlConnection& c) {
+            return Members(
+                c.Query("DELETE FROM chat_members WHERE connection_id = ? "
+                        "RETURNING connection_id, channel_name, session_key, user_name",
+                        {V(connectionId)}));
+        });
+    }
+
+    std::vector<ChatMember> LeaveChatSession(const std::string& sessionKey,
+                                             const std::string& keepConnectionId) override {
+        return Write([&](SqlConnection& c) {
+            return Members(
+                c.Query("DELETE FROM chat_members WHERE session_key = ? AND connection_id <> ? "
+                        "RETURNING connection_id, channel_name, session_key, user_name",
+                        {V(sessionKey), V(keepConnectionId)}));
+        });
+    }
+
+    void ClearChatMembers() override {
+        Write([&](SqlConnection& c) {
+            c.Query("DELETE FROM chat_members", {});
+            return 0;
+        });
+    }
+
+    bool IsChatMember(const std::string& connectionId, const std::string& channel) override {
+        return Read([&](SqlConnection& c) {
+            return !c.Query("SELECT 1 FROM chat_members WHERE connection_id = ? AND channel_name = ?",
+                            {V(connectionId), V(channel)})
+                        .empty();
+        });
+    }
+
+    std::optional<ChatLine> PostChatLine(const ChatLine& line, int64_t windowMs, int maxInWindow,
+                                         int kept) override {
+        return Write([&](SqlConnection& c) -> std::optional<ChatLine> {
+            // Locks the sender's row: two connections of one player count their lines one after the other.
+            c.Query("UPDATE players SET data_version = data_version WHERE player_id = ?", {V(line.senderId)});
+            int64_t recent = c.Query("SELECT COUNT(*) FROM chat_lines WHERE sender_id = ? AND created_at > ?",
+                                     {V(line.senderId), V(line.atMs - windowMs)})[0]
+                                 .Int(0);
+            if (recent >= maxInWindow) return std::nullopt;
+            ChatLine out = line;
+            out.id =
+                c.Query(
+                     "UPDATE counters SET counter_value = counter_value + 1 WHERE counter_name = 'chat_seq' "
+                     "RETURNING counter_value",
+                     {})
+                    .at(0)
+                    .Int(0);
+            c.Query(
+                "INSERT INTO chat_lines(line_id, channel_name, sender_id, sender_name, line_text, "
+                "created_at) "
+                "VALUES(?, ?, ?, ?, ?, ?)",
+                {V(out.id), V(out.channel), V(out.senderId), V(out.senderName), V(out.text), V(out.atMs)});
+            // Lines beyond the kept ones go once they no longer count for anyone's burst limit.
+            auto edge = c.Query(
+                "SELECT line_id FROM chat_lines WHERE channel_name = ? ORDER BY line_id DESC LIMIT 1 OFFSET "
+                "?",
+                {V(out.channel), V(int64_t(kept))});
+            if (!edge.empty()) {
+                c.Query(
+                    "DELETE FROM chat_lines WHERE channel_name = ? AND line_id <= ? AND created_at < ?",
+                    {V(out.channel), V(edge[0].Int(0)), V(out.atMs - std::max<int64_t>(windowMs, 60000))});
+            }
+            return out;
+        });
+    }
+
+    std::vector<ChatLine> ChatHistory(const std::string& channel, int count) override {
+        auto rows = Read([&](SqlConnection& c) {
+            return c.Query(
+                "SELECT line_id, channel_name, sender_id, sender_name, line_text, created_at FROM chat_lines "
+                "WHERE channel_name = ? ORDER BY line_id DESC LIMIT ?",
+                {V(channel), V(int64_t(std::max(count, 0)))});
+        });
+        std::vector<ChatLine> out;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) out.push_back(LineOf(*it));
+        return out;
+    }
+
+    void NotifyChat(const std::string& payload) override {
+        if (postgresUrl_.empty()) return;
+        Write([&](SqlConnection& c) {
+            c.Query("SELECT pg_notify(?, ?)", {V(std::string(kChatNotifyChannel)), V(payload)});
+            return 0;
+        });
+    }
+
+    std::unique_ptr<ChatFeed> ListenChat(std::function<void(const std::string& payload)> onEvent) override {
+        if (postgresUrl_.empty()) return nullptr;
+        return OpenPostgresFeed(postgresUrl_, kChatNotifyChannel, std::move(onEvent));
+    }
+
     int PurgeExpired(int64_t nowMs, const TimeLimits& limits, int64_t failureWindowMs) override {
         return Write([&](SqlConnection& c) {
             size_t n = c.Query("DELETE FROM sessions WHERE last_used < ? OR created_at < ? RETURNING 1",
@@ -571,12 +784,19 @@ class SqlStorage final : public Storage {
             n += c.Query("DELETE FROM signin_failures WHERE window_start <= ? RETURNING 1",
                          {V(nowMs - failureWindowMs)})
                      .size();
+            n += c.Query(
+                      "DELETE FROM session_ladders WHERE ticket_hash NOT IN (SELECT ticket_hash FROM "
+                      "sessions) "
+                      "RETURNING 1",
+                      {})
+                     .size();
             return int(n);
         });
     }
 
   private:
     ConnectionPool pool_;
+    std::string postgresUrl_;  // empty on SQLite
     // Set by Abort inside the transaction body; each Run owns one connection at a time per thread.
     static thread_local bool abortRequested_;
 };
@@ -593,7 +813,7 @@ std::unique_ptr<Storage> OpenStorage(const std::string& url, std::string* error)
             return std::make_unique<SqlStorage>([path] { return OpenSqlite(path); }, 8);
         }
         if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
-            return std::make_unique<SqlStorage>([url] { return OpenPostgres(url); }, 8);
+            return std::make_unique<SqlStorage>([url] { return OpenPostgres(url); }, 8, url);
         }
         if (error) *error = "unknown database form (want sqlite:FILE or postgresql://...)";
         return nullptr;

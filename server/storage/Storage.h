@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -67,6 +68,36 @@ struct StoreTransaction {
     bool oneTime = false;
     int64_t createdAtMs = 0;
     bool finished = false;
+};
+
+// Chat: channels with their subscriber limit, who is subscribed where (one row per connection and
+// channel), and the recent lines of each channel.
+struct ChatChannelRow {
+    std::string name;
+    int subscribers = 0;
+    int maxSubscribers = 0;  // 0: no limit
+};
+struct ChatMember {
+    std::string connectionId;  // one WebSocket connection (random, unique across processes)
+    std::string channel;
+    std::string sessionKey;  // the digest of the connection's session ticket
+    std::string userName;    // as stamped when it joined
+};
+struct ChatLine {
+    int64_t id = 0;  // rises with every line of the database
+    std::string channel;
+    std::string senderId;
+    std::string senderName;
+    std::string text;  // as delivered (with the rank prefix the server wrote, if any)
+    int64_t atMs = 0;
+};
+enum class ChatJoinOutcome { Ok, Full };
+
+// Events between the server processes of one database (PostgreSQL LISTEN/NOTIFY): alive until
+// destroyed; the callback runs on the feed's own thread.
+class ChatFeed {
+  public:
+    virtual ~ChatFeed() = default;
 };
 
 struct TimeLimits {
@@ -159,6 +190,40 @@ class Storage {
     // The device's purchases in the order they were made: the unfinished ones, or the one-time ones.
     virtual std::vector<StoreTransaction> DeviceTransactions(const std::string& deviceId,
                                                              bool unfinishedOnly) = 0;
+
+    // The leaderboard position (from 0) of the player on the statistic; none without an entry.
+    virtual std::optional<int> LeaderboardPosition(const std::string& statistic,
+                                                   const std::string& playerId) = 0;
+    // The player's display name, none when never set (or no such player).
+    virtual std::optional<std::string> PlayerDisplayName(const std::string& playerId) = 0;
+    // The statistic of the session's latest read of the list around its own player (the rank a chat
+    // message carries); none before the first.
+    virtual void SetSessionLadder(const std::string& ticketHash, const std::string& statistic) = 0;
+    virtual std::optional<std::string> SessionLadder(const std::string& ticketHash) = 0;
+
+    // Chat channels in the order of their number ("Channel" + n), each with its subscriber count.
+    virtual std::vector<ChatChannelRow> ChatChannels() = 0;
+    // Subscribes the connection, creating the channel with maxIfNew when it does not exist; Full
+    // (nothing written) when the channel holds its maximum already. Joining twice keeps one row.
+    virtual ChatJoinOutcome JoinChat(const ChatMember& member, int maxIfNew, int64_t nowMs) = 0;
+    // Removes the connection's rows (every channel); returns them.
+    virtual std::vector<ChatMember> LeaveChat(const std::string& connectionId) = 0;
+    // Removes the rows of the session's other connections (one connection per session); returns them.
+    virtual std::vector<ChatMember> LeaveChatSession(const std::string& sessionKey,
+                                                     const std::string& keepConnectionId) = 0;
+    // Removes every member row (a server of one process starting: rows of its last run are stale).
+    virtual void ClearChatMembers() = 0;
+    virtual bool IsChatMember(const std::string& connectionId, const std::string& channel) = 0;
+    // Stores a line unless its sender has stored maxInWindow lines in the windowMs before it (then
+    // none); keeps the newest kept lines per channel (older ones go once they are a minute old).
+    virtual std::optional<ChatLine> PostChatLine(const ChatLine& line, int64_t windowMs, int maxInWindow,
+                                                 int kept) = 0;
+    // The channel's last `count` lines, oldest first.
+    virtual std::vector<ChatLine> ChatHistory(const std::string& channel, int count) = 0;
+    // Sends a text to every process's feed (itself included); nothing on an engine of one process.
+    virtual void NotifyChat(const std::string& payload) = 0;
+    // Null on an engine of one process (SQLite): then there is nobody else to hear.
+    virtual std::unique_ptr<ChatFeed> ListenChat(std::function<void(const std::string& payload)> onEvent) = 0;
 
     // Removes expired sessions, auth codes and stale failure windows; returns the rows removed.
     virtual int PurgeExpired(int64_t nowMs, const TimeLimits& limits, int64_t failureWindowMs) = 0;

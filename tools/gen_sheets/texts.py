@@ -765,6 +765,10 @@ TERM_LOC = {
 
 # Screen texts kept beside the generated terms of a file: file -> [(key, en, ko, ja, cn, tw)].
 FILE_TERMS = {
+    'chat': [
+        ('ChatPlaceholder', 'Write to everyone…', '모두에게 보내기…', 'みんなに送る…', '发给所有人…', '發給所有人…'),
+        ('ChatReconnect', 'Reconnect', '다시 연결', '再接続', '重新连接', '重新連線'),
+    ],
     'castles': [
         ('SkillTree', 'Skill Tree', '스킬 트리', 'スキルツリー', '技能树', '技能樹'),
         ('ArenaSkillTree', 'Arena Skill Tree', '투기장 스킬 트리', 'アリーナスキルツリー', '竞技场技能树', '競技場技能樹'),

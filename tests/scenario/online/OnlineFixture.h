@@ -102,7 +102,7 @@ class OnlineFixture : public playtest::PlayFixture {
         std::string error;
         auto transport = engine::HttpTransport::Create(o, &error);
         ASSERT_TRUE(transport) << error;
-        engine::InstallRemoteServices(std::move(transport));
+        engine::InstallRemoteServices(std::move(transport), o.url);
     }
     int devices_ = 0;
 };

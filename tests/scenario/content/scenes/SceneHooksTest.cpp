@@ -24,7 +24,6 @@ namespace {
 const std::map<std::string, std::vector<std::string>> kWaitingByFeature = {
     {"Online services",
      {"CtrHome.isInternetReachable", "CtrHome.isLoggedIn", "InAppManager.isInternetReachable"}},
-    {"Online play: chat", {"CastleHPUpdater.chatInit"}},
     {"Crash reports and analytics", {"ZRGameManager.checkAnalytics"}},
 };
 
