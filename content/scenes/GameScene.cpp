@@ -272,14 +272,13 @@ void WireMailbox(const LobbyObjects& lobby, InventoryManager& mailbox) {
     lobby.ctrHome->listBtnNetwork.emplace_back(b->gameObject()->GetComponent<ButtonBase>());
 }
 
-// The lobby's chat panel on the home screen; a name change reconnects it under the new name.
+// The lobby's chat panel in the status bar; a name change reconnects it under the new name.
 void WireChat(const LobbyObjects& lobby, CastleHPUpdater& hp) {
-    PanelBase* home = lobby.ctrHome->panelBase[kPanelHome].get();
-    if (!home) {
-        engine::Debug::LogError("GameScene: no home screen for the chat panel");
+    if (!lobby.statusBar) {
+        engine::Debug::LogError("GameScene: no status bar for the chat panel");
         return;
     }
-    engine::Ref<PhotonChat> chat(BuildChatPanel(home->transform()));
+    engine::Ref<PhotonChat> chat(BuildChatPanel(lobby.statusBar->transform()));
     hp.hooks.chatInit = [chat] {
         if (chat) chat->Init();
     };

@@ -1,4 +1,4 @@
-// ChatLayout: a low bar with the message field that grows upwards into the list of received lines.
+// ChatLayout: a bar with the message field that grows downwards into the list of received lines.
 #include "content/ui/ChatLayout.h"
 
 #include "content/ui/LobbyStyle.h"
@@ -19,16 +19,18 @@ using namespace lobbywidgets;
 namespace {
 constexpr engine::Color kFieldFill{0.93f, 0.94f, 0.97f, 1};
 constexpr engine::Color kFieldText{0.08f, 0.09f, 0.14f, 1};
-// Right of the home screen's menu column (48 from the edge, 260 wide, then a gap).
-constexpr float kLeft = 48 + 260 + 16;
-constexpr float kBottom = 48;
+// In the lobby's status bar (96 high) between the settings button and the currencies, clear of the
+// board and the castle bars; enlarged, it hangs down over the castle bars like a popup the player
+// opened.
+constexpr float kLeft = 300;
+constexpr float kTop = (96 - 50) / 2;
 constexpr float kFieldHeight = 42;
 constexpr float kPad = 4;
 }  // namespace
 
-PhotonChat* BuildChatPanel(engine::Transform* homePanel) {
-    UiBuilder root = UiBuilder::Of(homePanel->gameObject()).Child("ChatPanel");
-    root.Anchor({0, 0}).Pivot({0, 0}).At({kLeft, kBottom}).Size({500, 50}).Image(kPanelSoft, RoundedSprite());
+PhotonChat* BuildChatPanel(engine::Transform* statusBar) {
+    UiBuilder root = UiBuilder::Of(statusBar->gameObject()).Child("ChatPanel");
+    root.Anchor({0, 1}).Pivot({0, 1}).At({kLeft, -kTop}).Size({500, 50}).Image(kPanelSoft, RoundedSprite());
     auto* chat = root.go()->AddComponent<PhotonChat>();
     chat->chatPanel = root.go();
     engine::Ref<PhotonChat> ref(chat);

@@ -1,4 +1,4 @@
-// ChatLayout: the lobby's chat panel on the home screen, wired to PhotonChat.
+// ChatLayout: the lobby's chat panel in the status bar, wired to PhotonChat.
 #pragma once
 
 #include "engine/core/Transform.h"
@@ -6,9 +6,9 @@
 
 namespace legion {
 
-// Builds "ChatPanel" at the home screen's foot, beside the menu column: the scrolling lines "Log"
-// (its text "Log/Viewport/Content/Text"), the message field "Input", the size buttons "BtnBig" and
+// Builds "ChatPanel" in the lobby's status bar, which stays above every lobby screen: the scrolling lines
+// "Log" (its text "Log/Viewport/Content/Text"), the message field "Input", the size buttons "BtnBig" and
 // "BtnSmall" and the inactive "BtnReconnect" over the field. Returns its PhotonChat.
-PhotonChat* BuildChatPanel(engine::Transform* homePanel);
+PhotonChat* BuildChatPanel(engine::Transform* statusBar);
 
 }  // namespace legion

@@ -114,7 +114,7 @@ class ChatScenario : public OnlineFixture {
         SignIn(account, "password1", true);
         ASSERT_TRUE(TickUntil([&] { return InGame(); }));
         FirstStart();
-        chat = HomePanel()->transform()->Find("ChatPanel")->gameObject()->GetComponent<PhotonChat>();
+        chat = GameObject::Find("ChatPanel")->GetComponent<PhotonChat>();
         ASSERT_TRUE(chat);
     }
     // Ticks the device (once there is one) and services the other players' clients until `done`.
@@ -273,7 +273,7 @@ TEST_F(ChatScenario, AGuestHasNoChatPanel) {
     ASSERT_TRUE(Tap(GameObject::Find("GuestBtn")));
     ASSERT_TRUE(TickUntil([&] { return InGame(); }));
     FirstStart();
-    GameObject* panel = HomePanel()->transform()->Find("ChatPanel")->gameObject();
+    GameObject* panel = GameObject::Find("StatusBar")->transform()->Find("ChatPanel")->gameObject();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(panel->GetComponent<PhotonChat>()->chatClient);
     EXPECT_TRUE(storage->ChatChannels().empty());

@@ -279,6 +279,14 @@ const Screen kScreens[] = {
     {"NamePopup", [](LayoutFitTest&) {}},
     {"TownSelect", [](LayoutFitTest& t) { ASSERT_TRUE(t.Tap(GameObject::Find("ConfirmBtn"))); }},
     {"Home", [](LayoutFitTest& t) { t.Start(); }, true},
+    // A signed-in player's lobby also shows the chat panel in the status bar (enlarged, it is an
+    // overlay the player opened over the castle bars).
+    {"HomeChat",
+     [](LayoutFitTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         GameObject::Find("StatusBar")->transform()->Find("ChatPanel")->gameObject()->SetActive(true);
+     },
+     true},
     {"Roster", [](LayoutFitTest& t) { t.Roster(); }},
     {"StatPopup",
      [](LayoutFitTest& t) {
