@@ -76,6 +76,23 @@ std::optional<std::string> ChatHub::CleanText(std::string_view text, bool* prefi
 }
 
 std::string ChatHub::Attach(const std::string& ticket, std::shared_ptr<ChatPeer> peer) {
+    try {
+        return AttachOrThrow(ticket, std::move(peer));
+    } catch (const StorageError&) {
+        return {};
+    }
+}
+
+void ChatHub::Receive(const std::string& connectionId, std::string_view text) {
+    try {
+        ReceiveOrThrow(connectionId, text);
+    } catch (const StorageError&) {
+        if (auto conn = Find(connectionId))
+            Refuse(*conn->peer, api::err::kInternal, "the server could not do it");
+    }
+}
+
+std::string ChatHub::AttachOrThrow(const std::string& ticket, std::shared_ptr<ChatPeer> peer) {
     if (ticket.empty()) return {};
     const std::string sessionKey = TokenDigest(ticket);
     auto player = storage_.TouchSession(sessionKey, core_->Now(), core_->options().session);
@@ -105,7 +122,7 @@ std::string ChatHub::Attach(const std::string& ticket, std::shared_ptr<ChatPeer>
     return id;
 }
 
-void ChatHub::Receive(const std::string& connectionId, std::string_view text) {
+void ChatHub::ReceiveOrThrow(const std::string& connectionId, std::string_view text) {
     auto conn = Find(connectionId);
     if (!conn) return;
     api::ChatFrame request;
@@ -270,7 +287,11 @@ void ChatHub::Detach(const std::string& connectionId) {
         std::lock_guard lock(mutex_);
         if (!connections_.erase(connectionId)) return;
     }
-    Leaves(storage_.LeaveChat(connectionId));
+    try {
+        Leaves(storage_.LeaveChat(connectionId));
+    } catch (const StorageError&) {
+        // The rows stay until the session's next connection removes them.
+    }
 }
 
 void ChatHub::CloseAll() {

@@ -33,6 +33,9 @@ class ChatHub {
     ChatHub(const ChatHub&) = delete;
     ChatHub& operator=(const ChatHub&) = delete;
 
+    // A database failure never escapes these calls: a connect is refused, a frame answered with a
+    // refusal (Internal), a leave left to the session's next connection.
+    //
     // A new connection of the session `ticket`: empty (the connection is refused) without a valid
     // session. Closes the session's older connections (in every process) and sends the peer its
     // "connected" frame. Returns the connection id.
@@ -50,6 +53,9 @@ class ChatHub {
     static std::optional<std::string> CleanText(std::string_view text, bool* prefixSent, std::string* error);
 
   private:
+    std::string AttachOrThrow(const std::string& ticket, std::shared_ptr<ChatPeer> peer);
+    void ReceiveOrThrow(const std::string& connectionId, std::string_view frame);
+
     struct Connection {
         std::shared_ptr<ChatPeer> peer;
         std::string sessionKey;
