@@ -78,6 +78,7 @@ Animator::~Animator() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    speedValue_ = nullptr;
     floats_.clear();
     bools_.clear();
     pendingTriggers_.clear();
@@ -134,6 +135,10 @@ void Animator::StartDefault() {
 void Animator::EnterState(const AnimatorState* state, float normalizedTime) {
     ++serial_;  // drops the pending events of the clip that was playing
     state_ = state;
+    speedValue_ = nullptr;
+    if (state && !state->speedParameter.empty()) {
+        if (auto it = floats_.find(state->speedParameter); it != floats_.end()) speedValue_ = &it->second;
+    }
     clip_ = state ? controller_->FindClip(state->clip) : nullptr;
     loops_ = 0;
     ended_ = false;
@@ -242,7 +247,8 @@ float Animator::GetClipLength(std::string_view clipName) const {
 float Animator::Rate() const {
     if (!state_) return 0;
     float r = std::max(speed, 0.0f) * state_->speed;
-    if (!state_->speedParameter.empty()) r *= std::max(GetFloat(state_->speedParameter), 0.0f);
+    if (!state_->speedParameter.empty())
+        r *= std::max(speedValue_ ? *speedValue_ : GetFloat(state_->speedParameter), 0.0f);
     return r;
 }
 

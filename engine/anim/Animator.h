@@ -100,6 +100,9 @@ class Animator : public Behaviour {
     bool ended_ = false;  // a held clip past its end
     uint64_t serial_ = 0;
     std::map<std::string, float, std::less<>> floats_;
+    // The playing state's speed parameter in floats_, found when the state starts (map entries stay
+    // put); none when it was not there then, and Rate() looks it up by name.
+    const float* speedValue_ = nullptr;
     std::map<std::string, bool, std::less<>> bools_;
     std::vector<std::string> pendingTriggers_;
     std::vector<std::string> warned_;

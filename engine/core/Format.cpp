@@ -63,15 +63,21 @@ bool IsTie(double av, int decimals) {
 }
 
 // Digits of av (>= 0, finite) rounded to `decimals`: integer part and fraction part. Halves round away
-// from zero. Away from a tie, nearest rounding of the exact value (to_chars) is that result already.
+// from zero. Away from a tie, nearest rounding of the exact value (to_chars) is that result already; a
+// tie has exactly one more decimal, a 5, so it prints exactly at that length and rounds up from there.
 void FixedDigits(double av, int decimals, std::string& intPart, std::string& frac) {
-    if (!IsTie(av, decimals)) {
-        char buf[400];  // 309 integer digits, the point and at most 50 decimals
-        auto r = std::to_chars(buf, buf + sizeof buf, av, std::chars_format::fixed, decimals);
+    const bool tie = IsTie(av, decimals);
+    char buf[400];  // 309 integer digits, the point and at most 51 decimals
+    auto r = std::to_chars(buf, buf + sizeof buf, av, std::chars_format::fixed, decimals + (tie ? 1 : 0));
+    if (r.ec == std::errc()) {
         std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
         size_t dot = s.find('.');
         intPart.assign(s.substr(0, dot));
         frac.assign(dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1));
+        if (tie) {
+            frac.pop_back();  // the 5
+            if (Increment(frac) && Increment(intPart)) intPart.insert(intPart.begin(), '1');
+        }
         return;
     }
     std::string s = Print("%.*f", decimals + kGuard, av);

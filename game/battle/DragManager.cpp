@@ -112,7 +112,11 @@ void DragManager::Update() {
     }
     // 3.
     if (ChangeView() || !isDragModeOn) return;
-    // 4. The board takes the pointer where no interface lies over it, and keeps it during a pan.
+    // 4. The board takes the pointer where no interface lies over it, and keeps it during a pan. What
+    // lies under the pointer (a walk of the whole interface) only matters while the button is in use.
+    if (!engine::Input::GetMouseButtonDown(0) && !engine::Input::GetMouseButtonUp(0) &&
+        !engine::Input::GetMouseButton(0))
+        return;
     engine::EventSystem* events = engine::EventSystem::current.get();
     bool overUi = events && events->IsPointerOverGameObject();
     if (!overUi || cameraDragging) {

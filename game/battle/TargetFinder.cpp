@@ -1,6 +1,7 @@
 // TargetFinder: the target search and the random opponent.
 #include "game/battle/TargetFinder.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -34,6 +35,24 @@ float OrderFor(FINDFIRST findfirst, float dist, const HeroMoveControl* move, boo
     }
     return dist;
 }
+
+// The combat state of a hit body, remembered per collider: an object's components are only ever
+// appended, and dead ones never come back, so the first living state found stays the first while it
+// lives. Objects without one (castle blocks) are looked up each time.
+const HeroStateControl* StateOf(const engine::Collider* c, const GameObject* obj) {
+    static thread_local std::unordered_map<const engine::Collider*, engine::Ref<HeroStateControl>> known;
+    if (auto it = known.find(c); it != known.end()) {
+        const HeroStateControl* s = it->second.get();
+        if (s && s->gameObject() == obj) return s;
+    }
+    auto* s = obj->GetComponent<HeroStateControl>();
+    if (s) {
+        // Entries of gone colliders are only dropped wholesale; a reused address is checked above.
+        if (known.size() > 8192) known.clear();
+        known[c] = s;
+    }
+    return s;
+}
 }  // namespace
 
 float TargetFinder::FindOrder(FINDFIRST findfirst, float dist, const GameObject* target, bool isFar) {
@@ -56,8 +75,8 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
     float farthestKey = -200;
     for (engine::Collider* c : hits) {
         GameObject* obj = c->gameObject();
-        // A set-up body keeps its move control: one component lookup per hit instead of two.
-        const auto* state = obj->GetComponent<HeroStateControl>();
+        // A set-up body keeps its move control: no component lookup per body hit.
+        const auto* state = StateOf(c, obj);
         const auto* move =
             state && state->isInit ? state->heroMoveControl.get() : obj->GetComponent<HeroMoveControl>();
         if (!info.isAir && HasMoveType(move, MoveType::HERO_MOVE_TYPE_FLY)) continue;

@@ -123,6 +123,30 @@ TEST_F(SearchTest, OwnSideAndObjectsWithoutCombatStateAreNoCandidates) {
     EXPECT_EQ(TargetFinder::DetectTarget(Info(10), foe, false)->name, "Friend");
 }
 
+// Searches see a body's combat state as it is at each search: replaced, removed, or added later.
+TEST_F(SearchTest, ASearchSeesTheCombatStateABodyHasNow) {
+    GameObject* near = Enemy("Near", 1);
+    GameObject* far = Enemy("Far", 3);
+    EXPECT_EQ(Find(Info(10)), near);
+    near->GetComponent<HeroStateControl>()->isDying = true;
+    EXPECT_EQ(Find(Info(10)), far);
+    // A fresh state replaces the dying one: the body is a candidate again.
+    engine::Destroy(near->GetComponent<HeroStateControl>());
+    near->AddComponent<HeroStateControl>();
+    EXPECT_EQ(Find(Info(10)), near);
+    engine::Destroy(near->GetComponent<HeroStateControl>());
+    Step();
+    EXPECT_EQ(Find(Info(10)), far) << "a body without a combat state is no candidate";
+    GameObject* prop = GameObject::Create("Prop");
+    prop->layer = engine::layers::kEnemy;
+    prop->transform()->SetPosition(Vec3{0, 0, 0.5f});
+    prop->AddComponent<engine::SphereCollider>();
+    const DetectInfo byDistance = Info(10, false, FINDFIRST::NONE);
+    EXPECT_EQ(Find(byDistance), far);
+    prop->AddComponent<HeroStateControl>();
+    EXPECT_EQ(Find(byDistance), prop) << "a combat state added later makes it one";
+}
+
 TEST_F(SearchTest, KeysBeyondTheStartValuesAreNeverChosen) {
     Block("Far", 201);
     EXPECT_EQ(Find(Info(300)), nullptr);
