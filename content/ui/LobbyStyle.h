@@ -26,10 +26,18 @@ inline constexpr engine::Color kTextOnGold{0.16f, 0.10f, 0.02f, 1.0f};  // grade
 inline constexpr engine::Color kGold{1.0f, 0.80f, 0.22f, 1.0f};         // stars, sliders, arrows
 inline constexpr engine::Color kModalBackdrop{0, 0, 0, 0.62f};          // behind a modal window
 
+// States on marks and icons: done, owned or on; locked or off.
+inline constexpr engine::Color kPositive{0.36f, 0.86f, 0.46f, 1.0f};
+inline constexpr engine::Color kInactive{0.55f, 0.58f, 0.66f, 1.0f};
+// Ranked badges' first three medals (the arena's end badges, the PvP tiers).
+inline constexpr engine::Color kMedalBronze{0.72f, 0.46f, 0.24f, 1.0f};
+inline constexpr engine::Color kMedalSilver{0.76f, 0.78f, 0.84f, 1.0f};
+inline constexpr engine::Color kMedalGold{1.0f, 0.78f, 0.20f, 1.0f};
+
 // Cards (roster, castles, stages, offers): a face inside a thin edge.
 inline constexpr engine::Color kCard{0.14f, 0.17f, 0.26f, 1.0f};
 inline constexpr engine::Color kCardEdge{0.30f, 0.35f, 0.50f, 1.0f};
-inline constexpr engine::Color kCardPlaced{0.36f, 0.86f, 0.46f, 1.0f};  // a placed hero's edge
+inline constexpr engine::Color kCardPlaced = kPositive;                 // a placed hero's edge
 inline constexpr engine::Color kCardSelect{1.0f, 0.84f, 0.36f, 0.22f};  // over the selected card
 inline constexpr engine::Color kCardLocked{0, 0, 0, 0.62f};             // over a locked card
 
@@ -57,7 +65,7 @@ inline constexpr engine::Color kItemGrade[5] = {{0.62f, 0.64f, 0.70f, 1.0f},
                                                 {1.0f, 0.62f, 0.18f, 1.0f}};
 inline constexpr float kItemFrameShade = 0.45f;
 // The hero marks New, Upgrade and Add.
-inline constexpr engine::Color kMarkNew{0.36f, 0.86f, 0.46f, 1.0f};
+inline constexpr engine::Color kMarkNew = kPositive;
 inline constexpr engine::Color kMarkUpgrade{1.0f, 0.62f, 0.18f, 1.0f};
 inline constexpr engine::Color kMarkAdd{0.30f, 0.76f, 1.0f, 1.0f};
 
@@ -100,19 +108,19 @@ inline constexpr IconDef kUnitSlot{
     "IconUnitSlot", engine::SpriteShape::Square, {0.36f, 0.62f, 0.86f, 1}, "+"};
 // The arena run's end badges by index: bronze, silver, gold, champion.
 inline constexpr IconDef kArenaBadge[4] = {
-    {"IconArenaBadge0", engine::SpriteShape::Circle, {0.72f, 0.46f, 0.24f, 1}, "I"},
-    {"IconArenaBadge1", engine::SpriteShape::Circle, {0.76f, 0.78f, 0.84f, 1}, "II"},
-    {"IconArenaBadge2", engine::SpriteShape::Circle, {1.0f, 0.78f, 0.20f, 1}, "III"},
+    {"IconArenaBadge0", engine::SpriteShape::Circle, kMedalBronze, "I"},
+    {"IconArenaBadge1", engine::SpriteShape::Circle, kMedalSilver, "II"},
+    {"IconArenaBadge2", engine::SpriteShape::Circle, kMedalGold, "III"},
     {"IconArenaBadge3", engine::SpriteShape::Diamond, {0.62f, 0.40f, 0.95f, 1}, "IV"},
 };
 // Markers on cards and buttons.
-inline constexpr IconDef kLock{"IconLock", engine::SpriteShape::Square, {0.55f, 0.58f, 0.66f, 1}, "L"};
+inline constexpr IconDef kLock{"IconLock", engine::SpriteShape::Square, kInactive, "L"};
 inline constexpr IconDef kGradeStar{"IconGradeStar", engine::SpriteShape::Diamond, lobbystyle::kGold, ""};
 inline constexpr IconDef kTribe{"IconTribe", engine::SpriteShape::Circle, {0.55f, 0.62f, 0.80f, 1}, ""};
 inline constexpr IconDef kUnitType{"IconUnitType", engine::SpriteShape::Square, kButtonGrey, ""};
 inline constexpr IconDef kNotice{"IconNotice", engine::SpriteShape::Circle, {0.92f, 0.22f, 0.22f, 1}, "!"};
-inline constexpr IconDef kCleared{"IconCleared", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "v"};
-inline constexpr IconDef kOwned{"IconOwned", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "+1"};
+inline constexpr IconDef kCleared{"IconCleared", engine::SpriteShape::Circle, kPositive, "v"};
+inline constexpr IconDef kOwned{"IconOwned", engine::SpriteShape::Circle, kPositive, "+1"};
 inline constexpr IconDef kDamage{"IconDamage", engine::SpriteShape::Diamond, {1.0f, 0.62f, 0.20f, 1}, ""};
 inline constexpr IconDef kTutorialArrow{"IconTutorialArrow", engine::SpriteShape::Diamond, lobbystyle::kGold,
                                         "v"};
@@ -132,11 +140,9 @@ inline constexpr IconDef kFlagChineseCN{
     "IconFlagChineseCN", engine::SpriteShape::RoundedRect, {0.82f, 0.16f, 0.16f, 1}, "CN"};
 inline constexpr IconDef kFlagChineseTW{
     "IconFlagChineseTW", engine::SpriteShape::RoundedRect, {0.18f, 0.26f, 0.62f, 1}, "TW"};
-inline constexpr IconDef kSoundOn{
-    "IconSoundOn", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "\u266A"};
-inline constexpr IconDef kSoundOff{
-    "IconSoundOff", engine::SpriteShape::Circle, {0.55f, 0.58f, 0.66f, 1}, "x"};
-inline constexpr IconDef kCheck{"IconCheck", engine::SpriteShape::Circle, {0.36f, 0.86f, 0.46f, 1}, "\u2713"};
+inline constexpr IconDef kSoundOn{"IconSoundOn", engine::SpriteShape::Circle, kPositive, "\u266A"};
+inline constexpr IconDef kSoundOff{"IconSoundOff", engine::SpriteShape::Circle, kInactive, "x"};
+inline constexpr IconDef kCheck{"IconCheck", engine::SpriteShape::Circle, kPositive, "\u2713"};
 inline constexpr IconDef kSettings{"IconSettings", engine::SpriteShape::Circle, {0.62f, 0.66f, 0.74f, 1}, ""};
 // A tab of a tabbed panel, not chosen and chosen.
 inline constexpr IconDef kTabIdle{"IconTabIdle", engine::SpriteShape::RoundedRect, kButtonGrey, ""};

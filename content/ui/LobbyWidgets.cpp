@@ -59,6 +59,17 @@ UiBuilder AddWindowClose(UiBuilder& window, std::function<void()> onClose) {
     return close;
 }
 
+UiBuilder ScrollColumn(UiBuilder& list, float spacing) {
+    list.ScrollView(true, spacing);
+    UiBuilder content = list.Content();
+    if (auto* column = content.Get<engine::VerticalLayoutGroup>()) {
+        column->childControlWidth = true;
+        column->childForceExpandWidth = true;
+        column->padding = {8, 8, 8, 8};
+    }
+    return content;
+}
+
 UiBuilder KeyRole(UiBuilder button, PopupKeyRole::Role role) {
     button.go()->AddComponent<PopupKeyRole>()->role = role;
     return button;

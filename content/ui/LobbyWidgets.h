@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/ui/LobbyStyle.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/ui/ButtonBase.h"
 #include "game/ui/PopupKeys.h"
@@ -83,6 +84,19 @@ engine::UiBuilder MakeLobbyWindow(engine::Transform* canvasRoot, const std::stri
                                   const char* titleTerm, const char* titleFallback);
 // The window's close button "BtnClose" at its top right.
 engine::UiBuilder AddWindowClose(engine::UiBuilder& window, std::function<void()> onClose);
+// The panel component P on a lobby window, with the window's close button bound to P::Close.
+template <class P>
+P* AddLobbyPanel(engine::UiBuilder& window) {
+    auto* panel = window.go()->AddComponent<P>();
+    engine::Ref<P> self(panel);
+    AddWindowClose(window, [self] {
+        if (self) self->Close();
+    });
+    return panel;
+}
+// A vertical scroll view on `list` whose rows take its width (8 px padding, `spacing` between rows);
+// returns its content, the rows' parent.
+engine::UiBuilder ScrollColumn(engine::UiBuilder& list, float spacing);
 
 // The shared white rounded-rectangle sprite that tinted panels, cards and buttons use.
 std::shared_ptr<engine::Sprite> RoundedSprite();

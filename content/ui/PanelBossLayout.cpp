@@ -138,11 +138,8 @@ void BuildCard(UiBuilder& card) {
 
 PanelBoss* BuildPanelBoss(engine::Transform* panelRoot) {
     UiBuilder root = MakeLobbyWindow(panelRoot, "PanelBoss", "BossTitle", "Boss & Raid");
-    auto* panel = root.go()->AddComponent<PanelBoss>();
+    auto* panel = AddLobbyPanel<PanelBoss>(root);
     engine::Ref<PanelBoss> self(panel);
-    AddWindowClose(root, [self] {
-        if (self) self->Close();
-    });
 
     UiBuilder tabs = root.Child("Tabs");
     TopLeft(tabs, 30, kTabTop, kTabSize.x + 20, 2 * kTabSize.y + 20);

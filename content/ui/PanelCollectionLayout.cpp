@@ -88,20 +88,10 @@ void BuildCard(UiBuilder& card) {
 
 PanelCollection* BuildPanelCollection(engine::Transform* panelRoot) {
     UiBuilder root = MakeLobbyWindow(panelRoot, "PanelCollection", "CollectionTitle", "Collection");
-    auto* panel = root.go()->AddComponent<PanelCollection>();
-    engine::Ref<PanelCollection> self(panel);
-    AddWindowClose(root, [self] {
-        if (self) self->Close();
-    });
+    auto* panel = AddLobbyPanel<PanelCollection>(root);
     UiBuilder list = root.Child("List");
     list.Stretch(24, 24, 24, 108);
-    list.ScrollView(true, 14);
-    UiBuilder content = list.Content();
-    if (auto* column = content.Get<engine::VerticalLayoutGroup>()) {
-        column->childControlWidth = true;
-        column->childForceExpandWidth = true;
-        column->padding = {8, 8, 8, 8};
-    }
+    UiBuilder content = ScrollColumn(list, 14);
     UiBuilder row = root.Child("CollectionSlot");
     BuildRow(row);
     row.Active(false);

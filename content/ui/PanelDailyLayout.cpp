@@ -48,12 +48,9 @@ void BuildSlot(UiBuilder& slot) {
 
 PanelDailyReward* BuildPanelDaily(engine::Transform* panelRoot, const Daily* daily) {
     UiBuilder root = MakeLobbyWindow(panelRoot, "PanelDailyReward", "DailyTitle", "Daily Reward");
-    auto* panel = root.go()->AddComponent<PanelDailyReward>();
+    auto* panel = AddLobbyPanel<PanelDailyReward>(root);
     if (daily) panel->dailyData = daily->dataArray;
     engine::Ref<PanelDailyReward> self(panel);
-    AddWindowClose(root, [self] {
-        if (self) self->Close();
-    });
     UiBuilder slots = root.Child("Slots");
     slots.Anchor({0.5f, 1}).Pivot({0.5f, 1}).At({0, -110}).Size(
         {kColumns * kSlot.x + (kColumns - 1) * kGap.x, 2 * kSlot.y + kGap.y});

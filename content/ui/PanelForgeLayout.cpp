@@ -69,11 +69,7 @@ PanelGradePopup* BuildGradePopup(UiBuilder& forge) {
 
 PanelForge* BuildPanelForge(engine::Transform* canvasRoot) {
     UiBuilder root = MakeLobbyWindow(canvasRoot, "PanelForge", "ForgeTitle", "Forge");
-    auto* forge = root.go()->AddComponent<PanelForge>();
-    engine::Ref<PanelForge> self(forge);
-    AddWindowClose(root, [self] {
-        if (self) self->Close();
-    });
+    auto* forge = AddLobbyPanel<PanelForge>(root);
     UiBuilder list = root.Child("List");
     list.Stretch(32, 24, 32 + kInfoWidth + 28, 100);
     forge->itemPanel = itemlayout::ItemGrid(list).go();

@@ -24,11 +24,7 @@ constexpr Vec2 kButton{228, 84};
 
 PanelInventory* BuildPanelInventory(engine::Transform* canvasRoot) {
     UiBuilder root = MakeLobbyWindow(canvasRoot, "PanelInventory", "EquipTitle", "Equipment");
-    auto* panel = root.go()->AddComponent<PanelInventory>();
-    engine::Ref<PanelInventory> self(panel);
-    AddWindowClose(root, [self] {
-        if (self) self->Close();
-    });
+    auto* panel = AddLobbyPanel<PanelInventory>(root);
 
     // The hero: its block and the stat-point button beside its item slots.
     UiBuilder hero = root.Child("Hero");

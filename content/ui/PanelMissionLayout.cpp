@@ -67,11 +67,8 @@ void BuildRow(UiBuilder& row) {
 
 PanelMission* BuildPanelMission(engine::Transform* panelRoot, MissionManager& missions) {
     UiBuilder root = MakeLobbyWindow(panelRoot, "PanelMission", "MissionTitle", "Missions");
-    auto* panel = root.go()->AddComponent<PanelMission>();
+    auto* panel = AddLobbyPanel<PanelMission>(root);
     engine::Ref<PanelMission> self(panel);
-    AddWindowClose(root, [self] {
-        if (self) self->Close();
-    });
 
     UiBuilder tabs = root.Child("Tabs");
     tabs.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).At({24, -42}).Size({kTabWidth, -132});
@@ -89,13 +86,7 @@ PanelMission* BuildPanelMission(engine::Transform* panelRoot, MissionManager& mi
 
     UiBuilder list = root.Child("List");
     list.Stretch(kTabWidth + 48, 24, 24, 108);
-    list.ScrollView(true, 14);
-    UiBuilder content = list.Content();
-    if (auto* column = content.Get<engine::VerticalLayoutGroup>()) {
-        column->childControlWidth = true;
-        column->childForceExpandWidth = true;
-        column->padding = {8, 8, 8, 8};
-    }
+    UiBuilder content = ScrollColumn(list, 14);
 
     UiBuilder row = root.Child("MissionSlot");
     BuildRow(row);

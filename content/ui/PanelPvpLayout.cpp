@@ -24,10 +24,12 @@ struct Band {
     SpriteShape shape;
     Color color;
 };
-constexpr Band kBands[] = {
-    {SpriteShape::Circle, {0.72f, 0.46f, 0.24f, 1}}, {SpriteShape::Circle, {0.76f, 0.78f, 0.84f, 1}},
-    {SpriteShape::Circle, {1.0f, 0.78f, 0.20f, 1}},  {SpriteShape::Diamond, {0.46f, 0.86f, 0.80f, 1}},
-    {SpriteShape::Diamond, {0.40f, 0.66f, 1.0f, 1}}, {SpriteShape::Diamond, {0.86f, 0.32f, 0.95f, 1}}};
+constexpr Band kBands[] = {{SpriteShape::Circle, kMedalBronze},
+                           {SpriteShape::Circle, kMedalSilver},
+                           {SpriteShape::Circle, kMedalGold},
+                           {SpriteShape::Diamond, {0.46f, 0.86f, 0.80f, 1}},
+                           {SpriteShape::Diamond, {0.40f, 0.66f, 1.0f, 1}},
+                           {SpriteShape::Diamond, {0.86f, 0.32f, 0.95f, 1}}};
 
 engine::Text* LabelOf(UiBuilder& parent, const char* name, engine::Vec2 at, engine::Vec2 size, int font,
                       Color color, TextAnchor anchor = TextAnchor::MiddleCenter) {
@@ -59,11 +61,8 @@ std::vector<const engine::Prefab*> PvpBadges() {
 
 PvpModePanel* BuildPanelPvp(engine::Transform* panelRoot) {
     UiBuilder root = MakeLobbyWindow(panelRoot, "PanelPvp", "PvpTitle", "PvP");
-    auto* panel = root.go()->AddComponent<PvpModePanel>();
+    auto* panel = AddLobbyPanel<PvpModePanel>(root);
     engine::Ref<PvpModePanel> self(panel);
-    AddWindowClose(root, [self] {
-        if (self) self->Close();
-    });
     UiBuilder card = root.Child("RankCard");
     card.Size({900, 420}).At({0, 60}).Image(kPanelInset, RoundedSprite());
     NoRaycast(card);

@@ -227,14 +227,11 @@ void BuildPercentPopup(UiBuilder& root, PanelShop& shop) {
 
 PanelShop* BuildPanelShop(engine::Transform* panelRoot, const Shop* sheet) {
     UiBuilder root = MakeLobbyWindow(panelRoot, "PanelShop", "ShopTitle", "Shop");
-    auto* shop = root.go()->AddComponent<PanelShop>();
+    auto* shop = AddLobbyPanel<PanelShop>(root);
     if (sheet) shop->shopdata = sheet->dataArray;
     shop->colorDefault = kTextDim;
     shop->colorFocus = kTitle;
     engine::Ref<PanelShop> self(shop);
-    AddWindowClose(root, [self] {
-        if (self) self->Close();
-    });
 
     // Tabs.
     UiBuilder tabs = root.Child("Tabs");

@@ -48,8 +48,7 @@ void BuildRow(UiBuilder& row) {
 
 PanelRank* BuildPanelRank(engine::Transform* panelRoot) {
     UiBuilder window = MakeLobbyWindow(panelRoot, "PanelRank", "RankTitle", "Ranking");
-    auto* panel = window.go()->AddComponent<PanelRank>();
-    AddWindowClose(window, [panel] { panel->Close(); });
+    auto* panel = AddLobbyPanel<PanelRank>(window);
     panel->colorDefault = kTextDim;
     panel->colorFocus = kTitle;
     panel->mySprite = Icon("RankRowMine", SpriteShape::RoundedRect, Color{0.42f, 0.34f, 0.12f, 1}, "");

@@ -8,6 +8,7 @@
 #include "game/data/ItemManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/RewardGrant.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
 
@@ -72,7 +73,7 @@ void ArenaModeRewardManager::ArenaRewardOpen(int clearStage) {
 }
 
 void ArenaModeRewardManager::MakeCurrentRewardIcon(engine::GameObject* root) {
-    const RewardIconKind kinds[] = {
+    std::vector<RewardIconKind> shown = RewardIconRow::Earned({
         {gold, goldSprite, nullptr},
         {gem, gemSprite, nullptr},
         {ruby, rubySprite, nullptr},
@@ -80,11 +81,7 @@ void ArenaModeRewardManager::MakeCurrentRewardIcon(engine::GameObject* root) {
         {arenaPoint, arenaSprite, "Arena Point"},
         {scroll, scrollSprite, "Scroll"},
         {unitSlot, slotSprite, "Unit Slot"},
-    };
-    std::vector<RewardIconKind> shown;
-    for (const RewardIconKind& k : kinds) {
-        if (k.amount > 0) shown.push_back(k);
-    }
+    });
     icons_.Show(*this, root, rewardSlot.get(), shown);
 }
 
@@ -94,10 +91,7 @@ void ArenaModeRewardManager::GetReward() {
         Debug::LogWarning("ArenaModeRewardManager.GetReward: no player record; nothing granted");
         return;
     }
-    save->UseGold(-gold);
-    save->UseGem(-gem);
-    save->UseRuby(-ruby);
-    save->UseScroll(-scroll);
+    GrantCurrencies(*save, gold, gem, ruby, scroll);
     // Arena points and the unit slot are shown only.
     if (CastleManager::instance) {
         CastleManager::instance->AddExp(exp);

@@ -10,6 +10,7 @@
 #include "game/data/LegionManager.h"
 #include "game/data/SaveManager.h"
 #include "game/flow/CastleHPUpdater.h"
+#include "game/flow/RewardGrant.h"
 #include "game/flow/StageManager.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Utility.h"
@@ -151,16 +152,13 @@ void ResetManager::Close() {
 void ResetManager::GetReward() {
     SaveManager* save = SaveManager::instance;
     if (!save) return;
-    save->UseGold(-gold);
-    save->UseGem(-gem);
-    save->UseRuby(-ruby);
-    save->UseScroll(-scroll);
+    GrantCurrencies(*save, gold, gem, ruby, scroll);
     save->UseStone(-streel);
     save->severData.arenaScroll += arenaScroll;
 }
 
 void ResetManager::MakeCurrentRewardIcon(engine::GameObject* root) {
-    const RewardIconKind kinds[] = {
+    std::vector<RewardIconKind> shown = RewardIconRow::Earned({
         {gold, goldSprite, nullptr},
         {gem, gemSprite, nullptr},
         {ruby, rubySprite, nullptr},
@@ -169,11 +167,7 @@ void ResetManager::MakeCurrentRewardIcon(engine::GameObject* root) {
         {arenaScroll, arenaScrollSprite, "Arena Scroll"},
         {scroll, scrollSprite, ""},
         {streel, streelSprite, ""},
-    };
-    std::vector<RewardIconKind> shown;
-    for (const RewardIconKind& k : kinds) {
-        if (k.amount > 0) shown.push_back(k);
-    }
+    });
     iconRow_.Show(*this, root, rewardSlot.get(), shown);
 }
 

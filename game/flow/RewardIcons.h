@@ -1,6 +1,7 @@
 // RewardIcons: a reward's row of icons and its one-by-one reveal, shared by the battle and arena rewards.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,15 @@ class RewardIconRow {
     // first reveal. Nothing without a root; no icons (logged) without a template.
     void Show(engine::Behaviour& owner, engine::GameObject* root, const engine::GameObject* slot,
               const std::vector<RewardIconKind>& kinds);
+
+    // The kinds with an amount above 0, in their order: what a reward row shows.
+    static std::vector<RewardIconKind> Earned(std::initializer_list<RewardIconKind> kinds) {
+        std::vector<RewardIconKind> shown;
+        for (const RewardIconKind& k : kinds) {
+            if (k.amount > 0) shown.push_back(k);
+        }
+        return shown;
+    }
 
   private:
     static engine::Routine Reveal(engine::Ref<engine::GameObject> root);

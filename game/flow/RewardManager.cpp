@@ -10,6 +10,7 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/BossModeManager.h"
 #include "game/flow/CastleManager.h"
+#include "game/flow/RewardGrant.h"
 #include "game/ui/PvpModePanel.h"
 
 namespace legion {
@@ -255,10 +256,7 @@ bool RewardManager::GetReward() {
     // Cleared before the grant: the experience below may fill and grant a level-up record.
     pendingSource = RewardSource::None;
     int grantExp = exp;
-    save->UseGold(-gold);
-    save->UseGem(-gem);
-    save->UseRuby(-ruby);
-    save->UseScroll(-scroll);
+    GrantCurrencies(*save, gold, gem, ruby, scroll);
     save->severData.arenaScroll = SaturatedAdd(save->severData.arenaScroll, arenaTicket);
     save->UseWeaponChest(-chest);
     if (CastleManager::instance) {
@@ -272,7 +270,7 @@ bool RewardManager::GetReward() {
 // ---- Icon row --------------------------------------------------------------------------------------
 
 void RewardManager::MakeCurrentRewardIcon(GameObject* root) {
-    const RewardIconKind kinds[] = {
+    std::vector<RewardIconKind> shown = RewardIconRow::Earned({
         {gold, goldSprite, nullptr},
         {gem, gemSprite, nullptr},
         {ruby, rubySprite, nullptr},
@@ -281,11 +279,7 @@ void RewardManager::MakeCurrentRewardIcon(GameObject* root) {
         {scroll, scrollSprite, "Scroll"},
         {arenaTicket, arenaTicketSprite, "Arena Ticket"},
         {chest, chestTicketSprite, nullptr},
-    };
-    std::vector<RewardIconKind> shown;
-    for (const RewardIconKind& k : kinds) {
-        if (k.amount > 0) shown.push_back(k);
-    }
+    });
     // A loss of rank points shows too.
     if (rankPoint != 0) shown.push_back({rankPoint, rankSprite, "Rank Point"});
     icons_.Show(*this, root, rewardSlot.get(), shown);

@@ -18,6 +18,8 @@
 #include "game/flow/ArenaModeManager.h"
 #include "game/skills/HeroSkill.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/PanelTools.h"
+#include "game/ui/SelectOffer.h"
 #include "game/ui/UITooltipSlot.h"
 #include "game/ui/UITooltipSlotSkill.h"
 #include "game/ui/Utility.h"
@@ -28,25 +30,8 @@ using engine::Debug;
 using engine::GameObject;
 using engine::Transform;
 
-namespace {
-
-template <class T>
-T* Named(GameObject* root, std::string_view name) {
-    Transform* t = root ? root->transform()->Find(name) : nullptr;
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
-GameObject* NamedObject(GameObject* root, std::string_view name) {
-    Transform* t = root ? root->transform()->Find(name) : nullptr;
-    return t ? t->gameObject() : nullptr;
-}
-
-void DestroyChildren(Transform* t) {
-    if (!t) return;
-    for (int i = t->childCount() - 1; i >= 0; --i) engine::Destroy(t->GetChild(i)->gameObject());
-}
-
-}  // namespace
+using paneltools::DestroyChildren;
+using paneltools::NamedComponent;
 
 LegionManager* HeroSelectPopup::Legion() const {
     return legionManager ? legionManager.get() : LegionManager::instance.get();
@@ -75,12 +60,7 @@ void HeroSelectPopup::OpenSelect(int stage) {
 }
 
 int HeroSelectPopup::RollTier() const {
-    int tier = 0;
-    if (curStage < 0) return tier;
-    for (int trial = 0; trial <= curStage && tier < 3; ++trial) {
-        if (engine::Random::Range(0.0f, 1.0f) < lvUpFactor) ++tier;
-    }
-    return tier;
+    return selectoffer::RollTier(curStage, lvUpFactor);
 }
 
 std::vector<std::string> HeroSelectPopup::Acceptable(bool isArenaMode, bool fullRoster, int tier) const {
@@ -136,7 +116,7 @@ void HeroSelectPopup::InitSelect(bool isFirst, bool isArenaMode) {
     int tier = isArenaMode ? RollTier() : 0;
     DestroyCandidates();
     offer.clear();
-    if (townPanel) DestroyChildren(townPanel->transform());
+    DestroyChildren(townPanel.get());
     LegionManager* legion = Legion();
     if (!legion) {
         Debug::LogWarning("HeroSelectPopup: no roster; nothing to offer");
@@ -170,27 +150,22 @@ void HeroSelectPopup::BuildCard(const std::string& key, int index, bool isFirst,
         Debug::LogWarning("HeroSelectPopup: no card template, card parent or unit template for '{}'", key);
         return;
     }
-    GameObject* card = engine::Instantiate(*townSlot, townPanel->transform());
-    card->SetActive(true);
-    card->transform()->SetLocalScale({kCardScale, kCardScale, kCardScale});
     engine::Ref<HeroSelectPopup> self(this);
-    if (auto* btn = Named<engine::Button>(card, "Btn")) {
-        btn->onClick.RemoveAllListeners();
-        btn->onClick.AddListener([self, key, isFirst, isArenaMode] {
-            if (self) self->SelecHero(key, isFirst, isArenaMode);
-        });
-    }
+    GameObject* card = selectoffer::NewCard(*townSlot, townPanel->transform(), kCardScale,
+                                            [self, key, isFirst, isArenaMode] {
+                                                if (self) self->SelecHero(key, isFirst, isArenaMode);
+                                            });
     GameObject* kind = tmpl->get();
     // The candidate model poses for the card's portrait camera; without one it stays hidden.
     GameObject* model = engine::Instantiate(*kind, nullptr);
     tempUnitList.emplace_back(model);
     bool live = index < static_cast<int>(renderTextureList.size()) && renderTextureList[index] &&
                 index < static_cast<int>(renderTexturePosList.size()) && renderTexturePosList[index];
-    if (auto* portrait = Named<engine::RawImage>(card, "Portrait")) {
+    if (auto* portrait = NamedComponent<engine::RawImage>(card, "Portrait")) {
         portrait->texture = live ? renderTextureList[index] : nullptr;
         portrait->gameObject()->SetActive(live);
     }
-    if (auto* icon = Named<engine::Image>(card, "Icon")) {
+    if (auto* icon = NamedComponent<engine::Image>(card, "Icon")) {
         icon->sprite = HeroPortrait::Of(kind->GetComponent<HeroInfo>(), kind->GetComponent<HeroAbillity>());
         icon->preserveAspect = true;
         icon->gameObject()->SetActive(!live);
@@ -201,30 +176,30 @@ void HeroSelectPopup::BuildCard(const std::string& key, int index, bool isFirst,
 
 void HeroSelectPopup::FillCardDetail(GameObject* card, GameObject* kind, bool owned) {
     auto* abil = kind->GetComponent<HeroAbillity>();
-    if (auto* name = Named<engine::Text>(card, "Name"); name && abil)
+    if (auto* name = NamedComponent<engine::Text>(card, "Name"); name && abil)
         Utility::SetLocalizeTerm(abil->unitKeyString, name);
     // A picked hero starts at grade 1 and level 1.
-    if (auto* grade = Named<engine::Text>(card, "GradeText")) grade->SetText("1");
-    if (auto* lv = Named<engine::Text>(card, "LvText")) lv->SetText("Lv." + std::to_string(1));
+    if (auto* grade = NamedComponent<engine::Text>(card, "GradeText")) grade->SetText("1");
+    if (auto* lv = NamedComponent<engine::Text>(card, "LvText")) lv->SetText("Lv." + std::to_string(1));
     if (abil) {
         int type = static_cast<int>(abil->unitType);
         if (type < static_cast<int>(unitTypeName.size())) {
-            if (auto* t = Named<engine::Text>(card, "TypeName"))
+            if (auto* t = NamedComponent<engine::Text>(card, "TypeName"))
                 Utility::SetLocalizeTerm(unitTypeName[type], t);
-            if (auto* t = Named<engine::Text>(card, "TypeDesc"))
+            if (auto* t = NamedComponent<engine::Text>(card, "TypeDesc"))
                 Utility::SetLocalizeTerm("Desc" + unitTypeName[type], t);
         }
-        if (auto* t = Named<engine::Image>(card, "TypeIcon");
+        if (auto* t = NamedComponent<engine::Image>(card, "TypeIcon");
             t && type < static_cast<int>(unitTypeImageList.size()))
             t->sprite = unitTypeImageList[type];
         int g = static_cast<int>(abil->heroTypeGrade);
-        if (auto* t = Named<engine::Text>(card, "UnitGrade")) {
+        if (auto* t = NamedComponent<engine::Text>(card, "UnitGrade")) {
             Utility::SetLocalizeTerm(HeroPortrait::GradeName(g), t);
             t->color = g < static_cast<int>(unitTypeColorList.size()) ? unitTypeColorList[g]
                                                                       : HeroPortrait::GradeColor(g);
         }
-        if (GameObject* row = NamedObject(card, "Tribes")) {
-            DestroyChildren(row->transform());
+        if (GameObject* row = paneltools::Named(card, "Tribes")) {
+            DestroyChildren(row);
             for (TRIBE tribe : {abil->trube, abil->trube1, abil->trube2}) {
                 if (tribe == TRIBE::Enemy || tribe == TRIBE::None || !synergySlot) continue;
                 GameObject* chip = engine::Instantiate(*synergySlot, row->transform());
@@ -235,23 +210,23 @@ void HeroSelectPopup::FillCardDetail(GameObject* card, GameObject* kind, bool ow
         }
     }
     auto* skill = kind->GetComponent<HeroSkill>();
-    if (auto* t = Named<engine::Image>(card, "SkillIcon")) {
+    if (auto* t = NamedComponent<engine::Image>(card, "SkillIcon")) {
         t->sprite = skill ? skill->skillIcon : nullptr;
         UITooltipSlotSkill::SetSkill(*t->gameObject(), skill && abil ? "SkillName" + abil->unitKeyString : "",
                                      skill ? skill->GetDesc() : std::string(), t->sprite);
     }
-    if (auto* t = Named<engine::Text>(card, "SkillName")) {
+    if (auto* t = NamedComponent<engine::Text>(card, "SkillName")) {
         if (skill && abil) {
             Utility::SetLocalizeTerm("SkillName" + abil->unitKeyString, t);
         } else {
             t->SetText("");
         }
     }
-    if (auto* t = Named<engine::Text>(card, "SkillDesc")) {
+    if (auto* t = NamedComponent<engine::Text>(card, "SkillDesc")) {
         Utility::SetLocalizeAddLocalize(t);
         t->SetText(skill ? skill->GetDesc() : std::string());
     }
-    if (GameObject* mark = NamedObject(card, "Owned")) {
+    if (GameObject* mark = paneltools::Named(card, "Owned")) {
         mark->SetActive(owned);
         if (owned && mark->transform()->childCount() > 0) {
             Transform* inner = mark->transform()->GetChild(0);

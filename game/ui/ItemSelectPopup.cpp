@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -15,6 +13,8 @@
 #include "game/data/ItemManager.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/PanelTools.h"
+#include "game/ui/SelectOffer.h"
 #include "game/ui/Utility.h"
 
 namespace legion {
@@ -23,19 +23,10 @@ using engine::Debug;
 using engine::GameObject;
 using engine::Transform;
 
+using paneltools::DestroyChildren;
+using paneltools::NamedComponent;
+
 namespace {
-
-template <class T>
-T* Named(GameObject* root, std::string_view name) {
-    Transform* t = root ? root->transform()->Find(name) : nullptr;
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-
-void DestroyChildren(GameObject* g) {
-    if (!g) return;
-    Transform* t = g->transform();
-    for (int i = t->childCount() - 1; i >= 0; --i) engine::Destroy(t->GetChild(i)->gameObject());
-}
 
 std::shared_ptr<engine::Sprite> IconOf(ItemManager& items, const std::string& itemKey) {
     const ZRItemDB* entry = items.dicItemDB.Find(itemKey);
@@ -51,12 +42,7 @@ void ItemSelectPopup::Open(int stage) {
 }
 
 int ItemSelectPopup::RollTier() const {
-    int tier = 0;
-    if (curStage < 0) return tier;
-    for (int trial = 0; trial <= curStage && tier < 3; ++trial) {
-        if (engine::Random::Range(0.0f, 1.0f) < lvUpFactor) ++tier;
-    }
-    return tier;
+    return selectoffer::RollTier(curStage, lvUpFactor);
 }
 
 void ItemSelectPopup::InitSelect() {
@@ -89,32 +75,26 @@ void ItemSelectPopup::BuildCard(const ZRItem& item, int index) {
         Debug::LogWarning("ItemSelectPopup: no card template or card parent");
         return;
     }
-    GameObject* card = engine::Instantiate(*itemSlot, itemPanel->transform());
-    card->SetActive(true);
-    card->transform()->SetLocalScale({kCardScale, kCardScale, kCardScale});
     engine::Ref<ItemSelectPopup> self(this);
-    if (auto* btn = Named<engine::Button>(card, "Btn")) {
-        btn->onClick.RemoveAllListeners();
-        btn->onClick.AddListener([self, index] {
-            if (self && index < static_cast<int>(self->offer.size())) {
-                ZRItem picked = self->offer[static_cast<size_t>(index)];
-                self->SelectItem(picked, true);
-            }
-        });
-    }
-    if (auto* name = Named<engine::Text>(card, "Name")) Utility::SetLocalizeTerm(item.itemKey, name);
-    if (auto* icon = Named<engine::Image>(card, "Icon")) {
+    GameObject* card = selectoffer::NewCard(*itemSlot, itemPanel->transform(), kCardScale, [self, index] {
+        if (self && index < static_cast<int>(self->offer.size())) {
+            ZRItem picked = self->offer[static_cast<size_t>(index)];
+            self->SelectItem(picked, true);
+        }
+    });
+    if (auto* name = NamedComponent<engine::Text>(card, "Name")) Utility::SetLocalizeTerm(item.itemKey, name);
+    if (auto* icon = NamedComponent<engine::Image>(card, "Icon")) {
         icon->sprite = IconOf(*items, item.itemKey);
         icon->preserveAspect = true;
     }
-    if (auto* frame = Named<engine::Image>(card, "Frame")) {
+    if (auto* frame = NamedComponent<engine::Image>(card, "Frame")) {
         frame->sprite = items->GradeImg(item.grade);
         frame->color = items->GradeColor(item.grade);
     }
-    if (auto* grade = Named<engine::Text>(card, "Grade"))
+    if (auto* grade = NamedComponent<engine::Text>(card, "Grade"))
         grade->SetText(std::string(ItemGradeName(item.grade)));
-    if (auto* lv = Named<engine::Text>(card, "Lv")) lv->SetText("+" + std::to_string(item.lv));
-    if (auto* desc = Named<engine::Text>(card, "Desc")) {
+    if (auto* lv = NamedComponent<engine::Text>(card, "Lv")) lv->SetText("+" + std::to_string(item.lv));
+    if (auto* desc = NamedComponent<engine::Text>(card, "Desc")) {
         Utility::SetLocalizeAddLocalize(desc);
         desc->SetText(items->GetItemDesc(item));
     }
@@ -151,9 +131,10 @@ void ItemSelectPopup::UpdateNonEquipList() {
         entry->SetActive(true);
         entry->transform()->SetLocalScale({1, 1, 1});
         if (auto* back = entry->GetComponent<engine::Image>()) back->color = items->GradeColor(item->grade);
-        if (auto* icon = Named<engine::Image>(entry, "Icon")) icon->sprite = IconOf(*items, item->itemKey);
-        if (auto* lv = Named<engine::Text>(entry, "Lv")) lv->SetText("+" + std::to_string(item->lv));
-        if (auto* grade = Named<engine::Text>(entry, "Grade"))
+        if (auto* icon = NamedComponent<engine::Image>(entry, "Icon"))
+            icon->sprite = IconOf(*items, item->itemKey);
+        if (auto* lv = NamedComponent<engine::Text>(entry, "Lv")) lv->SetText("+" + std::to_string(item->lv));
+        if (auto* grade = NamedComponent<engine::Text>(entry, "Grade"))
             grade->SetText(std::string(ItemGradeName(item->grade)));
     }
 }

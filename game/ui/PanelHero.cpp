@@ -20,6 +20,7 @@
 #include "game/ui/PanelHeroPopup.h"
 #include "game/ui/PanelInventory.h"
 #include "game/ui/PanelSelect.h"
+#include "game/ui/PanelTools.h"
 #include "game/ui/StatePopup.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIMessage.h"
@@ -33,39 +34,13 @@ namespace legion {
 using engine::GameObject;
 using engine::Transform;
 
+using paneltools::DestroyChildren;
+using paneltools::Named;
+using paneltools::NamedComponent;
+using paneltools::Rebind;
+using paneltools::SetShown;
+
 PanelHero::PanelHero(const PanelHero& o) = default;
-
-namespace {
-
-GameObject* Named(GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    Transform* t = root->transform()->Find(name);
-    return t ? t->gameObject() : nullptr;
-}
-
-template <class T>
-T* NamedComponent(GameObject* root, std::string_view name) {
-    GameObject* go = Named(root, name);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-void SetShown(GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-void DestroyChildren(GameObject* parent) {
-    if (!parent) return;
-    Transform* t = parent->transform();
-    for (int i = t->childCount() - 1; i >= 0; --i) engine::Destroy(t->GetChild(i)->gameObject());
-}
-
-void Rebind(engine::Button* button, std::function<void()> action) {
-    if (!button) return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(action));
-}
-
-}  // namespace
 
 LegionManager* PanelHero::Legion() const {
     return legionManager ? legionManager.get() : LegionManager::instance.get();
