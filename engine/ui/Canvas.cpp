@@ -57,18 +57,34 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 
 namespace {
 
+// Calls fn for each live T of g in attach order, without building a list (the passes below run over
+// every element of every canvas each drawn frame).
+template <class T, class Fn>
+void ForEachComponent(const GameObject* g, Fn fn) {
+    for (const auto& c : g->components()) {
+        if (!c->IsAlive()) continue;
+        if (T* t = detail::CastComponent<T>(c.get())) fn(t);
+    }
+}
+
 template <class T>
 T* EnabledComponent(const GameObject* g) {
-    for (T* c : g->GetComponents<T>()) {
-        if (c->enabled()) return c;
+    for (const auto& c : g->components()) {
+        if (!c->IsAlive()) continue;
+        if (T* t = detail::CastComponent<T>(c.get()); t && t->enabled()) return t;
     }
     return nullptr;
+}
+
+// The children to walk into, copied: hooks of the passes may re-parent.
+std::vector<Transform*> ChildrenOf(const Transform* t) {
+    return t->children().empty() ? std::vector<Transform*>{} : std::vector<Transform*>(t->children());
 }
 
 // Sizes first (children before parents), so that a fitted content sees its children's sizes.
 void FitPass(Transform* t) {
     if (!t->gameObject()->activeInHierarchy()) return;
-    for (Transform* c : std::vector<Transform*>(t->children())) FitPass(c);
+    for (Transform* c : ChildrenOf(t)) FitPass(c);
     if (auto* f = EnabledComponent<ContentSizeFitter>(t->gameObject())) f->Fit();
 }
 
@@ -76,7 +92,7 @@ void FitPass(Transform* t) {
 void LayoutPass(Transform* t) {
     if (!t->gameObject()->activeInHierarchy()) return;
     if (auto* g = EnabledComponent<LayoutGroup>(t->gameObject())) g->SetLayout();
-    for (Transform* c : std::vector<Transform*>(t->children())) LayoutPass(c);
+    for (Transform* c : ChildrenOf(t)) LayoutPass(c);
 }
 
 Rect Intersect(Rect a, Rect b) {
@@ -85,20 +101,21 @@ Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// A visited element's LocalToCanvas, worked out when first asked for from its parent's, so a walk
-// down the tree composes each matrix once instead of once per element below it.
+// A visited element's canvas matrix and size, worked out when first asked for from its parent's, so
+// a walk down the tree works out each element once instead of once per element below it.
 struct CanvasMatrix {
     const RectTransform* rt = nullptr;  // none: the element has no rect, so its children have no parent rect
     const CanvasMatrix* parent = nullptr;
     mutable bool known = false;
-    mutable Affine2 m;
-    const Affine2* Get() const {
+    mutable RectTransform::ParentRect self;
+    const RectTransform::ParentRect* Get() const {
         if (!rt) return nullptr;
         if (!known) {
-            m = rt->LocalToCanvasWithin(parent ? parent->Get() : nullptr);
+            const RectTransform::ParentRect* up = parent ? parent->Get() : nullptr;
+            self = rt->FiguresWithin(up);
             known = true;
         }
-        return &m;
+        return &self;
     }
 };
 
@@ -113,34 +130,37 @@ struct VisitState {
 void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    ForEachComponent<CanvasGroup>(go, [&](CanvasGroup* g) {
+        if (!g->enabled()) return;
         if (g->ignoreParentGroups) {
             st.alpha = 1;
             st.blocks = true;
         }
         st.alpha *= g->alpha;
         st.blocks = st.blocks && g->blocksRaycasts;
-    }
+    });
     RectTransform* rt = go->GetComponent<RectTransform>();
     CanvasMatrix matrix;
     matrix.rt = rt;
     matrix.parent = st.parent;
     if (rt) {
-        for (Graphic* gr : go->GetComponents<Graphic>()) {
-            if (!gr->enabled()) continue;
+        ForEachComponent<Graphic>(go, [&](Graphic* gr) {
+            if (!gr->enabled()) return;
             UiDrawItem item;
             item.graphic = gr;
-            item.toScreen = Affine2::Scale({scale, scale}) * *matrix.Get();
+            const RectTransform::ParentRect* here = matrix.Get();
+            item.toScreen = Affine2::Scale({scale, scale}) * here->toCanvas;
+            item.rect = {-rt->pivot.x * here->size.x, -rt->pivot.y * here->size.y, here->size.x,
+                         here->size.y};
             item.alpha = st.alpha;
             item.clipped = st.clipped;
             item.clip = st.clip;
             item.blocksRaycasts = st.blocks;
-            for (Selectable* sel : go->GetComponents<Selectable>()) {
+            ForEachComponent<Selectable>(go, [&](Selectable* sel) {
                 if (sel->targetGraphic.get() == gr && !sel->IsInteractable()) item.tint = sel->disabledColor;
-            }
+            });
             out.push_back(item);
-        }
+        });
         if (EnabledComponent<RectMask2D>(go)) {
             Rect r = rt->ScreenRect();
             st.clip = st.clipped ? Intersect(st.clip, r) : r;
@@ -148,7 +168,7 @@ void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& ou
         }
     }
     st.parent = &matrix;
-    for (Transform* c : std::vector<Transform*>(t->children())) Visit(c, scale, st, out);
+    for (Transform* c : ChildrenOf(t)) Visit(c, scale, st, out);
 }
 
 }  // namespace

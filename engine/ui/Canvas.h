@@ -25,6 +25,7 @@ class Graphic;
 struct UiDrawItem {
     Graphic* graphic = nullptr;   // transient: this frame only
     Affine2 toScreen;             // the graphic's local rect space to screen pixels (lower-left origin)
+    Rect rect;                    // the graphic's local rect (its RectTransform's rect())
     float alpha = 1;              // product of the canvas groups above
     bool clipped = false;         // inside a RectMask2D
     Rect clip;                    // screen pixels

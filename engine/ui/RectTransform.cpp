@@ -45,8 +45,10 @@ Rect RectTransform::rect() const {
 
 Vec2 RectTransform::AnchorReference() const {
     RectTransform* p = parentRect();
-    if (!p) return {};
-    Rect pr = p->rect();
+    return p ? AnchorIn(p->rect()) : Vec2{};
+}
+
+Vec2 RectTransform::AnchorIn(Rect pr) const {
     Vec2 aMin{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
     Vec2 aMax{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
     return {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
@@ -56,8 +58,11 @@ Vec2 RectTransform::AnchorReference() const {
 // position changed by other code since the last sync is adopted as the new anchored position.
 void RectTransform::Sync() const {
     if (RootCanvasOf(this)) return;
+    SyncTo(AnchorReference());
+}
+
+void RectTransform::SyncTo(Vec2 ref) const {
     Transform* t = transform();
-    Vec2 ref = AnchorReference();
     Vec3 local = t->localPosition();
     if (synced_ && (local.x != lastLocal_.x || local.y != lastLocal_.y)) {
         anchored_ = Vec2{local.x, local.y} - ref;
@@ -111,8 +116,7 @@ void RectTransform::SetOffsets(Vec2 mn, Vec2 mx) {
     SetAnchoredPosition({mn.x + sizeDelta.x * pivot.x, mn.y + sizeDelta.y * pivot.y});
 }
 
-Affine2 RectTransform::LocalToParent() const {
-    Sync();
+Affine2 RectTransform::LocalMatrix() const {
     const Transform* t = transform();
     Vec3 lp = t->localPosition(), ls = t->localScale();
     return Affine2::Translation({lp.x, lp.y}) * Affine2::Rotation(t->localEulerAngles().z) *
@@ -124,18 +128,33 @@ Affine2 RectTransform::LocalToCanvas() const {
         Vec2 s = c->size();
         return Affine2::Translation({pivot.x * s.x, pivot.y * s.y});
     }
-    Affine2 local = LocalToParent();
+    Sync();
+    Affine2 local = LocalMatrix();
     RectTransform* p = parentRect();
     return p ? p->LocalToCanvas() * local : local;
 }
 
-Affine2 RectTransform::LocalToCanvasWithin(const Affine2* parentToCanvas) const {
+RectTransform::ParentRect RectTransform::FiguresWithin(const ParentRect* parent) const {
+    ParentRect out;
+    out.rect = this;
     if (Canvas* c = RootCanvasOf(this)) {
-        Vec2 s = c->size();
-        return Affine2::Translation({pivot.x * s.x, pivot.y * s.y});
+        out.size = c->size();
+        out.toCanvas = Affine2::Translation({pivot.x * out.size.x, pivot.y * out.size.y});
+        return out;
     }
-    Affine2 local = LocalToParent();
-    return parentToCanvas ? *parentToCanvas * local : local;
+    // As size(), rect() and LocalToCanvas() work them out, from the parent's figures.
+    Vec2 ps = parent ? parent->size : Vec2{};
+    out.size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    Vec2 ref{};
+    if (parent) {
+        const Vec2 pp = parent->rect->pivot;
+        ref = AnchorIn({-pp.x * ps.x, -pp.y * ps.y, ps.x, ps.y});
+    }
+    SyncTo(ref);
+    Affine2 local = LocalMatrix();
+    out.toCanvas = parent ? parent->toCanvas * local : local;
+    return out;
 }
 
 std::array<Vec2, 4> RectTransform::CanvasCorners() const {

@@ -42,9 +42,16 @@ class RectTransform : public Component {
 
     // Local rect corners to canvas space (lower left, upper left, upper right, lower right).
     Affine2 LocalToCanvas() const;
-    // The same, given the parent rect's LocalToCanvas() (null when there is no parent rect): for walks
-    // down a canvas that hold their parents' already.
-    Affine2 LocalToCanvasWithin(const Affine2* parentToCanvas) const;
+    // For walks down a canvas that hold each parent's figures already: what they know of the parent
+    // rect, and LocalToCanvas() and size() worked out from it (null: there is no parent rect) rather
+    // than from the whole chain above.
+    struct ParentRect {
+        const RectTransform* rect = nullptr;
+        Affine2 toCanvas;  // its LocalToCanvas()
+        Vec2 size;         // its size()
+    };
+    // This element's figures (LocalToCanvas() and size()) given its parent rect's.
+    ParentRect FiguresWithin(const ParentRect* parent) const;
     std::array<Vec2, 4> CanvasCorners() const;
     // Axis-aligned bounds in screen pixels (lower-left origin).
     Rect ScreenRect() const;
@@ -59,8 +66,10 @@ class RectTransform : public Component {
 
   private:
     Vec2 AnchorReference() const;
+    Vec2 AnchorIn(Rect parentRect) const;
     void Sync() const;
-    Affine2 LocalToParent() const;
+    void SyncTo(Vec2 anchorReference) const;
+    Affine2 LocalMatrix() const;
 
     mutable Vec2 anchored_{};
     mutable Vec3 lastLocal_{};

@@ -519,7 +519,7 @@ void DrawImage(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, c
     Color c = img.color * item.tint;
     c.a *= item.alpha;
     if (c.a <= 0) return;
-    engine::Rect local = img.DrawRect(img.rectTransform()->rect());
+    engine::Rect local = img.DrawRect(item.rect);
     if (local.width <= 0 || local.height <= 0) return;
     Vec2 q[4];
     Corners(item.toScreen, local, q);
@@ -539,7 +539,7 @@ void DrawImage(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, c
                     f.width * sp.rect.width / tw, f.height * sp.rect.height / th};
     p.DrawTexture(sp.texture, q, uv, c);
     if (!sp.glyph.empty()) {
-        engine::Rect full = img.rectTransform()->rect();
+        engine::Rect full = item.rect;
         Vec2 centre = item.toScreen.Apply({full.x + full.width * 0.5f, full.y + full.height * 0.5f});
         float hPx = full.height * item.toScreen.AxisScale().y;
         Color gc = sp.glyphColor;
@@ -553,7 +553,7 @@ void DrawRaw(Painter& p, const engine::UiDrawItem& item, const engine::RawImage&
     c.a *= item.alpha;
     if (c.a <= 0) return;
     Vec2 q[4];
-    Corners(item.toScreen, raw.rectTransform()->rect(), q);
+    Corners(item.toScreen, item.rect, q);
     if (!raw.texture) {
         p.FillPolygon({q[0], q[1], q[2], q[3]}, c);
         return;
@@ -566,7 +566,7 @@ void DrawRaw(Painter& p, const engine::UiDrawItem& item, const engine::RawImage&
 void DrawText(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, const engine::Text& t) {
     float alpha = item.alpha;
     if (t.color.a * alpha <= 0) return;
-    engine::Rect local = t.rectTransform()->rect();
+    engine::Rect local = item.rect;
     Vec2 q[4];
     Corners(item.toScreen, local, q);
     // Text is drawn upright in the bounds of its rect (rotation of labels is not drawn).
@@ -592,11 +592,11 @@ void DrawUi(Painter& p, TextRenderer& text, const std::vector<engine::UiDrawItem
 namespace {
 
 void DrawItem(Painter& p, TextRenderer& text, const engine::UiDrawItem& item) {
-    if (auto* t = dynamic_cast<const engine::Text*>(item.graphic)) {
+    if (auto* t = engine::detail::CastComponent<engine::Text>(item.graphic)) {
         DrawText(p, text, item, *t);
-    } else if (auto* img = dynamic_cast<const engine::Image*>(item.graphic)) {
+    } else if (auto* img = engine::detail::CastComponent<engine::Image>(item.graphic)) {
         DrawImage(p, text, item, *img);
-    } else if (auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic)) {
+    } else if (auto* raw = engine::detail::CastComponent<engine::RawImage>(item.graphic)) {
         DrawRaw(p, item, *raw);
     }
 }
@@ -924,7 +924,7 @@ void DrawFrame(Painter& p, TextRenderer& text) {
     // A texture camera draws only when the frame shows its texture (portraits in a panel).
     std::set<const engine::Texture*> shown;
     for (const engine::UiDrawItem& item : ui) {
-        if (auto* raw = dynamic_cast<const engine::RawImage*>(item.graphic); raw && raw->texture)
+        if (auto* raw = engine::detail::CastComponent<engine::RawImage>(item.graphic); raw && raw->texture)
             shown.insert(raw->texture.get());
     }
     for (Camera* c : cams) {

@@ -245,8 +245,8 @@ TEST_F(UiTest, AnchoredPositionAndLocalPositionStayInStep) {
 
 TEST_F(UiTest, DrawListPlacesEachGraphicAtItsOwnCanvasMatrix) {
     // A nested tree: anchors, pivots, turns, scales, an object without a rect in between, a nested
-    // canvas, an element moved through its transform, an inactive branch. The draw list composes
-    // the matrices walking down; each must be what the element's own LocalToCanvas gives.
+    // canvas, an element moved through its transform, an inactive branch. The draw list works out
+    // matrices and rects walking down; each must be what the element's own LocalToCanvas and rect give.
     UiBuilder panel = canvas->Child("Panel").Anchors({0.1f, 0.2f}, {0.9f, 0.8f}).Pivot({0, 1}).Image();
     panel.go()->transform()->SetLocalEulerAngles({0, 0, 12});
     UiBuilder row = panel.Child("Row").Anchor({1, 0}).Size({300, 80}).At({-40, 25}).Scale(1.5f).Image();
@@ -272,6 +272,7 @@ TEST_F(UiTest, DrawListPlacesEachGraphicAtItsOwnCanvasMatrix) {
         EXPECT_EQ(it.toScreen.d, want.d);
         EXPECT_EQ(it.toScreen.tx, want.tx);
         EXPECT_EQ(it.toScreen.ty, want.ty);
+        EXPECT_EQ(it.rect, it.graphic->rectTransform()->rect());
     }
 }
 
