@@ -94,15 +94,28 @@ float TextRenderer::LineHeight(int px, float spacing) {
     return h * spacing;
 }
 
+float TextRenderer::Width(const std::string& s, FontFace face, int px) {
+    if (s.empty()) return 0;
+    widthKey_.clear();
+    widthKey_ += static_cast<char>('0' + static_cast<int>(face));
+    widthKey_ += std::to_string(px);
+    widthKey_ += '|';
+    widthKey_ += s;
+    auto it = widths_.find(widthKey_);
+    if (it == widths_.end()) {
+        int w = 0, h = 0;
+        TTF_Font* f = Font(face, px);
+        if (f) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        it = widths_.emplace(widthKey_, CachedWidth{static_cast<float>(w), 0}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.width;
+}
+
 std::vector<TextLine> TextRenderer::Layout(const std::vector<engine::TextRun>& runs, Color base, int px,
                                            float maxWidth, bool cjk) {
     std::vector<TextLine> lines(1);
-    auto width = [&](const std::string& s, FontFace face) {
-        int w = 0, h = 0;
-        TTF_Font* f = Font(face, px);
-        if (f && !s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
-        return static_cast<float>(w);
-    };
+    auto width = [&](const std::string& s, FontFace face) { return Width(s, face, px); };
     auto append = [&](const std::string& tok, FontFace face, Color c) {
         float w = width(tok, face);
         TextLine* line = &lines.back();
@@ -250,6 +263,9 @@ Vec2 TextRenderer::Measure(const engine::Text& t, float maxWidth) {
 
 void TextRenderer::EndFrame() {
     ++frame_;
+    if (frame_ % 64 == 0) {
+        std::erase_if(widths_, [&](const auto& e) { return frame_ - e.second.lastUsed > 120; });
+    }
     for (auto it = pieces_.begin(); it != pieces_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
             SDL_DestroyTexture(it->second.texture);

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -59,6 +60,8 @@ class TextRenderer {
 
   private:
     TTF_Font* Font(FontFace face, int px);
+    // Advance width of a string in one face and size (normal style), measured once while in use.
+    float Width(const std::string& s, FontFace face, int px);
     SDL_Texture* Piece(Painter& p, const TextPiece& piece, int px, bool bold);
 
     struct CachedPiece {
@@ -69,6 +72,13 @@ class TextRenderer {
     bool ok_ = false;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::map<std::string, CachedPiece> pieces_;
+    struct CachedWidth {
+        float width = 0;
+        int lastUsed = 0;
+    };
+    // Labels are laid out again every frame: their pieces' widths come from here.
+    std::unordered_map<std::string, CachedWidth> widths_;
+    std::string widthKey_;
     SDL_Renderer* piecesOwner_ = nullptr;
     int frame_ = 0;
 };
