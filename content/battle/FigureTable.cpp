@@ -2,10 +2,9 @@
 #include "content/battle/FigureTable.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "content/data/TableFile.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
@@ -155,20 +154,8 @@ std::string Figures::DefaultPath() {
 }
 
 bool Figures::Load(FigureTable& out, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Debug::LogError("Figure table {}: cannot be read", path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     FigureTable raw;
-    engine::json::ReadOptions opts;
-    opts.context = path;
-    if (!engine::json::Read(text.str(), raw, opts)) {
-        engine::Debug::LogError("Figure table {}: not a figure table", path);
-        return false;
-    }
+    if (!ReadTableFile(path, "Figure table", "a figure table", raw)) return false;
     out = FigureTable{raw.source, {}};
     std::set<std::string> seen;
     for (size_t i = 0; i < raw.units.size(); ++i) {

@@ -2,12 +2,11 @@
 #include "content/battle/ShotTemplates.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
+#include "content/data/TableFile.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Debug.h"
 #include "engine/fx/LineRenderer.h"
@@ -156,20 +155,8 @@ void BuildProjectile(GameObject& root, const ProjectileDef& p) {
 }  // namespace
 
 bool ShotTemplates::Load(ShotTable& out, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Debug::LogError("Projectile table {}: cannot be read", path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     ShotTable raw;
-    engine::json::ReadOptions opts;
-    opts.context = path;
-    if (!engine::json::Read(text.str(), raw, opts)) {
-        engine::Debug::LogError("Projectile table {}: not a projectile table", path);
-        return false;
-    }
+    if (!ReadTableFile(path, "Projectile table", "a projectile table", raw)) return false;
     out = ShotTable{};
     std::set<std::string> names;
     for (const auto& e : raw.effects) {

@@ -2,10 +2,9 @@
 #include "content/town/TownArt.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "content/data/TableFile.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
@@ -100,20 +99,8 @@ std::string TownArt::DefaultPath() {
 }
 
 bool TownArt::Load(TownArtTable& out, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Debug::LogError("Town art table {}: cannot be read", path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     TownArtTable raw;
-    engine::json::ReadOptions opts;
-    opts.context = path;
-    if (!engine::json::Read(text.str(), raw, opts)) {
-        engine::Debug::LogError("Town art table {}: not a town art table", path);
-        return false;
-    }
+    if (!ReadTableFile(path, "Town art table", "a town art table", raw)) return false;
     auto skip = [&path](const std::string& what, const std::string& why) {
         engine::Debug::LogWarning("Town art table {}: {}: {}; skipped", path, what, why);
     };

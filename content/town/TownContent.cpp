@@ -2,13 +2,12 @@
 #include "content/town/TownContent.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "content/data/TableFile.h"
 #include "content/town/TownArt.h"
 #include "content/ui/LobbyStyle.h"
 #include "engine/anim/Animator.h"
@@ -160,20 +159,8 @@ void SetLight(GameObject& figure, int light) {
 // ---- The table ----------------------------------------------------------------------------------
 
 bool TownTable::Load(TownTable& out, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Debug::LogError("Town table {}: cannot be read", path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     TownTable raw;
-    engine::json::ReadOptions opts;
-    opts.context = path;
-    if (!engine::json::Read(text.str(), raw, opts)) {
-        engine::Debug::LogError("Town table {}: not a town table", path);
-        return false;
-    }
+    if (!ReadTableFile(path, "Town table", "a town table", raw)) return false;
     auto skip = [&path](const std::string& what, const std::string& why) {
         engine::Debug::LogWarning("Town table {}: {}: {}; skipped", path, what, why);
     };

@@ -1,10 +1,9 @@
 // IconTable: reading the icon table.
 #include "content/ui/IconTable.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "content/data/TableFile.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/json/Json.h"
@@ -24,20 +23,8 @@ std::string IconTable::DefaultPath() {
 }
 
 bool IconTable::Load(IconArtTable& out, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Debug::LogError("Icon table {}: cannot be read", path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     IconArtTable raw;
-    engine::json::ReadOptions opts;
-    opts.context = path;
-    if (!engine::json::Read(text.str(), raw, opts)) {
-        engine::Debug::LogError("Icon table {}: not an icon table", path);
-        return false;
-    }
+    if (!ReadTableFile(path, "Icon table", "an icon table", raw)) return false;
     out = IconArtTable{raw.source, {}};
     std::set<std::string> seen;
     for (size_t i = 0; i < raw.icons.size(); ++i) {

@@ -1,9 +1,7 @@
 // OverlayLayout: the overlay colours, the bar and label templates, and the three overlay layers.
 #include "content/ui/OverlayLayout.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "content/data/TableFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/json/Json.h"
@@ -62,20 +60,8 @@ void Bar(UiBuilder& b, Color fill, Color background, float value) {
 }  // namespace
 
 bool OverlayColors::Load(OverlayColors& out, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Debug::LogError("Overlay colours {}: cannot be read", path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     ColorFile file;
-    engine::json::ReadOptions opts;
-    opts.context = path;
-    if (!engine::json::Read(text.str(), file, opts)) {
-        engine::Debug::LogError("Overlay colours {}: not a colour table", path);
-        return false;
-    }
+    if (!ReadTableFile(path, "Overlay colours", "a colour table", file)) return false;
     const ColorTable& t = file.colors;
     Take(t.criticalColor, out.criticalColor, "criticalColor", path);
     Take(t.magicColor, out.magicColor, "magicColor", path);
