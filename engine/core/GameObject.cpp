@@ -293,22 +293,29 @@ void Destroy(GameObject* obj, float gameSeconds) {
 }
 
 namespace {
-// Takes `dead` out of `list`, whose entries are in ascending `key` order (attach or creation order),
-// keeping the order of the rest: a binary search, or a scan where the entry is not where the order
-// puts it.
+// Where `dead` stands in `list`, whose entries are in ascending `key` order (attach or creation order):
+// a binary search, or a scan where the entry is not where the order puts it; the list's size when absent.
 template <class List, class Ptr, class Key>
-void EraseSorted(List& list, Ptr* dead, Key key) {
+size_t PositionOf(const List& list, const Ptr* dead, Key key) {
     auto get = [](const auto& e) { return &*e; };
     auto it = std::lower_bound(list.begin(), list.end(), key(dead),
                                [&](const auto& e, unsigned long long k) { return key(get(e)) < k; });
     if (it == list.end() || get(*it) != dead) {
         it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return get(e) == dead; });
-        if (it == list.end()) return;
     }
-    list.erase(it);
+    return static_cast<size_t>(it - list.begin());
 }
 
-// Beyond this many deaths in a frame one sweep of every list is cheaper than taking them out one by one.
+// Takes the dead entries out of `list` from `first` on, keeping the order of the rest: the tail moves
+// once however many died, instead of once per death.
+template <class List>
+void CompactFrom(List& list, size_t first) {
+    if (first >= list.size()) return;
+    auto from = list.begin() + static_cast<std::ptrdiff_t>(first);
+    list.erase(std::remove_if(from, list.end(), [](const auto& e) { return !e->IsAlive(); }), list.end());
+}
+
+// Beyond this many deaths in a frame one sweep of every list is cheaper than finding them one by one.
 constexpr size_t kOneByOneLimit = 64;
 }  // namespace
 
@@ -324,24 +331,33 @@ void EngineAccess::Release() {
     bool componentsDied = impl.componentsDied;
     impl.componentsDied = false;
     auto dead = [](const auto& o) { return !o->IsAlive(); };
-    // Lists are taken out of before any memory is freed (the searches read dead entries).
-    if (objects.size() + behaviours.size() > kOneByOneLimit) {
-        for (auto* list : {&impl.fixedList, &impl.updateList, &impl.lateList}) {
-            list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-        }
-        auto& all = impl.allObjects;
-        all.erase(std::remove_if(all.begin(), all.end(), dead), all.end());
-    } else {
-        auto serial = [](const Behaviour* b) { return b->listSerial_; };
+    // Every dead entry of a list died since the last release: each list is compacted once, from its
+    // first dead entry (a sweep of the whole list beyond the one-by-one limit). Lists are taken out of
+    // before any memory is freed (the searches read dead entries).
+    bool sweep = objects.size() + behaviours.size() > kOneByOneLimit;
+    auto serial = [](const Behaviour* b) { return b->listSerial_; };
+    auto id = [](const GameObject* g) { return g->InstanceId(); };
+    struct HookList {
+        int hook;
+        std::vector<Behaviour*>* list;
+        size_t first = 0;
+    };
+    HookList hookLists[] = {{kHookFixedUpdate, &impl.fixedList},
+                            {kHookUpdate, &impl.updateList},
+                            {kHookLateUpdate, &impl.lateList}};
+    for (HookList& h : hookLists) {
+        h.first = sweep ? 0 : h.list->size();
+        if (sweep) continue;
         for (Behaviour* b : behaviours) {
-            int hooks = b->typeInfo()->hooks;
-            if (hooks & kHookFixedUpdate) EraseSorted(impl.fixedList, b, serial);
-            if (hooks & kHookUpdate) EraseSorted(impl.updateList, b, serial);
-            if (hooks & kHookLateUpdate) EraseSorted(impl.lateList, b, serial);
+            if (b->typeInfo()->hooks & h.hook) h.first = std::min(h.first, PositionOf(*h.list, b, serial));
         }
-        auto id = [](const GameObject* g) { return g->InstanceId(); };
-        for (GameObject* g : objects) EraseSorted(impl.allObjects, g, id);
     }
+    for (HookList& h : hookLists) CompactFrom(*h.list, h.first);
+    size_t firstObject = sweep ? 0 : impl.allObjects.size();
+    if (!sweep) {
+        for (GameObject* g : objects) firstObject = std::min(firstObject, PositionOf(impl.allObjects, g, id));
+    }
+    CompactFrom(impl.allObjects, firstObject);
     auto& pending = impl.pendingStart;
     pending.erase(std::remove_if(pending.begin(), pending.end(), dead), pending.end());
     auto& built = impl.constructed;
@@ -357,19 +373,21 @@ void EngineAccess::Release() {
             cs.erase(std::remove_if(cs.begin(), cs.end(), dead), cs.end());
         }
     }
-    // Free the dead objects; children before parents is not needed since links are raw.
-    if (objects.size() > kOneByOneLimit) {
-        for (Scene* s : {impl.active.get(), impl.persistent.get()}) {
-            if (!s) continue;
-            auto& objs = s->objects_;
-            objs.erase(std::remove_if(objs.begin(), objs.end(), dead), objs.end());
+    // Free the dead objects (children before parents is not needed since links are raw): the positions
+    // are found before the first is freed.
+    Scene* scenes[] = {impl.active.get(), impl.persistent.get()};
+    size_t firstInScene[] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (!scenes[i]) continue;
+        firstInScene[i] = sweep ? 0 : scenes[i]->objects_.size();
+        if (sweep) continue;
+        for (GameObject* g : objects) {
+            if (g->scene_ == scenes[i])
+                firstInScene[i] = std::min(firstInScene[i], PositionOf(scenes[i]->objects_, g, id));
         }
-        return;
     }
-    auto id = [](const GameObject* g) { return g->InstanceId(); };
-    for (GameObject* g : objects) {
-        Scene* s = g->scene_;
-        if (s && (s == impl.active.get() || s == impl.persistent.get())) EraseSorted(s->objects_, g, id);
+    for (int i = 0; i < 2; ++i) {
+        if (scenes[i]) CompactFrom(scenes[i]->objects_, firstInScene[i]);
     }
 }
 

@@ -19,6 +19,15 @@ using Log = std::vector<std::string>;
 namespace {
 class LifecycleTest : public EngineTest {};
 
+// Writes its object's name into a shared log on every Update: the update loop's order.
+class UpdateOrder : public Behaviour {
+  public:
+    std::vector<std::string>* log = nullptr;
+    void Update() override {
+        if (log) log->push_back(gameObject()->name);
+    }
+};
+
 TEST_F(LifecycleTest, AddComponentOnActiveObjectAwakesAtOnceAndStartsBeforeFirstStep) {
     auto* go = GameObject::Create("a");
     auto* r = go->AddComponent<Recorder>(&log, "r");
@@ -143,6 +152,7 @@ TEST_F(LifecycleTest, DeathsLeaveEveryListAndTheOthersKeepTheirOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<std::string> order;
         std::vector<GameObject*> objs;
         for (int i = 0; i < c.objects; ++i) {
             // Object 2 is a child of object 1; odd objects past 4 are clones of object 4.
@@ -150,6 +160,8 @@ TEST_F(LifecycleTest, DeathsLeaveEveryListAndTheOthersKeepTheirOrder) {
                                 ? Instantiate(*objs[4])
                                 : GameObject::Create("o", i == 2 ? objs[1]->transform() : nullptr);
             if (!g->GetComponent<Recorder>()) g->AddComponent<Recorder>();
+            if (!g->GetComponent<UpdateOrder>()) g->AddComponent<UpdateOrder>();
+            g->GetComponent<UpdateOrder>()->log = &order;
             g->name = "o" + std::to_string(i);
             objs.push_back(g);
         }
@@ -175,7 +187,13 @@ TEST_F(LifecycleTest, DeathsLeaveEveryListAndTheOthersKeepTheirOrder) {
             before += r->updates;
         }
         EXPECT_EQ(got, want);
+        order.clear();
         Step();
+        std::vector<std::string> survivors;
+        for (int i = 0; i < c.objects; ++i) {
+            if (!gone.count(i)) survivors.push_back("o" + std::to_string(i));
+        }
+        EXPECT_EQ(order, survivors);  // the surviving objects update in their creation order
         int after = 0;
         for (Recorder* r : rs) after += r->updates;
         EXPECT_EQ(after - before, static_cast<int>(want.size()));  // each survivor updated once, no dead one
