@@ -1,6 +1,9 @@
 // Routine frames, awaiters and the scheduler that resumes them.
 #include "engine/routine/Routine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -103,6 +106,10 @@ void Scheduler::Enqueue(RoutineState* state) {
     auto shared = state->shared_from_this();
     if (state->wait == WaitKind::NextPhysicsStep) {
         physicsWaiters_.push_back(std::move(shared));
+    } else if (state->wait == WaitKind::GameSeconds) {
+        timedWaiters_.push_back({state->due, state->seq, std::move(shared)});
+        std::push_heap(timedWaiters_.begin(), timedWaiters_.end(), LaterDue);
+        if (timedWaiters_.size() >= timedDropAt_) DropStoppedTimed();
     } else {
         frameWaiters_.push_back(std::move(shared));
     }
@@ -124,22 +131,66 @@ bool FrameReady(const RoutineState& s) {
             return false;
     }
 }
+
+bool Stopped(const RoutineState& s) {
+    return s.cancelled || s.finished || !s.root;
+}
 }  // namespace
 
+bool Scheduler::LaterDue(const Timed& a, const Timed& b) {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
+
+void Scheduler::DropStoppedTimed() {
+    std::erase_if(timedWaiters_, [](const Timed& t) { return Stopped(*t.state); });
+    std::make_heap(timedWaiters_.begin(), timedWaiters_.end(), LaterDue);
+    timedDropAt_ = std::max<size_t>(64, 2 * timedWaiters_.size());
+}
+
 void Scheduler::ResumeFrameWaiters() {
-    // Waiters are kept in the order they began waiting; those queued while resuming go after them.
+    // Waiters resume in the order they began waiting (their seq); those queued while resuming wait for
+    // a later frame. Game-second waiters come off their heap when due: which of them are ready is fixed
+    // for the frame (the clock stands still and a new waiter never resumes in the frame it began), so
+    // they are taken out first and resumed in turn among the others.
+    const double now = Time::timeAsDouble() + 1e-9;
+    const long long frame = Time::frameCount();
+    std::vector<std::shared_ptr<RoutineState>> due;
+    std::vector<Timed> notYet;
+    while (!timedWaiters_.empty() && now >= timedWaiters_.front().due) {
+        std::pop_heap(timedWaiters_.begin(), timedWaiters_.end(), LaterDue);
+        Timed t = std::move(timedWaiters_.back());
+        timedWaiters_.pop_back();
+        if (Stopped(*t.state)) continue;
+        if (t.state->beganFrame >= frame) {
+            notYet.push_back(std::move(t));
+        } else {
+            due.push_back(std::move(t.state));
+        }
+    }
+    for (Timed& t : notYet) {
+        timedWaiters_.push_back(std::move(t));
+        std::push_heap(timedWaiters_.begin(), timedWaiters_.end(), LaterDue);
+    }
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a->seq < b->seq; });
+    size_t next = 0;
+    auto resumeDueBefore = [&](unsigned long long seq) {
+        while (next < due.size() && due[next]->seq < seq) Resume(due[next++]);
+    };
+
     std::vector<std::shared_ptr<RoutineState>> list;
     list.swap(frameWaiters_);
     std::vector<std::shared_ptr<RoutineState>> kept;
     kept.reserve(list.size());
     for (auto& s : list) {
-        if (s->cancelled || s->finished || !s->root) continue;
+        resumeDueBefore(s->seq);
+        if (Stopped(*s)) continue;
         if (FrameReady(*s)) {
             Resume(s);
         } else {
             kept.push_back(std::move(s));
         }
     }
+    resumeDueBefore(std::numeric_limits<unsigned long long>::max());
     kept.insert(kept.end(), std::make_move_iterator(frameWaiters_.begin()),
                 std::make_move_iterator(frameWaiters_.end()));
     frameWaiters_ = std::move(kept);
@@ -167,6 +218,8 @@ void Scheduler::Clear() {
         for (auto& s : *list) s->DestroyFrame();
         list->clear();
     }
+    for (Timed& t : timedWaiters_) t.state->DestroyFrame();
+    timedWaiters_.clear();
 }
 
 }  // namespace engine

@@ -148,7 +148,9 @@ class Scheduler {
     void ResumeFrameWaiters();
     void ResumePhysicsWaiters();
     void Clear();
-    size_t waitingCount() const { return frameWaiters_.size() + physicsWaiters_.size(); }
+    size_t waitingCount() const {
+        return frameWaiters_.size() + timedWaiters_.size() + physicsWaiters_.size();
+    }
 
     // Used by awaiters.
     void Enqueue(RoutineState* state);
@@ -156,7 +158,18 @@ class Scheduler {
   private:
     void Resume(const std::shared_ptr<RoutineState>& s);
 
-    std::vector<std::shared_ptr<RoutineState>> frameWaiters_;
+    // A routine waiting for game seconds, by when it is due.
+    struct Timed {
+        double due;
+        unsigned long long seq;
+        std::shared_ptr<RoutineState> state;
+    };
+    static bool LaterDue(const Timed& a, const Timed& b);
+    void DropStoppedTimed();
+
+    std::vector<std::shared_ptr<RoutineState>> frameWaiters_;  // frames, real seconds, conditions
+    std::vector<Timed> timedWaiters_;                          // a heap, earliest due on top
+    size_t timedDropAt_ = 64;                                  // size at which stopped ones are dropped
     std::vector<std::shared_ptr<RoutineState>> physicsWaiters_;
     unsigned long long nextSeq_ = 1;
 };

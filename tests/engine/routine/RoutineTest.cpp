@@ -95,6 +95,50 @@ TEST_F(RoutineTest, RoutinesDueTogetherResumeInTheOrderTheyBeganWaiting) {
     EXPECT_EQ(host->log, (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// Waiters of every kind that come due in one frame resume in the order they began waiting, whatever
+// their clocks say; one stopped by an earlier one in that frame does not resume.
+TEST_F(RoutineTest, MixedWaitersDueInOneFrameResumeInTheOrderTheyBeganWaiting) {
+    bool flag = true;
+    RoutineHandle stopped;
+    auto seconds = [](Host* h, float s, std::string tag, RoutineHandle* stop) -> Routine {
+        co_await Wait(s);
+        h->log.push_back(tag);
+        if (stop) h->StopCoroutine(*stop);
+    };
+    auto real = [](Host* h) -> Routine {
+        co_await WaitReal(0.2f);
+        h->log.push_back("real 0.2");
+    };
+    auto until = [](Host* h, bool* f) -> Routine {
+        co_await WaitUntil([f] { return *f; });
+        h->log.push_back("until");
+    };
+    auto frame = [](Host* h) -> Routine {
+        co_await NextFrame();
+        h->log.push_back("next frame");
+    };
+    host->StartCoroutine(seconds(host, 0.3f, "game 0.3", &stopped));
+    host->StartCoroutine(until(host, &flag));
+    host->StartCoroutine(seconds(host, 0.1f, "game 0.1", nullptr));
+    host->StartCoroutine(real(host));
+    stopped = host->StartCoroutine(seconds(host, 0.05f, "stopped", nullptr));
+    host->StartCoroutine(frame(host));
+    Step(0.32);
+    EXPECT_EQ(host->log,
+              (std::vector<std::string>{"game 0.3", "until", "game 0.1", "real 0.2", "next frame"}));
+}
+
+// Routines stopped while they wait for game seconds do not pile up in the scheduler.
+TEST_F(RoutineTest, StoppedSecondWaitersAreDropped) {
+    for (int frame = 0; frame < 50; ++frame) {
+        for (int i = 0; i < 100; ++i)
+            host->StopCoroutine(host->StartCoroutine(WaitGame(host, 1000, "never")));
+        Step();
+        EXPECT_LT(eng->scheduler().waitingCount(), 300u);
+    }
+    EXPECT_TRUE(host->log.empty());
+}
+
 TEST_F(RoutineTest, NextPhysicsStepResumesAfterEachStep) {
     auto r = [](Host* h) -> Routine {
         for (int i = 0; i < 3; ++i) {
