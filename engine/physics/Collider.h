@@ -64,6 +64,12 @@ class Collider : public Component {
     bool geometryKept() const { return geometryKept_; }
     virtual void KeepGeometry() = 0;
     Vec3 keptCenter_{};
+    // A sphere's kept world radius, which lets a query decide clear cases from the centre's distance
+    // alone; negative for other shapes. keptReach_ is the kept bounding radius, keptMagnitude_ the
+    // centre's largest coordinate magnitude.
+    float keptSphereRadius_ = -1;
+    float keptReach_ = 0;
+    float keptMagnitude_ = 0;
 
   private:
     friend struct PhysicsIndex;

@@ -12,6 +12,12 @@
 
 namespace engine {
 
+namespace {
+float MaxMagnitude(Vec3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+}  // namespace
+
 // The overlap index: each collider filed by its layer in the ground-plane cells its bounding sphere
 // covers. A collider is re-filed lazily, at the next query, after its transform went stale (moved,
 // turned, scaled, re-parented), a shape value or its object's layer changed. Queries gather the
@@ -63,6 +69,44 @@ struct PhysicsIndex {
         return true;
     }
     static bool ByOrder(const Collider* a, const Collider* b) { return a->order() < b->order(); }
+
+    // A kept sphere whose centre lies clearly inside (1) or clearly beyond (-1) the query's reach plus
+    // its radius, by squared distances; 0 where the exact closest-point test must decide. The slack
+    // exceeds the exact test's rounding (relative to the radii and to the coordinates' magnitude), so a
+    // clear case always agrees with it; anything not finite falls through to it.
+    static int ClearCase(const Collider& c, Vec3 center, float reach, float centerMagnitude) {
+        if (!c.geometryKept_ || !(c.keptSphereRadius_ >= 0)) return 0;
+        const float r = c.keptSphereRadius_;
+        Vec3 d = c.keptCenter_ - center;
+        float d2 = d.SqrMagnitude();
+        float slack = 1e-3f * (reach + r) + 1e-6f * (centerMagnitude + c.keptMagnitude_) + 1e-4f;
+        if (!std::isfinite(d2) || !std::isfinite(slack)) return 0;
+        float inside = reach - slack + r;
+        if (inside > 0 && d2 <= inside * inside) return 1;
+        float beyond = reach + slack + r;
+        if (d2 >= beyond * beyond) return -1;
+        return 0;
+    }
+
+    // A kept collider whose bounding sphere the ray (unit dir) clearly misses: passing beside it,
+    // starting outside it and heading away, or reaching it only beyond maxDistance. The slack exceeds
+    // the rounding of these tests and of the exact ray test, so a collider passed over here is one the
+    // exact test finds no hit on within maxDistance.
+    static bool RayClearlyMisses(const Collider& c, Vec3 origin, Vec3 dir, float maxDistance,
+                                 float originMagnitude) {
+        if (!c.geometryKept_) return false;
+        Vec3 oc = c.keptCenter_ - origin;
+        float b = Vec3::Dot(oc, dir);
+        float oc2 = oc.SqrMagnitude();
+        float slack =
+            1e-3f * (c.keptReach_ + std::fabs(b)) + 1e-6f * (originMagnitude + c.keptMagnitude_) + 1e-4f;
+        if (!std::isfinite(oc2) || !std::isfinite(b) || !std::isfinite(slack)) return false;
+        float reach = c.keptReach_ + slack;
+        if (oc2 <= reach * reach) return false;  // starts at or inside the bounding sphere
+        if (b < 0) return true;
+        if (oc2 - b * b > reach * reach) return true;
+        return b - reach > maxDistance;
+    }
 
     static void Erase(std::vector<Collider*>& v, Collider* c) {
         auto it = std::find(v.begin(), v.end(), c);
@@ -319,6 +363,9 @@ float SphereCollider::WorldRadius() const {
 void SphereCollider::KeepGeometry() {
     keptCenter_ = WorldCenter();
     keptRadius_ = WorldRadius();
+    keptSphereRadius_ = keptRadius_;
+    keptReach_ = keptRadius_;
+    keptMagnitude_ = MaxMagnitude(keptCenter_);
 }
 
 Vec3 SphereCollider::ClosestPoint(Vec3 p) const {
@@ -352,6 +399,8 @@ void BoxCollider::KeepGeometry() {
     keptCenter_ = WorldCenter();
     keptHalfExtents_ = WorldHalfExtents();
     keptRotation_ = transform()->rotation();
+    keptReach_ = keptHalfExtents_.Magnitude();
+    keptMagnitude_ = MaxMagnitude(keptCenter_);
 }
 
 Vec3 BoxCollider::WorldHalfExtents() const {
@@ -433,9 +482,19 @@ void Physics::OverlapSphere(Vec3 center, float radius, int layerMask, std::vecto
     const std::vector<Collider*>& candidates = ix.Gather(layerMask, all, x0, x1, z0, z1);
     out.clear();
     const float r2 = radius * radius;
+    const float reach = std::fabs(radius);
+    const float centerMagnitude = MaxMagnitude(center);
     for (Collider* c : candidates) {
         if (!(layerMask & LayerMask::Bit(c->layer())) || !c->Queryable()) continue;
-        if (c->OverlapsSphere(center, radius, r2)) out.push_back(c);
+        switch (PhysicsIndex::ClearCase(*c, center, reach, centerMagnitude)) {
+            case 1:
+                out.push_back(c);
+                continue;
+            case -1:
+                continue;
+            default:
+                if (c->OverlapsSphere(center, radius, r2)) out.push_back(c);
+        }
     }
 }
 
@@ -445,25 +504,44 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int lay
     return out;
 }
 
+namespace {
+// Calls hit(collider, distance) for every queryable collider of the mask the ray hits within
+// maxDistance, in creation order.
+template <class Hit>
+void ForEachRayHit(const Ray& ray, Vec3 dir, float maxDistance, int layerMask, Hit&& hit) {
+    const float originMagnitude = MaxMagnitude(ray.origin);
+    for (Collider* c : Reg().colliders) {
+        if (!(layerMask & LayerMask::Bit(c->layer())) || !c->Queryable()) continue;
+        if (PhysicsIndex::RayClearlyMisses(*c, ray.origin, dir, maxDistance, originMagnitude)) continue;
+        float t = c->RayDistance(ray.origin, dir);
+        if (t >= 0 && t <= maxDistance) hit(c, t);
+    }
+}
+}  // namespace
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     std::vector<RaycastHit> hits;
     Vec3 dir = ray.direction.Normalized();
     if (dir.SqrMagnitude() == 0) return hits;
-    for (Collider* c : Reg().colliders) {
-        if (!(layerMask & LayerMask::Bit(c->layer())) || !c->Queryable()) continue;
-        float t = c->RayDistance(ray.origin, dir);
-        if (t >= 0 && t <= maxDistance) hits.push_back({c, ray.origin + dir * t, t});
-    }
+    ForEachRayHit(ray, dir, maxDistance, layerMask, [&](Collider* c, float t) {
+        hits.push_back({c, ray.origin + dir * t, t});
+    });
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
-    auto hits = RaycastAll(ray, maxDistance, layerMask);
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+    Vec3 dir = ray.direction.Normalized();
+    if (dir.SqrMagnitude() == 0) return false;
+    // The nearest; among equal distances the collider made first, as RaycastAll orders them.
+    bool found = false;
+    ForEachRayHit(ray, dir, maxDistance, layerMask, [&](Collider* c, float t) {
+        if (found && !(t < hit.distance)) return;
+        hit = {c, ray.origin + dir * t, t};
+        found = true;
+    });
+    return found;
 }
 
 size_t Physics::ColliderCount() {

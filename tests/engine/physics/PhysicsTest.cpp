@@ -203,4 +203,102 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
     }
 }
 
+// Queries whose sphere just meets, or just misses, a sphere collider: the indexed query decides clear
+// cases from the centres' distance, and must agree with the exact test at every distance near the
+// boundary, for small and large radii and far from the origin.
+TEST_F(PhysicsTest, OverlapNearTheBoundaryAgreesWithTheExactTest) {
+    const float queryRadii[] = {0.0f, 0.5f, 3.0f, 50.0f};
+    const float colliderRadii[] = {0.0f, 0.25f, 1.0f};
+    const float origins[] = {0.0f, 100.0f, 5000.0f};
+    const float nudges[] = {-1e-2f, -1e-3f, -1e-4f, -1e-5f, -1e-6f, 0.0f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 1e-2f};
+    const Vec3 directions[] = {
+        {1, 0, 0}, {0, 0, -1}, Vec3{1, 0.3f, 2}.Normalized(), Vec3{-3, -1, 1}.Normalized()};
+    std::vector<Collider*> indexed, scanned;
+    int disagreements = 0, inside = 0, outside = 0;
+    for (float origin : origins) {
+        for (float r : colliderRadii) {
+            for (const Vec3& dir : directions) {
+                for (float nudge : nudges) {
+                    for (float reach : queryRadii) {
+                        Vec3 at{origin, 0.5f, -origin};
+                        float m = (reach + r) * (1 + nudge) + nudge;
+                        auto* c = Sphere("s", at + dir * m, r, layers::kPlayer);
+                        Physics::OverlapSphere(at, reach, LayerMask::kEverything, indexed);
+                        Physics::OverlapSphereLinear(at, reach, LayerMask::kEverything, scanned);
+                        disagreements += indexed != scanned ? 1 : 0;
+                        (scanned.empty() ? outside : inside)++;
+                        Destroy(c->gameObject());
+                        Step();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
+    EXPECT_GT(inside, 0);  // the table has both answers
+    EXPECT_GT(outside, 0);
+}
+
+// Ray casts against every collider's own ray test: random boards of spheres and boxes (turned,
+// scaled), rays in every direction, many aimed to graze a collider's edge; the hits must be every
+// collider the ray test hits within the distance, nearest first, the made-first among equal distances.
+TEST_F(PhysicsTest, RayCastsFindWhatEveryCollidersRayTestFinds) {
+    struct Board {
+        unsigned seed;
+        int colliders;
+        float spread;
+    };
+    const Board boards[] = {{5, 30, 5}, {6, 200, 40}, {7, 80, 2000}};
+    for (const Board& b : boards) {
+        std::mt19937 rng(b.seed);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        std::vector<Collider*> made;
+        for (int i = 0; i < b.colliders; ++i) {
+            Vec3 at{uni(-b.spread, b.spread), uni(-1, 1), uni(-b.spread, b.spread)};
+            int layer = static_cast<int>(rng() % 3) + 8;
+            Collider* c = rng() % 2 ? static_cast<Collider*>(Sphere("s", at, uni(0.05f, 2), layer))
+                                    : Box("b", at, {uni(0.1f, 3), uni(0.1f, 2), uni(0.1f, 3)}, layer);
+            if (rng() % 3 == 0) c->transform()->SetRotation(Quat::Euler(uni(0, 360), uni(0, 360), 0));
+            if (rng() % 4 == 0) c->transform()->SetLocalScale({uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
+            made.push_back(c);
+        }
+        Physics::OverlapSphere({}, 1, LayerMask::kEverything);  // file them, as a battle's queries do
+        for (int q = 0; q < 400; ++q) {
+            Vec3 from{uni(-b.spread, b.spread), uni(-3, 3), uni(-b.spread, b.spread)};
+            Vec3 dir{uni(-1, 1), uni(-1, 1), uni(-1, 1)};
+            if (q % 2 == 0) {
+                // Aim at a point just inside or outside a collider's bounding sphere.
+                Collider* c = made[rng() % made.size()];
+                Vec3 side = Vec3::Cross(c->WorldCenter() - from, Vec3{0.3f, 1, -0.2f}).Normalized();
+                float edge = c->BoundingRadius() * (1 + uni(-1e-3f, 1e-3f)) + uni(-1e-4f, 1e-4f);
+                dir = c->WorldCenter() + side * edge - from;
+            }
+            float maxDistance = q % 3 == 0 ? 1e30f : uni(0, b.spread);
+            int mask = q % 4 == 0 ? LayerMask::kEverything : LayerMask::Bit(8 + q % 3);
+            Vec3 unit = dir.Normalized();
+            std::vector<std::pair<Collider*, float>> want;
+            for (Collider* c : made) {
+                if (!(mask & LayerMask::Bit(c->layer()))) continue;
+                float t = c->RayDistance(from, unit);
+                if (t >= 0 && t <= maxDistance) want.push_back({c, t});
+            }
+            std::stable_sort(want.begin(), want.end(),
+                             [](const auto& x, const auto& y) { return x.second < y.second; });
+            std::vector<std::pair<Collider*, float>> got;
+            for (const RaycastHit& h : Physics::RaycastAll(Ray{from, dir}, maxDistance, mask))
+                got.push_back({h.collider, h.distance});
+            ASSERT_EQ(got, want) << "board " << b.seed << " ray " << q;
+            RaycastHit nearest;
+            bool hit = Physics::Raycast(Ray{from, dir}, nearest, maxDistance, mask);
+            ASSERT_EQ(hit, !want.empty()) << "board " << b.seed << " ray " << q;
+            if (hit) {
+                EXPECT_EQ(nearest.collider, want.front().first);
+                EXPECT_EQ(nearest.distance, want.front().second);
+            }
+        }
+        for (Collider* c : made) Destroy(c->gameObject());
+        Step();
+    }
+}
+
 }  // namespace
