@@ -9,12 +9,6 @@ void MathManager::Awake() {
     instance = this;
 }
 
-float MathManager::Distance2D(engine::Vec3 a, engine::Vec3 b) {
-    float dx = a.x - b.x;
-    float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
 float MathManager::Dot2D(engine::Vec3 a, engine::Vec3 b) {
     return a.x * b.x + a.z * b.z;
 }

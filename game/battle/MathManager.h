@@ -1,6 +1,8 @@
 // MathManager: ground-plane distance and dot product used throughout the battle code.
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -16,8 +18,12 @@ class MathManager : public engine::Behaviour {
     // Becomes the instance, replacing an earlier one (last wins).
     void Awake() override;
 
-    // sqrt((a.x - b.x)^2 + (a.z - b.z)^2); y is ignored.
-    static float Distance2D(engine::Vec3 a, engine::Vec3 b);
+    // sqrt((a.x - b.x)^2 + (a.z - b.z)^2); y is ignored. Inline: target searches call it per candidate.
+    static float Distance2D(engine::Vec3 a, engine::Vec3 b) {
+        float dx = a.x - b.x;
+        float dz = a.z - b.z;
+        return std::sqrt(dx * dx + dz * dz);
+    }
     // a.x * b.x + a.z * b.z.
     static float Dot2D(engine::Vec3 a, engine::Vec3 b);
 };

@@ -80,8 +80,8 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
         const auto* move =
             state && state->isInit ? state->heroMoveControl.get() : obj->GetComponent<HeroMoveControl>();
         if (!info.isAir && HasMoveType(move, MoveType::HERO_MOVE_TYPE_FLY)) continue;
-        float key = OrderFor(info.findFirst, MathManager::Distance2D(here, c->transform()->position()), move,
-                             info.isDetectFarUnit);
+        float key = OrderFor(info.findFirst, MathManager::Distance2D(here, obj->transform()->position()),
+                             move, info.isDetectFarUnit);
         if (obj->layer == castleLayer) {
             if (info.isUnitOnly) continue;
             if (key < nearestKey) {
