@@ -237,6 +237,7 @@ void EngineAccess::DestroyObject(GameObject& go) {
         auto& kids = p->children_;
         kids.erase(std::remove(kids.begin(), kids.end(), t), kids.end());
         t->parent_ = nullptr;
+        t->stamp_ = ++Transform::lastStamp_;  // the subtree's kept position sets no longer hold
     }
     auto& impl = Impl();
     for (GameObject* g : subtree) {

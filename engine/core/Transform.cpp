@@ -54,27 +54,19 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {d.x * inv(localScale_.x), d.y * inv(localScale_.y), d.z * inv(localScale_.z)};
 }
 
-Vec3 Transform::position() const {
-    Refresh();
-    return worldPosition_;
-}
-
 void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-
-Quat Transform::rotation() const {
-    Refresh();
-    return worldRotation_;
+    if (!parent_) {
+        SetLocalPosition(p);
+        return;
+    }
+    const uint64_t chain = parent_->ChainStamp();
+    if (lastSet_.stamp == stamp_ && lastSet_.chain == chain && SameBits(lastSet_.world, p)) return;
+    SetLocalPosition(parent_->InverseTransformPoint(p));
+    lastSet_ = PositionSet{p, stamp_, chain};
 }
 
 void Transform::SetRotation(Quat q) {
     SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized());
-}
-
-Vec3 Transform::lossyScale() const {
-    Refresh();
-    return worldScale_;
 }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
@@ -102,7 +94,7 @@ void Transform::Unlink() {
     kids.erase(std::remove(kids.begin(), kids.end(), this), kids.end());
     parent_ = nullptr;
     dirty_ = false;
-    MarkDirty();
+    Changed();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -122,7 +114,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
     dirty_ = false;  // force the walk: the whole subtree now hangs from another parent
-    MarkDirty();
+    Changed();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

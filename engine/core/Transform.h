@@ -1,6 +1,7 @@
 // Transform: position, rotation and scale of a GameObject in a parent hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -24,29 +25,39 @@ class Transform : public Component {
     void SetLocalPosition(Vec3 p) {
         if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
-        MarkDirty();
+        Changed();
     }
     void SetLocalRotation(Quat q) {
         if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
-        MarkDirty();
+        Changed();
     }
     void SetLocalScale(Vec3 s) {
         if (SameBits(s, localScale_)) return;
         localScale_ = s;
-        MarkDirty();
+        Changed();
     }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
     // World values, composed through the parents.
-    Vec3 position() const;
+    Vec3 position() const {
+        if (dirty_) Refresh();
+        return worldPosition_;
+    }
+    // The same world position set again with nothing in the chain changed since changes nothing.
     void SetPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (dirty_) Refresh();
+        return worldRotation_;
+    }
     void SetRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (dirty_) Refresh();
+        return worldScale_;
+    }
     void SetPositionAndRotation(Vec3 p, Quat q) {
         SetPosition(p);
         SetRotation(q);
@@ -99,9 +110,31 @@ class Transform : public Component {
     friend class GameObject;
     friend class EngineAccess;
     void Unlink();
+    // A local value or the parent changed: a new stamp, and the subtree's world values go stale.
+    void Changed() {
+        stamp_ = ++lastStamp_;
+        MarkDirty();
+    }
     // World values are cached; a local change marks this transform and its subtree stale.
     void MarkDirty();
     void Refresh() const;
+    // The largest stamp from here up to the root: stamps only grow, so it changes whenever any
+    // transform of the chain changed a local value or its parent.
+    uint64_t ChainStamp() const {
+        uint64_t m = 0;
+        for (const Transform* t = this; t; t = t->parent_) m = t->stamp_ > m ? t->stamp_ : m;
+        return m;
+    }
+
+    static inline uint64_t lastStamp_ = 0;
+    uint64_t stamp_ = ++lastStamp_;
+    // The last SetPosition under a parent: its world input, this transform's stamp after it and the
+    // parent chain's stamp then. The same input with both stamps unchanged gives the same local value.
+    struct PositionSet {
+        Vec3 world{};
+        uint64_t stamp = 0, chain = 0;
+    };
+    PositionSet lastSet_;
 
     mutable bool dirty_ = true;
     bool watched_ = false;
