@@ -2,6 +2,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/core/Debug.h"
@@ -46,7 +47,45 @@ void EnsureSystem() {
     e->AddSystem(SystemPhase::Update, 0, [t] { StepAnimators(); });
 }
 
+// Interned parameter names, main thread only like the animators.
+std::map<std::string, int, std::less<>>& ParamIds() {
+    static std::map<std::string, int, std::less<>> ids;
+    return ids;
+}
+
+template <class Slots>
+auto& SlotFor(Slots& slots, AnimatorParamId id) {
+    const auto i = static_cast<size_t>(id.value);
+    if (i >= slots.size()) slots.resize(i + 1);
+    return slots[i];
+}
+
+// Sets a slot; true when the value changed or the parameter was new (the old name-keyed rule).
+template <class Slots, class T>
+bool Store(Slots& slots, AnimatorParamId id, T value) {
+    if (id.value < 0) return false;
+    auto& slot = SlotFor(slots, id);
+    if (slot.present && slot.value == value) return false;
+    slot.present = true;
+    slot.value = value;
+    return true;
+}
+
 }  // namespace
+
+AnimatorParamId Animator::ParamId(std::string_view name) {
+    auto& ids = ParamIds();
+    if (auto it = ids.find(name); it != ids.end()) return {it->second};
+    const int id = static_cast<int>(ids.size());
+    ids.emplace(std::string(name), id);
+    return {id};
+}
+
+AnimatorParamId Animator::FindParamId(std::string_view name) {
+    const auto& ids = ParamIds();
+    auto it = ids.find(name);
+    return it != ids.end() ? AnimatorParamId{it->second} : AnimatorParamId{};
+}
 
 Animator::Animator() {
     Registry().push_back(this);
@@ -65,6 +104,7 @@ Animator::Animator(const Animator& o)
       ended_(o.ended_),
       floats_(o.floats_),
       bools_(o.bools_),
+      speedId_(o.speedId_),
       pendingTriggers_(o.pendingTriggers_) {
     Registry().push_back(this);
     EnsureSystem();
@@ -78,7 +118,7 @@ Animator::~Animator() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
-    speedValue_ = nullptr;
+    speedId_ = {};
     floats_.clear();
     bools_.clear();
     pendingTriggers_.clear();
@@ -88,9 +128,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (!controller_) return;
     for (auto& p : controller_->parameters) {
         if (p.type == AnimatorParameterType::Float) {
-            floats_[p.name] = p.defaultFloat;
+            SlotFor(floats_, ParamId(p.name)) = {p.defaultFloat, true};
         } else {
-            bools_[p.name] = p.defaultBool;
+            SlotFor(bools_, ParamId(p.name)) = {p.defaultBool, true};
         }
     }
     StartDefault();
@@ -105,8 +145,10 @@ const DefaultStateRule* Animator::ChosenRule() const {
     if (!controller_) return nullptr;
     for (const DefaultStateRule& r : controller_->defaultStates) {
         bool holds = std::all_of(r.when.begin(), r.when.end(), [this](const AnimatorCondition& c) {
-            if (c.type == AnimatorParameterType::Bool) return GetBool(c.parameter) == c.is;
-            float v = GetFloat(c.parameter);
+            const AnimatorParamId id =
+                c.parameterId >= 0 ? AnimatorParamId{c.parameterId} : FindParamId(c.parameter);
+            if (c.type == AnimatorParameterType::Bool) return GetBool(id) == c.is;
+            float v = GetFloat(id);
             return c.above ? v > c.threshold : v < c.threshold;
         });
         if (holds) return &r;
@@ -135,9 +177,10 @@ void Animator::StartDefault() {
 void Animator::EnterState(const AnimatorState* state, float normalizedTime) {
     ++serial_;  // drops the pending events of the clip that was playing
     state_ = state;
-    speedValue_ = nullptr;
+    speedId_ = {};
     if (state && !state->speedParameter.empty()) {
-        if (auto it = floats_.find(state->speedParameter); it != floats_.end()) speedValue_ = &it->second;
+        speedId_ = state->speedParameterId >= 0 ? AnimatorParamId{state->speedParameterId}
+                                                : ParamId(state->speedParameter);
     }
     clip_ = state ? controller_->FindClip(state->clip) : nullptr;
     loops_ = 0;
@@ -169,42 +212,16 @@ void Animator::SetTrigger(std::string_view name) {
     }
 }
 
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ForgetTrigger(std::string_view name) {
     std::erase(pendingTriggers_, name);
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-    auto it = bools_.find(name);
-    if (it == bools_.end()) {
-        bools_.emplace(std::string(name), value);
-    } else if (it->second == value) {
-        return;
-    } else {
-        it->second = value;
-    }
-    FollowParameters();
+void Animator::SetBool(AnimatorParamId id, bool value) {
+    if (Store(bools_, id, value)) FollowParameters();
 }
 
-bool Animator::GetBool(std::string_view name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
-}
-
-void Animator::SetFloat(std::string_view name, float value) {
-    auto it = floats_.find(name);
-    if (it == floats_.end()) {
-        floats_.emplace(std::string(name), value);
-    } else if (it->second == value) {
-        return;
-    } else {
-        it->second = value;
-    }
-    FollowParameters();
-}
-
-float Animator::GetFloat(std::string_view name) const {
-    auto it = floats_.find(name);
-    return it != floats_.end() ? it->second : 0.0f;
+void Animator::SetFloat(AnimatorParamId id, float value) {
+    if (Store(floats_, id, value)) FollowParameters();
 }
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -247,8 +264,7 @@ float Animator::GetClipLength(std::string_view clipName) const {
 float Animator::Rate() const {
     if (!state_) return 0;
     float r = std::max(speed, 0.0f) * state_->speed;
-    if (!state_->speedParameter.empty())
-        r *= std::max(speedValue_ ? *speedValue_ : GetFloat(state_->speedParameter), 0.0f);
+    if (!state_->speedParameter.empty()) r *= std::max(GetFloat(speedId_), 0.0f);
     return r;
 }
 
@@ -270,8 +286,9 @@ bool Animator::StillPlaying(uint64_t serial) const {
 
 void Animator::AdvanceClip(double seconds) {
     if (!clip_ || ended_) return;
-    // Handlers may replace the controller; this copy keeps the clip being read alive.
-    const std::shared_ptr<const AnimatorController> keep = controller_;
+    // Handlers may replace the controller; this copy, taken before the first one runs, keeps the
+    // clip being read alive.
+    std::shared_ptr<const AnimatorController> keep;
     const uint64_t serial = serial_;
     const AnimationClip& clip = *clip_;
     double t = time_ + seconds;
@@ -279,7 +296,8 @@ void Animator::AdvanceClip(double seconds) {
         double end = std::min(t, static_cast<double>(clip.length));
         while (nextEvent_ < clip.events.size() && clip.events[nextEvent_].time <= end + kEpsilon) {
             const AnimationEvent& e = clip.events[nextEvent_++];
-            Fire(e);
+            if (!keep) keep = controller_;
+            Fire(e, *keep);
             if (!StillPlaying(serial)) return;  // a handler started another state or removed us
         }
         if (t + kEpsilon < clip.length) {
@@ -310,8 +328,7 @@ void Animator::AdvanceClip(double seconds) {
     }
 }
 
-void Animator::Fire(const AnimationEvent& e) {
-    const std::shared_ptr<const AnimatorController> controller = controller_;  // handlers may replace it
+void Animator::Fire(const AnimationEvent& e, const AnimatorController& controller) {
     bool taken = false;
     for (IAnimationEvents* r : gameObject()->GetComponents<IAnimationEvents>()) {
         auto* c = dynamic_cast<Component*>(r);
@@ -320,10 +337,10 @@ void Animator::Fire(const AnimationEvent& e) {
     }
     if (!taken) {
         static std::set<std::string> reported;
-        std::string key = controller->name + "/" + e.functionName;
+        std::string key = controller.name + "/" + e.functionName;
         if (reported.insert(key).second) {
             Debug::LogWarning("animation event \"{}\" of controller \"{}\" on \"{}\" has no receiver",
-                              e.functionName, controller->name, gameObject()->name);
+                              e.functionName, controller.name, gameObject()->name);
         }
     }
 }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +29,17 @@ class IAnimationEvents {
     virtual bool OnAnimationEvent(std::string_view functionName, int intParameter) = 0;
 };
 
+// A parameter name interned once per process (Animator::ParamId): every animator reads one id as the
+// same name, so hot callers keep an id and skip the name lookup. The default id names no parameter.
+struct AnimatorParamId {
+    int value = -1;
+};
+
 class Animator : public Behaviour {
   public:
+    // The id of a parameter name (made on first use; never changes).
+    static AnimatorParamId ParamId(std::string_view name);
+
     Animator();
     Animator(const Animator& o);
     ~Animator() override;
@@ -48,14 +56,26 @@ class Animator : public Behaviour {
     // logged once and ignored.
     void SetTrigger(std::string_view name);
     // Forgets a trigger that is still waiting.
-    void ResetTrigger(std::string_view name);
-    // Parameters by name; unknown names read as 0 / false. A change that makes another default
-    // state the choice switches to it at once while a default state plays (or when its rule
-    // interrupts).
-    void SetBool(std::string_view name, bool value);
-    bool GetBool(std::string_view name) const;
-    void SetFloat(std::string_view name, float value);
-    float GetFloat(std::string_view name) const;
+    void ResetTrigger(std::string_view name) {
+        if (!pendingTriggers_.empty()) ForgetTrigger(name);
+    }
+    // Parameters by name or by id (the same parameter); unknown names read as 0 / false, and the
+    // default id is ignored. A change that makes another default state the choice switches to it at
+    // once while a default state plays (or when its rule interrupts).
+    void SetBool(std::string_view name, bool value) { SetBool(ParamId(name), value); }
+    bool GetBool(std::string_view name) const { return GetBool(FindParamId(name)); }
+    void SetFloat(std::string_view name, float value) { SetFloat(ParamId(name), value); }
+    float GetFloat(std::string_view name) const { return GetFloat(FindParamId(name)); }
+    void SetBool(AnimatorParamId id, bool value);
+    bool GetBool(AnimatorParamId id) const {
+        const auto i = static_cast<size_t>(id.value);
+        return id.value >= 0 && i < bools_.size() && bools_[i].present && bools_[i].value;
+    }
+    void SetFloat(AnimatorParamId id, float value);
+    float GetFloat(AnimatorParamId id) const {
+        const auto i = static_cast<size_t>(id.value);
+        return id.value >= 0 && i < floats_.size() && floats_[i].present ? floats_[i].value : 0.0f;
+    }
 
     // Starts a state by name at a normalised time (0 = its start); events before that are skipped.
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
@@ -80,6 +100,9 @@ class Animator : public Behaviour {
     void OnEnable() override;
 
   private:
+    // The id of a name already interned; the default id for a name never used.
+    static AnimatorParamId FindParamId(std::string_view name);
+    void ForgetTrigger(std::string_view name);
     void EnterState(const AnimatorState* state, float normalizedTime);
     void StartDefault();
     const DefaultStateRule* ChosenRule() const;
@@ -87,7 +110,7 @@ class Animator : public Behaviour {
     void FollowParameters();
     float Rate() const;
     void AdvanceClip(double seconds);
-    void Fire(const AnimationEvent& e);
+    void Fire(const AnimationEvent& e, const AnimatorController& controller);
     bool StillPlaying(uint64_t serial) const;
     void WarnOnce(const std::string& what);
 
@@ -99,11 +122,16 @@ class Animator : public Behaviour {
     size_t nextEvent_ = 0;
     bool ended_ = false;  // a held clip past its end
     uint64_t serial_ = 0;
-    std::map<std::string, float, std::less<>> floats_;
-    // The playing state's speed parameter in floats_, found when the state starts (map entries stay
-    // put); none when it was not there then, and Rate() looks it up by name.
-    const float* speedValue_ = nullptr;
-    std::map<std::string, bool, std::less<>> bools_;
+    // Parameters by id; `present` tells a parameter set to its zero value from one never set.
+    template <class T>
+    struct Slot {
+        T value{};
+        bool present = false;
+    };
+    std::vector<Slot<float>> floats_;
+    std::vector<Slot<bool>> bools_;
+    // The playing state's speed parameter, found when the state starts.
+    AnimatorParamId speedId_;
     std::vector<std::string> pendingTriggers_;
     std::vector<std::string> warned_;
 };

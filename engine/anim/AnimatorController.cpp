@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 
@@ -350,6 +351,13 @@ bool AnimatorController::Validate(std::string_view source) {
         return false;
     }
     if (defaultState.empty()) defaultState = defaultStates.back().state;
+    // Parameter names resolved once, so animators read them by id.
+    for (auto& s : states) {
+        if (!s.speedParameter.empty()) s.speedParameterId = Animator::ParamId(s.speedParameter).value;
+    }
+    for (auto& r : defaultStates) {
+        for (auto& c : r.when) c.parameterId = Animator::ParamId(c.parameter).value;
+    }
     return true;
 }
 

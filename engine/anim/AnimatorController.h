@@ -72,6 +72,7 @@ struct AnimatorState {
     std::string trigger;         // trigger that enters this state ("" = none)
     bool holdAtEnd = false;      // a non-looping clip stays on its last frame instead of returning
     std::string next;            // state after a non-looping clip ("" = the default state)
+    int speedParameterId = -1;   // Animator::ParamId(speedParameter), set by Validate; -1 looks it up
 };
 
 enum class AnimatorParameterType { Float, Bool };
@@ -82,6 +83,7 @@ struct AnimatorCondition {
     bool is = true;     // bool conditions
     bool above = true;  // float conditions: value > threshold, else value < threshold
     float threshold = 0;
+    int parameterId = -1;  // Animator::ParamId(parameter), set by Validate; -1 looks the name up
 };
 
 // A default state with the conditions that select it.

@@ -36,8 +36,7 @@ void AnimRider::RiderSkillHit() {
 }
 
 void AnimRider::Idle(bool flag) {
-    std::string_view name = RiderIdleFlag(animationType);
-    if (anim && !name.empty()) anim->SetBool(name, flag);
+    if (anim) anim->SetBool(RiderIdleFlagId(animationType), flag);
 }
 
 }  // namespace legion

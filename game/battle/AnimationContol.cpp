@@ -26,11 +26,47 @@ using engine::Vec3;
 
 namespace {
 
-constexpr const char* kAttackTriggers[] = {"Attack1", "Attack2", "Attack3"};
+constexpr std::string_view kAttackTriggers[] = {"Attack1", "Attack2", "Attack3"};
 // Swing clips play in at most this many seconds; longer intervals stand idle after the swing.
 constexpr float kLongestSwing = 1.5f;
 
+// Parameter ids of the names the combat step sets every step.
+struct ParamIds {
+    engine::AnimatorParamId attackF1 = engine::Animator::ParamId("AttackF1");
+    engine::AnimatorParamId attackF2 = engine::Animator::ParamId("AttackF2");
+    engine::AnimatorParamId attackF3 = engine::Animator::ParamId("AttackF3");
+    engine::AnimatorParamId stun = engine::Animator::ParamId("Stun");
+    // By AnimationType; the default id where a set has no flag.
+    engine::AnimatorParamId unitIdle[ANIMTYPE_THROW + 1];
+    engine::AnimatorParamId riderIdle[ANIMTYPE_THROW + 1];
+    ParamIds() {
+        for (int t = 0; t <= ANIMTYPE_THROW; ++t) {
+            auto type = static_cast<AnimationType>(t);
+            if (!UnitIdleFlag(type).empty()) unitIdle[t] = engine::Animator::ParamId(UnitIdleFlag(type));
+            if (!RiderIdleFlag(type).empty()) riderIdle[t] = engine::Animator::ParamId(RiderIdleFlag(type));
+        }
+    }
+};
+
+const ParamIds& Ids() {
+    static const ParamIds ids;
+    return ids;
+}
+
+engine::AnimatorParamId FlagOf(const engine::AnimatorParamId (&table)[ANIMTYPE_THROW + 1],
+                               AnimationType type) {
+    return type >= 0 && type <= ANIMTYPE_THROW ? table[type] : engine::AnimatorParamId{};
+}
+
 }  // namespace
+
+engine::AnimatorParamId UnitIdleFlagId(AnimationType type) {
+    return FlagOf(Ids().unitIdle, type);
+}
+
+engine::AnimatorParamId RiderIdleFlagId(AnimationType type) {
+    return FlagOf(Ids().riderIdle, type);
+}
 
 std::string_view UnitIdleFlag(AnimationType type) {
     switch (type) {
@@ -175,10 +211,10 @@ void AnimationContol::HitStart() {
     animSpeed = it != animTime.end() ? it->second : 1.0f;
     // The clip plays in min(interval, 1.5) seconds.
     if (ranAttackSpeed > kLongestSwing) {
-        a->SetFloat("AttackF1", animSpeed / kLongestSwing);
+        a->SetFloat(Ids().attackF1, animSpeed / kLongestSwing);
         animRemainSpeed = ranAttackSpeed - kLongestSwing;
     } else {
-        a->SetFloat("AttackF1", animSpeed / ranAttackSpeed);
+        a->SetFloat(Ids().attackF1, animSpeed / ranAttackSpeed);
         animRemainSpeed = 0;
     }
 }
@@ -272,34 +308,33 @@ void AnimationContol::Idle(bool flag) {
     if (!flag) {
         StopAllCoroutines();
         if (engine::Animator* a = AttackAnimator()) {
-            for (const char* t : kAttackTriggers) a->ResetTrigger(t);
+            for (std::string_view t : kAttackTriggers) a->ResetTrigger(t);
         }
-        if (anim && !isFlyingNoneAnim) anim->SetFloat("AttackF2", 1);
+        if (anim && !isFlyingNoneAnim) anim->SetFloat(Ids().attackF2, 1);
     } else if (anim) {
-        anim->SetFloat("AttackF2", 0);
+        anim->SetFloat(Ids().attackF2, 0);
     }
     if (animRider) animRider->Idle(true);
-    std::string_view flagName = UnitIdleFlag(animationType);
-    if (anim && !flagName.empty()) anim->SetBool(flagName, true);
+    if (anim) anim->SetBool(UnitIdleFlagId(animationType), true);
 }
 
 void AnimationContol::SkillAnim(const std::string& skillName, float /*skillTime*/) {
     engine::Animator* a = AttackAnimator();
     if (!a) return;
-    for (const char* t : kAttackTriggers) a->ResetTrigger(t);
+    for (std::string_view t : kAttackTriggers) a->ResetTrigger(t);
     a->SetTrigger(skillName);
 }
 
 void AnimationContol::StopAttackAnim() {
     engine::Animator* a = AttackAnimator();
     if (!a) return;
-    for (const char* t : kAttackTriggers) a->ResetTrigger(t);
+    for (std::string_view t : kAttackTriggers) a->ResetTrigger(t);
 }
 
 void AnimationContol::Stun(bool flag) {
     if (!anim) return;
-    anim->SetFloat("AttackF3", 1);
-    anim->SetBool("Stun", flag);
+    anim->SetFloat(Ids().attackF3, 1);
+    anim->SetBool(Ids().stun, flag);
     if (!flag) {
         anim->SetTrigger("StunTrigger");
         Idle(true);
@@ -320,7 +355,7 @@ void AnimationContol::Die() {
     StopAttack();
     Idle(true);
     if (engine::Animator* a = AttackAnimator()) {
-        a->SetBool("Stun", false);
+        a->SetBool(Ids().stun, false);
         a->SetTrigger("Die");
     }
     if (dieEffect) {

@@ -48,6 +48,9 @@ enum AnimationAction : int { ANIMACT_ATTACK_FINISH = 0 };
 // The unit idle flag of a set ("" for ANIMTYPE_BATTLEWEAPON) and the rider's ("" where a rider has none).
 std::string_view UnitIdleFlag(AnimationType type);
 std::string_view RiderIdleFlag(AnimationType type);
+// Their animator parameter ids (the default id where there is no flag).
+engine::AnimatorParamId UnitIdleFlagId(AnimationType type);
+engine::AnimatorParamId RiderIdleFlagId(AnimationType type);
 
 // Lives on the unit body beside its Animator, so the attack clips' events (Hit, Shoot, FootR, FootL)
 // reach it. The combat step drives it (AttackStart, WalkToTarget, WaitForNext, StopAttack); crowd

@@ -38,10 +38,12 @@ void AnimationControlArrowShooter::WaitForNext() {
 
 void AnimationControlArrowShooter::Idle(bool flag) {
     if (!flag) StopAllCoroutines();
+    static const engine::AnimatorParamId walk = engine::Animator::ParamId("AttackF2");
+    static const engine::AnimatorParamId shieldIdle = UnitIdleFlagId(ANIMTYPE_SHIELD);
     for (auto& a : subCharAnim) {
         if (!a) continue;
-        a->SetFloat("AttackF2", flag ? 0.0f : 1.0f);
-        a->SetBool("Shield_Idle", true);
+        a->SetFloat(walk, flag ? 0.0f : 1.0f);
+        a->SetBool(shieldIdle, true);
     }
 }
 

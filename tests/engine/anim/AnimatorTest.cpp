@@ -279,6 +279,41 @@ TEST_F(AnimatorTest, ClonedAnimatorPlaysOnItsOwn) {
     EXPECT_TRUE(receiver->events.empty());
 }
 
+// An id is its name: a parameter set one way reads the same the other way, drives the default rules
+// and the speed parameter, and a clone holds the same values under the same ids.
+TEST_F(AnimatorTest, ParameterIdsAndNamesAreTheSameParameters) {
+    const AnimatorParamId f1 = Animator::ParamId("AttackF1"), walk = Animator::ParamId("isWalk");
+    EXPECT_EQ(Animator::ParamId("AttackF1").value, f1.value);
+    EXPECT_NE(walk.value, f1.value);
+    anim->SetFloat(f1, 2);
+    EXPECT_EQ(anim->GetFloat("AttackF1"), 2.0f);
+    anim->SetFloat("AttackF1", 0.5f);
+    EXPECT_EQ(anim->GetFloat(f1), 0.5f);
+    anim->SetBool(walk, true);
+    EXPECT_TRUE(anim->GetBool("isWalk"));
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    anim->SetBool("isWalk", false);
+    EXPECT_FALSE(anim->GetBool(walk));
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    // A bool and a float of one name stay apart; a name never used and the default id read as unset.
+    anim->SetBool("AttackF1", true);
+    EXPECT_EQ(anim->GetFloat(f1), 0.5f);
+    EXPECT_EQ(anim->GetFloat("never set anywhere"), 0.0f);
+    anim->SetFloat(AnimatorParamId{}, 3);
+    EXPECT_EQ(anim->GetFloat(AnimatorParamId{}), 0.0f);
+    // The swing plays at the rate set by id: AttackF1 = 2 lands the hit 0.225 s in.
+    anim->SetFloat(f1, 2);
+    anim->SetTrigger("Attack");
+    Step(0.2);
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Swing:0"}));
+    Step(0.05);
+    EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Swing:0", "Hit:7"}));
+    GameObject* copy = Instantiate(*obj);
+    auto* copyAnim = copy->GetComponent<Animator>();
+    EXPECT_EQ(copyAnim->GetFloat(f1), 2.0f);
+    EXPECT_TRUE(copyAnim->GetBool("AttackF1"));
+}
+
 TEST_F(AnimatorTest, DefaultStateRulesFollowParametersAndInterrupts) {
     auto c = AnimatorController::FromJson(R"({
       "clips": [{"name": "Idle", "length": 1, "loop": true}, {"name": "AxeIdle", "length": 1, "loop": true},

@@ -1,6 +1,8 @@
 // Transform composition through parents, reparenting, sibling order, and Euler/look-at helpers.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fixtures/EngineFixture.h"
 
 using namespace engine;
@@ -61,6 +63,64 @@ TEST_F(TransformTest, SiblingOrderAndInheritedActivity) {
     EXPECT_FALSE(x->activeInHierarchy());
     Destroy(y);
     EXPECT_EQ(root->transform()->childCount(), 2);
+}
+
+// A world position set twice is kept from the first set only while nothing in the chain changed: after
+// each change to the body, its parent or grandparent, setting the same world position again must give
+// exactly the local value a body that never saw the first set gets.
+TEST_F(TransformTest, RepeatedPositionSetFollowsEveryChangeInTheChain) {
+    struct Case {
+        const char* name;
+        void (*change)(Transform& body, Transform& parent, Transform& grand, Transform& other);
+    };
+    const Case cases[] = {
+        {"nothing", [](Transform&, Transform&, Transform&, Transform&) {}},
+        {"parent moved",
+         [](Transform&, Transform& p, Transform&, Transform&) {
+             p.SetLocalPosition({1.5f, 0, -2});
+         }},
+        {"parent turned",
+         [](Transform&, Transform& p, Transform&, Transform&) { p.SetLocalRotation(Quat::Euler(0, 33, 0)); }},
+        {"parent scaled",
+         [](Transform&, Transform& p, Transform&, Transform&) {
+             p.SetLocalScale({2, 1, 0.5f});
+         }},
+        {"grandparent moved",
+         [](Transform&, Transform&, Transform& g, Transform&) {
+             g.SetPosition({-3, 1, 7});
+         }},
+        {"grandparent turned",
+         [](Transform&, Transform&, Transform& g, Transform&) { g.SetRotation(Quat::Euler(10, 80, 0)); }},
+        {"body moved locally",
+         [](Transform& b, Transform&, Transform&, Transform&) {
+             b.SetLocalPosition({0.25f, 0, 0.5f});
+         }},
+        {"body re-parented",
+         [](Transform& b, Transform&, Transform&, Transform& o) { b.SetParent(&o, false); }},
+        {"parent re-parented",
+         [](Transform&, Transform& p, Transform&, Transform& o) { p.SetParent(&o, false); }},
+    };
+    const Vec3 world{4.891459f, 0.3f, -2.87366f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* other = GameObject::Create("other");
+        other->transform()->SetPosition({0.7f, 0.1f, 3.3f});
+        other->transform()->SetRotation(Quat::Euler(0, -47, 0));
+        auto* grand = GameObject::Create("grand");
+        grand->transform()->SetPosition({0.1f, 0, 0.2f});
+        auto* parent = GameObject::Create("parent", grand->transform());
+        parent->transform()->SetLocalPosition({4, 0, 4.5f});
+        parent->transform()->SetLocalRotation(Quat::Euler(0, 12, 0));
+        auto* body = GameObject::Create("body", parent->transform());
+        Transform& b = *body->transform();
+        b.SetPosition(world);
+        c.change(b, *parent->transform(), *grand->transform(), *other->transform());
+        b.SetPosition(world);
+        // The same chain, never set before: its parent's inverse gives the expected local value.
+        Vec3 expected = b.parent()->InverseTransformPoint(world);
+        Vec3 got = b.localPosition();
+        EXPECT_EQ(std::memcmp(&expected, &got, sizeof(Vec3)), 0) << got.x << " " << expected.x;
+    }
 }
 
 TEST(QuatTest, EulerRoundTripAndLookRotation) {
