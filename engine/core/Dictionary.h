@@ -1,6 +1,7 @@
 // Dictionary<K,V>: hash map whose enumeration order follows slot reuse like the .NET Dictionary.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,33 @@ template <class K, class V, class Hash = std::hash<K>, class Eq = std::equal_to<
 class Dictionary {
   public:
     using Entry = std::pair<const K, V>;
+
+    Dictionary() = default;
+    // A copy or a move is another store: both sides take new versions.
+    Dictionary(const Dictionary& o) : slots_(o.slots_), index_(o.index_), freeHead_(o.freeHead_) {}
+    Dictionary(Dictionary&& o) noexcept
+        : slots_(std::move(o.slots_)), index_(std::move(o.index_)), freeHead_(o.freeHead_) {
+        o.Clear();
+    }
+    Dictionary& operator=(const Dictionary& o) {
+        if (this != &o) {
+            slots_ = o.slots_;
+            index_ = o.index_;
+            freeHead_ = o.freeHead_;
+            version_ = NewVersion();
+        }
+        return *this;
+    }
+    Dictionary& operator=(Dictionary&& o) noexcept {
+        if (this != &o) {
+            slots_ = std::move(o.slots_);
+            index_ = std::move(o.index_);
+            freeHead_ = o.freeHead_;
+            version_ = NewVersion();
+            o.Clear();
+        }
+        return *this;
+    }
 
     // Adds a new entry; a duplicate key logs an error and changes nothing (returns false).
     bool Add(const K& key, V value) {
@@ -69,6 +97,7 @@ class Dictionary {
         slots_[slot].entry.reset();
         slots_[slot].nextFree = freeHead_;
         freeHead_ = static_cast<std::ptrdiff_t>(slot);
+        version_ = NewVersion();
         return true;
     }
 
@@ -78,7 +107,12 @@ class Dictionary {
         slots_.clear();
         index_.clear();
         freeHead_ = -1;
+        version_ = NewVersion();
     }
+
+    // Changes with every insertion, removal, clear, copy and move, and no two stores share one: a
+    // value pointer from Find stays the value of its key while the version is unchanged.
+    uint64_t Version() const { return version_; }
 
     // Copies of the keys / values in enumeration order.
     std::vector<K> Keys() const {
@@ -143,12 +177,19 @@ class Dictionary {
         slots_[slot].entry.emplace(key, std::move(value));
         slots_[slot].nextFree = -1;
         index_.emplace(key, slot);
+        version_ = NewVersion();
         return slots_[slot].entry->second;
+    }
+
+    static uint64_t NewVersion() {
+        static std::atomic<uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
     }
 
     std::vector<Slot> slots_;
     std::unordered_map<K, size_t, Hash, Eq> index_;
     std::ptrdiff_t freeHead_ = -1;
+    uint64_t version_ = NewVersion();
 };
 
 }  // namespace engine

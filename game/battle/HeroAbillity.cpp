@@ -120,9 +120,9 @@ float HeroAbillity::OwnSynergyValue(TRIBE t) const {
     return s ? s->Value(t) : 0.0f;
 }
 
-float HeroAbillity::CollectionBonus(std::string_view key) const {
+float HeroAbillity::CollectionBonus(CollectionStat stat) const {
     const CollectionManager* collections = CollectionManager::instance.get();
-    return collections ? collections->GetCollectionValue(key, IsPlayerSide()) : 0.0f;
+    return collections ? collections->GetCollectionValue(stat, IsPlayerSide()) : 0.0f;
 }
 
 // ---- Scale operations --------------------------------------------------------------------------
@@ -194,8 +194,8 @@ void HeroAbillity::InitHealth() {
     isSpawn = heroStateControl && heroStateControl->isSpawn;
 
     // 4-8. Hit points.
-    float hpSum =
-        originHP + item.maxHP + GetState(StateHP) + CollectionBonus("Health") + CollectionBonus("Health2");
+    float hpSum = originHP + item.maxHP + GetState(StateHP) + CollectionBonus(CollectionStat::Health) +
+                  CollectionBonus(CollectionStat::Health2);
     if (castle) hpSum += castle->addHP;
     lvFactor = 1.0f + unitLevelUpFactor * static_cast<float>(lv - 1) * kPercent;
     gradeFactor = ug * GetCountValue() * (1.0f + gv * unitGradeUpFactor * kPercent);
@@ -205,14 +205,14 @@ void HeroAbillity::InitHealth() {
 
     // 9. Attack damage; GetArmor already sees the new hit points.
     float strength = GetState(StateSTR);
-    float collStrength = CollectionBonus("Strength");
+    float collStrength = CollectionBonus(CollectionStat::Strength);
     damage = (OwnSynergyValue(TRIBE::Shield) * GetArmor() * kPercent + originDmg + item.damage + strength +
               collStrength) *
              gradeAttackFactor;
 
     // 10. Ability power.
-    aPower =
-        (originAP + item.aPower + GetState(StateINT) + CollectionBonus("Intelligent")) * gradeAttackFactor;
+    aPower = (originAP + item.aPower + GetState(StateINT) + CollectionBonus(CollectionStat::Intelligent)) *
+             gradeAttackFactor;
     if (castle) aPower += castle->startAP;
 
     // 11-12. Conversions: ability power into damage, then the physical base (without the Shield
@@ -238,8 +238,8 @@ float HeroAbillity::GetDamage() const {
     const HeroBuffAbillity& buff = Buffs();
     const CastleObj* castle = castleObj.get();
     float base = buff.baseDmg * gradeAttackFactor + damage;
-    float mulSum =
-        buff.mulDamage + HeroSynergy::synergyValueHuman + item.dmgMul + CollectionBonus("AttackDamage");
+    float mulSum = buff.mulDamage + HeroSynergy::synergyValueHuman + item.dmgMul +
+                   CollectionBonus(CollectionStat::AttackDamage);
     if (castle) {
         base += castle->addDamage;
         mulSum += castle->dmgMul;
@@ -255,7 +255,8 @@ float HeroAbillity::GetAbilPower() const {
     float ap = aPower + (castle ? castle->addAP : 0.0f);
     float v =
         lvFactor * ap *
-        (1.0f + (HeroSynergy::synergyValueHuman + item.apMul + CollectionBonus("SkillPower")) * kPercent);
+        (1.0f + (HeroSynergy::synergyValueHuman + item.apMul + CollectionBonus(CollectionStat::SkillPower)) *
+                    kPercent);
     if (castle && LowHP()) v *= 1.0f + (castle->lowHPDamageSelf + item.LowHPIncADAP) * kPercent;
     return v + Buffs().addAp;
 }
@@ -266,7 +267,7 @@ float HeroAbillity::GetFixMagicDamage() const {
 
 float HeroAbillity::GetAttackSpeed() const {
     const HeroItem& item = ItemEffects();
-    float pct = item.attackSpeed + GetState(StateASP) + CollectionBonus("AttackSpeed") +
+    float pct = item.attackSpeed + GetState(StateASP) + CollectionBonus(CollectionStat::AttackSpeed) +
                 OwnSynergyValue(TRIBE::Archer) + item.LowHPIncAS;
     if (castleObj) pct += castleObj->attackSpeed;
     return attackSpeed / (1.0f + Buffs().attackSpeed + pct * kPercent);
@@ -274,15 +275,15 @@ float HeroAbillity::GetAttackSpeed() const {
 
 float HeroAbillity::GetCoolDown() const {
     float side = IsPlayerSide() ? HeroSynergy::bufferSynergyValue : HeroSynergy::bufferSynergyValueEnemy;
-    float v = cool + ItemEffects().cool + GetState(StateCD) + CollectionBonus("SkillTime") +
+    float v = cool + ItemEffects().cool + GetState(StateCD) + CollectionBonus(CollectionStat::SkillTime) +
               OwnSynergyValue(TRIBE::Dragon) + side;
     if (castleObj) v += castleObj->startCD + castleObj->addCooldown;
     return std::min(100.0f, v);
 }
 
 float HeroAbillity::GetCritical() const {
-    float v = critical + ItemEffects().critical + GetState(StateCRI) + CollectionBonus("Critical") +
-              CollectionBonus("Critical2");
+    float v = critical + ItemEffects().critical + GetState(StateCRI) +
+              CollectionBonus(CollectionStat::Critical) + CollectionBonus(CollectionStat::Critical2);
     if (castleObj) v += castleObj->startCritical;
     if (OwnSynergyValue(TRIBE::Warrior) > 0) v += GetDodge();
     return v;
@@ -303,8 +304,8 @@ float HeroAbillity::CriticalDamage() const {
     }
     float mul = (unitType == UNIYTYPE::DEALER ? 2.5f : 2.0f) + machine * kPercent;
     if (const CastleObj* castle = castleObj.get()) {
-        mul += (castle->startCriticalDmg + ItemEffects().criDamage + CollectionBonus("CriticalDamage") +
-                tempCriticalDamage) *
+        mul += (castle->startCriticalDmg + ItemEffects().criDamage +
+                CollectionBonus(CollectionStat::CriticalDamage) + tempCriticalDamage) *
                kPercent;
     }
     return mul;
@@ -313,7 +314,7 @@ float HeroAbillity::CriticalDamage() const {
 float HeroAbillity::GetArmor() const {
     const HeroItem& item = ItemEffects();
     float side = IsPlayerSide() ? HeroSynergy::shiledSynergyValue : HeroSynergy::shiledSynergyValueEnemy;
-    float v = armor + item.armor + side + GetState(StateARM) + CollectionBonus("Defence");
+    float v = armor + item.armor + side + GetState(StateARM) + CollectionBonus(CollectionStat::Defence);
     if (LowHP()) v += item.LowHPIncAMRG;
     if (curSH > 0) v += item.ShieldIncRGAM;
     if (castleObj) v += castleObj->addDefence;
@@ -322,7 +323,7 @@ float HeroAbillity::GetArmor() const {
 
 float HeroAbillity::GetResist() const {
     const HeroItem& item = ItemEffects();
-    float v = resist + item.resist + GetState(StateREG) + CollectionBonus("Resistance");
+    float v = resist + item.resist + GetState(StateREG) + CollectionBonus(CollectionStat::Resistance);
     if (LowHP()) v += item.LowHPIncAMRG;
     if (curSH > 0) v += item.ShieldIncRGAM;
     if (const CastleObj* castle = castleObj.get()) {
@@ -341,7 +342,7 @@ float HeroAbillity::GetMoveSpeed() const {
     if (buff.debuff.isHold) return 0;
     float s = buff.debuff.slowMove;
     if (castleObj) s += castleObj->elfDotSlow + castleObj->addMove;
-    s += ItemEffects().moveSpeed + moveSpeed + buff.moveSpeed + CollectionBonus("MoveSpeed");
+    s += ItemEffects().moveSpeed + moveSpeed + buff.moveSpeed + CollectionBonus(CollectionStat::MoveSpeed);
     if (buff.debuff.isSlowArrow) s *= 1.0f + buff.debuff.slowDebuff;
     return std::min(s, 5.0f);
 }
@@ -355,14 +356,14 @@ bool HeroAbillity::IsSlow() const {
 }
 
 float HeroAbillity::GetPenet() const {
-    float v = ItemEffects().penet + CollectionBonus("Penet");
+    float v = ItemEffects().penet + CollectionBonus(CollectionStat::Penet);
     if (castleObj) v += castleObj->potionPenet + castleObj->startPenetAll;
     return v;
 }
 
 float HeroAbillity::GetPanetReg() const {
     // Both penetrations read the same collection key.
-    float v = ItemEffects().penetReg + CollectionBonus("Penet");
+    float v = ItemEffects().penetReg + CollectionBonus(CollectionStat::Penet);
     if (castleObj) v += castleObj->potionPenet + castleObj->startPenetAll + castleObj->startPenetAP;
     return v;
 }
@@ -376,13 +377,14 @@ float HeroAbillity::GetPanetRegPer() const {
 
 float HeroAbillity::GetBlood() const {
     float side = IsPlayerSide() ? HeroSynergy::ogerSynergyValue : HeroSynergy::ogerSynergyValueEnemy;
-    float v = side + ItemEffects().blood + CollectionBonus("Blood");
+    float v = side + ItemEffects().blood + CollectionBonus(CollectionStat::Blood);
     if (castleObj) v += castleObj->startBlood;
     return v;
 }
 
 float HeroAbillity::GetHpGen() const {
-    return ItemEffects().hpGen + CollectionBonus("HealthGen") + (castleObj ? castleObj->hPGen : 0.0f);
+    return ItemEffects().hpGen + CollectionBonus(CollectionStat::HealthGen) +
+           (castleObj ? castleObj->hPGen : 0.0f);
 }
 
 float HeroAbillity::GetReduceCC() const {

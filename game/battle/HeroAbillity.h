@@ -21,6 +21,7 @@ struct AttackInfo;
 struct UNITData;
 class HeroSynergy;
 class CastleObj;
+enum class CollectionStat : int;
 
 // Index of the eight stat points.
 enum State : int {
@@ -201,8 +202,8 @@ class HeroAbillity : public engine::Behaviour {
     bool LowHP() const;
     // This unit's own synergy value of tribe t (HeroSynergy's table); 0 without a HeroSynergy.
     float OwnSynergyValue(TRIBE t) const;
-    // The collection bonus of `key` for this unit's side; 0 while no collection is published.
-    float CollectionBonus(std::string_view key) const;
+    // The collection bonus of a stat for this unit's side; 0 while no collection is published.
+    float CollectionBonus(CollectionStat stat) const;
     // The equipment effects of the unit (HeroItem), or an empty block when it has none.
     const HeroItem& ItemEffects() const;
     // The unit's current buffs (HeroBuffAbillity), or an empty block when it has none.

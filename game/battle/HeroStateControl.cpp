@@ -307,19 +307,27 @@ void HeroStateControl::RotateToTarget() {
     const engine::Quat parent = t->parent() ? t->parent()->rotation() : engine::Quat::identity();
     const float maxTurn = 5.0f * Time::fixedDeltaTime();
     const TurnMemo& m = turnMemo_;
-    if (m.valid && SameBits(m.world, world) && SameBits(m.want, want) && SameBits(m.maxTurn, maxTurn) &&
-        SameBits(m.parent, parent) && SameBits(m.local, t->localRotation()))
+    const bool sameWorld = m.valid && SameBits(m.world, world);
+    const bool sameWant = m.valid && SameBits(m.want, want);
+    if (sameWorld && sameWant && SameBits(m.maxTurn, maxTurn) && SameBits(m.parent, parent) &&
+        SameBits(m.local, t->localRotation()))
         return;
-    Vec3 fwd = world * Vec3::forward();
-    fwd.y = 0;
-    if (fwd.Magnitude() <= 1e-5f) fwd = Vec3::forward();
-    // Ground-plane headings; the turn is capped at 5 x step length radians.
-    float cur = std::atan2(fwd.x, fwd.z);
-    float goal = std::atan2(want.x, want.z);
-    float delta = std::remainder(goal - cur, 2 * engine::kPi);
+    // Ground-plane headings, each kept with the rotation or aim it came from; the turn is capped at
+    // 5 x step length radians.
+    float cur = m.cur;
+    if (!sameWorld) {
+        Vec3 fwd = world * Vec3::forward();
+        fwd.y = 0;
+        if (fwd.Magnitude() <= 1e-5f) fwd = Vec3::forward();
+        cur = std::atan2(fwd.x, fwd.z);
+    }
+    const float goal = sameWant ? m.goal : std::atan2(want.x, want.z);
+    // Within half a turn the remainder is the difference itself (exactly, ties included).
+    const float diff = goal - cur;
+    const float delta = std::fabs(diff) <= engine::kPi ? diff : std::remainder(diff, 2 * engine::kPi);
     float heading = cur + engine::mathf::Clamp(delta, -maxTurn, maxTurn);
     t->SetRotation(engine::Quat::AngleAxis(heading * engine::kRad2Deg, Vec3::up()));
-    turnMemo_ = TurnMemo{true, world, parent, t->localRotation(), want, maxTurn};
+    turnMemo_ = TurnMemo{true, world, parent, t->localRotation(), want, maxTurn, cur, goal};
 }
 
 void HeroStateControl::AttackTarget() {

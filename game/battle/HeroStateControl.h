@@ -178,12 +178,14 @@ class HeroStateControl : public engine::Behaviour {
     engine::Routine StartHealBan(float healban, float time);
 
     // The inputs of the last turn and the local rotation it set: the same inputs give the same turn, so
-    // a body that already faces a still aim skips it (bit for bit what the turn would set).
+    // a body that already faces a still aim skips it (bit for bit what the turn would set). The two
+    // headings are kept with the world rotation and the aim they were measured from.
     struct TurnMemo {
         bool valid = false;
         engine::Quat world{}, parent{}, local{};
         engine::Vec3 want{};
         float maxTurn = 0;
+        float cur = 0, goal = 0;
     };
     TurnMemo turnMemo_;
     std::vector<engine::RoutineHandle> shieldTimers_;

@@ -38,13 +38,38 @@ float CollectionManager::ApplyRow(const CollectionData& row) {
     return bonus;
 }
 
+std::string_view CollectionStatKey(CollectionStat stat) {
+    static constexpr std::string_view kKeys[kCollectionStatCount] = {
+        "Health",      "Health2",   "Strength", "Intelligent", "AttackDamage",   "SkillPower",
+        "AttackSpeed", "SkillTime", "Critical", "Critical2",   "CriticalDamage", "Defence",
+        "Resistance",  "MoveSpeed", "Penet",    "Blood",       "HealthGen",
+    };
+    const int i = static_cast<int>(stat);
+    return i >= 0 && i < kCollectionStatCount ? kKeys[i] : std::string_view{};
+}
+
+bool CollectionManager::Applies(bool isPlayer) const {
+    if (!isPlayer) return false;
+    return !(ZRGameManager::instance &&
+             (ZRGameManager::instance->isArenaMode || ZRGameManager::instance->isPvPMode));
+}
+
 float CollectionManager::GetCollectionValue(std::string_view key, bool isPlayer) const {
-    if (!isPlayer) return 0;
-    if (ZRGameManager::instance &&
-        (ZRGameManager::instance->isArenaMode || ZRGameManager::instance->isPvPMode))
-        return 0;
+    if (!Applies(isPlayer)) return 0;
     const float* v = collectionState.Find(std::string(key));
     return v ? *v : 0.0f;
+}
+
+float CollectionManager::GetCollectionValue(CollectionStat stat, bool isPlayer) const {
+    const int i = static_cast<int>(stat);
+    if (!Applies(isPlayer) || i < 0 || i >= kCollectionStatCount) return 0;
+    // Value pointers hold while no entry was added or removed; the values themselves are read live.
+    if (foundAt_ != collectionState.Version()) {
+        for (int k = 0; k < kCollectionStatCount; ++k)
+            found_[k] = collectionState.Find(std::string(CollectionStatKey(static_cast<CollectionStat>(k))));
+        foundAt_ = collectionState.Version();
+    }
+    return found_[i] ? *found_[i] : 0.0f;
 }
 
 }  // namespace legion

@@ -1,6 +1,7 @@
 // CollectionManager: stat bonuses of the player's units from owning all three kinds of a collection row.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,29 @@
 #include "game/data/Sheets.h"
 
 namespace legion {
+
+// The stat keys the stat model reads, by number (CollectionStatKey gives each one's key).
+enum class CollectionStat : int {
+    Health,
+    Health2,
+    Strength,
+    Intelligent,
+    AttackDamage,
+    SkillPower,
+    AttackSpeed,
+    SkillTime,
+    Critical,
+    Critical2,
+    CriticalDamage,
+    Defence,
+    Resistance,
+    MoveSpeed,
+    Penet,
+    Blood,
+    HealthGen,
+};
+constexpr int kCollectionStatCount = static_cast<int>(CollectionStat::HealthGen) + 1;
+std::string_view CollectionStatKey(CollectionStat stat);
 
 class CollectionManager : public engine::Behaviour {
   public:
@@ -31,6 +55,15 @@ class CollectionManager : public engine::Behaviour {
     float ApplyRow(const CollectionData& row);
     // The bonus of a key for a side: 0 for the enemy side, in arena and PvP modes and for unknown keys.
     float GetCollectionValue(std::string_view key, bool isPlayer) const;
+    // The same by number, without a lookup while no key was added or removed since the last one.
+    float GetCollectionValue(CollectionStat stat, bool isPlayer) const;
+
+  private:
+    bool Applies(bool isPlayer) const;
+    // Where each stat's value lives in collectionState (none when absent), as of collectionState's
+    // version `foundAt_` (0: never looked up).
+    mutable const float* found_[kCollectionStatCount] = {};
+    mutable uint64_t foundAt_ = 0;
 };
 
 }  // namespace legion
