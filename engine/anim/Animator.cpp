@@ -47,6 +47,13 @@ void EnsureSystem() {
     e->AddSystem(SystemPhase::Update, 0, [t] { StepAnimators(); });
 }
 
+// isActiveAndEnabled() read in line: the system asks it of every animator every frame, and most of
+// them (the templates) are inactive.
+bool Running(const Animator& a) {
+    const GameObject* go = a.gameObject();
+    return a.enabled() && a.IsAlive() && go && go->activeInHierarchy();
+}
+
 // Interned parameter names, main thread only like the animators.
 std::map<std::string, int, std::less<>>& ParamIds() {
     static std::map<std::string, int, std::less<>> ids;
@@ -269,7 +276,7 @@ float Animator::Rate() const {
 }
 
 void Animator::Advance(float gameSeconds) {
-    if (!controller_ || !isActiveAndEnabled()) return;
+    if (!controller_ || !Running(*this)) return;
     if (!pendingTriggers_.empty()) {
         // The last trigger set wins; earlier ones would have been replaced at once anyway.
         const AnimatorState* s = controller_->StateForTrigger(pendingTriggers_.back());
@@ -281,7 +288,7 @@ void Animator::Advance(float gameSeconds) {
 }
 
 bool Animator::StillPlaying(uint64_t serial) const {
-    return serial == serial_ && IsAlive() && isActiveAndEnabled();
+    return serial == serial_ && Running(*this);
 }
 
 void Animator::AdvanceClip(double seconds) {

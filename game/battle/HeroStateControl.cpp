@@ -45,10 +45,6 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool IsDyingBody(const GameObject* obj) {
-    const auto* s = obj ? obj->GetComponent<HeroStateControl>() : nullptr;
-    return s && s->isDying;
-}
 }  // namespace
 
 // ---- Set-up and battle start -------------------------------------------------------------------
@@ -138,6 +134,17 @@ bool HeroStateControl::InRange(const GameObject* tgt) const {
     return d <= heroAbillity->GetRange() + kRangeSlack;
 }
 
+bool HeroStateControl::TargetDying(const GameObject* tgt) {
+    if (!tgt) return false;
+    HeroStateControl* s = targetStateOf_ == tgt ? targetState_.get() : nullptr;
+    if (!s) {
+        s = tgt->GetComponent<HeroStateControl>();
+        targetStateOf_ = tgt;
+        targetState_ = s;
+    }
+    return s && s->isDying;
+}
+
 GridSlot* HeroStateControl::Cell() const {
     return heroMoveControl ? heroMoveControl->curGridSlot.get() : nullptr;
 }
@@ -218,7 +225,7 @@ void HeroStateControl::FixedUpdate() {
         target = Search();
         MoveToTarget();
     } else if (IsUnitLayer(tgt->layer)) {
-        if (IsDyingBody(tgt)) {
+        if (TargetDying(tgt)) {
             target = Search();
             MoveToTarget();
         } else if (InRange(tgt)) {
@@ -272,7 +279,7 @@ void HeroStateControl::MoveToTarget() {
     Vec3 here = transform()->position();
     Vec3 goal{here.x, 0, isPlayer ? -kFarEnd : kFarEnd};
     if (GameObject* tgt = target.get()) {
-        if (IsDyingBody(tgt)) return;
+        if (TargetDying(tgt)) return;
         goal = tgt->transform()->position();
     }
     if (!heroMoveControl || heroMoveControl->heroMoveType == MoveType::HERO_MOVE_TYPE_HOLD) return;

@@ -168,6 +168,9 @@ class HeroStateControl : public engine::Behaviour {
     void CreditMeter(engine::GameObject* attacker, float amount);
     void KillCredit(HeroStateControl* attacker);
     GridSlot* Cell() const;
+    // Whether a target is a dying body. Its combat state is kept with the object it was found on:
+    // components are only appended and dead ones never return, so a living first state stays first.
+    bool TargetDying(const engine::GameObject* tgt);
 
     engine::Routine DieRoutine();
     engine::Routine ShieldRoutine(float shield, float time);
@@ -188,6 +191,8 @@ class HeroStateControl : public engine::Behaviour {
         float cur = 0, goal = 0;
     };
     TurnMemo turnMemo_;
+    const engine::GameObject* targetStateOf_ = nullptr;
+    engine::Ref<HeroStateControl> targetState_;
     std::vector<engine::RoutineHandle> shieldTimers_;
     std::vector<engine::RoutineHandle> slowArrowTimers_;
 };
