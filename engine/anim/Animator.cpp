@@ -2,8 +2,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
+#include <unordered_map>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -55,8 +55,13 @@ bool Running(const Animator& a) {
 }
 
 // Interned parameter names, main thread only like the animators.
-std::map<std::string, int, std::less<>>& ParamIds() {
-    static std::map<std::string, int, std::less<>> ids;
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using ParamIdTable = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+ParamIdTable& ParamIds() {
+    static ParamIdTable ids;
     return ids;
 }
 
