@@ -281,7 +281,11 @@ float Animator::Rate() const {
 }
 
 void Animator::Advance(float gameSeconds) {
-    if (!controller_ || !Running(*this)) return;
+    // Small enough to sit in the system's loop, where most animators stop here.
+    if (controller_ && Running(*this)) AdvanceRunning(gameSeconds);
+}
+
+void Animator::AdvanceRunning(float gameSeconds) {
     if (!pendingTriggers_.empty()) {
         // The last trigger set wins; earlier ones would have been replaced at once anyway.
         const AnimatorState* s = controller_->StateForTrigger(pendingTriggers_.back());

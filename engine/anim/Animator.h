@@ -103,6 +103,7 @@ class Animator : public Behaviour {
     // The id of a name already interned; the default id for a name never used.
     static AnimatorParamId FindParamId(std::string_view name);
     void ForgetTrigger(std::string_view name);
+    void AdvanceRunning(float gameSeconds);
     void EnterState(const AnimatorState* state, float normalizedTime);
     void StartDefault();
     const DefaultStateRule* ChosenRule() const;
