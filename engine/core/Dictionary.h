@@ -36,12 +36,7 @@ class Dictionary {
         o.Clear();
     }
     Dictionary& operator=(const Dictionary& o) {
-        if (this != &o) {
-            slots_ = o.slots_;
-            index_ = o.index_;
-            freeHead_ = o.freeHead_;
-            version_ = NewVersion();
-        }
+        if (this != &o) *this = Dictionary(o);  // entries hold const keys: rebuilt, not assigned
         return *this;
     }
     Dictionary& operator=(Dictionary&& o) noexcept {
