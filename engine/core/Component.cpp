@@ -37,10 +37,6 @@ Behaviour::~Behaviour() {
     for (auto& r : routines_) r->DestroyFrame();
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && IsAlive() && gameObject() && gameObject()->activeInHierarchy();
-}
-
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;

@@ -50,7 +50,9 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class EngineAccess;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
+    const bool* ownerActive_ = nullptr;  // the owner's activeInHierarchy, read without the GameObject type
     const ComponentTypeInfo* typeInfo_ = nullptr;
     unsigned long long attachSerial_ = 0;  // attach order across the program (orders the type registries)
 
@@ -86,7 +88,7 @@ class Behaviour : public Component {
     virtual void OnDestroy() {}
 
     void SetEnabled(bool value) override;
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && IsAlive() && ownerActive_ && *ownerActive_; }
 
     // Starts a routine owned by this behaviour; it runs at once up to its first wait. A behaviour
     // whose object is inactive cannot start routines (logged, returns an empty handle). Routines stop

@@ -57,7 +57,7 @@ bool EngineAccess::HasEngine() {
 int Engine::AddSystem(SystemPhase phase, int order, std::function<void()> fn) {
     int id = impl_->nextSystemId++;
     auto& v = impl_->systems;
-    SystemEntry e{id, phase, order, std::move(fn)};
+    SystemEntry e{id, phase, order, std::make_shared<const std::function<void()>>(std::move(fn))};
     auto it = std::upper_bound(v.begin(), v.end(), e, [](const SystemEntry& a, const SystemEntry& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
@@ -90,8 +90,8 @@ void RunSystems(Engine::Impl& impl, SystemPhase phase) {
     size_t n = impl.systems.size();
     for (size_t i = 0; i < n && i < impl.systems.size(); ++i) {
         if (impl.systems[i].phase != phase || impl.systems[i].removed) continue;
-        auto fn = impl.systems[i].fn;  // copy: the callback may add or remove systems
-        fn();
+        std::shared_ptr<const std::function<void()>> fn = impl.systems[i].fn;
+        (*fn)();
     }
 }
 

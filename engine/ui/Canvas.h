@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Affine2.h"
 #include "engine/ui/UiEvent.h"
+#include "engine/ui/detail/LinkNote.h"
 
 namespace engine {
 
@@ -66,6 +67,9 @@ class Canvas : public Behaviour {
     static void SendWillRenderCanvases();
     // Screen pixels to the canvas space of the first root canvas (1920-wide reference units).
     static Vec2 ScreenToCanvas(Vec2 px);
+
+  private:
+    uidetail::LinkNote linkNote_;
 };
 
 }  // namespace engine

@@ -12,14 +12,18 @@ namespace engine {
 namespace {
 // The canvas component when this element is the root of a screen-space canvas.
 Canvas* RootCanvasOf(const RectTransform* rt) {
-    Canvas* c = rt->GetComponent<Canvas>();
+    Canvas* c = rt->canvas();
     return c && c->isRootCanvas() ? c : nullptr;
 }
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const {
+void RectTransform::Relink() const {
     Transform* p = transform()->parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    links_.parent = p;
+    links_.parentRect = p ? p->GetComponent<RectTransform>() : nullptr;
+    links_.canvas = GetComponent<Canvas>();
+    links_.canvasPart = links_.canvas;
+    links_.epoch = uidetail::linkEpoch;
 }
 
 Canvas* RectTransform::rootCanvas() const {

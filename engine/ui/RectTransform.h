@@ -6,8 +6,11 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Affine2.h"
+#include "engine/ui/detail/LinkNote.h"
 
 namespace engine {
 
@@ -62,9 +65,33 @@ class RectTransform : public Component {
     // The root canvas above this element, or nullptr.
     Canvas* rootCanvas() const;
     // The parent's RectTransform, or nullptr.
-    RectTransform* parentRect() const;
+    RectTransform* parentRect() const { return Links().parentRect; }
+    // This object's Canvas component, or nullptr.
+    Canvas* canvas() const { return Links().canvas; }
 
   private:
+    // The parent rect and own canvas, looked up once and kept while the parent transform is the same,
+    // no rect or canvas was made or freed since, and neither was destroyed.
+    struct LinkCache {
+        const Transform* parent = nullptr;
+        RectTransform* parentRect = nullptr;
+        Canvas* canvas = nullptr;
+        const Component* canvasPart = nullptr;  // the same canvas
+        unsigned long long epoch = 0;
+    };
+    // The epoch goes first: a link to a freed rect or canvas is never read, as freeing one moves it.
+    const LinkCache& Links() const {
+        const LinkCache& l = links_;
+        if (l.epoch != uidetail::linkEpoch || l.parent != gameObject()->transform()->parent() ||
+            (l.parentRect && !l.parentRect->IsAlive()) || (l.canvasPart && !l.canvasPart->IsAlive())) {
+            Relink();
+        }
+        return links_;
+    }
+    void Relink() const;
+    mutable LinkCache links_;
+    uidetail::LinkNote linkNote_;
+
     Vec2 AnchorReference() const;
     Vec2 AnchorIn(Rect parentRect) const;
     void Sync() const;

@@ -2,7 +2,10 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
+#include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -66,43 +69,95 @@ void ScrollRect::ScrollBy(Vec2 delta) {
 }
 
 namespace {
-void AddChain(const RectTransform* rt, std::vector<float>& out) {
-    for (; rt; rt = rt->parentRect()) {
-        if (Canvas* c = rt->GetComponent<Canvas>(); c && c->isRootCanvas()) {
-            Vec2 s = c->size();
-            out.insert(out.end(), {s.x, s.y, c->scaleFactor()});
-            return;
-        }
-        const Transform* t = rt->transform();
-        Vec3 lp = t->localPosition(), ls = t->localScale();
-        Quat lr = t->localRotation();
-        out.insert(out.end(), {rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y,
-                               rt->pivot.x, rt->pivot.y, rt->sizeDelta.x, rt->sizeDelta.y, lp.x, lp.y, ls.x,
-                               ls.y, lr.x, lr.y, lr.z, lr.w});
-    }
-    out.push_back(-1);  // no root canvas
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint64_t) == 0);
+    constexpr size_t n = sizeof(T) / sizeof(uint64_t);
+    uint64_t x[n], y[n];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    uint64_t diff = 0;
+    for (size_t k = 0; k < n; ++k) diff |= x[k] ^ y[k];
+    return diff == 0;
 }
 }  // namespace
 
-void ScrollRect::Layout(std::vector<float>& out) const {
-    out.clear();
-    AddChain(content.get(), out);
-    AddChain(View(), out);
-    out.insert(out.end(), {horizontal ? 1.0f : 0.0f, vertical ? 1.0f : 0.0f});
+// Fills `l` with what one level adds to the bounds; true at the root canvas, where the chain ends.
+bool ScrollRect::Capture(const RectTransform* rt, Level& l) {
+    static_assert(sizeof(Level) == sizeof(void*) + 24 * sizeof(float), "levels compare bitwise: no padding");
+    l.rect = rt;
+    l.anchorMin = rt->anchorMin;
+    l.anchorMax = rt->anchorMax;
+    l.pivot = rt->pivot;
+    l.sizeDelta = rt->sizeDelta;
+    const Transform* t = rt->gameObject()->transform();
+    l.localPosition = t->localPosition();
+    l.localRotation = t->localRotation();
+    l.localScale = t->localScale();
+    Canvas* c = rt->canvas();
+    if (!c || !c->isRootCanvas()) {
+        l.screenWidth = l.screenHeight = 0;
+        l.referenceResolution = {};
+        l.matchMode = -1;
+        l.match = 0;
+        return false;
+    }
+    l.screenWidth = Screen::width();
+    l.screenHeight = Screen::height();
+    l.referenceResolution = c->referenceResolution;
+    l.matchMode = static_cast<int>(c->screenMatchMode);
+    l.match = c->matchWidthOrHeight;
+    return true;
+}
+
+bool ScrollRect::Settled(bool record) {
+    const RectTransform* view = View();
+    const int axes = (horizontal ? 1 : 0) | (vertical ? 2 : 0);
+    if (record) {
+        settled_.clear();
+        settledView_ = view;
+        settledAxes_ = axes;
+    } else if (!hasSettled_ || settledView_ != view || settledAxes_ != axes) {
+        return false;
+    }
+    size_t i = 0;
+    Level l;
+    // Bitwise: equal bits give the clamp the same inputs, so it moves nothing again.
+    auto visit = [&]() {
+        if (record) {
+            settled_.push_back(l);
+            return true;
+        }
+        return i < settled_.size() && SameBits(settled_[i++], l);
+    };
+    bool viewSeen = false;
+    const RectTransform* chains[] = {content.get(), view};
+    for (const RectTransform* chain : chains) {
+        if (chain == view && viewSeen) break;  // walked already as the content's ancestors
+        for (const RectTransform* rt = chain; rt; rt = rt->parentRect()) {
+            if (rt == view) viewSeen = true;
+            bool root = Capture(rt, l);
+            if (!visit()) return false;
+            if (root) break;
+        }
+        l = {};  // the end of a chain
+        if (!visit()) return false;
+    }
+    hasSettled_ = hasSettled_ || record;
+    return record || i == settled_.size();
 }
 
 // Clamping every frame walked both rects' chains through every level's rect; when nothing they are made
 // of changed since a clamp that moved nothing, the clamp cannot move anything either.
 void ScrollRect::LateUpdate() {
     if (!content.get() || !View()) return;
-    Layout(scratch_);
-    if (scratch_ == settled_) return;
+    if (Settled(false)) return;
     Vec2 before = content->anchoredPosition();
     Clamp();
     if (content->anchoredPosition() == before) {
-        Layout(settled_);
+        Settled(true);
     } else {
-        settled_.clear();
+        hasSettled_ = false;
     }
 }
 

@@ -61,10 +61,27 @@ class ScrollRect : public Behaviour,
     RectTransform* View() const;
     // Content and view bounds in the view's parent canvas space.
     void Bounds(Rect& view, Rect& contentBounds) const;
-    // The values the content and view bounds are made of: both rects' chains up to the root canvas.
-    void Layout(std::vector<float>& out) const;
-    std::vector<float> settled_;  // Layout() when the last clamp moved nothing
-    std::vector<float> scratch_;
+    // One level of a rect chain as the bounds are made of it; at the root canvas, the screen and the
+    // canvas's scaling too.
+    struct Level {
+        const RectTransform* rect = nullptr;
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        int screenWidth = 0, screenHeight = 0;
+        Vec2 referenceResolution;
+        int matchMode = -1;  // -1: not a root canvas
+        float match = 0;
+    };
+    // Compares (record false) or records (record true) the values both rects' chains up to the root
+    // canvas are made of; the view's chain is the content's from where it passes the view.
+    bool Settled(bool record);
+    static bool Capture(const RectTransform* rt, Level& l);
+    std::vector<Level> settled_;  // when the last clamp moved nothing
+    const RectTransform* settledView_ = nullptr;
+    int settledAxes_ = 0;
+    bool hasSettled_ = false;
     bool dragging_ = false;
     Vec2 contentStart_, pointerStart_;
 };

@@ -41,6 +41,7 @@ class EngineAccess {
     static void SetOwner(Component& c, GameObject* g, const ComponentTypeInfo* info) {
         static unsigned long long nextSerial = 1;
         c.owner_ = g;
+        c.ownerActive_ = g ? &g->activeInHierarchy_ : nullptr;
         c.typeInfo_ = info;
         c.attachSerial_ = nextSerial++;
     }

@@ -18,7 +18,8 @@ struct SystemEntry {
     int id;
     SystemPhase phase;
     int order;
-    std::function<void()> fn;
+    // Shared, so that a pass keeps the callback it runs alive while the callback adds or removes systems.
+    std::shared_ptr<const std::function<void()>> fn;
     bool removed = false;
 };
 
