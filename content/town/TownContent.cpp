@@ -344,6 +344,9 @@ TownObjects TownContent::Build(const TownTable& table, GameObject* rewardPanel) 
         groundShape->color = Rgb(def.ground);
         groundShape->sortingOrder = -2;
         groundShape->lightmapIndex = t;
+        town->sightHalfExtents = {groundShape->size.x * 0.5f, town->sightHalfExtents.y,
+                                  groundShape->size.z * 0.5f};
+        town->sightCentre = {0, town->sightHalfExtents.y, -1};
         town->disableList.emplace_back(ground);
         GameObject* scenery = Child(townObj->transform(), "Scenery");
         for (size_t i = 0; i < def.scenery.size(); ++i) {

@@ -1,6 +1,8 @@
 // LightmapConnection and LoadLightMap: copying lightmap indices and scale-offsets between renderers.
 #include "game/flow/LightmapConnection.h"
 
+#include "game/flow/TownLook.h"
+
 namespace legion {
 
 void LightmapConnection::Awake() {
@@ -19,6 +21,10 @@ void LightmapConnection::Awake() {
         own->lightmapIndex = lightmapIndex;
         own->lightmapScaleOffset = lightmapScaleOffset;
     }
+}
+
+void LoadLightMap::Update() {
+    if (TownSight::Shown()) Copy();
 }
 
 void LoadLightMap::Copy() {

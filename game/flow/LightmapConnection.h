@@ -29,13 +29,13 @@ class LightmapConnection : public engine::Behaviour {
 };
 
 // Keeps its object's renderer in step with the renderer of `oriPrefeb`, at first activation and
-// then every frame (baked and real-time light alike).
+// then every frame the town can be in view (baked and real-time light alike).
 class LoadLightMap : public engine::Behaviour {
   public:
     engine::Ref<engine::GameObject> oriPrefeb;
 
     void Awake() override { Copy(); }
-    void Update() override { Copy(); }
+    void Update() override;
 
   private:
     void Copy();

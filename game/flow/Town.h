@@ -29,6 +29,10 @@ class Town : public engine::Behaviour {
     engine::Ref<engine::GameObject> hall;                        // the hall's template (inactive)
     std::vector<engine::Ref<engine::GameObject>> disableList;    // scenery shown only with this town
     int curTownIdx = 0;
+    // The box the town's ground, buildings and figures stand in, in this object's space: the town's
+    // looks update while it can be in the world camera's view (TownSight).
+    engine::Vec3 sightCentre{0, 5, -1};
+    engine::Vec3 sightHalfExtents{17, 5, 10};
 
     static constexpr int kBuildCost = 3;         // scrolls
     static constexpr int kHallStepCost = 10;     // gems

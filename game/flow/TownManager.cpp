@@ -5,6 +5,7 @@
 #include "game/data/SaveManager.h"
 #include "game/flow/PanelTown.h"
 #include "game/flow/Town.h"
+#include "game/flow/TownLook.h"
 #include "game/flow/TownRecord.h"
 #include "game/ui/PanelTools.h"
 
@@ -16,6 +17,11 @@ TownManager::TownManager(const TownManager& o) = default;
 
 void TownManager::Awake() {
     if (!instance) instance = this;
+    TownSight::Watch();
+}
+
+void TownManager::OnDestroy() {
+    TownSight::Unwatch();
 }
 
 Town* TownManager::GetTown(int idx) const {

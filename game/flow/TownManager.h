@@ -52,6 +52,7 @@ class TownManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> curActiveTown;
 
     void Awake() override;
+    void OnDestroy() override;
 
     // Start-up (the sheet loader): tabs, the rows by buildingname, the towns' slots and templates.
     void Init();

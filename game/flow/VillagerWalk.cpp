@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/flow/TownLook.h"
 
 namespace legion {
 
@@ -20,6 +21,7 @@ bool Walkable(const engine::Animator* anim) {
 }  // namespace
 
 void VillagerWalk::Update() {
+    if (!TownSight::Shown()) return;  // it walks on from where it stood when the town comes into view
     auto* anim = GetComponent<engine::Animator>();
     if (waypoints.empty()) return;
     if (next < 0 || static_cast<size_t>(next) >= waypoints.size()) next = 0;
@@ -42,6 +44,7 @@ void PeopleMotion::Awake() {
 }
 
 void PeopleMotion::Update() {
+    if (!TownSight::Shown()) return;
     engine::Transform* b = body.get();
     auto* anim = GetComponent<engine::Animator>();
     if (!b || !anim) return;

@@ -1,5 +1,6 @@
 // Town figures and light: the idle loop's waits and actions on the game clock, its restart, walking
-// rounds, the per-action motion, and light copied between renderers.
+// rounds, the per-action motion, light copied between renderers, and the test of the town's box
+// against the camera's view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,12 +8,15 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "fixtures/EngineFixture.h"
 #include "game/flow/LightmapConnection.h"
 #include "game/flow/PeopleAnimation.h"
+#include "game/flow/TownLook.h"
 #include "game/flow/VillagerWalk.h"
 
 using namespace legion;
@@ -219,6 +223,46 @@ TEST_F(VillagerTest, LightIsCopiedFromTheLinkedRenderer) {
     Step();
     EXPECT_EQ(followShape->lightmapIndex, 0);
     EXPECT_EQ(followShape->realtimeLightmapIndex, 3);
+}
+
+TEST_F(VillagerTest, ABoxIsOutOfViewOnlyWhenItLiesBeyondOneSideOfTheView) {
+    engine::Screen::SetSize(1600, 900);
+    struct Case {
+        bool orthographic;
+        float turnY;  // degrees about the vertical: 0 looks along +z
+        engine::Vec3 centre, half;
+        bool mayShow;
+    };
+    // A 60 degree view on a 16:9 screen: at 10 ahead it reaches 5.77 up and 10.26 across.
+    const Case cases[] = {
+        {false, 0, {0, 0, 10}, {1, 1, 1}, true},     // ahead
+        {false, 0, {0, 0, -10}, {1, 1, 1}, false},   // behind
+        {false, 0, {0, 0, 0}, {5, 5, 5}, true},      // round the camera
+        {false, 0, {30, 0, 10}, {1, 1, 1}, false},   // off to the right
+        {false, 0, {-30, 0, 10}, {1, 1, 1}, false},  // off to the left
+        {false, 0, {0, 20, 10}, {1, 1, 1}, false},   // above
+        {false, 0, {0, -20, 10}, {1, 1, 1}, false},  // below
+        {false, 0, {11, 0, 10}, {2, 1, 1}, true},    // across the right edge
+        {false, 0, {0, 7, 10}, {1, 2, 1}, true},     // across the top edge
+        {false, 0, {60, 0, 60}, {50, 1, 1}, true},   // a long box reaching in from the side
+        {false, 90, {10, 0, 0}, {1, 1, 1}, true},    // turned to look along +x
+        {false, 90, {0, 0, 10}, {1, 1, 1}, false},
+        {true, 0, {0, 0, 10}, {1, 1, 1}, true},  // orthographic, 5 up and 8.9 across
+        {true, 0, {12, 0, 10}, {1, 1, 1}, false},
+        {true, 0, {0, 6.5f, 10}, {1, 1, 1}, false},
+        {true, 0, {9.5f, 0, 10}, {1, 1, 1}, true},
+    };
+    auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60;
+    camera->orthographicSize = 5;
+    for (const Case& c : cases) {
+        camera->orthographic = c.orthographic;
+        camera->transform()->SetRotation(engine::Quat::Euler({0, c.turnY, 0}));
+        EXPECT_EQ(TownSight::MayShow(*camera, c.centre, c.half), c.mayShow)
+            << (c.orthographic ? "orthographic " : "") << "turn " << c.turnY << " at " << c.centre.x << ","
+            << c.centre.y << "," << c.centre.z;
+    }
+    engine::Screen::SetSize(1920, 1080);
 }
 
 }  // namespace

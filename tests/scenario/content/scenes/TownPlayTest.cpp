@@ -1,6 +1,6 @@
 // The town through the game's own screens: the home screen's town button, a building built from the
 // build list paying its gold after a period, the towns and their times back after a restart; a squad
-// dragged on the board keeping its new cell.
+// dragged on the board keeping its new cell; the town's looks current in every frame it can be seen.
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
@@ -10,7 +10,9 @@
 #include "game/battle/UnitSet.h"
 #include "game/flow/PanelTown.h"
 #include "game/flow/Town.h"
+#include "game/flow/TownLook.h"
 #include "game/flow/TownManager.h"
+#include "game/flow/TownRecord.h"
 #include "tests/scenario/content/scenes/PlayFixture.h"
 
 using namespace legion;
@@ -162,6 +164,41 @@ TEST_F(TownPlayTest, ASquadDraggedOnTheBoardKeepsItsNewCellAfterARestart) {
     const engine::Ref<GameObject>* again = LegionManager::instance->CurRocateHeroPlayer().Find(key);
     ASSERT_TRUE(again && *again);
     EXPECT_EQ((*again)->GetComponent<UnitSet>()->centerGrid->idx, cell);
+}
+
+// The looks pause while the town is out of the camera's view; a grade raised meanwhile shows in the
+// first frame the town can be seen, and in every one after.
+TEST_F(TownPlayTest, TheTownsLooksAreCurrentInEveryFrameItCanBeSeen) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_NO_FATAL_FAILURE(FirstStart());
+    Run(30);
+    Town* town = Shown();
+    TownBuilding* hall = town->BuildingAt(0);
+    ASSERT_NE(hall, nullptr);
+    auto* look = hall->GetComponent<TownBuildingLook>();
+    ASSERT_TRUE(look && look->grade);
+    engine::Camera* camera = DragManager::instance->mainCamera.get();
+    ASSERT_NE(camera, nullptr);
+    // The town's box without the margin: where it really can be seen.
+    auto seen = [&] {
+        const engine::Transform* t = town->transform();
+        return TownSight::MayShow(*camera, t->TransformPoint(town->sightCentre), town->sightHalfExtents);
+    };
+    ASSERT_FALSE(seen()) << "the home screen shows the field";
+    ASSERT_FALSE(TownSight::Shown());
+    TownRecord::InfoSlot(town->curTownIdx, 0)->grade = 4;
+    Run(5);
+    EXPECT_NE(look->grade->glyph, "4") << "paused out of view";
+    ASSERT_TRUE(Tap(Child(HomePanel(), "TownBtn")));
+    int framesSeen = 0;
+    for (int i = 0; i < 240; ++i) {
+        eng->Tick();
+        if (!seen()) continue;
+        ++framesSeen;
+        EXPECT_EQ(look->grade->glyph, "4") << "frame " << i;
+    }
+    EXPECT_GT(framesSeen, 0);
+    EXPECT_FALSE(DragManager::isField);
 }
 
 }  // namespace
