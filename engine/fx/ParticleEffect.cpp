@@ -33,6 +33,7 @@ ParticleEffect::ParticleEffect(const ParticleEffect& o)
       endSize(o.endSize),
       startColor(o.startColor),
       endColor(o.endColor),
+      randomSeed(o.randomSeed),
       sprite(o.sprite) {
     fxdetail::Register(this);
     RenderList<ParticleEffect>::Add(this);
@@ -42,6 +43,37 @@ ParticleEffect::~ParticleEffect() {
     fxdetail::Unregister(this);
     RenderList<ParticleEffect>::Remove(this);
 }
+
+namespace {
+
+float Random01(uint32_t& rng) {
+    rng = rng * 1664525u + 1013904223u;
+    return static_cast<float>(rng >> 8) / 16777216.0f;
+}
+
+// A particle as emitted: a direction in the upper hemisphere, a start point inside the shape radius.
+Particle NewParticle(uint32_t& rng, Vec3 origin, float startSpeed, float shapeRadius, float lifetime,
+                     float startSize, Color startColor) {
+    float yaw = Random01(rng) * 2.0f * kPi;
+    float up = Random01(rng);
+    float flat = std::sqrt(std::max(0.0f, 1.0f - up * up));
+    Vec3 dir{flat * std::cos(yaw), up, flat * std::sin(yaw)};
+    Particle p;
+    p.position = origin + dir * (shapeRadius * Random01(rng));
+    p.velocity = dir * startSpeed;
+    p.lifetime = lifetime;
+    p.size = startSize;
+    p.color = startColor;
+    return p;
+}
+
+void Move(Particle& p, float seconds, float gravity) {
+    p.age += seconds;
+    p.velocity.y -= gravity * seconds;
+    p.position += p.velocity * seconds;
+}
+
+}  // namespace
 
 template <class Fn>
 void ParticleEffect::ForTree(bool withChildren, Fn fn) {
@@ -58,7 +90,7 @@ void ParticleEffect::OnEnable() {
 
 void ParticleEffect::OnDisable() {
     playing_ = emitting_ = false;
-    particles_.clear();
+    ClearParticles();
 }
 
 void ParticleEffect::Play(bool withChildren) {
@@ -69,56 +101,119 @@ void ParticleEffect::Play(bool withChildren) {
         p.emitCarry_ = 0;
         p.burstDone_ = false;
         // Each effect object gets its own, repeatable sequence.
-        p.rng_ = static_cast<uint32_t>(p.InstanceId() * 2654435761u) | 1u;
+        p.rng_ = p.randomSeed != 0 ? p.randomSeed : static_cast<uint32_t>(p.InstanceId() * 2654435761u) | 1u;
     });
 }
 
 void ParticleEffect::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForTree(withChildren, [behavior](ParticleEffect& p) {
         p.playing_ = p.emitting_ = false;
-        if (behavior == ParticleStopBehavior::StopEmittingAndClear) p.particles_.clear();
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) p.ClearParticles();
     });
 }
 
 void ParticleEffect::Clear(bool withChildren) {
-    ForTree(withChildren, [](ParticleEffect& p) { p.particles_.clear(); });
+    ForTree(withChildren, [](ParticleEffect& p) { p.ClearParticles(); });
 }
 
-float ParticleEffect::Random01() {
-    rng_ = rng_ * 1664525u + 1013904223u;
-    return static_cast<float>(rng_ >> 8) / 16777216.0f;
+void ParticleEffect::ClearParticles() {
+    particles_.clear();
+    groups_.clear();
+    steps_.clear();
+    firstStep_ = stepsTaken_;
+    grouped_ = 0;
+}
+
+const std::vector<Particle>& ParticleEffect::particles() const {
+    if (!stepEach_) StepEachFromNow();
+    return particles_;
+}
+
+void ParticleEffect::StepEachFromNow() const {
+    stepEach_ = true;
+    particles_.clear();
+    particles_.reserve(static_cast<size_t>(grouped_));
+    for (const Group& g : groups_) {
+        uint32_t rng = g.rng;
+        for (int i = 0; i < g.count; ++i) {
+            Particle p = NewParticle(rng, g.origin, g.startSpeed, g.shapeRadius, g.lifetime, g.startSize,
+                                     g.startColor);
+            for (size_t k = g.firstStep; k < stepsTaken_; ++k) {
+                const Step& s = steps_[k - firstStep_];
+                Move(p, s.seconds, s.gravity);
+            }
+            // Size and colour are set from the age at each step: the last step's set is the one that shows.
+            if (g.firstStep < stepsTaken_) {
+                float f = std::min(p.age / p.lifetime, 1.0f);
+                p.size = mathf::LerpUnclamped(lastLook_.startSize, lastLook_.endSize, f);
+                p.color = Color::Lerp(lastLook_.startColor, lastLook_.endColor, f);
+            }
+            particles_.push_back(p);
+        }
+    }
+    groups_.clear();
+    steps_.clear();
+    firstStep_ = stepsTaken_;
+    grouped_ = 0;
 }
 
 void ParticleEffect::Emit(int count) {
-    Vec3 origin = transform()->position();
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-        // A direction in the upper hemisphere, and a start point inside the shape radius.
-        float yaw = Random01() * 2.0f * kPi;
-        float up = Random01();
-        float flat = std::sqrt(std::max(0.0f, 1.0f - up * up));
-        Vec3 dir{flat * std::cos(yaw), up, flat * std::sin(yaw)};
-        Particle p;
-        p.position = origin + dir * (shapeRadius * Random01());
-        p.velocity = dir * startSpeed;
-        p.lifetime = std::max(startLifetime, 1e-3f);
-        p.size = startSize;
-        p.color = startColor;
-        particles_.push_back(p);
+    const float lifetime = std::max(startLifetime, 1e-3f);
+    if (stepEach_) {
+        Vec3 origin = transform()->position();
+        for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+            particles_.push_back(
+                NewParticle(rng_, origin, startSpeed, shapeRadius, lifetime, startSize, startColor));
+        }
+        return;
     }
+    // As many as the cap leaves room for, drawn as they would be one by one.
+    int n = std::min(count, maxParticles - grouped_);
+    if (n <= 0) return;
+    Group g;
+    g.rng = rng_;
+    g.count = n;
+    g.lifetime = lifetime;
+    g.origin = transform()->position();
+    g.startSpeed = startSpeed;
+    g.shapeRadius = shapeRadius;
+    g.startSize = startSize;
+    g.startColor = startColor;
+    g.firstStep = stepsTaken_;
+    for (int i = 0; i < 3 * n; ++i) Random01(rng_);
+    groups_.push_back(g);
+    grouped_ += n;
 }
 
 void ParticleEffect::Simulate(float seconds) {
     if (!(seconds > 0)) return;
     // Age and move the live particles first, so new ones start at age 0.
-    for (Particle& p : particles_) {
-        p.age += seconds;
-        p.velocity.y -= gravity * seconds;
-        p.position += p.velocity * seconds;
-        float f = std::min(p.age / p.lifetime, 1.0f);
-        p.size = mathf::LerpUnclamped(startSize, endSize, f);
-        p.color = Color::Lerp(startColor, endColor, f);
+    if (stepEach_) {
+        const Look look = CurrentLook();
+        for (Particle& p : particles_) {
+            Move(p, seconds, gravity);
+            float f = std::min(p.age / p.lifetime, 1.0f);
+            p.size = mathf::LerpUnclamped(look.startSize, look.endSize, f);
+            p.color = Color::Lerp(look.startColor, look.endColor, f);
+        }
+        std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    } else if (!groups_.empty()) {
+        steps_.push_back({seconds, gravity});
+        ++stepsTaken_;
+        lastLook_ = CurrentLook();
+        for (Group& g : groups_) g.age += seconds;
+        std::erase_if(groups_, [this](const Group& g) {
+            if (g.age < g.lifetime) return false;
+            grouped_ -= g.count;
+            return true;
+        });
+        // Steps before the oldest living group's emission are no longer needed.
+        size_t keepFrom = groups_.empty() ? stepsTaken_ : groups_.front().firstStep;
+        if (keepFrom > firstStep_) {
+            steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(keepFrom - firstStep_));
+            firstStep_ = keepFrom;
+        }
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (emitting_) {
         double before = time_;
@@ -138,8 +233,8 @@ void ParticleEffect::Simulate(float seconds) {
         }
         if (!loop && time_ >= startDelay + std::max(duration, 0.0f)) emitting_ = false;
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
-    if (!playing_ && !emitting_ && particles_.empty() && time_ > 0) Finish();
+    if (playing_ && !emitting_ && NoParticles()) playing_ = false;
+    if (!playing_ && !emitting_ && NoParticles() && time_ > 0) Finish();
 }
 
 void ParticleEffect::Finish() {

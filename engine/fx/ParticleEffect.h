@@ -5,6 +5,13 @@
 // seconds. When an effect has stopped emitting (its duration ran out or Stop was called) and its
 // last particle has died, `stopAction` runs: Destroy removes the effect's object, so an effect
 // template that is spawned and forgotten removes itself.
+//
+// Until its particles are first read (a drawn frame, a test), an effect steps them by the group
+// emitted in one step, which share their age, and keeps the steps' lengths: the first read works
+// each particle out through the same steps, so it gets the same particles, and the counts, the end
+// and the stop action come at the same steps as when each particle is stepped. Runs that draw
+// nothing (headless, benchmarks) so skip the particles' motion. From its first read on, an effect
+// steps each particle.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +62,8 @@ class ParticleEffect : public Behaviour {
     float gravity = 0.0f;      // downward acceleration in world units per second squared
     float startSize = 0.3f, endSize = 0.0f;
     Color startColor = Color::white(), endColor = Color::white().WithAlpha(0.0f);
+    // The start of the random sequence of each play; 0: one of the effect's own (from its instance id).
+    uint32_t randomSeed = 0;
     // Each particle drawn as this picture (tinted by its colour, `size` wide) instead of a round blob.
     std::shared_ptr<Sprite> sprite;
 
@@ -70,9 +79,9 @@ class ParticleEffect : public Behaviour {
     bool isEmitting() const { return emitting_; }
     // Seconds since the play started (the delay included).
     float time() const { return static_cast<float>(time_); }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return stepEach_ ? static_cast<int>(particles_.size()) : grouped_; }
     // Live particles (transient: changes every frame).
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const;
 
     // Advances by game seconds; run by the effect system.
     void Simulate(float seconds);
@@ -82,10 +91,35 @@ class ParticleEffect : public Behaviour {
     void OnDisable() override;
 
   private:
+    // What a particle's size and colour follow over its life.
+    struct Look {
+        float startSize = 0, endSize = 0;
+        Color startColor, endColor;
+    };
+    // Particles emitted in one step, not read yet: they share age, lifetime and start.
+    struct Group {
+        uint32_t rng = 1;  // the generator before their draws
+        int count = 0;
+        float age = 0;
+        float lifetime = 1;
+        Vec3 origin;
+        float startSpeed = 0, shapeRadius = 0;
+        float startSize = 0;
+        Color startColor;
+        size_t firstStep = 0;  // the number of the first step after their emission
+    };
+    struct Step {
+        float seconds = 0, gravity = 0;
+    };
+
     template <class Fn>
     void ForTree(bool withChildren, Fn fn);
     void Emit(int count);
-    float Random01();
+    void ClearParticles();
+    bool NoParticles() const { return stepEach_ ? particles_.empty() : grouped_ == 0; }
+    Look CurrentLook() const { return {startSize, endSize, startColor, endColor}; }
+    // Works each grouped particle out through the kept steps; the effect steps each one from then on.
+    void StepEachFromNow() const;
     void Finish();
 
     bool playing_ = false;
@@ -94,7 +128,13 @@ class ParticleEffect : public Behaviour {
     double emitCarry_ = 0;  // fractional particles owed by the emission rate
     bool burstDone_ = false;
     uint32_t rng_ = 1;
-    std::vector<Particle> particles_;
+    mutable bool stepEach_ = false;
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<Group> groups_;  // emission order
+    mutable std::vector<Step> steps_;    // steps firstStep_ on, while groups live
+    mutable size_t firstStep_ = 0, stepsTaken_ = 0;
+    mutable Look lastLook_;  // the look of the last step
+    mutable int grouped_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,10 @@
-// Effects: particle play, stop and self-removal; trail recording; line points.
+// Effects: particle play, stop and self-removal; particles first read late as stepped every frame;
+// trail recording; line points.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/fx/LineRenderer.h"
@@ -89,6 +94,104 @@ TEST_F(EffectsTest, EmissionFollowsRateBurstAndCap) {
     p->Play();
     Seconds(1.0f);
     EXPECT_EQ(p->particleCount(), 8);
+}
+
+// An effect whose particles nobody reads steps them by groups; read first at any frame, it has the
+// particles of an effect read every frame, bit for bit, and counts, play state and end at the same
+// steps before and after.
+TEST_F(EffectsTest, AnEffectReadLateHasTheParticlesOfOneReadEveryFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(ParticleEffect&)> setup;
+        std::function<void(ParticleEffect&, int frame)> during = nullptr;  // done to both, each frame
+    };
+    const Case cases[] = {
+        {"a falling burst that removes itself",
+         [](ParticleEffect& p) {
+             p.burstCount = 12;
+             p.emissionRate = 0;
+             p.duration = 0.1f;
+             p.startLifetime = 0.6f;
+             p.gravity = 9.8f;
+             p.startSpeed = 3;
+             p.shapeRadius = 0.5f;
+             p.stopAction = ParticleStopAction::Destroy;
+         }},
+        {"a stream held by its cap",
+         [](ParticleEffect& p) {
+             p.emissionRate = 40;
+             p.duration = 1;
+             p.startLifetime = 0.5f;
+             p.maxParticles = 10;
+             p.stopAction = ParticleStopAction::Destroy;
+         }},
+        {"a looping stream after a delay and a burst",
+         [](ParticleEffect& p) {
+             p.loop = true;
+             p.startDelay = 0.2f;
+             p.burstCount = 5;
+             p.emissionRate = 25;
+             p.startLifetime = 0.7f;
+             p.gravity = -2;
+         }},
+        {"settings changed while it plays, then stopped and cleared",
+         [](ParticleEffect& p) {
+             p.loop = true;
+             p.emissionRate = 30;
+             p.startLifetime = 1.2f;
+             p.stopAction = ParticleStopAction::Disable;
+         },
+         [](ParticleEffect& p, int frame) {
+             if (frame == 20) p.startLifetime = 0.3f;
+             if (frame == 30) p.endSize = 2;
+             if (frame == 35) p.gravity = 4;
+             if (frame == 70) p.Stop();
+             if (frame == 75) p.Play();
+             if (frame == 90) p.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+         }},
+    };
+    auto same = [](const std::vector<Particle>& a, const std::vector<Particle>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Particle)) == 0);
+    };
+    for (const Case& c : cases) {
+        for (int firstRead : {1, 4, 23, 47, 100}) {
+            ParticleEffect* made[2];
+            for (ParticleEffect*& p : made) {
+                p = Effect(1.0f, false, 1.0f);
+                p->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+                c.setup(*p);
+                p->randomSeed = 77;
+                p->Play();
+            }
+            Ref<ParticleEffect> each = made[0], late = made[1];
+            (void)each->particles();  // read from the start: stepped particle by particle
+            const std::string at = std::string(c.name) + ", first read at frame " + std::to_string(firstRead);
+            for (int frame = 1; frame <= 120; ++frame) {
+                for (ParticleEffect* p : {each.get(), late.get()}) {
+                    if (!p) continue;
+                    if (c.during) c.during(*p, frame);
+                    p->transform()->SetPosition({0.05f * static_cast<float>(frame), 0, 0});
+                }
+                Step();
+                ASSERT_EQ(static_cast<bool>(each), static_cast<bool>(late))
+                    << at << ": removed at frame " << frame;
+                if (!each) break;
+                ASSERT_EQ(each->gameObject()->activeSelf(), late->gameObject()->activeSelf())
+                    << at << ", " << frame;
+                ASSERT_EQ(each->particleCount(), late->particleCount()) << at << ", frame " << frame;
+                ASSERT_EQ(each->isPlaying(), late->isPlaying()) << at << ", frame " << frame;
+                ASSERT_EQ(each->isEmitting(), late->isEmitting()) << at << ", frame " << frame;
+                (void)each->particles();
+                if (frame >= firstRead) {
+                    ASSERT_TRUE(same(each->particles(), late->particles())) << at << ", frame " << frame;
+                }
+            }
+            for (ParticleEffect* p : {each.get(), late.get()}) {
+                if (p) Destroy(p->gameObject());
+            }
+        }
+    }
 }
 
 TEST_F(EffectsTest, PlayAndStopReachChildEffects) {
