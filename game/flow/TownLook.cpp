@@ -51,13 +51,17 @@ void TownSight::Watch() {
 }
 
 namespace {
-// What the answer is made of; the same inputs give the same answer.
+// What the answer is made of, as read from the camera and the town; the same inputs give the same
+// answer.
 struct SightInputs {
     engine::Vec3 cameraPosition;
     engine::Quat cameraRotation;
-    float fov, orthographicSize, aspect;
+    float fov, orthographicSize;
     int orthographic;
-    engine::Vec3 centre, half;
+    float aspect;
+    engine::Vec3 townPosition;
+    engine::Quat townRotation;
+    engine::Vec3 townScale, sightCentre, sightHalfExtents;
     bool operator==(const SightInputs&) const = default;
 };
 }  // namespace
@@ -71,28 +75,34 @@ void TownSight::Refresh() {
         shown_ = true;
         return;
     }
+    const engine::Transform* c = camera->transform();
     const engine::Transform* t = town->transform();
-    engine::Vec3 s = t->lossyScale();
-    engine::Vec3 half{std::fabs(s.x) * town->sightHalfExtents.x, std::fabs(s.y) * town->sightHalfExtents.y,
-                      std::fabs(s.z) * town->sightHalfExtents.z};
-    // The box turned with the town: its world bounds are the rotated extents' absolute sums.
-    engine::Quat r = t->rotation();
-    engine::Vec3 ax = r * engine::Vec3{half.x, 0, 0};
-    engine::Vec3 ay = r * engine::Vec3{0, half.y, 0};
-    engine::Vec3 az = r * engine::Vec3{0, 0, half.z};
-    SightInputs in{camera->transform()->position(),
-                   camera->transform()->rotation(),
+    SightInputs in{c->position(),
+                   c->rotation(),
                    camera->fieldOfView,
                    camera->orthographicSize,
-                   camera->aspect(),
                    camera->orthographic ? 1 : 0,
-                   t->TransformPoint(town->sightCentre),
-                   {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x) + kMargin,
-                    std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y) + kMargin,
-                    std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z) + kMargin}};
+                   camera->aspect(),
+                   t->position(),
+                   t->rotation(),
+                   t->lossyScale(),
+                   town->sightCentre,
+                   town->sightHalfExtents};
     static SightInputs last{};
     static bool known = false, answer = true;
-    if (!known || !(in == last)) answer = MayShow(*camera, in.centre, in.half);
+    if (!known || !(in == last)) {
+        engine::Vec3 s = in.townScale;
+        engine::Vec3 half{std::fabs(s.x) * in.sightHalfExtents.x, std::fabs(s.y) * in.sightHalfExtents.y,
+                          std::fabs(s.z) * in.sightHalfExtents.z};
+        // The box turned with the town: its world bounds are the rotated extents' absolute sums.
+        engine::Vec3 ax = in.townRotation * engine::Vec3{half.x, 0, 0};
+        engine::Vec3 ay = in.townRotation * engine::Vec3{0, half.y, 0};
+        engine::Vec3 az = in.townRotation * engine::Vec3{0, 0, half.z};
+        engine::Vec3 world{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x) + kMargin,
+                           std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y) + kMargin,
+                           std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z) + kMargin};
+        answer = MayShow(*camera, t->TransformPoint(in.sightCentre), world);
+    }
     last = in;
     known = true;
     shown_ = answer;
