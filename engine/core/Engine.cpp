@@ -158,11 +158,13 @@ void EngineAccess::TickFrame(Engine& e, double realDelta) {
     RunList(impl.lateList, [](Behaviour* b) { b->LateUpdate(); });
     RunSystems(impl, SystemPhase::LateUpdate);
 
-    // Delayed destroys whose time has come.
-    if (!impl.delayed.empty()) {
+    // Delayed destroys whose time has come (most frames, none: then the list is left as it is).
+    const double dueBy = impl.time + 1e-9;
+    if (std::any_of(impl.delayed.begin(), impl.delayed.end(),
+                    [dueBy](const DelayedDestroy& d) { return !(d.due > dueBy); })) {
         std::vector<DelayedDestroy> due;
         auto it = std::stable_partition(impl.delayed.begin(), impl.delayed.end(),
-                                        [&](const DelayedDestroy& d) { return d.due > impl.time + 1e-9; });
+                                        [dueBy](const DelayedDestroy& d) { return d.due > dueBy; });
         due.assign(std::make_move_iterator(it), std::make_move_iterator(impl.delayed.end()));
         impl.delayed.erase(it, impl.delayed.end());
         for (auto& d : due) {

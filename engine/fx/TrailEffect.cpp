@@ -40,7 +40,10 @@ float TrailEffect::WidthAt(float ageFraction) const {
 
 void TrailEffect::Tick() {
     const float now = Time::time();
-    std::erase_if(points_, [&](const TrailPoint& p) { return now - p.born >= time; });
+    // Points are recorded oldest first on a clock that never runs back: the ones gone are a prefix.
+    auto keep = std::find_if(points_.begin(), points_.end(),
+                             [&](const TrailPoint& p) { return !(now - p.born >= time); });
+    points_.erase(points_.begin(), keep);
     if (!emitting) return;
     Vec3 here = transform()->position();
     if (points_.empty() || Vec3::Distance(points_.back().position, here) >= minVertexDistance) {
