@@ -222,12 +222,67 @@ std::shared_ptr<engine::Flipbook> Figures::MakeFlipbook(const FigureDef& fig,
     return book;
 }
 
+namespace {
+
+// The clip data a flipbook is timed from.
+bool SameClips(const std::vector<engine::AnimationClip>& a, const std::vector<engine::AnimationClip>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name || a[i].length != b[i].length || a[i].events.size() != b[i].events.size())
+            return false;
+        for (size_t e = 0; e < a[i].events.size(); ++e) {
+            if (a[i].events[e].time != b[i].events[e].time ||
+                a[i].events[e].functionName != b[i].events[e].functionName)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A flipbook made once per process for each figure, clip set and attack order: every scene build
+// dresses the same kinds, and the frames are only read. It is built when first drawn, from its own
+// copy of the clips, so it outlives the controller it was timed from.
+struct SharedBook {
+    FigureDef fig;
+    std::shared_ptr<const engine::AnimatorController> clips;  // null: made without a controller
+    std::vector<std::string> attackClips;
+    std::string artRoot;
+    std::shared_ptr<const engine::Flipbook> book;
+};
+
+std::shared_ptr<const engine::Flipbook> SharedFlipbook(const FigureDef& fig,
+                                                       const engine::AnimatorController* controller,
+                                                       const std::vector<std::string>& attackClips) {
+    static std::vector<SharedBook> books;
+    const std::string& root = engine::Art::Root();
+    for (const SharedBook& b : books) {
+        if (b.fig.key != fig.key || !(b.fig == fig) || b.attackClips != attackClips || b.artRoot != root)
+            continue;
+        if (!controller ? !b.clips
+                        : b.clips && SameClips(b.clips->animationClips, controller->animationClips))
+            return b.book;
+    }
+    std::shared_ptr<const engine::AnimatorController> clips;
+    if (controller) {
+        auto copy = std::make_shared<engine::AnimatorController>();
+        copy->animationClips = controller->animationClips;
+        clips = std::move(copy);
+    }
+    auto book = engine::Flipbook::Deferred([fig, clips, attackClips](engine::Flipbook& out) {
+        out = std::move(*Figures::MakeFlipbook(fig, clips.get(), attackClips));
+    });
+    books.push_back({fig, clips, attackClips, root, book});
+    return book;
+}
+
+}  // namespace
+
 bool Figures::Attach(engine::GameObject& model, engine::GameObject& body, const FigureDef& fig,
                      const engine::AnimatorController* controller,
                      const std::vector<std::string>& attackClips, float flyHeight) {
     if (!engine::Art::Available()) return false;
     auto* r = model.AddComponent<engine::SpriteRenderer>();
-    r->flipbook = MakeFlipbook(fig, controller, attackClips);
+    r->flipbook = SharedFlipbook(fig, controller, attackClips);
     r->animator = body.GetComponent<engine::Animator>();
     r->sideFrom = &body;
     r->unitsPerPixel = fig.unitsPerPixel;
@@ -288,6 +343,7 @@ std::shared_ptr<engine::Sprite> Figures::Portrait(const FigureDef& fig) {
     return engine::Sprite::Deferred(fig.key + "Portrait", [painted, standing, look](engine::Sprite& out) {
         if (!painted.empty() && engine::Art::Has(painted)) {
             std::shared_ptr<engine::Sprite> p = engine::Art::Get(painted, look);
+            p->Resolve();
             out.texture = p->texture;
             out.rect = p->rect;
             return;

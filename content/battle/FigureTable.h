@@ -22,6 +22,7 @@ struct FigureClipDef {
         v("frames", frames);
         v("blow", blow);
     }
+    bool operator==(const FigureClipDef&) const = default;
 };
 
 struct FigureDef {
@@ -54,6 +55,7 @@ struct FigureDef {
         v("stun", stun);
         v("die", die);
     }
+    bool operator==(const FigureDef&) const = default;
 };
 
 struct FigureTable {
@@ -84,7 +86,8 @@ class Figures {
                                                           const std::vector<std::string>& attackClips);
     // Puts the figure on a body's model object: a camera-facing sprite that plays `body`'s animator,
     // takes its side's colours from the body's layer and turns towards its heading. False (nothing
-    // added) without the art.
+    // added) without the art. Bodies with the same figure, clips and attack clips share one
+    // MakeFlipbook flipbook, made when first drawn.
     static bool Attach(engine::GameObject& model, engine::GameObject& body, const FigureDef& fig,
                        const engine::AnimatorController* controller,
                        const std::vector<std::string>& attackClips, float flyHeight);

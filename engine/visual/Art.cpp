@@ -179,39 +179,55 @@ std::string Art::Find(std::string_view name) {
     return path;
 }
 
+namespace {
+
+// Reads the file and makes the look's pixels: trimmed, shrunk, team-coloured, tinted, in that order.
+// A file that cannot be read leaves `out` missing (LoadPng logs it).
+void Decode(const std::string& path, const std::string& name, const ArtLook& look, Sprite& out) {
+    std::shared_ptr<Texture> tex = Sprites::LoadPng(path);
+    if (!tex) return;
+    std::vector<uint8_t> px = tex->pixels();
+    int w = tex->width(), h = tex->height();
+    if (look.trim) {
+        int ow = 0, oh = 0;
+        px = Trim(px, w, h, ow, oh);
+        w = ow;
+        h = oh;
+    }
+    if (look.maxSize > 0 && std::max(w, h) > look.maxSize) {
+        int ow = 0, oh = 0;
+        px = Shrink(px, w, h, look.maxSize, ow, oh);
+        w = ow;
+        h = oh;
+    }
+    if (look.team != ArtTeam::None) Art::ColourTeam(px.data(), px.size() / 4, look.team);
+    if (look.tint != Color::white()) {
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
+            px[i] = Byte(px[i] / 255.0f * look.tint.r);
+            px[i + 1] = Byte(px[i + 1] / 255.0f * look.tint.g);
+            px[i + 2] = Byte(px[i + 2] / 255.0f * look.tint.b);
+        }
+    }
+    auto made = std::make_shared<Texture>(0, 0, name);
+    made->SetPixels(w, h, std::move(px));
+    out.rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    out.texture = std::move(made);
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> Art::Get(std::string_view name, const ArtLook& look) {
     ArtCache& c = Cache();
     auto key = std::make_pair(std::string(name), LookKey(look));
     if (auto it = c.sprites.find(key); it != c.sprites.end()) return it->second;
     std::shared_ptr<Sprite> sprite;
     std::string path = Find(name);
-    std::shared_ptr<Texture> tex = path.empty() ? nullptr : Sprites::LoadPng(path);
-    if (tex) {
-        std::vector<uint8_t> px = tex->pixels();
-        int w = tex->width(), h = tex->height();
-        if (look.trim) {
-            int ow = 0, oh = 0;
-            px = Trim(px, w, h, ow, oh);
-            w = ow;
-            h = oh;
-        }
-        if (look.maxSize > 0 && std::max(w, h) > look.maxSize) {
-            int ow = 0, oh = 0;
-            px = Shrink(px, w, h, look.maxSize, ow, oh);
-            w = ow;
-            h = oh;
-        }
-        if (look.team != ArtTeam::None) ColourTeam(px.data(), px.size() / 4, look.team);
-        if (look.tint != Color::white()) {
-            for (size_t i = 0; i + 3 < px.size(); i += 4) {
-                px[i] = Byte(px[i] / 255.0f * look.tint.r);
-                px[i + 1] = Byte(px[i + 1] / 255.0f * look.tint.g);
-                px[i + 2] = Byte(px[i + 2] / 255.0f * look.tint.b);
-            }
-        }
-        auto out = std::make_shared<Texture>(0, 0, std::string(name));
-        out->SetPixels(w, h, std::move(px));
-        sprite = Sprite::FromTexture(std::move(out), std::string(name));
+    if (!path.empty()) {
+        // A scene names far more pictures than it shows: the file is read when the sprite is first
+        // asked for its size or drawn.
+        sprite = Sprite::Deferred(std::string(name), [path, n = std::string(name), look](Sprite& out) {
+            Decode(path, n, look, out);
+        });
     } else {
         if (c.warned.insert(std::string(name)).second)
             Debug::LogWarning("Art: no image '{}' under {}", name, c.root);

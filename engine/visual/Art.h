@@ -53,7 +53,9 @@ class Art {
     // The file of an image, or "" when neither tree has it.
     static std::string Find(std::string_view name);
     static bool Has(std::string_view name) { return !Find(name).empty(); }
-    // The image as a sprite (pivot at its centre), loaded once per name and look.
+    // The image as a sprite (pivot at its centre), made once per name and look. The file is read when
+    // the sprite is first asked for its size or whether it is missing (Sprite::Resolve): read
+    // `texture` and `rect` only after that. An image the trees lack gives a missing sprite at once.
     static std::shared_ptr<Sprite> Get(std::string_view name, const ArtLook& look = {});
     // Pixel size of an image without keeping it (0, 0 when missing).
     static Vec2 Size(std::string_view name);

@@ -18,7 +18,8 @@ Texture::Texture(int width, int height, std::string name) : name_(std::move(name
     }
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+    // Cleared when first read: scenes make render targets that a headless run never reads.
+    if (width > 0 && height > 0) fill_ = [](std::vector<uint8_t>&) {};
 }
 
 Texture::Texture(int width, int height, std::string name, std::function<void(std::vector<uint8_t>&)> fill)
@@ -29,8 +30,7 @@ Texture::Texture(int width, int height, std::string name, std::function<void(std
     }
     width_ = width;
     height_ = height;
-    fill_ = std::move(fill);
-    if (!fill_) pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+    fill_ = fill ? std::move(fill) : [](std::vector<uint8_t>&) {};
 }
 
 void Texture::Paint() const {

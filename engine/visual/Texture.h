@@ -13,6 +13,7 @@ namespace engine {
 class Texture {
   public:
     Texture() = default;
+    // A cleared image (its pixels are made when first read).
     Texture(int width, int height, std::string name = {});
     // A texture whose pixels `fill` paints (into a cleared image) when they are first read, for
     // generated images that may never be drawn. Main thread, like the object model.

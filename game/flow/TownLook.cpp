@@ -125,7 +125,7 @@ void TownBuildingLook::Update() {
         const std::shared_ptr<engine::Sprite>& shown = pictures[tier];
         p->sprite = shown;
         float width = pictureWidth * (1 + pictureGrowth * static_cast<float>(std::min(g - 1, growthGrades)));
-        float aspect = shown->rect.width > 0 ? shown->rect.height / shown->rect.width : 1;
+        float aspect = shown->width() > 0 ? shown->height() / shown->width() : 1;
         p->size = {width, width * aspect};
         top = width * aspect;
         if (engine::ShapeRenderer* b = body.get()) b->visible = false;

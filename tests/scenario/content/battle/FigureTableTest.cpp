@@ -8,7 +8,11 @@
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
 #include "engine/visual/Art.h"
+#include "engine/visual/Flipbook.h"
+#include "engine/visual/SpriteRenderer.h"
+#include "fixtures/EngineFixture.h"
 #include "tests/engine/TempDirTest.h"
 
 using namespace legion;
@@ -79,6 +83,97 @@ TEST(FigureTableContent, ASwingShowsItsBlowFrameFromTheHitEventOn) {
         }
     }
     EXPECT_GT(checked, 50) << "swings with a hit event";
+}
+
+// Same frames, starts, looks, fades and lifts in every clip.
+void ExpectSameFrames(const engine::Flipbook& a, const engine::Flipbook& b, const std::string& what) {
+    a.Resolve();
+    b.Resolve();
+    auto same = [&](const engine::FlipbookClip& x, const engine::FlipbookClip& y, const std::string& clip) {
+        ASSERT_EQ(x.frames.size(), y.frames.size()) << what << " " << clip;
+        for (size_t i = 0; i < x.frames.size(); ++i) {
+            const engine::FlipbookFrame &f = x.frames[i], &g = y.frames[i];
+            EXPECT_EQ(f.look[0].name(), g.look[0].name()) << what << " " << clip << " " << i;
+            EXPECT_EQ(f.look[1].look(), g.look[1].look()) << what << " " << clip << " " << i;
+            EXPECT_EQ(f.start, g.start) << what << " " << clip << " " << i;
+            EXPECT_EQ(f.alpha, g.alpha) << what << " " << clip << " " << i;
+            EXPECT_EQ(f.lift, g.lift) << what << " " << clip << " " << i;
+        }
+    };
+    same(a.fallback, b.fallback, "fallback");
+    ASSERT_EQ(a.clips.size(), b.clips.size()) << what;
+    for (const auto& [name, clip] : a.clips) {
+        auto it = b.clips.find(name);
+        ASSERT_NE(it, b.clips.end()) << what << " " << name;
+        same(clip, it->second, name);
+    }
+}
+
+class FigureAttach : public enginetest::EngineTest {
+  protected:
+    // The flipbook Attach puts on a fresh body.
+    std::shared_ptr<const engine::Flipbook> Attached(const FigureDef& f, const engine::AnimatorController* c,
+                                                     const std::vector<std::string>& clips) {
+        engine::GameObject* body = engine::GameObject::Create("Body");
+        engine::GameObject* model = engine::GameObject::Create("Model", body->transform());
+        EXPECT_TRUE(Figures::Attach(*model, *body, f, c, clips, 1.0f));
+        auto* r = model->GetComponent<engine::SpriteRenderer>();
+        return r ? r->flipbook : nullptr;
+    }
+};
+
+TEST_F(FigureAttach, BodiesShareAFlipbookOnlyWhereItsInputsAgree) {
+    SKIP_WITHOUT_ART();
+    const auto& figures = Figures::Table().units;
+    ASSERT_GE(figures.size(), 2u);
+    UnitTable units;
+    ASSERT_TRUE(UnitTemplates::Load(units, UnitTemplates::DefaultPath()));
+    const FigureDef& a = figures[0];
+    const FigureDef& b = figures[1];
+    auto controller = engine::AnimatorController::FromAssets(units.Unit(a.key)->anim);
+    ASSERT_NE(controller, nullptr);
+    // A controller of its own with other clip lengths.
+    auto slower = std::make_shared<engine::AnimatorController>(*controller);
+    for (auto& clip : slower->animationClips) clip.length *= 2;
+    std::vector<std::string> clips;
+    for (const auto& trigger : units.Unit(a.key)->attackTriggers) {
+        const auto* state = controller->StateForTrigger(trigger);
+        clips.push_back(state ? state->clip : trigger);
+    }
+    ASSERT_FALSE(clips.empty());
+    std::vector<std::string> swapped(clips.rbegin(), clips.rend());
+    swapped.push_back(clips.front());
+    FigureDef tinted = a;
+    tinted.tint = {0.5f, 0.5f, 0.5f};
+
+    auto first = Attached(a, controller.get(), clips);
+    ASSERT_NE(first, nullptr);
+    struct Case {
+        const char* what;
+        const FigureDef* fig;
+        const engine::AnimatorController* controller;
+        std::vector<std::string> clips;
+        bool shared;  // the first body's flipbook
+    };
+    const Case cases[] = {
+        {"same inputs", &a, controller.get(), clips, true},
+        {"other attack clips", &a, controller.get(), swapped, false},
+        {"other figure", &b, controller.get(), clips, false},
+        {"same key, other tint", &tinted, controller.get(), clips, false},
+        {"other clip lengths", &a, slower.get(), clips, false},
+        {"no controller", &a, nullptr, clips, false},
+    };
+    for (const Case& c : cases) {
+        auto book = Attached(*c.fig, c.controller, c.clips);
+        ASSERT_NE(book, nullptr) << c.what;
+        EXPECT_EQ(book == first, c.shared) << c.what;
+        ExpectSameFrames(*book, *Figures::MakeFlipbook(*c.fig, c.controller, c.clips), c.what);
+    }
+    // Made from its own copy of the clips: the controller may go first.
+    auto lasting = Attached(a, slower.get(), swapped);
+    auto expected = Figures::MakeFlipbook(a, slower.get(), swapped);
+    slower.reset();
+    ExpectSameFrames(*lasting, *expected, "after its controller is gone");
 }
 
 class FigureTableLoad : public engine::testing::TempDirTest {};
