@@ -21,30 +21,36 @@ void GridSlot::Start() {
 }
 
 namespace {
-void CollectRing(std::vector<engine::Ref<GridSlot>>& ring, Vec3 center, float radius, Vec3 pos) {
-    ring.clear();
-    for (engine::Collider* c : engine::Physics::OverlapSphere(center, radius, GridSlot::kGridMask)) {
-        engine::GameObject* go = c->gameObject();
-        if (Vec3::Distance(go->transform()->position(), pos) <= 0.1f) continue;
-        GridSlot* slot = go->GetComponent<GridSlot>();
-        if (!slot) continue;
-        // A cell with several colliders is still one neighbour.
-        if (std::find(ring.begin(), ring.end(), slot) == ring.end()) ring.emplace_back(slot);
+// Adds a cell once: a cell with several colliders is still one neighbour.
+void AddOnce(std::vector<engine::Ref<GridSlot>>& ring, GridSlot* slot) {
+    for (const engine::Ref<GridSlot>& r : ring) {
+        if (r.rawPointer() == slot) return;
     }
-}
-
-void AddSelf(std::vector<engine::Ref<GridSlot>>& ring, GridSlot* self) {
-    if (std::find(ring.begin(), ring.end(), self) == ring.end()) ring.emplace_back(self);
+    ring.emplace_back(slot);
 }
 }  // namespace
 
 void GridSlot::InitGrid() {
     Vec3 here = transform()->position();
     pos = here;
-    CollectRing(nearGridArray, here, 1.0f, pos);
-    CollectRing(nearGridArray2, here, 2.0f, pos);
-    AddSelf(nearGridArray, this);
-    AddSelf(nearGridArray2, this);
+    nearGridArray.clear();
+    nearGridArray2.clear();
+    // One query for the outer ring. Every collider that meets the inner sphere meets the outer one,
+    // so the inner ring is the outer query's colliders that pass the query's own test at radius 1:
+    // both rings keep the query's order.
+    constexpr float kInner = 1.0f, kOuter = 2.0f;
+    static std::vector<engine::Collider*> hits;  // main thread only, like every scene query
+    engine::Physics::OverlapSphere(here, kOuter, kGridMask, hits);
+    for (engine::Collider* c : hits) {
+        engine::GameObject* go = c->gameObject();
+        if (Vec3::Distance(go->transform()->position(), pos) <= 0.1f) continue;
+        GridSlot* slot = go->GetComponent<GridSlot>();
+        if (!slot) continue;
+        AddOnce(nearGridArray2, slot);
+        if (c->OverlapsSphere(here, kInner, kInner * kInner)) AddOnce(nearGridArray, slot);
+    }
+    AddOnce(nearGridArray, this);
+    AddOnce(nearGridArray2, this);
     if (canRocate) {
         if (auto* box = GetComponent<engine::BoxCollider>()) box->size = Vec3{3, 0.1f, 3};
     }

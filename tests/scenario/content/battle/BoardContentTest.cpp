@@ -1,6 +1,7 @@
 // The shipped board and unit templates: every unit kind has a template, the enemy army cells fit the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "content/battle/BoardBuilder.h"
@@ -10,6 +11,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/visual/Art.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "fixtures/EngineFixture.h"
@@ -151,6 +154,43 @@ TEST_F(ShippedBoardTest, RingsOfAnOpenCell) {
     EXPECT_GE(c->nearGridArray.size(), 9u);
     EXPECT_GT(c->nearGridArray2.size(), c->nearGridArray.size());
     for (auto& n : c->nearGridArray) EXPECT_LE(MathManager::Distance2D(n->pos, c->pos), 2.5f);
+}
+
+// The rings as two overlap queries give them (radius 1 and 2, self apart, each cell once, then the
+// cell itself): what InitGrid's single query must keep, cell for cell and in order.
+std::vector<GridSlot*> QueriedRing(const GridSlot& cell, float radius) {
+    std::vector<GridSlot*> ring;
+    for (engine::Collider* c : engine::Physics::OverlapSphere(cell.pos, radius, GridSlot::kGridMask)) {
+        if (Vec3::Distance(c->transform()->position(), cell.pos) <= 0.1f) continue;
+        auto* slot = c->GetComponent<GridSlot>();
+        if (slot && std::find(ring.begin(), ring.end(), slot) == ring.end()) ring.push_back(slot);
+    }
+    if (std::find(ring.begin(), ring.end(), &cell) == ring.end())
+        ring.push_back(const_cast<GridSlot*>(&cell));
+    return ring;
+}
+
+std::vector<GridSlot*> Raw(const std::vector<engine::Ref<GridSlot>>& ring) {
+    std::vector<GridSlot*> out;
+    for (const auto& r : ring) out.push_back(r.get());
+    return out;
+}
+
+TEST_F(ShippedBoardTest, RingsAreWhatTwoQueriesFind) {
+    // Every field cell and the cells of an active castle, squad cells with their grown boxes.
+    objs.castles[0]->SetActive(true);
+    Step();
+    std::vector<GridSlot*> cells;
+    for (const auto& c : objs.indexer->gridListPlayer) cells.push_back(c.get());
+    for (const auto& c : objs.indexer->gridListEnemy) cells.push_back(c.get());
+    for (GridSlot* c : objs.castles[0]->GetComponentsInChildren<GridSlot>()) cells.push_back(c);
+    ASSERT_GT(cells.size(), size_t(2 * BoardBuilder::kColumns * BoardBuilder::kLines));
+    for (GridSlot* c : cells) {
+        std::vector<GridSlot*> inner = QueriedRing(*c, 1.0f), outer = QueriedRing(*c, 2.0f);
+        c->InitGrid();
+        ASSERT_EQ(Raw(c->nearGridArray), inner) << c->pos.x << "," << c->pos.z;
+        ASSERT_EQ(Raw(c->nearGridArray2), outer) << c->pos.x << "," << c->pos.z;
+    }
 }
 
 TEST_F(ShippedBoardTest, CastlesNumberTheirSquadCellsFrom1000) {
