@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -11,8 +12,11 @@
 
 namespace legion {
 
-// Reads the JSON file at `path` into `record`. False, with an error line, when the file cannot be
-// read ("<title> <path>: cannot be read") or is no such table ("<title> <path>: not <kind>").
+// Reads the JSON file at `path` into `record` (a default record: it takes the file's record whole).
+// False, with an error line, when the file cannot be read ("<title> <path>: cannot be read") or is
+// no such table ("<title> <path>: not <kind>"). Scene builds read the same tables again: a text read
+// before is not parsed again, the caller gets its own copy of the record made from it (the field
+// warnings of the parse are logged the first time only).
 template <class T>
 bool ReadTableFile(const std::string& path, std::string_view title, std::string_view kind, T& record) {
     std::ifstream in(path, std::ios::binary);
@@ -20,14 +24,27 @@ bool ReadTableFile(const std::string& path, std::string_view title, std::string_
         engine::Debug::LogError("{} {}: cannot be read", title, path);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = std::move(buffer).str();
+    struct Parsed {
+        std::string text;
+        T record;
+    };
+    static std::map<std::string, Parsed, std::less<>> parsed;  // by path; main thread, like scene builds
+    if (auto it = parsed.find(path); it != parsed.end() && it->second.text == text) {
+        record = it->second.record;
+        return true;
+    }
     engine::json::ReadOptions opts;
     opts.context = path;
-    if (!engine::json::Read(text.str(), record, opts)) {
+    T fresh{};
+    if (!engine::json::Read(text, fresh, opts)) {
         engine::Debug::LogError("{} {}: not {}", title, path, kind);
         return false;
     }
+    record = fresh;
+    parsed.insert_or_assign(path, Parsed{std::move(text), std::move(fresh)});
     return true;
 }
 
