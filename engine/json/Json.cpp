@@ -1,9 +1,14 @@
-// JSON helpers: nlohmann::json behind the opaque Node and JsonDocument, nlohmann::ordered_json behind Writer.
+// JSON helpers: a RapidJSON document behind the opaque Node and JsonDocument, nlohmann::ordered_json
+// behind Writer.
 #include "engine/json/Json.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -11,15 +16,24 @@
 namespace engine::json {
 namespace {
 
-// Parsed documents are read by member name only, so they use the library's map-backed form: its
-// parse is n log n in the member count, while the ordered form searches its member list on every
-// insert (quadratic: 80k members took 9 s). Only the writer, whose records are small and whose
-// member order is the declaration order, uses the ordered form.
-using Json = nlohmann::json;
+// Parsed documents are read only: a RapidJSON document (one memory pool, members in text order)
+// parses them several times faster than a tree of maps. The writer's records are small and keep
+// their declaration order through the ordered form of nlohmann's.
+using Value = rapidjson::Value;
 using OrderedJson = nlohmann::ordered_json;
 
-const Json* J(const void* p) {
-    return static_cast<const Json*>(p);
+// Numbers exactly as strtod reads them (the text's UTF-8 is checked before, in one pass with its depth).
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
+
+const Value* V(const void* p) {
+    return static_cast<const Value*>(p);
+}
+
+// A number as JSON prints it, for messages (the shortest form that reads back the same).
+std::string NumberText(double d) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    return res.ec == std::errc() ? std::string(buf, res.ptr) : std::to_string(d);
 }
 
 const char* KindName(Node::Kind k) {
@@ -48,28 +62,77 @@ std::string Expected(const char* what, Node::Kind got) {
     return std::string("expected ") + what + ", got " + KindName(got);
 }
 
-// Deep nesting would exhaust the stack of the recursive parser: outside input is refused first.
 constexpr int kMaxDepth = 256;
 
-bool TooDeep(std::string_view text) {
+// The code unit of a \u escape whose backslash is text[i], or -1.
+int EscapedUnit(std::string_view text, size_t i) {
+    if (i + 5 >= text.size() || text[i + 1] != 'u') return -1;
+    int v = 0;
+    for (size_t k = i + 2; k < i + 6; ++k) {
+        char c = text[k];
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// The length of the UTF-8 sequence at text[i] (RFC 3629: no overlong forms, no surrogates, nothing
+// above U+10FFFF), or 0 when the bytes there are no such sequence.
+size_t Utf8Length(std::string_view text, size_t i) {
+    auto at = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    auto tail = [&](size_t k) { return (at(k) & 0xC0u) == 0x80u; };
+    unsigned c = at(i);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return tail(i + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return at(i + 1) >= lo && at(i + 1) <= hi && tail(i + 2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return at(i + 1) >= lo && at(i + 1) <= hi && tail(i + 2) && tail(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// Text refused before parsing: nesting deep enough to exhaust the stack of the recursive parser,
+// bytes that are no UTF-8, and a low surrogate escape without its high one (which the parser would
+// turn into such bytes). Empty when the text may be parsed.
+std::string Refused(std::string_view text) {
     int depth = 0;
     bool inString = false;
+    size_t highEnd = std::string_view::npos;  // where the last high surrogate escape ended
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            size_t n = Utf8Length(text, i);
+            if (n == 0) return "bytes at " + std::to_string(i) + " are no UTF-8";
+            i += n - 1;
+            continue;
+        }
         if (inString) {
-            if (c == '\\')
+            if (c == '\\') {
+                int unit = EscapedUnit(text, i);
+                if (unit >= 0xDC00 && unit <= 0xDFFF && highEnd != i)
+                    return "a low surrogate escape without its high one";
+                if (unit >= 0xD800 && unit <= 0xDBFF) highEnd = i + 6;
                 ++i;
-            else if (c == '"')
+            } else if (c == '"') {
                 inString = false;
+            }
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
+            if (++depth > kMaxDepth) return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
-    return false;
+    return {};
 }
 
 }  // namespace
@@ -78,55 +141,61 @@ bool TooDeep(std::string_view text) {
 
 Node::Kind Node::kind() const {
     if (!p_) return Kind::Missing;
-    switch (J(p_)->type()) {
-        case Json::value_t::null:
+    const Value& v = *V(p_);
+    switch (v.GetType()) {
+        case rapidjson::kNullType:
             return Kind::Null;
-        case Json::value_t::boolean:
+        case rapidjson::kFalseType:
+        case rapidjson::kTrueType:
             return Kind::Bool;
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return Kind::Integer;
-        case Json::value_t::number_float:
-            return Kind::Float;
-        case Json::value_t::string:
+        case rapidjson::kNumberType:
+            // Integers too large for 64 bits are read as doubles, as the text's value.
+            return v.IsInt64() || v.IsUint64() ? Kind::Integer : Kind::Float;
+        case rapidjson::kStringType:
             return Kind::String;
-        case Json::value_t::array:
+        case rapidjson::kArrayType:
             return Kind::Array;
-        case Json::value_t::object:
+        case rapidjson::kObjectType:
             return Kind::Object;
-        default:
-            return Kind::Null;
     }
+    return Kind::Null;
 }
 
 Node Node::Member(std::string_view name) const {
-    if (!p_ || !J(p_)->is_object()) return Node();
-    auto it = J(p_)->find(std::string(name));
-    return it == J(p_)->end() ? Node() : Node(&*it);
+    if (!p_ || !V(p_)->IsObject()) return Node();
+    const Value& o = *V(p_);
+    // A name given twice takes its last value.
+    for (auto it = o.MemberEnd(); it != o.MemberBegin();) {
+        --it;
+        if (it->name.GetStringLength() == name.size() &&
+            std::memcmp(it->name.GetString(), name.data(), name.size()) == 0)
+            return Node(&it->value);
+    }
+    return Node();
 }
 
 size_t Node::Size() const {
-    return p_ && J(p_)->is_array() ? J(p_)->size() : 0;
+    return p_ && V(p_)->IsArray() ? V(p_)->Size() : 0;
 }
 
 Node Node::At(size_t index) const {
-    return index < Size() ? Node(&(*J(p_))[index]) : Node();
+    return index < Size() ? Node(&(*V(p_))[static_cast<rapidjson::SizeType>(index)]) : Node();
 }
 
 bool Node::AsInt64(int64_t& out, std::string& error) const {
     Kind k = kind();
     if (k == Kind::Integer) {
-        if (J(p_)->is_number_unsigned() && J(p_)->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+        if (!V(p_)->IsInt64()) {
             error = "integer out of range";
             return false;
         }
-        out = J(p_)->get<int64_t>();
+        out = V(p_)->GetInt64();
         return true;
     }
     if (k == Kind::Float) {
-        double d = J(p_)->get<double>();
+        double d = V(p_)->GetDouble();
         if (d != std::trunc(d)) {
-            error = "expected integer, got " + J(p_)->dump();
+            error = "expected integer, got " + NumberText(d);
             return false;
         }
         if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)) {
@@ -146,7 +215,7 @@ bool Node::AsDouble(double& out, std::string& error) const {
         error = Expected("number", k);
         return false;
     }
-    out = J(p_)->get<double>();
+    out = V(p_)->GetDouble();
     return true;
 }
 
@@ -155,7 +224,7 @@ bool Node::AsBool(bool& out, std::string& error) const {
         error = Expected("bool", kind());
         return false;
     }
-    out = J(p_)->get<bool>();
+    out = V(p_)->GetBool();
     return true;
 }
 
@@ -164,7 +233,7 @@ bool Node::AsString(std::string& out, std::string& error) const {
         error = Expected("string", kind());
         return false;
     }
-    out = J(p_)->get<std::string>();
+    out.assign(V(p_)->GetString(), V(p_)->GetStringLength());
     return true;
 }
 
@@ -344,7 +413,7 @@ bool ExpectKind(Node n, Node::Kind kind, ReadContext& ctx) {
 // ---- JsonDocument ----
 
 struct JsonDocument::Impl {
-    Json root;
+    rapidjson::Document root;
 };
 
 JsonDocument::JsonDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -359,15 +428,18 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
                      std::to_string(kMaxTextBytes) + " bytes";
         return std::nullopt;
     }
-    if (TooDeep(text)) {
-        if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    if (std::string refused = Refused(text); !refused.empty()) {
+        if (error) *error = std::move(refused);
         return std::nullopt;
     }
+    // A byte order mark before the text is no part of it.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     auto impl = std::make_unique<Impl>();
-    try {
-        impl->root = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        if (error) *error = e.what();
+    impl->root.Parse<kParseFlags>(text.data(), text.size());
+    if (impl->root.HasParseError()) {
+        if (error)
+            *error = std::string("parse error at byte ") + std::to_string(impl->root.GetErrorOffset()) +
+                     ": " + rapidjson::GetParseError_En(impl->root.GetParseError());
         return std::nullopt;
     }
     return JsonDocument(std::move(impl));

@@ -1,6 +1,7 @@
 // Tests of the JSON record helpers: order, tolerance of missing and wrong members, the list wrapper.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/json/Json.h"
@@ -196,6 +197,45 @@ TEST(JsonReadTest, NotJsonOrNotObjectFails) {
     std::string deep(100000, '[');
     HeroSaveStruct h;
     EXPECT_FALSE(Read(deep, h));
+}
+
+TEST(JsonReadTest, TextsTakenAndRefused) {
+    struct Case {
+        std::string text;
+        bool taken;
+        std::string unitKey;  // when taken
+    };
+    const Case cases[] = {
+        {R"({"unitKey":"a","unitKey":"b"})", true, "b"},  // a repeated name takes its last value
+        {"\xEF\xBB\xBF{\"unitKey\":\"bom\"}", true, "bom"},
+        {R"({"unitKey":"\ud83d\ude00"})", true, "\xF0\x9F\x98\x80"},
+        {R"({"unitKey":"a\u0000b"})", true, std::string("a\0b", 3)},
+        {R"({"unitKey":"\ud800"})", false, ""},
+        {R"({"unitKey":"\udc00"})", false, ""},
+        {R"({"unitKey":"x\ud800y\udc00"})", false, ""},
+        {"{\"unitKey\":\"\xFF\"}", false, ""},
+        {R"({"unitKey":"a",})", false, ""},
+        {R"(/* note */ {"unitKey":"a"})", false, ""},
+        {R"({"unitLv":NaN})", false, ""},
+        {R"({"unitKey":"a"} {})", false, ""},
+    };
+    for (const Case& c : cases) {
+        HeroSaveStruct h;
+        h.unitKey = "keep";
+        EXPECT_EQ(Read(c.text, h), c.taken) << c.text;
+        EXPECT_EQ(h.unitKey, c.taken ? c.unitKey : "keep") << c.text;
+    }
+}
+
+TEST(JsonReadTest, NumbersReadAsStrtodReadsThem) {
+    for (const char* number : {"0.1", "0.027", "1.5e-3", "123456.789", "3.4028234e38", "1e-45",
+                               "0.30000000000000004", "2.2250738585072014e-308", "4.9406564584124654e-324",
+                               "9007199254740993", "1.7976931348623157e308", "-0.0000123456789012345678"}) {
+        Party p;
+        ASSERT_TRUE(Read(std::string(R"({"ratio":)") + number + "}", p, Strict())) << number;
+        double want = std::strtod(number, nullptr);
+        EXPECT_EQ(std::memcmp(&p.ratio, &want, sizeof want), 0) << number << ": " << p.ratio;
+    }
 }
 
 TEST(JsonDocumentTest, SheetAccess) {
