@@ -1,6 +1,8 @@
 // Csv: single-pass state machine over the text.
 #include "engine/text/Csv.h"
 
+#include <algorithm>
+
 namespace engine {
 
 std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* errors) {
@@ -32,18 +34,20 @@ std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* error
                 ++i;
                 bool closed = false;
                 while (i < n) {
-                    char c = text[i++];
-                    if (c == '"') {
-                        if (i < n && text[i] == '"') {
-                            field += '"';
-                            ++i;
-                        } else {
-                            closed = true;
-                            break;
-                        }
+                    // The run up to the next quote is the field's text as it stands.
+                    size_t quote = std::min(text.find('"', i), n);
+                    std::string_view run = text.substr(i, quote - i);
+                    line += static_cast<int>(std::count(run.begin(), run.end(), '\n'));
+                    field += run;
+                    i = quote;
+                    if (i == n) break;
+                    ++i;
+                    if (i < n && text[i] == '"') {
+                        field += '"';
+                        ++i;
                     } else {
-                        if (c == '\n') ++line;
-                        field += c;
+                        closed = true;
+                        break;
                     }
                 }
                 if (!closed) {
@@ -56,7 +60,9 @@ std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* error
                     while (!atLineEnd(i)) ++i;
                 }
             } else {
-                while (!atLineEnd(i) && text[i] != ',') field += text[i++];
+                size_t start = i;
+                while (!atLineEnd(i) && text[i] != ',') ++i;
+                field.assign(text.substr(start, i - start));
             }
             row.fields.push_back(std::move(field));
             if (bad || atLineEnd(i)) break;

@@ -105,7 +105,7 @@ bool Localization::LoadCsvText(std::string_view text, std::string_view source) {
         }
         Texts texts;
         for (size_t l = 0; l < kLanguages; ++l) texts[l] = field(langCol[l]);
-        auto [it, inserted] = s.terms.try_emplace(key, texts);
+        auto [it, inserted] = s.terms.try_emplace(key, std::move(texts));  // kept when not inserted
         if (!inserted) {
             Debug::LogWarning("text: {} line {}: term '{}' loaded again; the later text is kept", source,
                               row.line, key);

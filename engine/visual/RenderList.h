@@ -4,7 +4,7 @@
 // freed at the end of the frame: readers skip objects that are not alive or not active.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -16,10 +16,19 @@ class RenderList {
     static const std::vector<T*>& All() { return Items(); }
     static void Add(T* item) { Items().push_back(item); }
     static void Remove(T* item) {
-        // Short-lived renderables (shots, effects) are the recent ones: look from the back.
+        // Short-lived renderables (shots, effects) are the recent ones, while a scene's teardown frees
+        // the oldest first: look from both ends. Each item is listed once.
         auto& v = Items();
-        auto it = std::find(v.rbegin(), v.rend(), item);
-        if (it != v.rend()) v.erase(std::next(it).base());
+        for (size_t lo = 0, hi = v.size(); lo < hi; ++lo) {
+            if (v[--hi] == item) {
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(hi));
+                return;
+            }
+            if (v[lo] == item) {
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(lo));
+                return;
+            }
+        }
     }
 
   private:
