@@ -3,7 +3,10 @@
 #include "engine/json/Json.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <charconv>
 #include <cmath>
@@ -22,8 +25,46 @@ namespace {
 using Value = rapidjson::Value;
 using OrderedJson = nlohmann::ordered_json;
 
-// Numbers exactly as strtod reads them (the text's UTF-8 is checked before, in one pass with its depth).
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag;
+// Numbers come to the reader below as their text (the text's UTF-8 is checked before, in one pass
+// with its depth).
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
+
+// Hands the parser's events to the document and reads each number's text itself: integers as
+// written (beyond 64 bits as the nearest double), others as strtod reads them, a number beyond the
+// double range refused. RapidJSON 1.1.0's own reading misreads a zero with a large exponent ("0e40").
+struct NumberReader {
+    rapidjson::Document& doc;
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned u) { return doc.Uint(u); }
+    bool Int64(int64_t i) { return doc.Int64(i); }
+    bool Uint64(uint64_t u) { return doc.Uint64(u); }
+    bool Double(double d) { return doc.Double(d); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool StartObject() { return doc.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return doc.EndObject(n); }
+    bool StartArray() { return doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return doc.EndArray(n); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        std::string text(s, n);
+        const char* end = text.data() + text.size();
+        if (text.find_first_of(".eE") == std::string::npos) {
+            if (text[0] == '-') {
+                int64_t v = 0;
+                auto r = std::from_chars(text.data(), end, v);
+                if (r.ec == std::errc() && r.ptr == end) return doc.Int64(v);
+            } else {
+                uint64_t v = 0;
+                auto r = std::from_chars(text.data(), end, v);
+                if (r.ec == std::errc() && r.ptr == end) return doc.Uint64(v);
+            }
+        }
+        double d = std::strtod(text.c_str(), nullptr);
+        return std::isfinite(d) && doc.Double(d);
+    }
+};
 
 const Value* V(const void* p) {
     return static_cast<const Value*>(p);
@@ -435,11 +476,19 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
     // A byte order mark before the text is no part of it.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     auto impl = std::make_unique<Impl>();
-    impl->root.Parse<kParseFlags>(text.data(), text.size());
-    if (impl->root.HasParseError()) {
+    rapidjson::ParseResult result;
+    auto parse = [&](rapidjson::Document& doc) {
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+        NumberReader reader{doc};
+        result = rapidjson::Reader().Parse<kParseFlags>(in, reader);
+        return !result.IsError();
+    };
+    impl->root.Populate(parse);
+    if (result.IsError()) {
         if (error)
-            *error = std::string("parse error at byte ") + std::to_string(impl->root.GetErrorOffset()) +
-                     ": " + rapidjson::GetParseError_En(impl->root.GetParseError());
+            *error = std::string("parse error at byte ") + std::to_string(result.Offset()) + ": " +
+                     rapidjson::GetParseError_En(result.Code());
         return std::nullopt;
     }
     return JsonDocument(std::move(impl));

@@ -228,14 +228,18 @@ TEST(JsonReadTest, TextsTakenAndRefused) {
 }
 
 TEST(JsonReadTest, NumbersReadAsStrtodReadsThem) {
-    for (const char* number : {"0.1", "0.027", "1.5e-3", "123456.789", "3.4028234e38", "1e-45",
-                               "0.30000000000000004", "2.2250738585072014e-308", "4.9406564584124654e-324",
-                               "9007199254740993", "1.7976931348623157e308", "-0.0000123456789012345678"}) {
+    for (const char* number :
+         {"0.1", "0.027", "1.5e-3", "123456.789", "3.4028234e38", "1e-45", "0.30000000000000004",
+          "2.2250738585072014e-308", "4.9406564584124654e-324", "9007199254740993", "1.7976931348623157e308",
+          "-0.0000123456789012345678", "0e40", "0.000e-300", "-0e300", "1e-400", "18446744073709551616"}) {
         Party p;
         ASSERT_TRUE(Read(std::string(R"({"ratio":)") + number + "}", p, Strict())) << number;
         double want = std::strtod(number, nullptr);
         EXPECT_EQ(std::memcmp(&p.ratio, &want, sizeof want), 0) << number << ": " << p.ratio;
     }
+    Party p;
+    for (const char* beyond : {"1e400", "-2e308"})
+        EXPECT_FALSE(Read(std::string(R"({"ratio":)") + beyond + "}", p, Strict())) << beyond;
 }
 
 TEST(JsonDocumentTest, SheetAccess) {
