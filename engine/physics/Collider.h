@@ -64,10 +64,10 @@ class Collider : public Component {
     bool geometryKept() const { return geometryKept_; }
     virtual void KeepGeometry() = 0;
     Vec3 keptCenter_{};
-    // A sphere's kept world radius, which lets a query decide clear cases from the centre's distance
-    // alone; negative for other shapes. keptReach_ is the kept bounding radius, keptMagnitude_ the
-    // centre's largest coordinate magnitude.
-    float keptSphereRadius_ = -1;
+    // Kept radii of a sphere around the kept centre inside the shape (a sphere's own radius; 0 for a
+    // box, whose centre is inside it) and of one containing it, which let a query decide clear cases
+    // from the centre's distance alone; keptMagnitude_ is the centre's largest coordinate magnitude.
+    float keptInner_ = 0;
     float keptReach_ = 0;
     float keptMagnitude_ = 0;
 

@@ -37,6 +37,10 @@ struct PhysicsIndex {
     std::vector<Collider*> wide;   // not filed (too wide, not finite, no object): candidates of every query
     std::vector<Collider*> stale;  // to be re-filed before the next query
     std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
+    // The last transform that went stale and its colliders: a body sets its transform several times a
+    // step. Map nodes stay where they are until erased; erasing clears this.
+    const Transform* lastStale = nullptr;
+    std::vector<Collider*>* lastStaleList = nullptr;
     std::vector<Collider*> candidates;
     // Change counts of each layer's list and of the wide list; a wide query's merged candidates are
     // kept per mask until one of the lists they were made of changes (the counts only grow, so their
@@ -70,20 +74,20 @@ struct PhysicsIndex {
     }
     static bool ByOrder(const Collider* a, const Collider* b) { return a->order() < b->order(); }
 
-    // A kept sphere whose centre lies clearly inside (1) or clearly beyond (-1) the query's reach plus
-    // its radius, by squared distances; 0 where the exact closest-point test must decide. The slack
-    // exceeds the exact test's rounding (relative to the radii and to the coordinates' magnitude), so a
-    // clear case always agrees with it; anything not finite falls through to it.
+    // A kept collider that lies clearly within (1) or clearly beyond (-1) the query's reach, by the
+    // squared distance of its centre against its inner and bounding radii; 0 where the exact
+    // closest-point test must decide. The slack exceeds the exact test's rounding (relative to the
+    // radii and to the coordinates' magnitude), so a clear case always agrees with it; anything not
+    // finite falls through to it.
     static int ClearCase(const Collider& c, Vec3 center, float reach, float centerMagnitude) {
-        if (!c.geometryKept_ || !(c.keptSphereRadius_ >= 0)) return 0;
-        const float r = c.keptSphereRadius_;
+        if (!c.geometryKept_) return 0;
         Vec3 d = c.keptCenter_ - center;
         float d2 = d.SqrMagnitude();
-        float slack = 1e-3f * (reach + r) + 1e-6f * (centerMagnitude + c.keptMagnitude_) + 1e-4f;
+        float slack = 1e-3f * (reach + c.keptReach_) + 1e-6f * (centerMagnitude + c.keptMagnitude_) + 1e-4f;
         if (!std::isfinite(d2) || !std::isfinite(slack)) return 0;
-        float inside = reach - slack + r;
+        float inside = reach - slack + c.keptInner_;
         if (inside > 0 && d2 <= inside * inside) return 1;
-        float beyond = reach + slack + r;
+        float beyond = reach + slack + c.keptReach_;
         if (d2 >= beyond * beyond) return -1;
         return 0;
     }
@@ -230,15 +234,20 @@ struct PhysicsIndex {
                 if (it->second.empty()) {
                     c.watched_->SetWatched(false);
                     byTransform.erase(it);
+                    lastStale = nullptr;
                 }
             }
         }
     }
 
     void TransformStale(const Transform& t) {
-        auto it = byTransform.find(&t);
-        if (it == byTransform.end()) return;
-        for (Collider* c : it->second) MarkStale(*c);
+        if (&t != lastStale) {
+            auto it = byTransform.find(&t);
+            if (it == byTransform.end()) return;
+            lastStale = &t;
+            lastStaleList = &it->second;
+        }
+        for (Collider* c : *lastStaleList) MarkStale(*c);
     }
 
     void TransformGone(const Transform& t) {
@@ -249,6 +258,7 @@ struct PhysicsIndex {
             MarkStale(*c);
         }
         byTransform.erase(it);
+        lastStale = nullptr;
     }
 
     void Add(Collider& c) {
@@ -363,7 +373,7 @@ float SphereCollider::WorldRadius() const {
 void SphereCollider::KeepGeometry() {
     keptCenter_ = WorldCenter();
     keptRadius_ = WorldRadius();
-    keptSphereRadius_ = keptRadius_;
+    keptInner_ = keptRadius_;
     keptReach_ = keptRadius_;
     keptMagnitude_ = MaxMagnitude(keptCenter_);
 }
@@ -399,6 +409,7 @@ void BoxCollider::KeepGeometry() {
     keptCenter_ = WorldCenter();
     keptHalfExtents_ = WorldHalfExtents();
     keptRotation_ = transform()->rotation();
+    keptInner_ = 0;
     keptReach_ = keptHalfExtents_.Magnitude();
     keptMagnitude_ = MaxMagnitude(keptCenter_);
 }

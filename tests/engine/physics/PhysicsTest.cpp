@@ -203,12 +203,19 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
     }
 }
 
-// Queries whose sphere just meets, or just misses, a sphere collider: the indexed query decides clear
-// cases from the centres' distance, and must agree with the exact test at every distance near the
-// boundary, for small and large radii and far from the origin.
+// Queries whose sphere just meets, or just misses, a collider: the indexed query decides clear cases
+// from the centres' distance against the shape's inner radius (a sphere's radius, a box's centre) and
+// bounding radius, and must agree with the exact test at every distance near both, for small and large
+// radii, turned boxes and far from the origin.
 TEST_F(PhysicsTest, OverlapNearTheBoundaryAgreesWithTheExactTest) {
+    struct Shape {
+        float sphereRadius;  // a sphere of this radius, or (when negative) a box of this size
+        Vec3 boxSize;
+        float turn;  // degrees about y and x
+    };
+    const Shape shapes[] = {
+        {0, {}, 0}, {0.25f, {}, 0}, {1, {}, 0}, {-1, {1, 1, 1}, 0}, {-1, {0.5f, 2, 3}, 35}};
     const float queryRadii[] = {0.0f, 0.5f, 3.0f, 50.0f};
-    const float colliderRadii[] = {0.0f, 0.25f, 1.0f};
     const float origins[] = {0.0f, 100.0f, 5000.0f};
     const float nudges[] = {-1e-2f, -1e-3f, -1e-4f, -1e-5f, -1e-6f, 0.0f, 1e-6f, 1e-5f, 1e-4f, 1e-3f, 1e-2f};
     const Vec3 directions[] = {
@@ -216,19 +223,28 @@ TEST_F(PhysicsTest, OverlapNearTheBoundaryAgreesWithTheExactTest) {
     std::vector<Collider*> indexed, scanned;
     int disagreements = 0, inside = 0, outside = 0;
     for (float origin : origins) {
-        for (float r : colliderRadii) {
-            for (const Vec3& dir : directions) {
-                for (float nudge : nudges) {
-                    for (float reach : queryRadii) {
-                        Vec3 at{origin, 0.5f, -origin};
-                        float m = (reach + r) * (1 + nudge) + nudge;
-                        auto* c = Sphere("s", at + dir * m, r, layers::kPlayer);
-                        Physics::OverlapSphere(at, reach, LayerMask::kEverything, indexed);
-                        Physics::OverlapSphereLinear(at, reach, LayerMask::kEverything, scanned);
-                        disagreements += indexed != scanned ? 1 : 0;
-                        (scanned.empty() ? outside : inside)++;
-                        Destroy(c->gameObject());
-                        Step();
+        for (const Shape& shape : shapes) {
+            // The two distances a clear case is decided against: inner and bounding radius.
+            float inner = shape.sphereRadius >= 0 ? shape.sphereRadius : 0;
+            float outer = shape.sphereRadius >= 0 ? shape.sphereRadius : (shape.boxSize * 0.5f).Magnitude();
+            for (float edge : {inner, outer}) {
+                for (const Vec3& dir : directions) {
+                    for (float nudge : nudges) {
+                        for (float reach : queryRadii) {
+                            Vec3 at{origin, 0.5f, -origin};
+                            float m = (reach + edge) * (1 + nudge) + nudge;
+                            Collider* c = shape.sphereRadius >= 0
+                                              ? static_cast<Collider*>(Sphere(
+                                                    "s", at + dir * m, shape.sphereRadius, layers::kPlayer))
+                                              : Box("b", at + dir * m, shape.boxSize, layers::kPlayer);
+                            c->transform()->SetRotation(Quat::Euler(shape.turn, shape.turn, 0));
+                            Physics::OverlapSphere(at, reach, LayerMask::kEverything, indexed);
+                            Physics::OverlapSphereLinear(at, reach, LayerMask::kEverything, scanned);
+                            disagreements += indexed != scanned ? 1 : 0;
+                            (scanned.empty() ? outside : inside)++;
+                            Destroy(c->gameObject());
+                            Step();
+                        }
                     }
                 }
             }
