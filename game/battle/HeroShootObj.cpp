@@ -154,16 +154,19 @@ void HeroShootObj::StepProjectile(float now, float dt) {
     // time, which bends the path into an arc.
     float progress = eta > 0 ? std::min((now - shootTime) / eta, 1.0f) : 1.0f;
     offsetPos = Vec3{0, effElevation * (1 - progress), 0};
-    Vec3 toAim = targetPos + offsetPos - GetPos();
+    // Turning leaves the position as it is: it is read once.
+    engine::Transform* t = transform();
+    const Vec3 pos = t->position();
+    Vec3 toAim = targetPos + offsetPos - pos;
     Vec3 dir = toAim.Normalized();
-    transform()->SetRotation(Facing(dir, GetRot()));
+    t->SetRotation(dir.SqrMagnitude() > 0 ? Quat::LookRotation(dir) : t->rotation());
     float dist = toAim.Magnitude();
     float travel = speed * dt;
     if (dist <= tgtRadius || travel > dist) {
-        Hit(GetPos());
+        Hit(pos);
         return;
     }
-    if (now - shootTime > shootDelay) transform()->SetPosition(GetPos() + dir * std::min(travel, dist));
+    if (now - shootTime > shootDelay) t->SetPosition(pos + dir * std::min(travel, dist));
 }
 
 void HeroShootObj::StepBeam(float now) {
