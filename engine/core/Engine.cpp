@@ -101,7 +101,9 @@ void RunList(std::vector<Behaviour*>& list, Fn fn) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b->IsAlive() && b->started() && b->isActiveAndEnabled()) fn(b);
+        // isActiveAndEnabled() written out: this runs for every behaviour in every pass.
+        const GameObject* g = b->gameObject();
+        if (b->enabled() && b->IsAlive() && b->started() && g && g->activeInHierarchy()) fn(b);
     }
 }
 
