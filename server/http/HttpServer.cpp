@@ -126,7 +126,7 @@ class ChatSession : public ChatPeer, public std::enable_shared_from_this<ChatSes
         ws_.async_write(asio::buffer(outbox_.front()),
                         [self = shared_from_this()](beast::error_code ec, size_t) {
                             self->writing_ = false;
-                            self->outbox_.pop_front();
+                            self->outbox_.pop_front();  // the frame just written (Ended keeps it)
                             if (ec) return self->Ended();
                             self->Flush();
                         });
@@ -135,7 +135,8 @@ class ChatSession : public ChatPeer, public std::enable_shared_from_this<ChatSes
     // Once per connection: the hub lets it leave its channels.
     void Ended() {
         closed_ = true;
-        outbox_.clear();
+        // A write in flight still reads the front frame, and its completion pops it: drop the rest only.
+        outbox_.erase(writing_ && !outbox_.empty() ? outbox_.begin() + 1 : outbox_.begin(), outbox_.end());
         if (detached_ || id_.empty()) return;
         detached_ = true;
         asio::post(work_, [self = shared_from_this()] { self->hub_.Detach(self->id_); });
