@@ -172,18 +172,7 @@ bool Figures::Load(FigureTable& out, const std::string& path) {
 }
 
 const FigureTable& Figures::Table() {
-    struct Loaded {
-        std::string path;
-        FigureTable table;
-    };
-    static Loaded loaded;
-    std::string path = DefaultPath();
-    if (loaded.path != path) {
-        loaded.table = {};
-        Load(loaded.table, path);
-        loaded.path = path;
-    }
-    return loaded.table;
+    return KeptTable<FigureTable>(DefaultPath(), &Figures::Load);
 }
 
 std::shared_ptr<engine::Flipbook> Figures::MakeFlipbook(const FigureDef& fig,

@@ -48,4 +48,21 @@ bool ReadTableFile(const std::string& path, std::string_view title, std::string_
     return true;
 }
 
+// The table `load` reads from `path`, kept while the path asked for stays the same and read again
+// when it changes (tests point a table's default path elsewhere). One per table type; main thread.
+template <class Table>
+const Table& KeptTable(const std::string& path, bool (*load)(Table&, const std::string&)) {
+    struct Loaded {
+        std::string path;
+        Table table;
+    };
+    static Loaded loaded;
+    if (loaded.path != path) {
+        loaded.table = {};
+        load(loaded.table, path);
+        loaded.path = path;
+    }
+    return loaded.table;
+}
+
 }  // namespace legion

@@ -152,18 +152,7 @@ bool TownArt::Load(TownArtTable& out, const std::string& path) {
 }
 
 const TownArtTable& TownArt::Table() {
-    struct Loaded {
-        std::string path;
-        TownArtTable table;
-    };
-    static Loaded loaded;
-    std::string path = DefaultPath();
-    if (loaded.path != path) {
-        loaded.table = {};
-        Load(loaded.table, path);
-        loaded.path = path;
-    }
-    return loaded.table;
+    return KeptTable<TownArtTable>(DefaultPath(), &TownArt::Load);
 }
 
 bool TownArt::AttachBuilding(engine::GameObject& root, const std::string& kind, TownBuildingLook& look,

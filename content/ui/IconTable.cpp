@@ -43,18 +43,7 @@ bool IconTable::Load(IconArtTable& out, const std::string& path) {
 }
 
 const IconArtTable& IconTable::Table() {
-    struct Loaded {
-        std::string path;
-        IconArtTable table;
-    };
-    static Loaded loaded;
-    std::string path = DefaultPath();
-    if (loaded.path != path) {
-        loaded.table = {};
-        Load(loaded.table, path);
-        loaded.path = path;
-    }
-    return loaded.table;
+    return KeptTable<IconArtTable>(DefaultPath(), &IconTable::Load);
 }
 
 }  // namespace legion

@@ -283,28 +283,42 @@ void Painter::DrawTexture(const std::shared_ptr<engine::Texture>& tex, const Vec
     if (rasterise_) SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
 }
 
-bool Painter::BeginLayer(const void* id, uint64_t contentKey) {
+Painter::Layer* Painter::SizedLayer(const void* id, bool& made) {
     Layer& l = layers_[id];
-    if (l.texture && l.key == contentKey && l.w == width_ && l.h == height_) return false;
-    if (!l.texture || l.w != width_ || l.h != height_) {
-        if (l.texture) SDL_DestroyTexture(l.texture);
-        l.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        l.w = width_;
-        l.h = height_;
-        if (!l.texture) {
-            engine::Debug::LogError("render: cannot create a {}x{} layer: {}", width_, height_,
-                                    SDL_GetError());
-            layers_.erase(id);
-            return false;
-        }
-        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+    made = false;
+    if (l.texture && l.w == width_ && l.h == height_) return &l;
+    if (l.texture) SDL_DestroyTexture(l.texture);
+    l.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    l.w = width_;
+    l.h = height_;
+    if (!l.texture) {
+        engine::Debug::LogError("render: cannot create a {}x{} layer: {}", width_, height_, SDL_GetError());
+        layers_.erase(id);
+        return nullptr;
     }
-    l.key = contentKey;
-    SDL_SetRenderTarget(renderer_, l.texture);
+    SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+    made = true;
+    return &l;
+}
+
+void Painter::ClearTarget() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (rasterise_) SDL_RenderClear(renderer_);
+}
+
+bool Painter::BeginLayer(const void* id, uint64_t contentKey) {
+    if (auto it = layers_.find(id); it != layers_.end()) {
+        const Layer& kept = it->second;
+        if (kept.texture && kept.key == contentKey && kept.w == width_ && kept.h == height_) return false;
+    }
+    bool made = false;
+    Layer* l = SizedLayer(id, made);
+    if (!l) return false;
+    l->key = contentKey;
+    SDL_SetRenderTarget(renderer_, l->texture);
+    ClearTarget();
     return true;
 }
 
@@ -315,9 +329,7 @@ void Painter::EndLayer() {
 void Painter::DrawLayer(const void* id, const engine::Rect& area, bool opaque) {
     auto it = layers_.find(id);
     if (it == layers_.end() || !it->second.texture) return;
-    SDL_Rect r{static_cast<int>(std::floor(area.x)),
-               static_cast<int>(std::floor(FlipY(area.y + area.height))),
-               static_cast<int>(std::ceil(area.width)), static_cast<int>(std::ceil(area.height))};
+    SDL_Rect r = ToSdlRect(area);
     SDL_SetTextureBlendMode(it->second.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (rasterise_) SDL_RenderCopy(renderer_, it->second.texture, &r, &r);
 }
@@ -328,29 +340,10 @@ SDL_Rect Painter::ToSdlRect(const engine::Rect& area) const {
 }
 
 bool Painter::TargetLayer(const void* id, bool& made) {
-    Layer& l = layers_[id];
-    made = false;
-    if (!l.texture || l.w != width_ || l.h != height_) {
-        if (l.texture) SDL_DestroyTexture(l.texture);
-        l.texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        l.w = width_;
-        l.h = height_;
-        if (!l.texture) {
-            engine::Debug::LogError("render: cannot create a {}x{} layer: {}", width_, height_,
-                                    SDL_GetError());
-            layers_.erase(id);
-            return false;
-        }
-        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
-        made = true;
-    }
-    SDL_SetRenderTarget(renderer_, l.texture);
-    if (made) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        if (rasterise_) SDL_RenderClear(renderer_);
-    }
+    Layer* l = SizedLayer(id, made);
+    if (!l) return false;
+    SDL_SetRenderTarget(renderer_, l->texture);
+    if (made) ClearTarget();
     return true;
 }
 

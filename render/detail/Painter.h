@@ -119,6 +119,11 @@ class Painter {
         uint64_t key = 0;
         int w = 0, h = 0;
     };
+    // The layer under `id` with a texture of the frame's size (made afresh, `made`, when it had none
+    // or another size); nullptr, the layer dropped, when no texture can be made.
+    Layer* SizedLayer(const void* id, bool& made);
+    // Clears the current render target to transparent.
+    void ClearTarget();
     SDL_Renderer* renderer_;
     int width_, height_;
     bool rasterise_ = true;
