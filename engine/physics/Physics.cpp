@@ -36,6 +36,10 @@ struct PhysicsIndex {
     std::vector<Collider*> byLayer[kLayers];  // filed colliders per layer, creation order
     std::vector<Collider*> wide;   // not filed (too wide, not finite, no object): candidates of every query
     std::vector<Collider*> stale;  // to be re-filed before the next query
+    // Per layer, the largest ground-plane distance between a filed collider's world centre and its
+    // object's position seen so far (it only grows): how far beyond a near query's disk a collider of
+    // an object within the disk may be centred.
+    float layerOffset[kLayers] = {};
     std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
     // The last transform that went stale and its colliders: a body sets its transform several times a
     // step. Map nodes stay where they are until erased; erasing clears this.
@@ -199,6 +203,12 @@ struct PhysicsIndex {
             return;
         }
         if (c.wide_) Unwiden(c);
+        {
+            Vec3 at = c.WorldCenter(), p = t->position();
+            float dx = at.x - p.x, dz = at.z - p.z;
+            float off = std::sqrt(dx * dx + dz * dz);
+            if (!(off <= layerOffset[layer])) layerOffset[layer] = std::isfinite(off) ? off : 1e30f;
+        }
         if (c.filedLayer_ == layer && c.x0_ == x0 && c.x1_ == x1 && c.z0_ == z0 && c.z1_ == z1) return;
         UnfileCells(c);
         if (c.filedLayer_ != layer) {
@@ -290,6 +300,21 @@ struct PhysicsIndex {
             auto mid = static_cast<std::ptrdiff_t>(cand.size());
             cand.insert(cand.end(), byLayer[layer].begin(), byLayer[layer].end());
             std::inplace_merge(cand.begin(), cand.begin() + mid, cand.end(), ByOrder);
+        }
+        return cand;
+    }
+
+    // The wide colliders and those of the mask's layers whose kept centre lies within ground
+    // distance sqrt(radiusSq) of the point, in creation order. Transient, as Gather's.
+    const std::vector<Collider*>& CentredWithin(int layerMask, Vec3 at, float radiusSq) {
+        auto& cand = candidates;
+        cand.clear();
+        for (Collider* c : AllOf(layerMask)) {
+            if (c->geometryKept_ && !c->wide_) {
+                float dx = c->keptCenter_.x - at.x, dz = c->keptCenter_.z - at.z;
+                if (dx * dx + dz * dz > radiusSq) continue;
+            }
+            cand.push_back(c);
         }
         return cand;
     }
@@ -473,6 +498,29 @@ float BoxCollider::RayDistance(Vec3 o, Vec3 dir) const {
     return tmin;
 }
 
+namespace {
+// The candidates (creation order) that are queryable, of the mask, and meet the sphere, into out.
+void SelectOverlapping(const std::vector<Collider*>& candidates, Vec3 center, float radius, int layerMask,
+                       std::vector<Collider*>& out) {
+    out.clear();
+    const float r2 = radius * radius;
+    const float reach = std::fabs(radius);
+    const float centerMagnitude = MaxMagnitude(center);
+    for (Collider* c : candidates) {
+        if (!(layerMask & LayerMask::Bit(c->layer())) || !c->Queryable()) continue;
+        switch (PhysicsIndex::ClearCase(*c, center, reach, centerMagnitude)) {
+            case 1:
+                out.push_back(c);
+                continue;
+            case -1:
+                continue;
+            default:
+                if (c->OverlapsSphere(center, radius, r2)) out.push_back(c);
+        }
+    }
+}
+}  // namespace
+
 void Physics::OverlapSphereLinear(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
     out.clear();
     const float r2 = radius * radius;
@@ -490,23 +538,23 @@ void Physics::OverlapSphere(Vec3 center, float radius, int layerMask, std::vecto
     // A query over many cells costs more through the cell table than through its layers' lists.
     bool all = !PhysicsIndex::CellRange(center.x, center.z, std::fabs(radius), x0, x1, z0, z1) ||
                (x1 - x0 + 1) * (z1 - z0 + 1) > PhysicsIndex::kMaxQueryCells;
-    const std::vector<Collider*>& candidates = ix.Gather(layerMask, all, x0, x1, z0, z1);
-    out.clear();
-    const float r2 = radius * radius;
-    const float reach = std::fabs(radius);
-    const float centerMagnitude = MaxMagnitude(center);
-    for (Collider* c : candidates) {
-        if (!(layerMask & LayerMask::Bit(c->layer())) || !c->Queryable()) continue;
-        switch (PhysicsIndex::ClearCase(*c, center, reach, centerMagnitude)) {
-            case 1:
-                out.push_back(c);
-                continue;
-            case -1:
-                continue;
-            default:
-                if (c->OverlapsSphere(center, radius, r2)) out.push_back(c);
-        }
+    SelectOverlapping(ix.Gather(layerMask, all, x0, x1, z0, z1), center, radius, layerMask, out);
+}
+
+void Physics::OverlapSphereNear(Vec3 center, float radius, int layerMask, float nearGround,
+                                std::vector<Collider*>& out) {
+    PhysicsIndex& ix = Reg();
+    ix.Refile();
+    // A near object's collider is centred within its layer's offset of the disk, widened past any
+    // rounding of the distances; each candidate is first tried against that from its kept centre
+    // (a few loads), so only the near ones meet the exact test.
+    float offset = 0;
+    for (int layer = 0; layer < PhysicsIndex::kLayers; ++layer) {
+        if (layerMask & LayerMask::Bit(layer)) offset = std::max(offset, ix.layerOffset[layer]);
     }
+    float q = std::fabs(nearGround) + offset;
+    q += 1e-3f * q + 1e-5f * MaxMagnitude(center) + 1e-3f;
+    SelectOverlapping(ix.CentredWithin(layerMask, center, q * q), center, radius, layerMask, out);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {

@@ -30,6 +30,11 @@ class Physics {
                                                 int layerMask = LayerMask::kEverything);
     // The same into a caller's buffer (cleared first), so per-step queries need not allocate.
     static void OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
+    // What OverlapSphere returns, less colliders whose object lies far from the centre on the ground
+    // plane: every one whose object's position lies within ground distance nearGround (x and z) of
+    // the centre is kept; others may be. In creation order; for searches that need only the near ones.
+    static void OverlapSphereNear(Vec3 center, float radius, int layerMask, float nearGround,
+                                  std::vector<Collider*>& out);
     // The same by testing every collider: what the indexed query must return (tests, diagnostics).
     static void OverlapSphereLinear(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
     // Nearest hit within maxDistance; false when nothing is hit.

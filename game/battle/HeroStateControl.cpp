@@ -124,8 +124,9 @@ GameObject* HeroStateControl::Search() const {
         return TargetFinder::DetectTarget(DetectInfo(range, true, false, false, air, true, findFirst),
                                           gameObject(), isPlayer);
     }
+    // The current target is the likely answer (a blocked body searches every step).
     return TargetFinder::DetectTarget(DetectInfo(range, false, false, false, air, true, findFirst),
-                                      gameObject(), isPlayer);
+                                      gameObject(), isPlayer, target.get());
 }
 
 bool HeroStateControl::InRange(const GameObject* tgt) const {

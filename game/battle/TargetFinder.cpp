@@ -59,20 +59,19 @@ float TargetFinder::FindOrder(FINDFIRST findfirst, float dist, const GameObject*
     return OrderFor(findfirst, dist, target ? target->GetComponent<HeroMoveControl>() : nullptr, isFar);
 }
 
-GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject* curUnit, bool isPlayer) {
-    if (!engine::IsAlive(curUnit)) return nullptr;
-    engine::Vec3 here = curUnit->transform()->position();
-    int castleLayer = isPlayer ? engine::layers::kEnemyCasle : engine::layers::kPlayerCasle;
-    // Searches run per body per step: one buffer serves them all (nothing below searches again).
-    static thread_local std::vector<engine::Collider*> hits;
-    engine::Physics::OverlapSphere(here, info.detectRange, isPlayer ? kPlayerSearchMask : kEnemySearchMask,
-                                   hits);
-    if (hits.empty()) return nullptr;
-
+namespace {
+// The nearest and farthest candidates among a query's hits (creation order: among equal keys the
+// first found wins); keys of 200 or more are never chosen.
+struct Choice {
     GameObject* nearest = nullptr;
     float nearestKey = 200;
     GameObject* farthest = nullptr;
     float farthestKey = -200;
+};
+
+Choice Choose(const std::vector<engine::Collider*>& hits, const DetectInfo& info, engine::Vec3 here,
+              int castleLayer) {
+    Choice ch;
     for (engine::Collider* c : hits) {
         GameObject* obj = c->gameObject();
         // A set-up body keeps its move control: no component lookup per body hit.
@@ -84,30 +83,51 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
                              move, info.isDetectFarUnit);
         if (obj->layer == castleLayer) {
             if (info.isUnitOnly) continue;
-            if (key < nearestKey) {
-                nearest = obj;
-                nearestKey = key;
-            }
-            if (key > farthestKey) {
-                farthest = obj;
-                farthestKey = key;
-            }
-            continue;
+        } else {
+            // A unit layer object without a combat state is no candidate.
+            if (!state) continue;
+            if (state->isTransporting && !info.isTransporting) continue;
+            if (state->isDying) continue;
         }
-        // A unit layer object without a combat state is no candidate.
-        if (!state) continue;
-        if (state->isTransporting && !info.isTransporting) continue;
-        if (state->isDying) continue;
-        if (key < nearestKey) {
-            nearest = obj;
-            nearestKey = key;
+        if (key < ch.nearestKey) {
+            ch.nearest = obj;
+            ch.nearestKey = key;
         }
-        if (key > farthestKey) {
-            farthest = obj;
-            farthestKey = key;
+        if (key > ch.farthestKey) {
+            ch.farthest = obj;
+            ch.farthestKey = key;
         }
     }
-    return info.isDetectFarUnit ? farthest : nearest;
+    return ch;
+}
+}  // namespace
+
+GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject* curUnit, bool isPlayer,
+                                       const GameObject* likely) {
+    if (!engine::IsAlive(curUnit)) return nullptr;
+    engine::Vec3 here = curUnit->transform()->position();
+    int castleLayer = isPlayer ? engine::layers::kEnemyCasle : engine::layers::kPlayerCasle;
+    int mask = isPlayer ? kPlayerSearchMask : kEnemySearchMask;
+    // Searches run per body per step: one buffer serves them all (nothing below searches again).
+    static thread_local std::vector<engine::Collider*> hits;
+    if (likely && !info.isDetectFarUnit && engine::IsAlive(likely)) {
+        // A candidate keying at most the guess's key lies within that key (+3 for the GROUND bias)
+        // on the ground plane, so the near hits hold every such candidate, in the same order; when
+        // one of them keys at most the guess's key, the nearest of them is the nearest of all.
+        float bound = FindOrder(
+            info.findFirst, MathManager::Distance2D(here, likely->transform()->position()), likely, false);
+        if (bound < 200) {
+            float reach = info.findFirst == FINDFIRST::GROUND ? bound + 3 : bound;
+            engine::Physics::OverlapSphereNear(here, info.detectRange, mask, reach * (1 + 1e-5f) + 1e-4f,
+                                               hits);
+            Choice near = Choose(hits, info, here, castleLayer);
+            if (near.nearest && near.nearestKey <= bound) return near.nearest;
+        }
+    }
+    engine::Physics::OverlapSphere(here, info.detectRange, mask, hits);
+    if (hits.empty()) return nullptr;
+    Choice ch = Choose(hits, info, here, castleLayer);
+    return info.isDetectFarUnit ? ch.farthest : ch.nearest;
 }
 
 GameObject* TargetFinder::FindRandomTarget(bool isPlayer) {

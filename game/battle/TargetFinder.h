@@ -46,9 +46,12 @@ class TargetFinder : public engine::Behaviour {
     void Awake() override;
 
     // The chosen opposing body or castle-block object for a unit of side isPlayer, or nullptr.
-    // Walks the physics query once; among equal keys the collider found first wins.
+    // Among equal keys the collider made first wins. `likely` is the caller's guess at the answer (its
+    // current target, say): a nearest search then looks only at candidates no farther than the guess
+    // can be beaten from, and at the rest only when none of those keys at most the guess's key. The
+    // answer is the same with any guess or none.
     static engine::GameObject* DetectTarget(const DetectInfo& info, const engine::GameObject* curUnit,
-                                            bool isPlayer);
+                                            bool isPlayer, const engine::GameObject* likely = nullptr);
     // Sort key of one candidate: walking ground units count 3 nearer (or farther when isFar) under GROUND.
     static float FindOrder(FINDFIRST findfirst, float dist, const engine::GameObject* target, bool isFar);
     // A uniformly drawn living body of the squads placed for side isPlayer; nullptr (logged) when none.

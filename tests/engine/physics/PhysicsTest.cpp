@@ -203,6 +203,101 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
     }
 }
 
+// A near query against the full one: random boards of spheres and boxes, many centred off their
+// object (some far off, parented, turned, scaled), changed between rounds; a near query must return
+// the full query's colliders in its order, less only some whose object lies beyond the near distance,
+// including objects just inside and just outside it.
+TEST_F(PhysicsTest, NearQueryKeepsEveryColliderOfANearObject) {
+    struct Board {
+        unsigned seed;
+        int colliders;
+        float spread;
+        float offCentre;  // largest collider centre offset from its object
+    };
+    const Board boards[] = {{21, 60, 5, 1}, {22, 250, 30, 3}, {23, 80, 2000, 0.5f}, {24, 120, 12, 12}};
+    int kept = 0, dropped = 0, edges = 0;
+    for (const Board& b : boards) {
+        std::mt19937 rng(b.seed);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        std::vector<Collider*> made;
+        auto make = [&] {
+            Vec3 at{uni(-b.spread, b.spread), uni(-1, 1), uni(-b.spread, b.spread)};
+            int layer = static_cast<int>(rng() % 3) + 8;
+            Vec3 off{uni(-b.offCentre, b.offCentre), uni(-1, 1), uni(-b.offCentre, b.offCentre)};
+            Collider* c = nullptr;
+            if (rng() % 2) {
+                auto* s = Sphere("s", at, uni(0.1f, 2), layer);
+                s->center = off;
+                c = s;
+            } else {
+                auto* x = Box("b", at, {uni(0.1f, 3), uni(0.1f, 2), uni(0.1f, 3)}, layer);
+                x->center = off;
+                c = x;
+            }
+            if (rng() % 4 == 0) c->transform()->SetRotation(Quat::Euler(0, uni(0, 360), 0));
+            if (rng() % 5 == 0) c->transform()->SetLocalScale({uni(0.5f, 2), 1, uni(0.5f, 2)});
+            if (rng() % 6 == 0 && !made.empty()) {
+                c->transform()->SetParent(made[rng() % made.size()]->transform(), rng() % 2 == 0);
+            }
+            made.push_back(c);
+        };
+        for (int i = 0; i < b.colliders; ++i) make();
+        std::vector<Collider*> full, near;
+        for (int round = 0; round < 20; ++round) {
+            for (int q = 0; q < 30; ++q) {
+                Vec3 at{uni(-b.spread, b.spread), uni(-1, 1), uni(-b.spread, b.spread)};
+                float r = q % 5 == 0 ? b.spread * 3 : uni(0, 8);
+                float within = uni(0, 6);
+                if (q % 3 == 0) {
+                    // Just at some object's ground distance.
+                    Vec3 p = made[rng() % made.size()]->transform()->position();
+                    float dx = p.x - at.x, dz = p.z - at.z;
+                    within = std::sqrt(dx * dx + dz * dz) * (1 + uni(-1e-6f, 1e-6f));
+                    ++edges;
+                }
+                int mask = q % 2 == 0 ? LayerMask::kEverything : LayerMask::Bit(8 + q % 3);
+                Physics::OverlapSphere(at, r, mask, full);
+                Physics::OverlapSphereNear(at, r, mask, within, near);
+                size_t n = 0;
+                for (Collider* c : full) {
+                    Vec3 p = c->transform()->position();
+                    float dx = p.x - at.x, dz = p.z - at.z;
+                    bool isNear = std::sqrt(dx * dx + dz * dz) <= within;
+                    bool in = n < near.size() && near[n] == c;
+                    ASSERT_TRUE(in || !isNear) << "board " << b.seed << " round " << round << " query " << q;
+                    n += in ? 1 : 0;
+                    (in ? kept : dropped)++;
+                }
+                ASSERT_EQ(n, near.size()) << "only the full query's colliders, in its order";
+            }
+            for (int k = 0; k < 8; ++k) {
+                Collider* c = made[rng() % made.size()];
+                switch (rng() % 4) {
+                    case 0:
+                        c->transform()->SetPosition(c->transform()->position() +
+                                                    Vec3{uni(-3, 3), 0, uni(-3, 3)});
+                        break;
+                    case 1:
+                        if (auto* s = dynamic_cast<SphereCollider*>(c))
+                            s->center =
+                                Vec3{uni(-b.offCentre, b.offCentre), 0, uni(-b.offCentre, b.offCentre)};
+                        break;
+                    case 2:
+                        c->gameObject()->layer = static_cast<int>(rng() % 3) + 8;
+                        break;
+                    default:
+                        c->transform()->SetRotation(Quat::Euler(0, uni(0, 360), 0));
+                }
+            }
+        }
+        for (Collider* c : made) Destroy(c->gameObject());
+        Step();
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(dropped, 0);
+    EXPECT_GT(edges, 0);
+}
+
 // Queries whose sphere just meets, or just misses, a collider: the indexed query decides clear cases
 // from the centres' distance against the shape's inner radius (a sphere's radius, a box's centre) and
 // bounding radius, and must agree with the exact test at every distance near both, for small and large

@@ -1,6 +1,8 @@
 // Target search: the GROUND bias, nearest and farthest, the filters and the random opponent.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "BoardFixture.h"
 #include "engine/core/Debug.h"
 #include "game/battle/MathManager.h"
@@ -155,6 +157,94 @@ TEST_F(SearchTest, KeysBeyondTheStartValuesAreNeverChosen) {
     EXPECT_EQ(Find(Info(300)), nullptr);
     EXPECT_EQ(TargetFinder::FindOrder(FINDFIRST::GROUND, 1, seeker, false), -2);
     EXPECT_EQ(TargetFinder::FindOrder(FINDFIRST::GROUND, 1, nullptr, true), 1);
+}
+
+// A search given a guess (as a body passes its current target) against the same search without one:
+// random boards of walkers, flyers, holders, dying and carried bodies, props and castle blocks, with
+// colliders off their object's centre, searched from random places with every guess on the board.
+TEST_F(SearchTest, AGuessNeverChangesTheAnswer) {
+    struct Board {
+        unsigned seed;
+        int objects;
+        float spread;  // half-width of the board around the seeker
+    };
+    const Board boards[] = {{11, 12, 3}, {12, 40, 8}, {13, 90, 20}, {14, 30, 60}};
+    const float ranges[] = {2, 6, 15, 60};
+    const FINDFIRST firsts[] = {FINDFIRST::GROUND, FINDFIRST::NONE, FINDFIRST::AIR};
+    int searches = 0, guessed = 0;
+    for (const Board& b : boards) {
+        std::mt19937 rng(b.seed);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        std::vector<GameObject*> made;
+        for (int i = 0; i < b.objects; ++i) {
+            Vec3 at{uni(-b.spread, b.spread), uni(0, 2), uni(-b.spread, b.spread)};
+            GameObject* go = nullptr;
+            switch (rng() % 8) {
+                case 0:
+                    go = Block("Block", 0);
+                    go->transform()->SetPosition(at);
+                    go->transform()->SetRotation(engine::Quat::Euler(0, uni(0, 360), 0));
+                    break;
+                case 1:
+                    go = Body("Flyer", at, false, MoveType::HERO_MOVE_TYPE_FLY);
+                    break;
+                case 2:
+                    go = Body("Holder", at, false, MoveType::HERO_MOVE_TYPE_HOLD);
+                    break;
+                case 3:
+                    go = Body("Dying", at, false, MoveType::HERO_MOVE_TYPE_NORMAL);
+                    go->GetComponent<HeroStateControl>()->isDying = true;
+                    break;
+                case 4:
+                    go = Body("Carried", at, false, MoveType::HERO_MOVE_TYPE_NORMAL);
+                    go->GetComponent<HeroStateControl>()->isTransporting = true;
+                    break;
+                case 5:
+                    go = GameObject::Create("Prop");
+                    go->layer = engine::layers::kEnemy;
+                    go->transform()->SetPosition(at);
+                    go->AddComponent<engine::SphereCollider>();
+                    break;
+                default:
+                    go = Body("Walker", at, false, MoveType::HERO_MOVE_TYPE_NORMAL);
+            }
+            // Some colliders sit off their object's centre: the search keys by the object's place.
+            if (rng() % 3 == 0) {
+                Vec3 off{uni(-2, 2), 0, uni(-2, 2)};
+                if (auto* s = go->GetComponent<engine::SphereCollider>()) s->center = off;
+                if (auto* x = go->GetComponent<engine::BoxCollider>()) x->center = off;
+            }
+            made.push_back(go);
+        }
+        for (int round = 0; round < 6; ++round) {
+            seeker->transform()->SetPosition(Vec3{uni(-b.spread, b.spread), 0, uni(-b.spread, b.spread)});
+            for (float range : ranges) {
+                for (FINDFIRST first : firsts) {
+                    for (int flags = 0; flags < 4; ++flags) {
+                        DetectInfo info(range, false, (flags & 1) != 0, (flags & 2) != 0, round % 2 == 0,
+                                        false, first);
+                        GameObject* want = TargetFinder::DetectTarget(info, seeker, true);
+                        for (GameObject* guess : made) {
+                            GameObject* got = TargetFinder::DetectTarget(info, seeker, true, guess);
+                            ASSERT_EQ(got, want) << "board " << b.seed << " round " << round << " range "
+                                                 << range << " guess " << guess->name;
+                            ++searches;
+                            guessed += got && got != guess ? 1 : 0;
+                        }
+                        ASSERT_EQ(TargetFinder::DetectTarget(info, seeker, true, seeker), want);
+                    }
+                }
+            }
+            // Move a few between rounds.
+            for (int k = 0; k < 5; ++k) {
+                GameObject* go = made[rng() % made.size()];
+                go->transform()->SetPosition(go->transform()->position() + Vec3{uni(-2, 2), 0, uni(-2, 2)});
+            }
+        }
+        for (GameObject* go : made) engine::Destroy(go);
+        Step();
+    }
+    EXPECT_GT(guessed, searches / 4);  // most guesses are beaten by another candidate
 }
 
 TEST_F(SearchTest, OutOfRangeFindsNone) {
