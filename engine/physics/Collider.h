@@ -81,6 +81,7 @@ class Collider : public Component {
     bool stale_ = false;   // in the index's re-file list
     bool wide_ = false;    // filed in the wide list instead of cells
     int filedLayer_ = -1;  // the layer it is filed under
+    size_t spot_ = 0;      // its last index in its layer's list
 };
 
 class SphereCollider : public Collider {

@@ -3,6 +3,8 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cmath>
 #include <unordered_map>
 
@@ -34,6 +36,12 @@ struct PhysicsIndex {
     unsigned long long nextOrder = 1;
     std::unordered_map<unsigned long long, std::vector<Collider*>> cells;
     std::vector<Collider*> byLayer[kLayers];  // filed colliders per layer, creation order
+    // Ground-plane centres of byLayer's colliders at their last filing, index for index: a near
+    // query reads these instead of each collider.
+    struct Spot {
+        float x, z;
+    };
+    std::vector<Spot> spots[kLayers];
     std::vector<Collider*> wide;   // not filed (too wide, not finite, no object): candidates of every query
     std::vector<Collider*> stale;  // to be re-filed before the next query
     // Per layer, the largest ground-plane distance between a filed collider's world centre and its
@@ -138,7 +146,10 @@ struct PhysicsIndex {
         if (c.filedLayer_ < 0) return;
         auto& v = byLayer[c.filedLayer_];
         auto it = std::lower_bound(v.begin(), v.end(), &c, ByOrder);
-        if (it != v.end() && *it == &c) v.erase(it);
+        if (it != v.end() && *it == &c) {
+            spots[c.filedLayer_].erase(spots[c.filedLayer_].begin() + (it - v.begin()));
+            v.erase(it);
+        }
         ++layerVersion[c.filedLayer_];
         c.filedLayer_ = -1;
     }
@@ -166,6 +177,18 @@ struct PhysicsIndex {
     static float Reach(const Collider& c) {
         float r = c.BoundingRadius();
         return r + r * 1e-3f + 1e-3f;
+    }
+
+    // Records a listed collider's ground-plane centre; its last index is tried before a search.
+    void Place(Collider& c, int layer, Vec3 at) {
+        auto& v = byLayer[layer];
+        size_t i = c.spot_;
+        if (i >= v.size() || v[i] != &c) {
+            i = static_cast<size_t>(std::lower_bound(v.begin(), v.end(), &c, ByOrder) - v.begin());
+            c.spot_ = i;
+        }
+        assert(i < v.size() && v[i] == &c && spots[layer].size() == v.size());
+        spots[layer][i] = Spot{at.x, at.z};
     }
 
     // Files a collider by its layer and world bounding sphere; one without an object stays wide until
@@ -203,21 +226,27 @@ struct PhysicsIndex {
             return;
         }
         if (c.wide_) Unwiden(c);
+        const Vec3 at = c.WorldCenter();
         {
-            Vec3 at = c.WorldCenter(), p = t->position();
+            Vec3 p = t->position();
             float dx = at.x - p.x, dz = at.z - p.z;
             float off = std::sqrt(dx * dx + dz * dz);
             if (!(off <= layerOffset[layer])) layerOffset[layer] = std::isfinite(off) ? off : 1e30f;
         }
-        if (c.filedLayer_ == layer && c.x0_ == x0 && c.x1_ == x1 && c.z0_ == z0 && c.z1_ == z1) return;
-        UnfileCells(c);
+        const bool sameCells =
+            c.filedLayer_ == layer && c.x0_ == x0 && c.x1_ == x1 && c.z0_ == z0 && c.z1_ == z1;
+        if (!sameCells) UnfileCells(c);
         if (c.filedLayer_ != layer) {
             Unlist(c);
             auto& v = byLayer[layer];
-            v.insert(std::upper_bound(v.begin(), v.end(), &c, ByOrder), &c);
+            auto it = v.insert(std::upper_bound(v.begin(), v.end(), &c, ByOrder), &c);
+            c.spot_ = static_cast<size_t>(it - v.begin());
+            spots[layer].insert(spots[layer].begin() + (it - v.begin()), Spot{at.x, at.z});
             ++layerVersion[layer];
             c.filedLayer_ = layer;
         }
+        Place(c, layer, at);
+        if (sameCells) return;
         c.x0_ = x0, c.x1_ = x1, c.z0_ = z0, c.z1_ = z1;
         for (int x = x0; x <= x1; ++x) {
             for (int z = z0; z <= z1; ++z) cells[Key(layer, x, z)].push_back(&c);
@@ -280,9 +309,8 @@ struct PhysicsIndex {
     // for this mask unless a list changed since.
     const std::vector<Collider*>& AllOf(int layerMask) {
         unsigned long long stamp = wideVersion;
-        for (int layer = 0; layer < kLayers; ++layer) {
-            if (layerMask & LayerMask::Bit(layer)) stamp += layerVersion[layer];
-        }
+        for (unsigned m = static_cast<unsigned>(layerMask); m != 0; m &= m - 1)
+            stamp += layerVersion[std::countr_zero(m)];
         Merged* m = nullptr;
         for (Merged& e : merged) {
             if (e.mask == layerMask) m = &e;
@@ -304,17 +332,25 @@ struct PhysicsIndex {
         return cand;
     }
 
-    // The wide colliders and those of the mask's layers whose kept centre lies within ground
-    // distance sqrt(radiusSq) of the point, in creation order. Transient, as Gather's.
+    // The wide colliders and those of the mask's layers centred within ground distance
+    // sqrt(radiusSq) of the point (or not comparable with it), in creation order. Transient, as Gather's.
     const std::vector<Collider*>& CentredWithin(int layerMask, Vec3 at, float radiusSq) {
         auto& cand = candidates;
-        cand.clear();
-        for (Collider* c : AllOf(layerMask)) {
-            if (c->geometryKept_ && !c->wide_) {
-                float dx = c->keptCenter_.x - at.x, dz = c->keptCenter_.z - at.z;
-                if (dx * dx + dz * dz > radiusSq) continue;
+        cand.assign(wide.begin(), wide.end());
+        std::sort(cand.begin(), cand.end(), ByOrder);
+        for (unsigned m = static_cast<unsigned>(layerMask); m != 0; m &= m - 1) {
+            const int layer = std::countr_zero(m);
+            Collider* const* listed = byLayer[layer].data();
+            const Spot* spot = spots[layer].data();
+            const size_t n = byLayer[layer].size();
+            const float x = at.x, z = at.z, r2 = radiusSq;
+            const auto mid = static_cast<std::ptrdiff_t>(cand.size());
+            for (size_t i = 0; i < n; ++i) {
+                float dx = spot[i].x - x, dz = spot[i].z - z;
+                if (!(dx * dx + dz * dz > r2)) cand.push_back(listed[i]);
             }
-            cand.push_back(c);
+            // Each layer's run is in creation order: merge it with the ones before.
+            if (mid > 0) std::inplace_merge(cand.begin(), cand.begin() + mid, cand.end(), ByOrder);
         }
         return cand;
     }
@@ -549,9 +585,8 @@ void Physics::OverlapSphereNear(Vec3 center, float radius, int layerMask, float 
     // rounding of the distances; each candidate is first tried against that from its kept centre
     // (a few loads), so only the near ones meet the exact test.
     float offset = 0;
-    for (int layer = 0; layer < PhysicsIndex::kLayers; ++layer) {
-        if (layerMask & LayerMask::Bit(layer)) offset = std::max(offset, ix.layerOffset[layer]);
-    }
+    for (unsigned m = static_cast<unsigned>(layerMask); m != 0; m &= m - 1)
+        offset = std::max(offset, ix.layerOffset[std::countr_zero(m)]);
     float q = std::fabs(nearGround) + offset;
     q += 1e-3f * q + 1e-5f * MaxMagnitude(center) + 1e-3f;
     SelectOverlapping(ix.CentredWithin(layerMask, center, q * q), center, radius, layerMask, out);

@@ -166,7 +166,7 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
             for (int k = 0; k < 8 && !made.empty(); ++k) {
                 Collider* c = made[rng() % made.size()];
                 if (!c->gameObject()->IsAlive()) continue;
-                switch (rng() % 6) {
+                switch (rng() % 5) {
                     case 0:
                         c->transform()->SetPosition(c->transform()->position() +
                                                     Vec3{uni(-3, 3), 0, uni(-3, 3)});
@@ -214,7 +214,9 @@ TEST_F(PhysicsTest, NearQueryKeepsEveryColliderOfANearObject) {
         float spread;
         float offCentre;  // largest collider centre offset from its object
     };
-    const Board boards[] = {{21, 60, 5, 1}, {22, 250, 30, 3}, {23, 80, 2000, 0.5f}, {24, 120, 12, 12}};
+    // Offsets seen only grow the margin (per layer, for the process), so the centred board comes first.
+    const Board boards[] = {
+        {25, 100, 10, 0}, {21, 60, 5, 1}, {22, 250, 30, 3}, {23, 80, 2000, 0.5f}, {24, 120, 12, 12}};
     int kept = 0, dropped = 0, edges = 0;
     for (const Board& b : boards) {
         std::mt19937 rng(b.seed);
@@ -249,8 +251,10 @@ TEST_F(PhysicsTest, NearQueryKeepsEveryColliderOfANearObject) {
                 float r = q % 5 == 0 ? b.spread * 3 : uni(0, 8);
                 float within = uni(0, 6);
                 if (q % 3 == 0) {
-                    // Just at some object's ground distance.
+                    // Near some object, just at its ground distance.
                     Vec3 p = made[rng() % made.size()]->transform()->position();
+                    at = p + Vec3{uni(-2, 2), uni(-1, 1), uni(-2, 2)};
+                    r = uni(3, 8);
                     float dx = p.x - at.x, dz = p.z - at.z;
                     within = std::sqrt(dx * dx + dz * dz) * (1 + uni(-1e-6f, 1e-6f));
                     ++edges;
@@ -270,13 +274,21 @@ TEST_F(PhysicsTest, NearQueryKeepsEveryColliderOfANearObject) {
                 }
                 ASSERT_EQ(n, near.size()) << "only the full query's colliders, in its order";
             }
+            // A step's walk for many (mostly within the same cells), then other changes.
+            for (Collider* c : made) {
+                if (rng() % 3 == 0)
+                    c->transform()->SetPosition(c->transform()->position() +
+                                                Vec3{uni(-0.2f, 0.2f), 0, uni(-0.2f, 0.2f)});
+            }
             for (int k = 0; k < 8; ++k) {
                 Collider* c = made[rng() % made.size()];
-                switch (rng() % 4) {
+                if (!c->gameObject()->IsAlive()) continue;
+                switch (rng() % 6) {
                     case 0:
                         c->transform()->SetPosition(c->transform()->position() +
                                                     Vec3{uni(-3, 3), 0, uni(-3, 3)});
                         break;
+
                     case 1:
                         if (auto* s = dynamic_cast<SphereCollider*>(c))
                             s->center =
@@ -285,10 +297,18 @@ TEST_F(PhysicsTest, NearQueryKeepsEveryColliderOfANearObject) {
                     case 2:
                         c->gameObject()->layer = static_cast<int>(rng() % 3) + 8;
                         break;
-                    default:
+                    case 3:
                         c->transform()->SetRotation(Quat::Euler(0, uni(0, 360), 0));
+                        break;
+                    default:
+                        Destroy(c->gameObject());
                 }
             }
+            // The dead leave the lists (the survivors' places in them shift) and new ones join.
+            Step();
+            made.clear();
+            for (Collider* c : Physics::OverlapSphere({}, 1e6f)) made.push_back(c);
+            for (int k = 0; k < 3; ++k) make();
         }
         for (Collider* c : made) Destroy(c->gameObject());
         Step();
