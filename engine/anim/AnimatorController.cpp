@@ -5,85 +5,104 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
+#include "engine/json/Json.h"
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
+using json::Node;
+
+// Where an entry sits, for log lines; the text is made only when a line is written.
+struct Where {
+    std::string_view source;
+    const char* entry = nullptr;  // "clip", "state" ...; nullptr: the root object
+    size_t index = 0;
+    const std::string* clipName = nullptr;  // events: the clip's name and the event's index
+    std::string Text() const {
+        if (clipName) return fmt::format("{}: clip \"{}\" event {}", source, *clipName, index);
+        if (entry) return fmt::format("{}: {} {}", source, entry, index);
+        return std::string(source);
+    }
+};
 
 // Typed field readers: a missing field gives the fallback; a field of the wrong type is an error.
-bool ReadString(const json& o, const char* key, std::string& out, bool required, std::string_view where) {
-    auto it = o.find(key);
-    if (it == o.end()) {
-        if (required) Debug::LogWarning("{}: missing \"{}\"", where, key);
+bool ReadString(Node o, const char* key, std::string& out, bool required, const Where& where) {
+    Node n = o.Member(key);
+    if (n.IsMissing()) {
+        if (required) Debug::LogWarning("{}: missing \"{}\"", where.Text(), key);
         return !required;
     }
-    if (!it->is_string()) {
-        Debug::LogWarning("{}: \"{}\" must be a string", where, key);
+    std::string error;
+    if (!n.AsString(out, error)) {
+        Debug::LogWarning("{}: \"{}\" must be a string", where.Text(), key);
         return false;
     }
-    out = it->get<std::string>();
     return true;
 }
 
-bool ReadFloat(const json& o, const char* key, float& out, std::string_view where) {
-    auto it = o.find(key);
-    if (it == o.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        Debug::LogWarning("{}: \"{}\" must be a number", where, key);
+bool ReadFloat(Node o, const char* key, float& out, const Where& where) {
+    Node n = o.Member(key);
+    if (n.IsMissing()) return true;
+    Node::Kind kind = n.kind();
+    double d = 0;
+    std::string error;
+    if ((kind != Node::Kind::Integer && kind != Node::Kind::Float) || !n.AsDouble(d, error) ||
+        !std::isfinite(d)) {
+        Debug::LogWarning("{}: \"{}\" must be a number", where.Text(), key);
         return false;
     }
-    out = it->get<float>();
+    // An integer is rounded to a float from its own value, not through a double.
+    int64_t i = 0;
+    out = kind == Node::Kind::Integer && n.AsInt64(i, error) ? static_cast<float>(i) : static_cast<float>(d);
     return true;
 }
 
-bool ReadBool(const json& o, const char* key, bool& out, std::string_view where) {
-    auto it = o.find(key);
-    if (it == o.end()) return true;
-    if (!it->is_boolean()) {
-        Debug::LogWarning("{}: \"{}\" must be true or false", where, key);
+bool ReadBool(Node o, const char* key, bool& out, const Where& where) {
+    Node n = o.Member(key);
+    if (n.IsMissing()) return true;
+    std::string error;
+    if (!n.AsBool(out, error)) {
+        Debug::LogWarning("{}: \"{}\" must be true or false", where.Text(), key);
         return false;
     }
-    out = it->get<bool>();
     return true;
 }
 
-bool ReadInt(const json& o, const char* key, int& out, std::string_view where) {
-    auto it = o.find(key);
-    if (it == o.end()) return true;
-    if (!it->is_number_integer()) {
-        Debug::LogWarning("{}: \"{}\" must be an integer", where, key);
+bool ReadInt(Node o, const char* key, int& out, const Where& where) {
+    Node n = o.Member(key);
+    if (n.IsMissing()) return true;
+    if (n.kind() != Node::Kind::Integer) {
+        Debug::LogWarning("{}: \"{}\" must be an integer", where.Text(), key);
         return false;
     }
-    auto v = it->get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) {
-        Debug::LogWarning("{}: \"{}\" is out of range", where, key);
+    int64_t v = 0;
+    std::string error;
+    if (!n.AsInt64(v, error) || v < INT32_MIN || v > INT32_MAX) {
+        Debug::LogWarning("{}: \"{}\" is out of range", where.Text(), key);
         return false;
     }
     out = static_cast<int>(v);
     return true;
 }
 
-const json* ArrayField(const json& o, const char* key, std::string_view where) {
-    auto it = o.find(key);
-    if (it == o.end()) return nullptr;
-    if (!it->is_array()) {
-        Debug::LogWarning("{}: \"{}\" must be a list", where, key);
-        return nullptr;
-    }
-    return &*it;
+// The list member `key`; missing when absent, logged and missing when not a list.
+Node ArrayField(Node o, const char* key, const Where& where) {
+    Node n = o.Member(key);
+    if (n.IsMissing() || n.IsArray()) return n;
+    Debug::LogWarning("{}: \"{}\" must be a list", where.Text(), key);
+    return Node();
 }
 
-bool ParseEvent(const json& e, AnimationEvent& out, std::string_view where) {
-    if (!e.is_object()) {
-        Debug::LogWarning("{}: an event must be an object", where);
+bool ParseEvent(Node e, AnimationEvent& out, const Where& where) {
+    if (!e.IsObject()) {
+        Debug::LogWarning("{}: an event must be an object", where.Text());
         return false;
     }
     return ReadFloat(e, "time", out.time, where) &&
@@ -91,31 +110,34 @@ bool ParseEvent(const json& e, AnimationEvent& out, std::string_view where) {
            ReadInt(e, "int", out.intParameter, where);
 }
 
-bool ParseClip(const json& c, AnimationClip& out, std::string_view source, size_t index) {
-    std::string where = fmt::format("{}: clip {}", source, index);
-    if (!c.is_object()) {
-        Debug::LogWarning("{} must be an object", where);
+bool ParseClip(Node c, AnimationClip& out, std::string_view source, size_t index) {
+    Where where{source, "clip", index};
+    if (!c.IsObject()) {
+        Debug::LogWarning("{} must be an object", where.Text());
         return false;
     }
     if (!ReadString(c, "name", out.name, true, where) || !ReadFloat(c, "length", out.length, where) ||
         !ReadBool(c, "loop", out.loop, where)) {
         return false;
     }
-    where = fmt::format("{}: clip \"{}\"", source, out.name);
-    if (const json* events = ArrayField(c, "events", where)) {
-        for (size_t i = 0; i < events->size(); ++i) {
+    Node events = c.Member("events");
+    if (!events.IsMissing() && !events.IsArray()) {
+        Debug::LogWarning("{}: clip \"{}\": \"events\" must be a list", source, out.name);
+    } else {
+        out.events.reserve(events.Size());
+        for (size_t i = 0; i < events.Size(); ++i) {
             AnimationEvent e;
-            std::string ew = fmt::format("{} event {}", where, i);
-            if (ParseEvent((*events)[i], e, ew)) out.events.push_back(std::move(e));
+            if (ParseEvent(events.At(i), e, Where{source, "clip", i, &out.name}))
+                out.events.push_back(std::move(e));
         }
     }
     return true;
 }
 
-bool ParseState(const json& s, AnimatorState& out, std::string_view source, size_t index) {
-    std::string where = fmt::format("{}: state {}", source, index);
-    if (!s.is_object()) {
-        Debug::LogWarning("{} must be an object", where);
+bool ParseState(Node s, AnimatorState& out, std::string_view source, size_t index) {
+    Where where{source, "state", index};
+    if (!s.IsObject()) {
+        Debug::LogWarning("{} must be an object", where.Text());
         return false;
     }
     return ReadString(s, "name", out.name, true, where) && ReadString(s, "clip", out.clip, true, where) &&
@@ -125,10 +147,10 @@ bool ParseState(const json& s, AnimatorState& out, std::string_view source, size
            ReadBool(s, "holdAtEnd", out.holdAtEnd, where) && ReadString(s, "next", out.next, false, where);
 }
 
-bool ParseParameter(const json& p, AnimatorParameter& out, std::string_view source, size_t index) {
-    std::string where = fmt::format("{}: parameter {}", source, index);
-    if (!p.is_object()) {
-        Debug::LogWarning("{} must be an object", where);
+bool ParseParameter(Node p, AnimatorParameter& out, std::string_view source, size_t index) {
+    Where where{source, "parameter", index};
+    if (!p.IsObject()) {
+        Debug::LogWarning("{} must be an object", where.Text());
         return false;
     }
     std::string type = "float";
@@ -142,61 +164,64 @@ bool ParseParameter(const json& p, AnimatorParameter& out, std::string_view sour
         out.type = AnimatorParameterType::Bool;
         return ReadBool(p, "default", out.defaultBool, where);
     }
-    Debug::LogWarning("{}: unknown type \"{}\" (float or bool)", where, type);
+    Debug::LogWarning("{}: unknown type \"{}\" (float or bool)", where.Text(), type);
     return false;
 }
 
-bool ParseCondition(const json& c, AnimatorCondition& out, std::string_view where) {
-    if (!c.is_object()) {
-        Debug::LogWarning("{}: a condition must be an object", where);
+bool Has(Node o, const char* key) {
+    return !o.Member(key).IsMissing();
+}
+
+bool ParseCondition(Node c, AnimatorCondition& out, const Where& where) {
+    if (!c.IsObject()) {
+        Debug::LogWarning("{}: a condition must be an object", where.Text());
         return false;
     }
-    if (c.contains("bool")) {
+    if (Has(c, "bool")) {
         out.type = AnimatorParameterType::Bool;
         return ReadString(c, "bool", out.parameter, true, where) && ReadBool(c, "is", out.is, where);
     }
-    if (c.contains("float")) {
+    if (Has(c, "float")) {
         out.type = AnimatorParameterType::Float;
         if (!ReadString(c, "float", out.parameter, true, where)) return false;
-        if (c.contains("above") == c.contains("below")) {
-            Debug::LogWarning("{}: a float condition needs one of \"above\" or \"below\"", where);
+        if (Has(c, "above") == Has(c, "below")) {
+            Debug::LogWarning("{}: a float condition needs one of \"above\" or \"below\"", where.Text());
             return false;
         }
-        out.above = c.contains("above");
+        out.above = Has(c, "above");
         return ReadFloat(c, out.above ? "above" : "below", out.threshold, where);
     }
-    Debug::LogWarning("{}: a condition names a \"bool\" or a \"float\"", where);
+    Debug::LogWarning("{}: a condition names a \"bool\" or a \"float\"", where.Text());
     return false;
 }
 
-bool ParseRule(const json& r, DefaultStateRule& out, std::string_view source, size_t index) {
-    std::string where = fmt::format("{}: default state rule {}", source, index);
-    if (!r.is_object()) {
-        Debug::LogWarning("{} must be an object", where);
+bool ParseRule(Node r, DefaultStateRule& out, std::string_view source, size_t index) {
+    Where where{source, "default state rule", index};
+    if (!r.IsObject()) {
+        Debug::LogWarning("{} must be an object", where.Text());
         return false;
     }
     if (!ReadString(r, "state", out.state, true, where) || !ReadBool(r, "interrupt", out.interrupt, where)) {
         return false;
     }
-    if (const json* when = ArrayField(r, "when", where)) {
-        for (const json& c : *when) {
-            AnimatorCondition cond;
-            if (!ParseCondition(c, cond, where)) return false;  // a rule without all its conditions is wrong
-            out.when.push_back(std::move(cond));
-        }
-    } else if (r.contains("when")) {
-        return false;
+    Node when = ArrayField(r, "when", where);
+    if (when.IsMissing()) return !Has(r, "when");
+    for (size_t i = 0; i < when.Size(); ++i) {
+        AnimatorCondition cond;
+        if (!ParseCondition(when.At(i), cond, where))
+            return false;  // a rule without all its conditions is wrong
+        out.when.push_back(std::move(cond));
     }
     return true;
 }
 
 template <class T, class Parse>
-void ParseList(const json& root, const char* key, std::vector<T>& out, std::string_view source, Parse parse) {
-    const json* list = ArrayField(root, key, source);
-    if (!list) return;
-    for (size_t i = 0; i < list->size(); ++i) {
+void ParseList(Node root, const char* key, std::vector<T>& out, std::string_view source, Parse parse) {
+    Node list = ArrayField(root, key, Where{source});
+    out.reserve(list.Size());
+    for (size_t i = 0; i < list.Size(); ++i) {
         T item;
-        if (parse((*list)[i], item, source, i)) out.push_back(std::move(item));
+        if (parse(list.At(i), item, source, i)) out.push_back(std::move(item));
     }
 }
 
@@ -204,20 +229,22 @@ void ParseList(const json& root, const char* key, std::vector<T>& out, std::stri
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_view text,
                                                                  std::string_view source) {
-    json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::optional<json::JsonDocument> doc = json::JsonDocument::Parse(text);
+    if (!doc || !doc->Root().IsObject()) {
         Debug::LogError("{}: not a JSON object; animator controller not loaded", source);
         return nullptr;
     }
+    Node root = doc->Root();
+    Where where{source};
     auto c = std::make_shared<AnimatorController>();
-    ReadString(root, "name", c->name, false, source);
+    ReadString(root, "name", c->name, false, where);
     ParseList(root, "parameters", c->parameters, source, ParseParameter);
     ParseList(root, "clips", c->animationClips, source, ParseClip);
     ParseList(root, "states", c->states, source, ParseState);
     ParseList(root, "defaultStates", c->defaultStates, source, ParseRule);
-    if (!ReadString(root, "defaultState", c->defaultState, false, source) ||
-        !ReadString(root, "walkState", c->walkState, false, source) ||
-        !ReadString(root, "walkBool", c->walkBool, false, source)) {
+    if (!ReadString(root, "defaultState", c->defaultState, false, where) ||
+        !ReadString(root, "walkState", c->walkState, false, where) ||
+        !ReadString(root, "walkBool", c->walkBool, false, where)) {
         Debug::LogError("{}: animator controller not loaded", source);
         return nullptr;
     }

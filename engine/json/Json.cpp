@@ -2,12 +2,21 @@
 // behind Writer.
 #include "engine/json/Json.h"
 
+// The reader skips white space and copies plain runs of string text 16 bytes at a time; it reads
+// the parse buffer in aligned blocks, which is why that buffer ends in a block of zeros.
+#if defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
-#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,8 +35,9 @@ using Value = rapidjson::Value;
 using OrderedJson = nlohmann::ordered_json;
 
 // Numbers come to the reader below as their text (the text's UTF-8 is checked before, in one pass
-// with its depth).
-constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag;
+// with its depth). The text is parsed in place, in a copy the document keeps: strings and member
+// names are read where they stand instead of being copied twice.
+constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
 
 // Hands the parser's events to the document and reads each number's text itself: integers as
 // written (beyond 64 bits as the nearest double), others as strtod reads them, a number beyond the
@@ -48,23 +58,46 @@ struct NumberReader {
     bool StartArray() { return doc.StartArray(); }
     bool EndArray(rapidjson::SizeType n) { return doc.EndArray(n); }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        std::string text(s, n);
-        const char* end = text.data() + text.size();
-        if (text.find_first_of(".eE") == std::string::npos) {
-            if (text[0] == '-') {
+        const char* end = s + n;
+        if (std::none_of(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+            if (s[0] == '-') {
                 int64_t v = 0;
-                auto r = std::from_chars(text.data(), end, v);
+                auto r = std::from_chars(s, end, v);
                 if (r.ec == std::errc() && r.ptr == end) return doc.Int64(v);
             } else {
                 uint64_t v = 0;
-                auto r = std::from_chars(text.data(), end, v);
+                auto r = std::from_chars(s, end, v);
                 if (r.ec == std::errc() && r.ptr == end) return doc.Uint64(v);
             }
         }
-        double d = std::strtod(text.c_str(), nullptr);
+        // from_chars rounds exactly as strtod does; strtod reads what it reports out of range
+        // (beyond the double range, refused below, or below it, read as 0 or a subnormal).
+        double d = 0;
+        auto r = std::from_chars(s, end, d);
+        if (r.ec != std::errc() || r.ptr != end) d = std::strtod(std::string(s, n).c_str(), nullptr);
         return std::isfinite(d) && doc.Double(d);
     }
 };
+
+// The same stream without the 16-byte string scan, for texts whose strings hold control
+// characters: RapidJSON 1.1.0's scan lets 0x1A..0x1F through, where its byte-wise reading refuses
+// them as every other control character.
+struct PlainStream : rapidjson::InsituStringStream {
+    using rapidjson::InsituStringStream::InsituStringStream;
+};
+
+}  // namespace
+}  // namespace engine::json
+
+// Read through a local copy as the stream it derives from is: the in-place number reading of
+// RapidJSON 1.1.0 finds a number's text only so.
+template <>
+struct rapidjson::StreamTraits<engine::json::PlainStream> {
+    enum { copyOptimization = 1 };
+};
+
+namespace engine::json {
+namespace {
 
 const Value* V(const void* p) {
     return static_cast<const Value*>(p);
@@ -140,14 +173,60 @@ size_t Utf8Length(std::string_view text, size_t i) {
     return 0;
 }
 
+// Bytes the pass below acts on: bit 1 inside strings (control characters too), bit 2 outside them
+// (all bytes from 0x80 on).
+constexpr std::array<unsigned char, 256> kActive = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = 1;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = 3;
+    t['"'] = 3;
+    t['\\'] = 1;
+    for (char c : {'[', '{', ']', '}'}) t[static_cast<unsigned char>(c)] = 2;
+    return t;
+}();
+
+// The first byte from i on that the pass below acts on (see kActive), or the text's size: 16 bytes
+// at a time where the processor allows.
+size_t NextActive(std::string_view text, size_t i, bool inString) {
+    const size_t size = text.size();
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    const __m128i lower = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    const __m128i control = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= size; i += 16) {
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        __m128i hit = _mm_cmpeq_epi8(b, quote);
+        if (inString) {
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(b, backslash));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_max_epu8(b, control), control));  // b <= 0x1F
+        } else {
+            // '[' and ']' are '{' and '}' without the 0x20 bit.
+            __m128i folded = _mm_or_si128(b, lower);
+            hit =
+                _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close)));
+        }
+        // movemask of the bytes themselves: those from 0x80 on.
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hit) | _mm_movemask_epi8(b));
+        if (bits) return i + static_cast<size_t>(__builtin_ctz(bits));
+    }
+#endif
+    const unsigned char want = inString ? 1 : 2;
+    while (i < size && !(kActive[static_cast<unsigned char>(text[i])] & want)) ++i;
+    return i;
+}
+
 // Text refused before parsing: nesting deep enough to exhaust the stack of the recursive parser,
 // bytes that are no UTF-8, and a low surrogate escape without its high one (which the parser would
-// turn into such bytes). Empty when the text may be parsed.
-std::string Refused(std::string_view text) {
+// turn into such bytes). Empty when the text may be parsed; `control` tells whether a string holds
+// a control character (which the parser refuses).
+std::string Refused(std::string_view text, bool& control) {
     int depth = 0;
     bool inString = false;
     size_t highEnd = std::string_view::npos;  // where the last high surrogate escape ended
-    for (size_t i = 0; i < text.size(); ++i) {
+    const size_t size = text.size();
+    for (size_t i = 0; i < size; ++i) {
+        i = NextActive(text, i, inString);
+        if (i == size) break;
         char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
             size_t n = Utf8Length(text, i);
@@ -156,7 +235,9 @@ std::string Refused(std::string_view text) {
             continue;
         }
         if (inString) {
-            if (c == '\\') {
+            if (static_cast<unsigned char>(c) < 0x20) {
+                control = true;
+            } else if (c == '\\') {
                 int unit = EscapedUnit(text, i);
                 if (unit >= 0xDC00 && unit <= 0xDFFF && highEnd != i)
                     return "a low surrogate escape without its high one";
@@ -454,6 +535,11 @@ bool ExpectKind(Node n, Node::Kind kind, ReadContext& ctx) {
 // ---- JsonDocument ----
 
 struct JsonDocument::Impl {
+    // The text as parsed: the document's strings and names lie in it. A NUL ends it for the reader
+    // (a NUL in the text ends it as well, as the end of a bounded text did); the zeros after it keep
+    // the reader's aligned 16-byte reads inside the buffer.
+    static constexpr size_t kPadding = 32;
+    std::unique_ptr<char[]> text;
     rapidjson::Document root;
 };
 
@@ -469,19 +555,27 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
                      std::to_string(kMaxTextBytes) + " bytes";
         return std::nullopt;
     }
-    if (std::string refused = Refused(text); !refused.empty()) {
+    bool control = false;
+    if (std::string refused = Refused(text, control); !refused.empty()) {
         if (error) *error = std::move(refused);
         return std::nullopt;
     }
     // A byte order mark before the text is no part of it.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     auto impl = std::make_unique<Impl>();
+    impl->text.reset(new char[text.size() + Impl::kPadding]);
+    if (!text.empty()) std::memcpy(impl->text.get(), text.data(), text.size());
+    std::memset(impl->text.get() + text.size(), 0, Impl::kPadding);
     rapidjson::ParseResult result;
     auto parse = [&](rapidjson::Document& doc) {
-        rapidjson::MemoryStream bytes(text.data(), text.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
         NumberReader reader{doc};
-        result = rapidjson::Reader().Parse<kParseFlags>(in, reader);
+        if (control) {
+            PlainStream in(impl->text.get());
+            result = rapidjson::Reader().Parse<kParseFlags>(in, reader);
+        } else {
+            rapidjson::InsituStringStream in(impl->text.get());
+            result = rapidjson::Reader().Parse<kParseFlags>(in, reader);
+        }
         return !result.IsError();
     };
     impl->root.Populate(parse);

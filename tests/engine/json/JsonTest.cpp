@@ -218,6 +218,16 @@ TEST(JsonReadTest, TextsTakenAndRefused) {
         {R"(/* note */ {"unitKey":"a"})", false, ""},
         {R"({"unitLv":NaN})", false, ""},
         {R"({"unitKey":"a"} {})", false, ""},
+        // Long strings are scanned 16 bytes at a time: escapes, UTF-8 and control characters anywhere.
+        {R"({"unitKey":"abcdefghijklmnopqrstuvwxyz0123456789\n\u00e9abcdefghijklmnop\"q"})", true,
+         "abcdefghijklmnopqrstuvwxyz0123456789\n\xC3\xA9"
+         "abcdefghijklmnop\"q"},
+        {"{\"unitKey\":\"abcdefghijklmnopqrstuvwxyz0123456789\x1F\"}", false, ""},
+        {"{\"unitKey\":\"abcdefghijklmnopqrstuvwxyz0123456789\x1A\"}", false, ""},
+        {"{\"unitKey\":\"abcdefghijklmnopqrstuvwxyz0123456789\x01\"}", false, ""},
+        {std::string("{\"unitKey\":\"abcdefghijklmnopqrstuvwxyz0123456789\0\"}", 50), false, ""},
+        {"{\"unitKey\":\"abcdefghijklmnopqrstuvwxyz0123456789\xC3\xA9\xE2\x82\xAC\"}", true,
+         "abcdefghijklmnopqrstuvwxyz0123456789\xC3\xA9\xE2\x82\xAC"},
     };
     for (const Case& c : cases) {
         HeroSaveStruct h;
@@ -238,8 +248,16 @@ TEST(JsonReadTest, NumbersReadAsStrtodReadsThem) {
         EXPECT_EQ(std::memcmp(&p.ratio, &want, sizeof want), 0) << number << ": " << p.ratio;
     }
     Party p;
-    for (const char* beyond : {"1e400", "-2e308"})
+    for (const char* beyond : {"1e400", "-2e308", "1.7976931348623159e308"})
         EXPECT_FALSE(Read(std::string(R"({"ratio":)") + beyond + "}", p, Strict())) << beyond;
+    // A text whose strings hold a control character is read byte by byte: its numbers are still
+    // read as themselves (a number beyond the range is what stops the parse, at its own offset).
+    for (std::string text :
+         {std::string("[123, 1e400, \"a\x01\"]"), std::string("[123, 1e400, \"a\0\"]", 19)}) {
+        std::string error;
+        EXPECT_FALSE(JsonDocument::Parse(text, &error));
+        EXPECT_NE(error.find("byte 6:"), std::string::npos) << error;
+    }
 }
 
 TEST(JsonDocumentTest, SheetAccess) {
