@@ -262,8 +262,10 @@ struct PhysicsIndex {
     }
 
     void Forget(Collider& c) {
+        // The registry is in creation order.
         auto& v = colliders;
-        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        auto at = std::lower_bound(v.begin(), v.end(), &c, ByOrder);
+        if (at != v.end() && *at == &c) v.erase(at);
         Unfile(c);
         if (c.stale_) Erase(stale, &c);
         if (c.watched_) {
@@ -353,6 +355,32 @@ struct PhysicsIndex {
             if (mid > 0) std::inplace_merge(cand.begin(), cand.begin() + mid, cand.end(), ByOrder);
         }
         return cand;
+    }
+
+    // The colliders of the query's cells (and the wide ones) that pass `test`, in creation order. A
+    // collider filed in several of the cells is tested in the first of them the query visits (the
+    // corner of its cells inside the query's), so once; only the hits are ordered.
+    template <class Test>
+    void HitsInCells(int layerMask, int x0, int x1, int z0, int z1, Test&& test,
+                     std::vector<Collider*>& out) {
+        out.clear();
+        for (Collider* c : wide) {
+            if (test(*c)) out.push_back(c);
+        }
+        for (int layer = 0; layer < kLayers; ++layer) {
+            if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
+            for (int x = x0; x <= x1; ++x) {
+                for (int z = z0; z <= z1; ++z) {
+                    auto it = cells.find(Key(layer, x, z));
+                    if (it == cells.end()) continue;
+                    for (Collider* c : it->second) {
+                        if (std::max(c->x0_, x0) != x || std::max(c->z0_, z0) != z) continue;
+                        if (test(*c)) out.push_back(c);
+                    }
+                }
+            }
+        }
+        std::sort(out.begin(), out.end(), ByOrder);
     }
 
     // Candidates of a query: the wide colliders and the mask's layers' colliders in the query's cells
@@ -590,6 +618,33 @@ void Physics::OverlapSphereNear(Vec3 center, float radius, int layerMask, float 
     float q = std::fabs(nearGround) + offset;
     q += 1e-3f * q + 1e-5f * MaxMagnitude(center) + 1e-3f;
     SelectOverlapping(ix.CentredWithin(layerMask, center, q * q), center, radius, layerMask, out);
+}
+
+void Physics::OverlapSphereLocal(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
+    PhysicsIndex& ix = Reg();
+    ix.Refile();
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    if (!PhysicsIndex::CellRange(center.x, center.z, std::fabs(radius), x0, x1, z0, z1) ||
+        (x1 - x0 + 1) * (z1 - z0 + 1) > PhysicsIndex::kMaxQueryCells) {
+        OverlapSphere(center, radius, layerMask, out);
+        return;
+    }
+    const float r2 = radius * radius;
+    const float reach = std::fabs(radius);
+    const float centerMagnitude = MaxMagnitude(center);
+    // The test of OverlapSphere's loop.
+    auto hits = [&](const Collider& c) {
+        if (!(layerMask & LayerMask::Bit(c.layer())) || !c.Queryable()) return false;
+        switch (PhysicsIndex::ClearCase(c, center, reach, centerMagnitude)) {
+            case 1:
+                return true;
+            case -1:
+                return false;
+            default:
+                return c.OverlapsSphere(center, radius, r2);
+        }
+    };
+    ix.HitsInCells(layerMask, x0, x1, z0, z1, hits, out);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {

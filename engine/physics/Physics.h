@@ -35,6 +35,11 @@ class Physics {
     // the centre is kept; others may be. In creation order; for searches that need only the near ones.
     static void OverlapSphereNear(Vec3 center, float radius, int layerMask, float nearGround,
                                   std::vector<Collider*>& out);
+    // What OverlapSphere returns, for a small sphere among many colliders (board cells' neighbour
+    // rings): each collider of the sphere's cells is tested once where it is found first and only the
+    // hits are put in creation order, instead of ordering every candidate. A wide sphere goes through
+    // OverlapSphere.
+    static void OverlapSphereLocal(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
     // The same by testing every collider: what the indexed query must return (tests, diagnostics).
     static void OverlapSphereLinear(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
     // Nearest hit within maxDistance; false when nothing is hit.

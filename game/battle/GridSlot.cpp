@@ -40,7 +40,9 @@ void GridSlot::InitGrid() {
     // both rings keep the query's order.
     constexpr float kInner = 1.0f, kOuter = 2.0f;
     static std::vector<engine::Collider*> hits;  // main thread only, like every scene query
-    engine::Physics::OverlapSphere(here, kOuter, kGridMask, hits);
+    engine::Physics::OverlapSphereLocal(here, kOuter, kGridMask, hits);
+    nearGridArray.reserve(hits.size() + 1);
+    nearGridArray2.reserve(hits.size() + 1);
     for (engine::Collider* c : hits) {
         engine::GameObject* go = c->gameObject();
         if (Vec3::Distance(go->transform()->position(), pos) <= 0.1f) continue;

@@ -160,6 +160,9 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
                 Physics::OverlapSphere(at, r, mask, indexed);
                 Physics::OverlapSphereLinear(at, r, mask, scanned);
                 ASSERT_EQ(indexed, scanned) << "board " << b.seed << " round " << round << " query " << q;
+                Physics::OverlapSphereLocal(at, r, mask, indexed);
+                ASSERT_EQ(indexed, scanned)
+                    << "local: board " << b.seed << " round " << round << " query " << q;
             }
             expectFresh("after the queries", round);
             // Change the board between rounds.
@@ -355,6 +358,8 @@ TEST_F(PhysicsTest, OverlapNearTheBoundaryAgreesWithTheExactTest) {
                             c->transform()->SetRotation(Quat::Euler(shape.turn, shape.turn, 0));
                             Physics::OverlapSphere(at, reach, LayerMask::kEverything, indexed);
                             Physics::OverlapSphereLinear(at, reach, LayerMask::kEverything, scanned);
+                            disagreements += indexed != scanned ? 1 : 0;
+                            Physics::OverlapSphereLocal(at, reach, LayerMask::kEverything, indexed);
                             disagreements += indexed != scanned ? 1 : 0;
                             (scanned.empty() ? outside : inside)++;
                             Destroy(c->gameObject());
