@@ -41,6 +41,7 @@ struct TownArtFigureDef {
         v("work", work);
         v("gesture", gesture);
     }
+    bool operator==(const TownArtFigureDef&) const = default;
 };
 
 struct TownArtWorkerDef {
@@ -106,7 +107,8 @@ class TownArt {
                                int light);
     // Draws the town figure whose drawn body is `body` (under `root`, which has the animator) as the
     // art figure `fig` at `scale` in the light of lightmap `light`: a sprite playing the animator's
-    // clips of `controller`. False without the art.
+    // clips of `controller`. False without the art. Figures with the same frames, clip names and
+    // lengths and work clips share one MakeFlipbook flipbook, made when first drawn.
     static bool AttachFigure(engine::GameObject& root, engine::GameObject& body, const TownArtFigureDef& fig,
                              const engine::AnimatorController* controller, float scale, int light);
     // The frames of every clip of `controller` for `fig`.

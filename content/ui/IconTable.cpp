@@ -1,6 +1,8 @@
 // IconTable: reading the icon table.
 #include "content/ui/IconTable.h"
 
+#include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "content/data/TableFile.h"
@@ -12,6 +14,11 @@ namespace legion {
 
 const std::string& IconArtTable::ImageOf(std::string_view name) const {
     static const std::string none;
+    if (byName.size() == icons.size()) {
+        auto it = std::lower_bound(byName.begin(), byName.end(), name,
+                                   [this](size_t i, std::string_view n) { return icons[i].name < n; });
+        return it != byName.end() && icons[*it].name == name ? icons[*it].image : none;
+    }
     for (const auto& e : icons) {
         if (e.name == name) return e.image;
     }
@@ -25,7 +32,8 @@ std::string IconTable::DefaultPath() {
 bool IconTable::Load(IconArtTable& out, const std::string& path) {
     IconArtTable raw;
     if (!ReadTableFile(path, "Icon table", "an icon table", raw)) return false;
-    out = IconArtTable{raw.source, {}};
+    out = IconArtTable{};
+    out.source = raw.source;
     std::set<std::string> seen;
     for (size_t i = 0; i < raw.icons.size(); ++i) {
         const IconArtEntry& e = raw.icons[i];
@@ -39,6 +47,10 @@ bool IconTable::Load(IconArtTable& out, const std::string& path) {
         }
         out.icons.push_back(e);
     }
+    out.byName.resize(out.icons.size());
+    std::iota(out.byName.begin(), out.byName.end(), size_t{0});
+    std::sort(out.byName.begin(), out.byName.end(),
+              [&](size_t a, size_t b) { return out.icons[a].name < out.icons[b].name; });
     return true;
 }
 

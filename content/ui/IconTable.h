@@ -29,6 +29,9 @@ struct IconArtTable {
     }
     // The image of an icon name; "" when the table names none.
     const std::string& ImageOf(std::string_view name) const;
+    // Indices of `icons` in name order, made by IconTable::Load (ImageOf searches them; a table
+    // built otherwise is searched in turn).
+    std::vector<size_t> byName;
 };
 
 class IconTable {
