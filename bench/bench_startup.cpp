@@ -63,20 +63,26 @@ void BM_LoadSheets(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSheets)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The shipped sheets are loaded once per process (SheetLibrary::Instance); the first iteration
-// pays for them, so the figure reported is that of a fresh process: sheets + scene + first frame.
+// The shipped tables are read once per process (SheetLibrary::Instance and the content tables); the
+// first iteration pays for them, so its figure is that of a fresh process: tables + scene + first
+// frame (cold). The warm figure is the mean of the later iterations, each with its own teardown.
 void BM_GameSceneFirstFrame(benchmark::State& state) {
     BenchTempDir dir;
-    double first = -1, total = 0;
+    double first = -1, later = 0;
+    int laterRuns = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         { GameRun run(dir.path); }
         double ms = Ms(std::chrono::steady_clock::now() - t0);
-        if (first < 0) first = ms;
-        total += ms;
+        if (first < 0) {
+            first = ms;
+        } else {
+            later += ms;
+            ++laterRuns;
+        }
     }
     std::printf("startup cold_first_frame_ms=%.2f warm_first_frame_ms=%.2f\n", first,
-                total / static_cast<double>(state.iterations()));
+                laterRuns > 0 ? later / laterRuns : first);
 }
 BENCHMARK(BM_GameSceneFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 

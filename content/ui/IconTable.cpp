@@ -55,7 +55,14 @@ bool IconTable::Load(IconArtTable& out, const std::string& path) {
 }
 
 const IconArtTable& IconTable::Table() {
-    return KeptTable<IconArtTable>(DefaultPath(), &IconTable::Load);
+    // Every icon of a scene build asks: the assets dir is compared, not the path joined anew.
+    static std::string dir;
+    static const IconArtTable* table = nullptr;
+    if (!table || dir != engine::Assets::Dir()) {
+        table = &KeptTable<IconArtTable>(DefaultPath(), &IconTable::Load);
+        dir = engine::Assets::Dir();
+    }
+    return *table;
 }
 
 }  // namespace legion
