@@ -289,8 +289,10 @@ Node Node::Member(std::string_view name) const {
     // A name given twice takes its last value.
     for (auto it = o.MemberEnd(); it != o.MemberBegin();) {
         --it;
+        // The first byte tells most names of the same length apart without a call.
         if (it->name.GetStringLength() == name.size() &&
-            std::memcmp(it->name.GetString(), name.data(), name.size()) == 0)
+            (name.empty() || (it->name.GetString()[0] == name[0] &&
+                              std::memcmp(it->name.GetString(), name.data(), name.size()) == 0)))
             return Node(&it->value);
     }
     return Node();
@@ -451,7 +453,11 @@ void ReadContext::Push(std::string_view name) {
 
 void ReadContext::PushIndex(size_t index) {
     marks_.push_back(path_.size());
-    path_ += '[' + std::to_string(index) + ']';
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    path_ += '[';
+    path_.append(digits, end);
+    path_ += ']';
 }
 
 void ReadContext::Pop() {

@@ -2,8 +2,18 @@
 #include "engine/text/Csv.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
+
+namespace {
+// The bytes that end an unquoted field: a comma or a line end.
+constexpr std::array<bool, 256> kEndsField = [] {
+    std::array<bool, 256> t{};
+    t[','] = t['\n'] = t['\r'] = true;
+    return t;
+}();
+}  // namespace
 
 std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* errors) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -27,6 +37,7 @@ std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* error
         }
         CsvRow row;
         row.line = line;
+        if (!rows.empty()) row.fields.reserve(rows.back().fields.size());
         bool bad = false;
         while (true) {
             std::string field;
@@ -61,7 +72,7 @@ std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* error
                 }
             } else {
                 size_t start = i;
-                while (!atLineEnd(i) && text[i] != ',') ++i;
+                while (i < n && !kEndsField[static_cast<unsigned char>(text[i])]) ++i;
                 field.assign(text.substr(start, i - start));
             }
             row.fields.push_back(std::move(field));

@@ -94,11 +94,13 @@ bool Localization::LoadCsvText(std::string_view text, std::string_view source) {
     }
     State& s = S();
     for (size_t r = 1; r < rows.size(); ++r) {
-        const CsvRow& row = rows[r];
+        CsvRow& row = rows[r];
+        auto has = [&](int col) { return col >= 0 && static_cast<size_t>(col) < row.fields.size(); };
+        // A language's column is read once and is never the key's, so its text is moved out.
         auto field = [&](int col) -> std::string {
-            return col >= 0 && static_cast<size_t>(col) < row.fields.size() ? row.fields[col] : std::string();
+            return has(col) ? std::move(row.fields[col]) : std::string();
         };
-        std::string key(Trim(field(keyCol)));
+        std::string key(Trim(has(keyCol) ? std::string_view(row.fields[keyCol]) : std::string_view()));
         if (key.empty()) {
             Debug::LogWarning("text: {} line {}: row without a key skipped", source, row.line);
             continue;
