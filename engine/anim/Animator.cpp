@@ -18,22 +18,39 @@ constexpr double kEpsilon = 1e-6;
 // A frame never runs more loops than this of one clip (a tiny clip at a huge speed).
 constexpr int kMaxLoopsPerFrame = 64;
 
-// Live animators in creation order; destroyed ones leave a null until the next pass compacts.
-std::vector<Animator*>& Registry() {
-    static std::vector<Animator*> r;
-    return r;
+// Animators that are active and enabled (OnEnable ran, OnDisable has not since), in creation order.
+// Inactive ones (most are templates) are never visited. Handlers change the list while a pass runs.
+struct ActiveList {
+    std::vector<Animator*> list;
+    unsigned long long version = 0;  // moves with every insertion and removal
+    unsigned long long nextOrder = 1;
+};
+ActiveList& Active() {
+    static ActiveList a;
+    return a;
 }
 
 void StepAnimators() {
-    auto& reg = Registry();
+    auto& act = Active();
     const float dt = Time::deltaTime();
-    // Handlers may create animators (appended, they wait for the next pass) or destroy them.
-    const size_t n = reg.size();
-    for (size_t i = 0; i < n; ++i) {
-        Animator* a = reg[i];
-        if (a && a->IsAlive()) a->Advance(dt);
+    // Animators created from here on (appended) wait for the next pass. After a handler changed the
+    // list, the pass goes on from the first animator made after the last one advanced.
+    const unsigned long long newFrom = act.nextOrder;
+    unsigned long long last = 0, seen = act.version;
+    for (size_t i = 0;; ++i) {
+        if (act.version != seen) {
+            seen = act.version;
+            i = static_cast<size_t>(
+                std::upper_bound(act.list.begin(), act.list.end(), last,
+                                 [](unsigned long long s, const Animator* a) { return s < a->order(); }) -
+                act.list.begin());
+        }
+        if (i >= act.list.size()) break;
+        Animator* a = act.list[i];
+        if (a->order() >= newFrom) break;
+        last = a->order();
+        a->Advance(dt);
     }
-    std::erase(reg, nullptr);
 }
 
 // The system lives in the current engine's system list; the token expires with that engine.
@@ -47,8 +64,7 @@ void EnsureSystem() {
     e->AddSystem(SystemPhase::Update, 0, [t] { StepAnimators(); });
 }
 
-// isActiveAndEnabled() read in line: the system asks it of every animator every frame, and most of
-// them (the templates) are inactive.
+// isActiveAndEnabled() read in line.
 bool Running(const Animator& a) {
     const GameObject* go = a.gameObject();
     return a.enabled() && a.IsAlive() && go && go->activeInHierarchy();
@@ -99,8 +115,7 @@ AnimatorParamId Animator::FindParamId(std::string_view name) {
     return it != ids.end() ? AnimatorParamId{it->second} : AnimatorParamId{};
 }
 
-Animator::Animator() {
-    Registry().push_back(this);
+Animator::Animator() : order_(Active().nextOrder++) {
     EnsureSystem();
 }
 
@@ -117,15 +132,34 @@ Animator::Animator(const Animator& o)
       floats_(o.floats_),
       bools_(o.bools_),
       speedId_(o.speedId_),
-      pendingTriggers_(o.pendingTriggers_) {
-    Registry().push_back(this);
+      pendingTriggers_(o.pendingTriggers_),
+      order_(Active().nextOrder++) {
     EnsureSystem();
 }
 
 Animator::~Animator() {
-    auto& reg = Registry();
-    auto it = std::find(reg.begin(), reg.end(), this);
-    if (it != reg.end()) *it = nullptr;
+    Leave();
+}
+
+void Animator::Join() {
+    if (listed_) return;
+    auto& act = Active();
+    act.list.insert(
+        std::upper_bound(act.list.begin(), act.list.end(), this,
+                         [](const Animator* a, const Animator* b) { return a->order_ < b->order_; }),
+        this);
+    ++act.version;
+    listed_ = true;
+}
+
+void Animator::Leave() {
+    if (!listed_) return;
+    auto& act = Active();
+    auto it = std::lower_bound(act.list.begin(), act.list.end(), this,
+                               [](const Animator* a, const Animator* b) { return a->order_ < b->order_; });
+    if (it != act.list.end() && *it == this) act.list.erase(it);
+    ++act.version;
+    listed_ = false;
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -149,8 +183,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::OnEnable() {
+    Join();
     // A re-activated object starts over in its default state (parameters are kept).
     if (controller_) StartDefault();
+}
+
+void Animator::OnDisable() {
+    Leave();
 }
 
 const DefaultStateRule* Animator::ChosenRule() const {

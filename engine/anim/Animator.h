@@ -93,11 +93,15 @@ class Animator : public Behaviour {
     // Length in seconds of a clip of the controller; 0 when unknown (logged).
     float GetClipLength(std::string_view clipName) const;
 
-    // Advances playback by `gameSeconds` (before speed); run by the animator system.
+    // Advances playback by `gameSeconds` (before speed); run by the animator system, which visits
+    // only animators that are active and enabled, in creation order.
     void Advance(float gameSeconds);
+    // Creation order across the process.
+    unsigned long long order() const { return order_; }
 
   protected:
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
     // The id of a name already interned; the default id for a name never used.
@@ -114,6 +118,9 @@ class Animator : public Behaviour {
     void Fire(const AnimationEvent& e, const AnimatorController& controller);
     bool StillPlaying(uint64_t serial) const;
     void WarnOnce(const std::string& what);
+    // Joins or leaves the animator system's list.
+    void Join();
+    void Leave();
 
     std::shared_ptr<const AnimatorController> controller_;
     const AnimatorState* state_ = nullptr;
@@ -135,6 +142,8 @@ class Animator : public Behaviour {
     AnimatorParamId speedId_;
     std::vector<std::string> pendingTriggers_;
     std::vector<std::string> warned_;
+    unsigned long long order_;
+    bool listed_ = false;
 };
 
 }  // namespace engine

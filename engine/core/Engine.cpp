@@ -18,11 +18,16 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+void MakeCurrent(Engine* e, const timedetail::Clock* clock) {
+    g_current = e;
+    timedetail::current = clock;
 }
+}  // namespace
 
 Engine::Engine() : impl_(std::make_unique<Impl>()), scheduler_(std::make_unique<Scheduler>()) {
     if (g_current) Debug::LogWarning("a second Engine replaces the current one");
-    g_current = this;
+    MakeCurrent(this, impl_.get());
     // Outside services answer through the main-thread queue, delivered at the start of a frame.
     AddSystem(SystemPhase::FrameStart, -1000,
               [] { MainThreadQueue::Main().Pump(Time::unscaledTimeAsDouble()); });
@@ -30,7 +35,7 @@ Engine::Engine() : impl_(std::make_unique<Impl>()), scheduler_(std::make_unique<
 
 Engine::~Engine() {
     // Objects are destroyed while this engine is still current, so their hooks can reach it.
-    g_current = this;
+    MakeCurrent(this, impl_.get());
     if (impl_->active) EngineAccess::DestroyAll(*impl_->active);
     EngineAccess::DestroyAll(*impl_->persistent);
     EngineAccess::Release();
@@ -38,7 +43,7 @@ Engine::~Engine() {
     impl_->active.reset();
     impl_->persistent.reset();
     MainThreadQueue::Main().Clear();
-    g_current = nullptr;
+    MakeCurrent(nullptr, nullptr);
 }
 
 Engine* Engine::Current() {
@@ -191,19 +196,6 @@ Engine::Impl* TimeImpl() {
 }
 }  // namespace
 
-float Time::time() {
-    return static_cast<float>(timeAsDouble());
-}
-double Time::timeAsDouble() {
-    auto* i = TimeImpl();
-    if (!i) return 0;
-    return i->inFixed ? static_cast<double>(i->fixedSteps) * Engine::Impl::kFixedDelta : i->time;
-}
-float Time::deltaTime() {
-    auto* i = TimeImpl();
-    if (!i) return 0;
-    return i->inFixed ? static_cast<float>(Engine::Impl::kFixedDelta) : static_cast<float>(i->deltaTime);
-}
 float Time::unscaledTime() {
     return static_cast<float>(unscaledTimeAsDouble());
 }
@@ -218,9 +210,6 @@ float Time::unscaledDeltaTime() {
 float Time::fixedTime() {
     auto* i = TimeImpl();
     return i ? static_cast<float>(static_cast<double>(i->fixedSteps) * Engine::Impl::kFixedDelta) : 0;
-}
-float Time::fixedDeltaTime() {
-    return static_cast<float>(Engine::Impl::kFixedDelta);
 }
 float Time::timeScale() {
     auto* i = TimeImpl();

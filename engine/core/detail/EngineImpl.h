@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -38,15 +39,13 @@ struct TypeRegistry {
     std::vector<detail::TypedComponent> items;
 };
 
-struct Engine::Impl {
+// The game clock (time, deltaTime, fixedSteps, inFixed, kFixedDelta) is the base, read in line by Time.
+struct Engine::Impl : timedetail::Clock {
     // Clocks.
-    double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0;
+    double unscaledTime = 0, unscaledDeltaTime = 0;
     float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
-    static constexpr double kFixedDelta = 0.02;
-    long long fixedSteps = 0;
     int frameCount = 0;
-    bool inFixed = false;
 
     // Objects and behaviours. Lists hold raw pointers; dead entries are dropped before memory is freed.
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", true);

@@ -362,4 +362,89 @@ TEST_F(AnimatorTest, DefaultStateRulesFollowParametersAndInterrupts) {
         "nofallback.json"));
 }
 
+// The animator system visits only active, enabled animators, in creation order, and a change made by a
+// clip event's handler in the middle of a pass counts from that point: an animator made before the
+// firing one is not advanced again, one made after it is advanced in the same frame if it is running by
+// then, and one made in the pass waits for the next frame.
+TEST_F(AnimatorTest, APassAdvancesTheAnimatorsRunningWhenItReachesThem) {
+    enum Who { kEarlier, kLater };
+    struct Case {
+        const char* name;
+        Who who;
+        bool startsActive;
+        std::function<void(GameObject&)> act;  // run by the firing animator's first event
+        bool advancedInThatFrame;
+    };
+    const Case cases[] = {
+        {"later one deactivated", kLater, true, [](GameObject& g) { g.SetActive(false); }, false},
+        {"later one activated", kLater, false, [](GameObject& g) { g.SetActive(true); }, true},
+        {"earlier one activated", kEarlier, false, [](GameObject& g) { g.SetActive(true); }, false},
+        {"earlier one deactivated", kEarlier, true, [](GameObject& g) { g.SetActive(false); }, true},
+        {"later one disabled", kLater, true,
+         [](GameObject& g) { g.GetComponent<Animator>()->SetEnabled(false); }, false},
+        {"later one's parent deactivated", kLater, true,
+         [](GameObject& g) { g.transform()->parent()->gameObject()->SetActive(false); }, false},
+        {"later one destroyed", kLater, true, [](GameObject& g) { Destroy(&g); }, false},
+        {"earlier one destroyed", kEarlier, true, [](GameObject& g) { Destroy(&g); }, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ref<GameObject>> holders;
+        auto make = [&](const char* name) {
+            GameObject* holder = GameObject::Create(std::string(name) + "Holder");
+            holders.emplace_back(holder);
+            GameObject* g = GameObject::Create(name);
+            g->transform()->SetParent(holder->transform());
+            g->AddComponent<Animator>()->SetController(controller);
+            return g;
+        };
+        GameObject* earlier = make("Earlier");
+        GameObject* firing = make("Firing");
+        GameObject* later = make("Later");
+        GameObject* other = c.who == kEarlier ? earlier : later;
+        auto* log = firing->AddComponent<EventLog>();
+        bool acted = false;
+        log->onEvent = [&](std::string_view) {
+            if (acted) return;
+            acted = true;
+            c.act(*other);
+        };
+        if (!c.startsActive) other->SetActive(false);
+        Animator* watched = other->GetComponent<Animator>();
+        Ref<GameObject> kept = other;  // null once freed
+        firing->GetComponent<Animator>()->SetTrigger("Skill");
+        float before = 0;
+        while (!acted) {
+            before = c.startsActive ? watched->stateTime() : 0.0f;  // an activated one starts over
+            Step();
+        }
+        if (!kept.get()) {
+            EXPECT_FALSE(c.advancedInThatFrame) << c.name;
+        } else {
+            const float after = watched->stateTime();
+            EXPECT_EQ(after != before, c.advancedInThatFrame) << c.name;
+            if (other->activeInHierarchy() && watched->enabled()) {
+                Step();
+                EXPECT_GT(watched->stateTime(), after) << c.name << ": advanced in the next frame";
+            }
+        }
+        for (const Ref<GameObject>& g : holders) {
+            if (GameObject* h = g.get()) Destroy(h);
+        }
+        Step();
+    }
+
+    // One made by a handler waits for the next frame.
+    Animator* made = nullptr;
+    receiver->onEvent = [&](std::string_view) {
+        if (made) return;
+        made = GameObject::Create("Made")->AddComponent<Animator>();
+        made->SetController(controller);
+    };
+    anim->SetTrigger("Skill");
+    while (!made) Step();
+    EXPECT_EQ(made->stateTime(), 0.0f);
+    Step();
+    EXPECT_GT(made->stateTime(), 0.0f);
+}
+
 }  // namespace
