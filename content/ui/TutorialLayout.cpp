@@ -48,7 +48,7 @@ engine::RectTransform* RectOf(const engine::Component* c) {
 UiBuilder Highlight(UiBuilder& parent, const char* name, const engine::RectTransform* target) {
     UiBuilder glow = parent.Child(name);
     CopyRect(glow, target);
-    glow.rect()->sizeDelta = glow.rect()->sizeDelta + Vec2{24, 24};
+    glow.rect()->sizeDelta = glow.rect()->sizeDelta.get() + Vec2{24, 24};
     glow.Image(kCardSelect, RoundedSprite());
     NoRaycast(glow);
     glow.Active(false);

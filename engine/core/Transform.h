@@ -100,6 +100,18 @@ class Transform : public Component {
     static inline void (*onWatchedGone)(Transform&) = nullptr;
     void SetWatched(bool w) { watched_ = w; }
 
+    // A change stamp of the chain from here up to the root: it moves, to a value it never held, when
+    // any transform of the chain changes a local value or its parent, or is touched. Equal stamps
+    // mean nothing of the chain changed in between.
+    uint64_t ChainStamp() const {
+        uint64_t m = 0;
+        for (const Transform* t = this; t; t = t->parent_) m = t->stamp_ > m ? t->stamp_ : m;
+        return m;
+    }
+    // Something kept beside this transform changed (a rect's anchors, pivot or size): a new stamp for
+    // the chain stamps that pass here; no world value goes stale.
+    void Touch() { stamp_ = ++lastStamp_; }
+
   private:
     // Bitwise, so that -0 and +0 (which later arithmetic can tell apart) count as different.
     template <class T>
@@ -118,13 +130,6 @@ class Transform : public Component {
     // World values are cached; a local change marks this transform and its subtree stale.
     void MarkDirty();
     void Refresh() const;
-    // The largest stamp from here up to the root: stamps only grow, so it changes whenever any
-    // transform of the chain changed a local value or its parent.
-    uint64_t ChainStamp() const {
-        uint64_t m = 0;
-        for (const Transform* t = this; t; t = t->parent_) m = t->stamp_ > m ? t->stamp_ : m;
-        return m;
-    }
 
     static inline uint64_t lastStamp_ = 0;
     uint64_t stamp_ = ++lastStamp_;

@@ -150,7 +150,7 @@ void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& ou
             item.graphic = gr;
             const RectTransform::ParentRect* here = matrix.Get();
             item.toScreen = Affine2::Scale({scale, scale}) * here->toCanvas;
-            item.rect = {-rt->pivot.x * here->size.x, -rt->pivot.y * here->size.y, here->size.x,
+            item.rect = {-rt->pivot->x * here->size.x, -rt->pivot->y * here->size.y, here->size.x,
                          here->size.y};
             item.alpha = st.alpha;
             item.clipped = st.clipped;

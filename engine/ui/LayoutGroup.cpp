@@ -41,7 +41,7 @@ void LayoutGroup::Place(RectTransform* child, float x, float y, Vec2 s) const {
     child->anchorMin = {0, 1};
     child->anchorMax = {0, 1};
     child->sizeDelta = s;
-    child->SetAnchoredPosition({x + child->pivot.x * s.x, -(y + (1 - child->pivot.y) * s.y)});
+    child->SetAnchoredPosition({x + child->pivot->x * s.x, -(y + (1 - child->pivot->y) * s.y)});
 }
 
 // ---- Horizontal / Vertical ----

@@ -17,6 +17,18 @@ Canvas* RootCanvasOf(const RectTransform* rt) {
 }
 }  // namespace
 
+RectTransform::RectTransform(const RectTransform& o)
+    : Component(o),
+      anchorMin(this, o.anchorMin),
+      anchorMax(this, o.anchorMax),
+      pivot(this, o.pivot),
+      sizeDelta(this, o.sizeDelta),
+      links_(o.links_),
+      linkNote_(o.linkNote_),
+      anchored_(o.anchored_),
+      lastLocal_(o.lastLocal_),
+      synced_(o.synced_) {}
+
 void RectTransform::Relink() const {
     Transform* p = transform()->parent();
     links_.parent = p;
@@ -38,13 +50,13 @@ Vec2 RectTransform::size() const {
     if (Canvas* c = RootCanvasOf(this)) return c->size();
     Vec2 parentSize{};
     if (RectTransform* p = parentRect()) parentSize = p->size();
-    return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-            parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {parentSize.x * (anchorMax->x - anchorMin->x) + sizeDelta->x,
+            parentSize.y * (anchorMax->y - anchorMin->y) + sizeDelta->y};
 }
 
 Rect RectTransform::rect() const {
     Vec2 s = size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    return {-pivot->x * s.x, -pivot->y * s.y, s.x, s.y};
 }
 
 Vec2 RectTransform::AnchorReference() const {
@@ -53,9 +65,9 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec2 RectTransform::AnchorIn(Rect pr) const {
-    Vec2 aMin{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
-    Vec2 aMax{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
-    return {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+    Vec2 aMin{pr.x + anchorMin->x * pr.width, pr.y + anchorMin->y * pr.height};
+    Vec2 aMax{pr.x + anchorMax->x * pr.width, pr.y + anchorMax->y * pr.height};
+    return {aMin.x + (aMax.x - aMin.x) * pivot->x, aMin.y + (aMax.y - aMin.y) * pivot->y};
 }
 
 // Keeps the Transform's local position equal to reference point + anchored position. A local
@@ -92,9 +104,9 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float s) {
     Vec2 parentSize{};
     if (RectTransform* p = parentRect()) parentSize = p->size();
     if (axis == 0) {
-        sizeDelta.x = s - parentSize.x * (anchorMax.x - anchorMin.x);
+        sizeDelta = Vec2{s - parentSize.x * (anchorMax->x - anchorMin->x), sizeDelta->y};
     } else {
-        sizeDelta.y = s - parentSize.y * (anchorMax.y - anchorMin.y);
+        sizeDelta = Vec2{sizeDelta->x, s - parentSize.y * (anchorMax->y - anchorMin->y)};
     }
 }
 
@@ -107,17 +119,17 @@ void RectTransform::Stretch() {
 
 Vec2 RectTransform::offsetMin() const {
     Vec2 ap = anchoredPosition();
-    return {ap.x - sizeDelta.x * pivot.x, ap.y - sizeDelta.y * pivot.y};
+    return {ap.x - sizeDelta->x * pivot->x, ap.y - sizeDelta->y * pivot->y};
 }
 
 Vec2 RectTransform::offsetMax() const {
     Vec2 ap = anchoredPosition();
-    return {ap.x + sizeDelta.x * (1 - pivot.x), ap.y + sizeDelta.y * (1 - pivot.y)};
+    return {ap.x + sizeDelta->x * (1 - pivot->x), ap.y + sizeDelta->y * (1 - pivot->y)};
 }
 
 void RectTransform::SetOffsets(Vec2 mn, Vec2 mx) {
     sizeDelta = mx - mn;
-    SetAnchoredPosition({mn.x + sizeDelta.x * pivot.x, mn.y + sizeDelta.y * pivot.y});
+    SetAnchoredPosition({mn.x + sizeDelta->x * pivot->x, mn.y + sizeDelta->y * pivot->y});
 }
 
 Affine2 RectTransform::LocalMatrix() const {
@@ -130,7 +142,7 @@ Affine2 RectTransform::LocalMatrix() const {
 Affine2 RectTransform::LocalToCanvas() const {
     if (Canvas* c = RootCanvasOf(this)) {
         Vec2 s = c->size();
-        return Affine2::Translation({pivot.x * s.x, pivot.y * s.y});
+        return Affine2::Translation({pivot->x * s.x, pivot->y * s.y});
     }
     Sync();
     Affine2 local = LocalMatrix();
@@ -143,13 +155,13 @@ RectTransform::ParentRect RectTransform::FiguresWithin(const ParentRect* parent)
     out.rect = this;
     if (Canvas* c = RootCanvasOf(this)) {
         out.size = c->size();
-        out.toCanvas = Affine2::Translation({pivot.x * out.size.x, pivot.y * out.size.y});
+        out.toCanvas = Affine2::Translation({pivot->x * out.size.x, pivot->y * out.size.y});
         return out;
     }
     // As size(), rect() and LocalToCanvas() work them out, from the parent's figures.
     Vec2 ps = parent ? parent->size : Vec2{};
-    out.size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    out.size = {ps.x * (anchorMax->x - anchorMin->x) + sizeDelta->x,
+                ps.y * (anchorMax->y - anchorMin->y) + sizeDelta->y};
     Vec2 ref{};
     if (parent) {
         const Vec2 pp = parent->rect->pivot;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -15,15 +16,44 @@
 namespace engine {
 
 class Canvas;
+class RectTransform;
+
+// A shape value of a rect (anchors, pivot, size): assigning another value touches the rect's
+// Transform, so its chain stamp tells whether anything a rect's bounds are made of changed. Reads
+// convert to the value; members read through `->` (rt->pivot->x) or get().
+template <class T>
+class RectValue {
+  public:
+    RectValue(RectTransform* owner, T v) : owner_(owner), v_(v) {}
+    RectValue(const RectValue&) = delete;
+    RectValue& operator=(const RectValue& o) { return *this = o.v_; }
+    RectValue& operator=(T v) {
+        if (std::memcmp(&v, &v_, sizeof(T)) == 0) return *this;
+        v_ = v;
+        Touched(*owner_);
+        return *this;
+    }
+    operator const T&() const { return v_; }
+    const T& get() const { return v_; }
+    const T* operator->() const { return &v_; }
+
+  private:
+    static void Touched(RectTransform& owner);
+    RectTransform* owner_;
+    T v_;
+};
 
 class RectTransform : public Component {
   public:
+    RectTransform() = default;
+    RectTransform(const RectTransform& o);
+
     // Anchors are fractions of the parent rect (0,0 lower left .. 1,1 upper right); the pivot a
     // fraction of this rect. Units are canvas units (reference pixels).
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
+    RectValue<Vec2> anchorMin{this, {0.5f, 0.5f}};
+    RectValue<Vec2> anchorMax{this, {0.5f, 0.5f}};
+    RectValue<Vec2> pivot{this, {0.5f, 0.5f}};
+    RectValue<Vec2> sizeDelta{this, {100, 100}};
 
     // Position of the pivot relative to the anchor reference point.
     Vec2 anchoredPosition() const;
@@ -68,6 +98,8 @@ class RectTransform : public Component {
     RectTransform* parentRect() const { return Links().parentRect; }
     // This object's Canvas component, or nullptr.
     Canvas* canvas() const { return Links().canvas; }
+    // Its own serial (a new one for each rect made or copied).
+    unsigned long long linkSerial() const { return linkNote_.serial; }
 
   private:
     // The parent rect and own canvas, looked up once and kept while the parent transform is the same,
@@ -102,5 +134,10 @@ class RectTransform : public Component {
     mutable Vec3 lastLocal_{};
     mutable bool synced_ = false;
 };
+
+template <class T>
+void RectValue<T>::Touched(RectTransform& owner) {
+    if (GameObject* g = owner.gameObject()) g->transform()->Touch();
+}
 
 }  // namespace engine

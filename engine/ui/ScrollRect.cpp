@@ -2,7 +2,6 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "engine/camera/Screen.h"
@@ -69,93 +68,92 @@ void ScrollRect::ScrollBy(Vec2 delta) {
 }
 
 namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(sizeof(T) % sizeof(uint64_t) == 0);
-    constexpr size_t n = sizeof(T) / sizeof(uint64_t);
-    uint64_t x[n], y[n];
-    std::memcpy(x, &a, sizeof(T));
-    std::memcpy(y, &b, sizeof(T));
-    uint64_t diff = 0;
-    for (size_t k = 0; k < n; ++k) diff |= x[k] ^ y[k];
-    return diff == 0;
+int Axes(bool horizontal, bool vertical) {
+    return (horizontal ? 1 : 0) | (vertical ? 2 : 0);
 }
 }  // namespace
 
-// Fills `l` with what one level adds to the bounds; true at the root canvas, where the chain ends.
-bool ScrollRect::Capture(const RectTransform* rt, Level& l) {
-    static_assert(sizeof(Level) == sizeof(void*) + 24 * sizeof(float), "levels compare bitwise: no padding");
-    l.rect = rt;
-    l.anchorMin = rt->anchorMin;
-    l.anchorMax = rt->anchorMax;
-    l.pivot = rt->pivot;
-    l.sizeDelta = rt->sizeDelta;
-    const Transform* t = rt->gameObject()->transform();
-    l.localPosition = t->localPosition();
-    l.localRotation = t->localRotation();
-    l.localScale = t->localScale();
-    Canvas* c = rt->canvas();
-    if (!c || !c->isRootCanvas()) {
-        l.screenWidth = l.screenHeight = 0;
-        l.referenceResolution = {};
-        l.matchMode = -1;
-        l.match = 0;
-        return false;
+const Canvas* ScrollRect::Chain(const RectTransform* rt, std::vector<Link>& out) {
+    for (; rt; rt = rt->parentRect()) {
+        out.push_back({rt, rt->linkSerial()});
+        const Canvas* c = rt->canvas();
+        if (!c) continue;
+        out.push_back({c, c->linkSerial()});
+        if (c->isRootCanvas()) return c;
     }
-    l.screenWidth = Screen::width();
-    l.screenHeight = Screen::height();
-    l.referenceResolution = c->referenceResolution;
-    l.matchMode = static_cast<int>(c->screenMatchMode);
-    l.match = c->matchWidthOrHeight;
+    return nullptr;
+}
+
+void ScrollRect::RecordSettled(const RectTransform* view) {
+    Settle& s = settle_;
+    s.content = content.get();
+    s.view = view;
+    s.contentStamp = s.content->transform()->ChainStamp();
+    s.viewStamp = view->transform()->ChainStamp();
+    s.linkEpoch = uidetail::linkEpoch;
+    s.axes = Axes(horizontal, vertical);
+    s.screenWidth = Screen::width();
+    s.screenHeight = Screen::height();
+    s.links.clear();
+    const RectTransform* chains[] = {s.content, view};
+    for (int i = 0; i < 2; ++i) {
+        Root& r = s.roots[i];
+        r = {};
+        r.canvas = Chain(chains[i], s.links);
+        s.links.push_back({});  // the end of a chain
+        if (!r.canvas) continue;
+        r.referenceResolution = r.canvas->referenceResolution;
+        r.matchMode = static_cast<int>(r.canvas->screenMatchMode);
+        r.match = r.canvas->matchWidthOrHeight;
+    }
+    hasSettled_ = true;
+}
+
+// A few loads while no rect or canvas was made or freed (then none of the kept pointers can dangle);
+// otherwise both chains are walked again and must consist of the same parts.
+bool ScrollRect::Settled(const RectTransform* view) {
+    Settle& s = settle_;
+    if (!hasSettled_ || s.content != content.get() || s.view != view || s.axes != Axes(horizontal, vertical))
+        return false;
+    if (s.contentStamp != s.content->transform()->ChainStamp() ||
+        s.viewStamp != view->transform()->ChainStamp())
+        return false;
+    if (s.screenWidth != Screen::width() || s.screenHeight != Screen::height()) return false;
+    if (s.linkEpoch == uidetail::linkEpoch) {
+        // A part destroyed on its own (its object lives on) is dropped from the links at once.
+        for (const Link& l : s.links) {
+            if (l.part && !l.part->IsAlive()) return false;
+        }
+    } else {
+        relinked_.clear();
+        const RectTransform* chains[] = {s.content, view};
+        for (int i = 0; i < 2; ++i) {
+            if (Chain(chains[i], relinked_) != s.roots[i].canvas) return false;
+            relinked_.push_back({});
+        }
+        if (relinked_ != s.links) return false;
+        s.linkEpoch = uidetail::linkEpoch;
+    }
+    for (const Root& r : s.roots) {
+        if (!r.canvas) continue;
+        if (!(r.canvas->referenceResolution == r.referenceResolution) ||
+            static_cast<int>(r.canvas->screenMatchMode) != r.matchMode ||
+            std::memcmp(&r.canvas->matchWidthOrHeight, &r.match, sizeof(float)) != 0)
+            return false;
+    }
     return true;
 }
 
-bool ScrollRect::Settled(bool record) {
-    const RectTransform* view = View();
-    const int axes = (horizontal ? 1 : 0) | (vertical ? 2 : 0);
-    if (record) {
-        settled_.clear();
-        settledView_ = view;
-        settledAxes_ = axes;
-    } else if (!hasSettled_ || settledView_ != view || settledAxes_ != axes) {
-        return false;
-    }
-    size_t i = 0;
-    Level l;
-    // Bitwise: equal bits give the clamp the same inputs, so it moves nothing again.
-    auto visit = [&]() {
-        if (record) {
-            settled_.push_back(l);
-            return true;
-        }
-        return i < settled_.size() && SameBits(settled_[i++], l);
-    };
-    bool viewSeen = false;
-    const RectTransform* chains[] = {content.get(), view};
-    for (const RectTransform* chain : chains) {
-        if (chain == view && viewSeen) break;  // walked already as the content's ancestors
-        for (const RectTransform* rt = chain; rt; rt = rt->parentRect()) {
-            if (rt == view) viewSeen = true;
-            bool root = Capture(rt, l);
-            if (!visit()) return false;
-            if (root) break;
-        }
-        l = {};  // the end of a chain
-        if (!visit()) return false;
-    }
-    hasSettled_ = hasSettled_ || record;
-    return record || i == settled_.size();
-}
-
-// Clamping every frame walked both rects' chains through every level's rect; when nothing they are made
-// of changed since a clamp that moved nothing, the clamp cannot move anything either.
+// A scroll view is clamped in a frame only when something its bounds are made of changed since a clamp
+// that moved nothing: with the same inputs the clamp could not move anything either.
 void ScrollRect::LateUpdate() {
-    if (!content.get() || !View()) return;
-    if (Settled(false)) return;
+    if (!content.get()) return;
+    const RectTransform* view = View();
+    if (!view || Settled(view)) return;
     Vec2 before = content->anchoredPosition();
     Clamp();
     if (content->anchoredPosition() == before) {
-        Settled(true);
+        RecordSettled(view);
     } else {
         hasSettled_ = false;
     }

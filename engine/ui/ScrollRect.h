@@ -1,6 +1,7 @@
 // ScrollRect: moves a content rect inside a viewport by drag and wheel, clamped to the content.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class Canvas;
 class RectTransform;
 
 class ScrollRect : public Behaviour,
@@ -61,26 +63,37 @@ class ScrollRect : public Behaviour,
     RectTransform* View() const;
     // Content and view bounds in the view's parent canvas space.
     void Bounds(Rect& view, Rect& contentBounds) const;
-    // One level of a rect chain as the bounds are made of it; at the root canvas, the screen and the
-    // canvas's scaling too.
-    struct Level {
-        const RectTransform* rect = nullptr;
-        Vec2 anchorMin, anchorMax, pivot, sizeDelta;
-        Vec3 localPosition;
-        Quat localRotation;
-        Vec3 localScale;
-        int screenWidth = 0, screenHeight = 0;
+    // What the bounds were made of after the last clamp that moved nothing: both rects, the chain
+    // stamps of their transforms (anchors, pivot, size, local values and parents up to the root),
+    // the rects and canvases of both chains up to the root canvas, and the root canvases' scaling
+    // inputs with the screen's size.
+    struct Link {
+        const Component* part = nullptr;
+        unsigned long long serial = 0;
+        bool operator==(const Link&) const = default;
+    };
+    struct Root {
+        const Canvas* canvas = nullptr;
         Vec2 referenceResolution;
-        int matchMode = -1;  // -1: not a root canvas
+        int matchMode = 0;
         float match = 0;
     };
-    // Compares (record false) or records (record true) the values both rects' chains up to the root
-    // canvas are made of; the view's chain is the content's from where it passes the view.
-    bool Settled(bool record);
-    static bool Capture(const RectTransform* rt, Level& l);
-    std::vector<Level> settled_;  // when the last clamp moved nothing
-    const RectTransform* settledView_ = nullptr;
-    int settledAxes_ = 0;
+    struct Settle {
+        const RectTransform* content = nullptr;
+        const RectTransform* view = nullptr;
+        uint64_t contentStamp = 0, viewStamp = 0;
+        unsigned long long linkEpoch = 0;
+        int axes = 0;
+        int screenWidth = 0, screenHeight = 0;
+        std::vector<Link> links;
+        Root roots[2];
+    };
+    // Appends a chain's rects and canvases up to its root canvas; returns the root canvas.
+    static const Canvas* Chain(const RectTransform* rt, std::vector<Link>& out);
+    bool Settled(const RectTransform* view);
+    void RecordSettled(const RectTransform* view);
+    Settle settle_;
+    std::vector<Link> relinked_;
     bool hasSettled_ = false;
     bool dragging_ = false;
     Vec2 contentStart_, pointerStart_;

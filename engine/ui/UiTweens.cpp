@@ -67,7 +67,7 @@ TweenPtr UiTweens::SizeDelta(RectTransform* rt, Vec2 end, float duration) {
     return Tweens::ToVec3(
         rt,
         [rt] {
-            return Vec3{rt->sizeDelta.x, rt->sizeDelta.y, 0};
+            return Vec3{rt->sizeDelta->x, rt->sizeDelta->y, 0};
         },
         [rt](Vec3 v) {
             rt->sizeDelta = {v.x, v.y};

@@ -1,5 +1,6 @@
-// Scroll views between drags: a change to what the bounds are made of clamps the content in the next
-// frame; rects keep their parent rect and canvas through re-parenting and added or destroyed parts.
+// Scroll views between drags: a change to what the bounds are made of (any rect value, local value,
+// parent, part or canvas setting of either chain) clamps the content in the next frame; rects keep their
+// parent rect and canvas through re-parenting and added or destroyed parts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,6 +67,40 @@ TEST_F(UiTest, AnIdleScrollViewClampsTheFrameAfterItsBoundsChange) {
              UiBuilder tall = canvas->Child("Tall").Size({600, 1000});
              l.view.go()->transform()->SetParent(tall.go()->transform(), false);
          }},
+        {"holder's anchors drawn apart",
+         [](IdleList& l) {
+             l.holder.rect()->anchorMax = {0.5f, 1};
+         }},
+        {"view's height set along its anchors",
+         [](IdleList& l) { l.view.rect()->SetSizeWithCurrentAnchors(1, 500); }},
+        {"content scaled",
+         [](IdleList& l) {
+             l.content.go()->transform()->SetLocalScale({1, 0.5f, 1});
+         }},
+        {"holder's rect destroyed and a bigger one made on it",
+         [this](IdleList& l) {
+             GameObject* h = l.holder.go();
+             Destroy(h->GetComponent<RectTransform>());
+             Frames(1);  // freed at the frame's end: the view has no parent rect
+             h->AddComponent<RectTransform>()->sizeDelta = {600, 900};
+         }},
+        {"canvas laid out for a larger reference",
+         [this](IdleList&) {
+             canvas->Get<Canvas>()->referenceResolution = {2560, 1440};  // the holder 740 tall
+         },
+         [](IdleList& l) {
+             l.holder.rect()->anchorMin = {0, 0};
+             l.holder.rect()->anchorMax = {1, 1};
+             l.holder.rect()->sizeDelta = {0, -700};
+         }},
+        {"canvas matched to the screen's height",
+         [this](IdleList&) { canvas->Get<Canvas>()->matchWidthOrHeight = 1; },  // the holder 740 tall
+         [this](IdleList& l) {
+             canvas->Get<Canvas>()->referenceResolution = {1920, 1440};  // matched to the width: no change
+             l.holder.rect()->anchorMin = {0, 0};
+             l.holder.rect()->anchorMax = {1, 1};
+             l.holder.rect()->sizeDelta = {0, -700};
+         }},
         {"screen taller for a list over the whole canvas",
          [](IdleList&) { Screen::SetSize(1920, 1600); },  // the canvas 1920 x 1600, the holder 900 tall
          [](IdleList& l) {
@@ -90,6 +125,8 @@ TEST_F(UiTest, AnIdleScrollViewClampsTheFrameAfterItsBoundsChange) {
         Destroy(l.holder.go());
         Destroy(GameObject::Find("Tall"));
         Screen::SetSize(1920, 1080);
+        canvas->Get<Canvas>()->referenceResolution = {1920, 1080};
+        canvas->Get<Canvas>()->matchWidthOrHeight = 0;
         Frames(1);
     }
 }

@@ -24,7 +24,7 @@ TEST_F(UiTest, SliderFiresOnProgrammaticSetAndClamps) {
     EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.0f}));
     EXPECT_FLOAT_EQ(slider->value(), 0.1f);
     // The fill follows the value.
-    EXPECT_FLOAT_EQ(s.Find("Fill Area/Fill").rect()->anchorMax.x, 0.1f);
+    EXPECT_FLOAT_EQ(s.Find("Fill Area/Fill").rect()->anchorMax->x, 0.1f);
     slider->SetWholeNumbers(true);
     slider->SetMaxValue(10);
     slider->SetValue(3.6f);

@@ -185,11 +185,11 @@ TEST_F(PanelMeterTest, SizeButtonsResizeAndRedrawAtOnce) {
     service->AddDamage(a, 10);
     player->SizeUp();
     EXPECT_TRUE(player->isBig);
-    EXPECT_EQ(player->sizePanel->sizeDelta.y, 450);
+    EXPECT_EQ(player->sizePanel->sizeDelta->y, 450);
     EXPECT_EQ(Rows(player)[0].value, "20.0 ( 100.0% )");
     player->SizeSmall();
     EXPECT_FALSE(player->isBig);
-    EXPECT_EQ(player->sizePanel->sizeDelta.y, 250);
+    EXPECT_EQ(player->sizePanel->sizeDelta->y, 250);
 }
 
 }  // namespace
