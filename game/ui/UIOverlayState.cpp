@@ -1,6 +1,8 @@
 // UIOverlayState: pool creation, reuse and growth, and the punch of large numbers.
 #include "game/ui/UIOverlayState.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -38,6 +40,7 @@ void UIOverlayState::PlaceItems() {
 }
 
 void UIOverlayState::MakePool() {
+    freeFrom_ = 0;
     engine::GameObject* root = rootOverlayItem.get();
     AddItem(root);
     for (int i = 1; i < kPoolSize; ++i) AddItem(Clone(root, "", engine::Vec3{}));
@@ -48,6 +51,8 @@ UITextOverlayState* UIOverlayState::AddItem(engine::GameObject* obj) {
     auto* item = obj->GetComponent<UITextOverlayState>();
     if (!item) item = obj->AddComponent<UITextOverlayState>();
     item->Init();
+    item->pool = this;
+    item->poolIndex = static_cast<int>(overlayItemList.size());
     overlayItemList.push_back(item);
     return item;
 }
@@ -72,13 +77,21 @@ int UIOverlayState::GetUnusedItemIndex() {
         }
         MakePool();
     }
-    for (size_t i = 0; i < overlayItemList.size(); ++i) {
+    for (size_t i = std::min(freeFrom_, overlayItemList.size()); i < overlayItemList.size(); ++i) {
         UITextOverlayState* item = overlayItemList[i].get();
-        if (item && !item->gameObject()->activeSelf()) return static_cast<int>(i);
+        if (item && !item->gameObject()->activeSelf()) {
+            freeFrom_ = i;
+            return static_cast<int>(i);
+        }
     }
+    freeFrom_ = overlayItemList.size();
     engine::GameObject* root = rootOverlayItem.get();
     if (!root || !AddItem(Clone(root, "", engine::Vec3{}))) return -1;
     return static_cast<int>(overlayItemList.size()) - 1;
+}
+
+void UIOverlayState::ItemFreed(int index) {
+    if (index >= 0) freeFrom_ = std::min(freeFrom_, static_cast<size_t>(index));
 }
 
 UITextOverlayState* UIOverlayState::Prepare(bool scale) {

@@ -51,6 +51,8 @@ class UIOverlayState : public engine::Behaviour {
                  engine::Color color, bool scale);
     // The first free item; a new clone appended when every item is showing.
     int GetUnusedItemIndex();
+    // An item of this pool left the screen (OnDisable): it may be free from now on.
+    void ItemFreed(int index);
     // A copy of srcObj under its parent at its local position + posOffset, with its local scale.
     engine::GameObject* Clone(engine::GameObject* srcObj, const std::string& name, engine::Vec3 posOffset);
     static float GetDuration() { return 2; }
@@ -64,6 +66,10 @@ class UIOverlayState : public engine::Behaviour {
     UITextOverlayState* Prepare(bool scale);
 
     engine::UiEventConnection<> placing_;
+    // Every item before this index is showing or gone, so the search for a free one starts here: a hit in
+    // a crowded battle finds its item without walking the pool. An item leaving the screen lowers it
+    // (OnDisable); items are hidden only by their fade, so none is hidden unseen while its canvas is.
+    size_t freeFrom_ = 0;
 };
 
 }  // namespace legion

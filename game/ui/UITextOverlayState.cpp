@@ -3,6 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "game/ui/OverlayHPManager.h"
+#include "game/ui/UIOverlayState.h"
 
 namespace legion {
 
@@ -55,6 +56,10 @@ void UITextOverlayState::Update() {
     float alpha = duration > kFadeTime ? 1.0f : duration / kFadeTime;
     if (canvasG) canvasG->alpha = alpha;
     if (alpha <= 0) gameObject()->SetActive(false);
+}
+
+void UITextOverlayState::OnDisable() {
+    if (UIOverlayState* p = pool.get()) p->ItemFreed(poolIndex);
 }
 
 }  // namespace legion

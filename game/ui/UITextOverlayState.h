@@ -16,6 +16,8 @@
 
 namespace legion {
 
+class UIOverlayState;
+
 // Its first child holds the label text, its second an image. The item is free while its object is
 // hidden; it shows for 1.5 s of game time, fully opaque until the last 0.25 s. Its pool places it
 // over its point before each drawn frame (UpdateScreenPos).
@@ -33,6 +35,9 @@ class UITextOverlayState : public engine::Behaviour {
     engine::Ref<engine::RectTransform> rectT;
     engine::Ref<engine::CanvasGroup> canvasG;
     bool isInit = false;
+    // The pool that shows this item and its place there (set when the pool takes it).
+    engine::Ref<UIOverlayState> pool;
+    int poolIndex = -1;
 
     void Init();
     void Show(const std::string& msg, engine::Vec3 pos, engine::Color color, bool isScale);
@@ -43,6 +48,7 @@ class UITextOverlayState : public engine::Behaviour {
     bool IsActive() const;
 
     void Update() override;
+    void OnDisable() override;
 };
 
 }  // namespace legion

@@ -232,4 +232,86 @@ TEST_F(OverlayTest, CombatTextPoolReusesFreeItemsAndGrowsOnlyWhenAllShow) {
     EXPECT_EQ(texts->overlayItemList.size(), size_t(UIOverlayState::kPoolSize) + 1);
 }
 
+// What the pool's search must find: the first item that is neither gone nor showing (-1: none, it grows).
+int FirstFreeByScan(const UIOverlayState& pool) {
+    for (size_t i = 0; i < pool.overlayItemList.size(); ++i) {
+        const UITextOverlayState* it = pool.overlayItemList[i].get();
+        if (it && !it->IsActive()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+enum class Do { Show, Wait, HideItem, DestroyItem, HideCanvas, ShowCanvas };
+struct PoolOp {
+    Do what;
+    float arg = 0;  // numbers shown, seconds waited, or the item's index
+};
+struct PoolCase {
+    const char* name;
+    std::vector<PoolOp> ops;
+};
+
+class CombatTextPoolTest : public OverlayTest, public ::testing::WithParamInterface<PoolCase> {};
+
+TEST_P(CombatTextPoolTest, EachNumberTakesTheFirstFreeItemAsAFullScanWould) {
+    Step();  // new items hide themselves on their first step
+    int shown = 0;
+    for (const PoolOp& op : GetParam().ops) {
+        switch (op.what) {
+            case Do::Show:
+                for (int n = 0; n < static_cast<int>(op.arg); ++n) {
+                    int expected = FirstFreeByScan(*texts);
+                    std::string msg = std::to_string(++shown);
+                    texts->Show(msg, Vec3{}, texts->normalColor, false);
+                    size_t at =
+                        expected >= 0 ? static_cast<size_t>(expected) : texts->overlayItemList.size() - 1;
+                    UITextOverlayState* it = texts->overlayItemList[at].get();
+                    ASSERT_NE(it, nullptr);
+                    EXPECT_TRUE(it->IsActive());
+                    EXPECT_EQ(it->label->text, msg) << "number " << msg << " belongs in item " << at;
+                }
+                break;
+            case Do::Wait: {
+                float t0 = engine::Time::time();
+                while (engine::Time::time() < t0 + op.arg) Step();
+                break;
+            }
+            case Do::HideItem:
+                texts->overlayItemList[static_cast<size_t>(op.arg)]->gameObject()->SetActive(false);
+                break;
+            case Do::DestroyItem:
+                engine::Destroy(texts->overlayItemList[static_cast<size_t>(op.arg)]->gameObject());
+                Step();
+                break;
+            case Do::HideCanvas:
+            case Do::ShowCanvas:
+                texts->transform()->parent()->gameObject()->SetActive(op.what == Do::ShowCanvas);
+                break;
+        }
+    }
+}
+
+const PoolCase kPoolCases[] = {
+    {"FillsThenGrows", {{Do::Show, 31}, {Do::Show, 2}}},
+    {"FadesFreeTheEarliestFirst",
+     {{Do::Show, 5},
+      {Do::Wait, 0.5f},
+      {Do::Show, 3},
+      {Do::Wait, 1.2f},
+      {Do::Show, 4},
+      {Do::Wait, 0.5f},
+      {Do::Show, 6}}},
+    {"ItemsHiddenByHand", {{Do::Show, 10}, {Do::HideItem, 4}, {Do::HideItem, 7}, {Do::Show, 3}}},
+    {"DestroyedItemPassedOver",
+     {{Do::Show, 3}, {Do::DestroyItem, 1}, {Do::Show, 2}, {Do::Wait, 1.6f}, {Do::Show, 3}}},
+    {"ShownWhileTheCanvasIsHidden",
+     {{Do::Show, 4}, {Do::HideCanvas}, {Do::Show, 2}, {Do::ShowCanvas}, {Do::Wait, 1.6f}, {Do::Show, 3}}},
+    {"GrownItemsFreeToo",
+     {{Do::Show, 33}, {Do::Wait, 1.6f}, {Do::Show, 2}, {Do::HideItem, 31}, {Do::Show, 2}}},
+};
+INSTANTIATE_TEST_SUITE_P(Patterns, CombatTextPoolTest, ::testing::ValuesIn(kPoolCases),
+                         [](const ::testing::TestParamInfo<PoolCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
 }  // namespace
