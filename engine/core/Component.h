@@ -1,6 +1,7 @@
 // Component: a part attached to a GameObject; Behaviour: a component with lifecycle hooks and routines.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ class Component : public Object {
     virtual void SetEnabled(bool value) { enabled_ = value; }
 
     const ComponentTypeInfo* typeInfo() const { return typeInfo_; }
+
+  protected:
+    explicit Component(Placeholder p) : Object(p) {}
 
   private:
     friend class GameObject;
@@ -101,6 +105,9 @@ class Behaviour : public Component {
 
     bool started() const { return started_; }
 
+  protected:
+    explicit Behaviour(Placeholder p) : Component(p) { enabled_ = false; }
+
   private:
     friend class GameObject;
     friend class EngineAccess;
@@ -109,7 +116,7 @@ class Behaviour : public Component {
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
-    unsigned long long listSerial_ = 0;  // place in the engine's update lists (attach order)
+    size_t listAt_[3] = {};  // places in the engine's fixed, update and late lists (where it has the hook)
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

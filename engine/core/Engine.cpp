@@ -106,7 +106,8 @@ void RunList(std::vector<Behaviour*>& list, Fn fn) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        // isActiveAndEnabled() written out: this runs for every behaviour in every pass.
+        // isActiveAndEnabled() written out: this runs for every behaviour in every pass. A released
+        // behaviour's place holds a disabled stand-in (EngineAccess::ReleasedMark).
         const GameObject* g = b->gameObject();
         if (b->enabled() && b->IsAlive() && b->started() && g && g->activeInHierarchy()) fn(b);
     }

@@ -40,7 +40,9 @@ GameObject* EngineAccess::NewObject(std::string name, Transform* parent, Scene* 
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* go = owned.get();
     go->scene_ = scene;
+    go->sceneAt_ = scene->objects_.size();
     scene->objects_.push_back(std::move(owned));
+    go->registryAt_ = impl.allObjects.size();
     impl.allObjects.push_back(go);
 
     auto t = std::make_unique<Transform>();
@@ -74,10 +76,12 @@ void EngineAccess::Attached(GameObject& go, Component& c) {
     const ComponentTypeInfo* info = c.typeInfo();
     if (!info || !info->isBehaviour) return;
     auto& b = static_cast<Behaviour&>(c);
-    b.listSerial_ = impl.nextListSerial++;
-    if (info->hooks & kHookFixedUpdate) impl.fixedList.push_back(&b);
-    if (info->hooks & kHookUpdate) impl.updateList.push_back(&b);
-    if (info->hooks & kHookLateUpdate) impl.lateList.push_back(&b);
+    std::vector<Behaviour*>* lists[] = {&impl.fixedList, &impl.updateList, &impl.lateList};
+    for (int k = 0; k < 3; ++k) {
+        if (!(info->hooks & (1u << k))) continue;
+        b.listAt_[k] = lists[k]->size();
+        lists[k]->push_back(&b);
+    }
     if (!go.activeInHierarchy_ || !go.IsAlive()) return;
     if (impl.constructionDepth > 0) {
         impl.constructed.push_back(&go);
@@ -176,14 +180,14 @@ void GameObject::VisitSubtree(bool includeInactive, const std::function<bool(con
 
 GameObject* GameObject::Find(std::string_view n) {
     for (GameObject* g : detail::AllObjects()) {
-        if (g->IsAlive() && g->activeInHierarchy_ && g->name == n) return g;
+        if (g && g->IsAlive() && g->activeInHierarchy_ && g->name == n) return g;
     }
     return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
     for (GameObject* g : detail::AllObjects()) {
-        if (g->IsAlive() && g->activeInHierarchy_ && g->tag_ == t) return g;
+        if (g && g->IsAlive() && g->activeInHierarchy_ && g->tag_ == t) return g;
     }
     return nullptr;
 }
@@ -191,7 +195,7 @@ GameObject* GameObject::FindWithTag(std::string_view t) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
     std::vector<GameObject*> out;
     for (GameObject* g : detail::AllObjects()) {
-        if (g->IsAlive() && g->activeInHierarchy_ && g->tag_ == t) out.push_back(g);
+        if (g && g->IsAlive() && g->activeInHierarchy_ && g->tag_ == t) out.push_back(g);
     }
     return out;
 }
@@ -294,31 +298,33 @@ void Destroy(GameObject* obj, float gameSeconds) {
 }
 
 namespace {
-// Where `dead` stands in `list`, whose entries are in ascending `key` order (attach or creation order):
-// a binary search, or a scan where the entry is not where the order puts it; the list's size when absent.
-template <class List, class Ptr, class Key>
-size_t PositionOf(const List& list, const Ptr* dead, Key key) {
-    auto get = [](const auto& e) { return &*e; };
-    auto it = std::lower_bound(list.begin(), list.end(), key(dead),
-                               [&](const auto& e, unsigned long long k) { return key(get(e)) < k; });
-    if (it == list.end() || get(*it) != dead) {
-        it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return get(e) == dead; });
+class ReleasedBehaviour final : public Behaviour {
+  public:
+    ReleasedBehaviour() : Behaviour(Placeholder{}) {}
+};
+
+// Takes the released entries (`gone`) out of `list` once they are an eighth of it (a death then costs a
+// few moves in all, not the list's tail), keeping the order of the rest; `place(entry, i)` records each
+// one's new place.
+template <class List, class Gone, class Place>
+void CompactWhenDue(List& list, size_t& released, Gone gone, Place place) {
+    if (released < 8 || released * 8 < list.size()) return;
+    size_t n = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (gone(list[i])) continue;
+        if (n != i) list[n] = std::move(list[i]);
+        place(*list[n], n);
+        ++n;
     }
-    return static_cast<size_t>(it - list.begin());
+    list.resize(n);
+    released = 0;
 }
-
-// Takes the dead entries out of `list` from `first` on, keeping the order of the rest: the tail moves
-// once however many died, instead of once per death.
-template <class List>
-void CompactFrom(List& list, size_t first) {
-    if (first >= list.size()) return;
-    auto from = list.begin() + static_cast<std::ptrdiff_t>(first);
-    list.erase(std::remove_if(from, list.end(), [](const auto& e) { return !e->IsAlive(); }), list.end());
-}
-
-// Beyond this many deaths in a frame one sweep of every list is cheaper than finding them one by one.
-constexpr size_t kOneByOneLimit = 64;
 }  // namespace
+
+Behaviour* EngineAccess::ReleasedMark() {
+    static ReleasedBehaviour mark;
+    return &mark;
+}
 
 void EngineAccess::Release() {
     auto& impl = Impl();
@@ -332,33 +338,25 @@ void EngineAccess::Release() {
     bool componentsDied = impl.componentsDied;
     impl.componentsDied = false;
     auto dead = [](const auto& o) { return !o->IsAlive(); };
-    // Every dead entry of a list died since the last release: each list is compacted once, from its
-    // first dead entry (a sweep of the whole list beyond the one-by-one limit). Lists are taken out of
-    // before any memory is freed (the searches read dead entries).
-    bool sweep = objects.size() + behaviours.size() > kOneByOneLimit;
-    auto serial = [](const Behaviour* b) { return b->listSerial_; };
-    auto id = [](const GameObject* g) { return g->InstanceId(); };
-    struct HookList {
-        int hook;
-        std::vector<Behaviour*>* list;
-        size_t first = 0;
-    };
-    HookList hookLists[] = {{kHookFixedUpdate, &impl.fixedList},
-                            {kHookUpdate, &impl.updateList},
-                            {kHookLateUpdate, &impl.lateList}};
-    for (HookList& h : hookLists) {
-        h.first = sweep ? 0 : h.list->size();
-        if (sweep) continue;
-        for (Behaviour* b : behaviours) {
-            if (b->typeInfo()->hooks & h.hook) h.first = std::min(h.first, PositionOf(*h.list, b, serial));
+    // Every dead entry leaves a null (the released mark in the update lists) at the place its object
+    // keeps, so the others keep their places and their order. All lists are left before any memory is
+    // freed.
+    std::vector<Behaviour*>* hookLists[] = {&impl.fixedList, &impl.updateList, &impl.lateList};
+    for (Behaviour* b : behaviours) {
+        for (int k = 0; k < 3; ++k) {
+            if (!(b->typeInfo()->hooks & (1u << k))) continue;
+            auto& list = *hookLists[k];
+            size_t at = b->listAt_[k];
+            assert(at < list.size() && list[at] == b);
+            list[at] = ReleasedMark();
+            ++impl.releasedIn[k];
         }
     }
-    for (HookList& h : hookLists) CompactFrom(*h.list, h.first);
-    size_t firstObject = sweep ? 0 : impl.allObjects.size();
-    if (!sweep) {
-        for (GameObject* g : objects) firstObject = std::min(firstObject, PositionOf(impl.allObjects, g, id));
+    for (GameObject* g : objects) {
+        assert(g->registryAt_ < impl.allObjects.size() && impl.allObjects[g->registryAt_] == g);
+        impl.allObjects[g->registryAt_] = nullptr;
+        ++impl.releasedObjects;
     }
-    CompactFrom(impl.allObjects, firstObject);
     auto& pending = impl.pendingStart;
     pending.erase(std::remove_if(pending.begin(), pending.end(), dead), pending.end());
     auto& built = impl.constructed;
@@ -374,21 +372,26 @@ void EngineAccess::Release() {
             cs.erase(std::remove_if(cs.begin(), cs.end(), dead), cs.end());
         }
     }
-    // Free the dead objects (children before parents is not needed since links are raw): the positions
-    // are found before the first is freed.
-    Scene* scenes[] = {impl.active.get(), impl.persistent.get()};
-    size_t firstInScene[] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        if (!scenes[i]) continue;
-        firstInScene[i] = sweep ? 0 : scenes[i]->objects_.size();
-        if (sweep) continue;
-        for (GameObject* g : objects) {
-            if (g->scene_ == scenes[i])
-                firstInScene[i] = std::min(firstInScene[i], PositionOf(scenes[i]->objects_, g, id));
-        }
+    // Free the dead objects (children before parents is not needed since links are raw).
+    for (GameObject* g : objects) {
+        Scene* scene = g->scene_;
+        assert(g->sceneAt_ < scene->objects_.size() && scene->objects_[g->sceneAt_].get() == g);
+        scene->objects_[g->sceneAt_].reset();
+        ++scene->released_;
     }
-    for (int i = 0; i < 2; ++i) {
-        if (scenes[i]) CompactFrom(scenes[i]->objects_, firstInScene[i]);
+    Behaviour* mark = ReleasedMark();
+    auto isMark = [mark](const Behaviour* b) { return b == mark; };
+    auto isNull = [](const auto& p) { return !p; };
+    for (int k = 0; k < 3; ++k) {
+        CompactWhenDue(*hookLists[k], impl.releasedIn[k], isMark,
+                       [k](Behaviour& b, size_t i) { b.listAt_[k] = i; });
+    }
+    CompactWhenDue(impl.allObjects, impl.releasedObjects, isNull,
+                   [](GameObject& g, size_t i) { g.registryAt_ = i; });
+    for (Scene* scene : {impl.active.get(), impl.persistent.get()}) {
+        if (scene)
+            CompactWhenDue(scene->objects_, scene->released_, isNull,
+                           [](GameObject& g, size_t i) { g.sceneAt_ = i; });
     }
 }
 
@@ -396,7 +399,7 @@ void EngineAccess::DestroyAll(Scene& scene) {
     // Roots only: destroying a root takes its children.
     std::vector<GameObject*> roots;
     for (auto& g : scene.objects_) {
-        if (g->IsAlive() && !g->transform()->parent()) roots.push_back(g.get());
+        if (g && g->IsAlive() && !g->transform()->parent()) roots.push_back(g.get());
     }
     for (GameObject* g : roots) DestroyObject(*g);
 }

@@ -247,6 +247,8 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    size_t registryAt_ = 0;  // place in the engine's object registry
+    size_t sceneAt_ = 0;     // place in its scene's object list
     std::vector<std::unique_ptr<Component>> components_;
 };
 

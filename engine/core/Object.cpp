@@ -12,6 +12,11 @@ Object::Object() : life_(std::make_shared<Lifetime>()), id_(g_nextId++) {
 
 Object::Object(const Object&) : Object() {}
 
+Object::Object(Placeholder) : life_(std::make_shared<Lifetime>()), id_(0) {
+    life_->object = this;
+    life_->alive = false;
+}
+
 Object::~Object() {
     life_->alive = false;
     life_->object = nullptr;

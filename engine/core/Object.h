@@ -28,6 +28,11 @@ class Object {
     uint64_t InstanceId() const { return id_; }
     const std::shared_ptr<Lifetime>& life() const { return life_; }
 
+  protected:
+    // A stand-in without an identity of its own (no id taken), dead from the start.
+    struct Placeholder {};
+    explicit Object(Placeholder);
+
   private:
     friend class EngineAccess;
     void MarkDead() { life_->alive = false; }

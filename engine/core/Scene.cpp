@@ -37,14 +37,14 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (auto& g : objects_) {
-        if (g->IsAlive() && !g->transform()->parent()) out.push_back(g.get());
+        if (g && g->IsAlive() && !g->transform()->parent()) out.push_back(g.get());
     }
     return out;
 }
 
 int Scene::objectCount() const {
     int n = 0;
-    for (auto& g : objects_) n += g->IsAlive() ? 1 : 0;
+    for (auto& g : objects_) n += g && g->IsAlive() ? 1 : 0;
     return n;
 }
 
@@ -108,15 +108,12 @@ void EngineAccess::MoveToScene(GameObject& root, Scene& target) {
     for (size_t i = 0; i < subtree.size(); ++i) {
         for (Transform* t : subtree[i]->transform()->children()) subtree.push_back(t->gameObject());
     }
+    // Each leaves a null in its old scene's list (as a released object does), so nothing there moves.
     for (GameObject* g : subtree) {
-        auto& objs = from->objects_;
-        for (auto it = objs.begin(); it != objs.end(); ++it) {
-            if (it->get() == g) {
-                target.objects_.push_back(std::move(*it));
-                objs.erase(it);
-                break;
-            }
-        }
+        auto& slot = from->objects_[g->sceneAt_];
+        g->sceneAt_ = target.objects_.size();
+        target.objects_.push_back(std::move(slot));
+        ++from->released_;
         g->scene_ = &target;
     }
 }

@@ -29,7 +29,9 @@ class Scene {
     friend class GameObject;
     std::string name_;
     bool persistent_;
+    // Released objects leave nulls in place until they are a share of the list (see EngineAccess::Release).
     std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t released_ = 0;
 };
 
 // Progress of an asynchronous scene load. Loading runs over a few frames up to 0.9; with

@@ -94,6 +94,7 @@ const std::vector<detail::TypedComponent>& detail::RegisteredComponents(size_t s
     auto reg = std::make_unique<TypeRegistry>();
     TypedCast cast = Casts()[slot];
     for (GameObject* g : impl.allObjects) {
+        if (!g) continue;
         for (auto& c : EngineAccess::Components(*g)) {
             if (void* t = cast(c.get())) reg->items.push_back({c.get(), t});
         }

@@ -34,6 +34,9 @@ class EngineAccess {
 
     static void Kill(Object& o) { o.MarkDead(); }
     static void Release();
+    // Stands where a released behaviour was in the update lists: disabled and dead, so the loops pass
+    // over it as they pass over a destroyed one.
+    static Behaviour* ReleasedMark();
     static void DestroyAll(Scene& scene);
     static void MoveToScene(GameObject& root, Scene& scene);
     static std::vector<std::unique_ptr<GameObject>>& SceneObjects(Scene& s) { return s.objects_; }

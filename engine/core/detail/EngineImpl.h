@@ -50,11 +50,15 @@ struct Engine::Impl : timedetail::Clock {
     // Objects and behaviours. Lists hold raw pointers; dead entries are dropped before memory is freed.
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", true);
     std::unique_ptr<Scene> active;
+    // Released entries stay in place as nulls (as EngineAccess::ReleasedMark in the update lists), so a
+    // death moves nothing; a list is compacted once a share of it is released (see Release). Readers
+    // skip them.
     std::vector<GameObject*> allObjects;
     std::vector<Behaviour*> fixedList, updateList, lateList;
+    size_t releasedObjects = 0;
+    size_t releasedIn[3] = {0, 0, 0};  // fixed, update, late
     std::vector<Behaviour*> pendingStart;
     bool needsRelease = false;
-    unsigned long long nextListSerial = 1;
     // What died since the last release: objects, behaviours, and the living owners of components
     // destroyed on their own. Release takes them out of the lists one by one.
     std::vector<GameObject*> diedObjects;

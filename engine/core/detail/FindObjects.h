@@ -8,7 +8,8 @@ namespace engine {
 class Component;
 class GameObject;
 namespace detail {
-// Every object of every loaded scene in creation order, destroyed ones included until the frame ends.
+// Every object of every loaded scene in creation order, destroyed ones included until the frame ends,
+// with nulls where released ones were: skip them.
 const std::vector<GameObject*>& AllObjects();
 
 // A component in a type registry, with its pointer as the registry's type.
@@ -40,7 +41,7 @@ template <class T>
 std::vector<T*> FindObjectsOfTypeByScan() {
     std::vector<T*> out;
     for (GameObject* g : AllObjects()) {
-        if (!g->IsAlive() || !g->activeInHierarchy()) continue;
+        if (!g || !g->IsAlive() || !g->activeInHierarchy()) continue;
         for (T* t : g->GetComponents<T>()) out.push_back(t);
     }
     return out;

@@ -132,9 +132,9 @@ TEST_F(LifecycleTest, DestroyedObjectsLeaveFindsQueriesAndLoopsAtOnce) {
     EXPECT_EQ(SceneManager::GetActiveScene()->objectCount(), 0);
 }
 
-// Deaths are taken out of the update lists, the object registry and the scene one by one (or in one
-// sweep beyond a few dozen in a frame): each pattern must leave exactly the survivors, in their order,
-// the next frame, with parents, clones and lone components among the dead.
+// Deaths leave nulls in the update lists, the object registry and the scene, which are compacted once
+// the nulls are a share of them: each pattern must leave exactly the survivors, in their order, the
+// next frame, with parents, clones and lone components among the dead.
 TEST_F(LifecycleTest, DeathsLeaveEveryListAndTheOthersKeepTheirOrder) {
     struct Case {
         const char* name;
@@ -148,7 +148,7 @@ TEST_F(LifecycleTest, DeathsLeaveEveryListAndTheOthersKeepTheirOrder) {
         {"middle and a lone component", 8, {3}, {5}},
         {"a parent takes its children", 8, {1}, {}},
         {"every other", 12, {0, 2, 4, 6, 8, 10}, {1}},
-        {"more than the one-by-one limit", 200, {}, {}},
+        {"a third of 200 at once", 200, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +167,7 @@ TEST_F(LifecycleTest, DeathsLeaveEveryListAndTheOthersKeepTheirOrder) {
         }
         Step();
         std::vector<int> dead = c.destroyed;
-        if (std::string(c.name) == "more than the one-by-one limit") {
+        if (std::string(c.name) == "a third of 200 at once") {
             for (int i = 0; i < c.objects; i += 3) dead.push_back(i);
         }
         std::set<int> gone(dead.begin(), dead.end());
@@ -200,12 +200,65 @@ TEST_F(LifecycleTest, DeathsLeaveEveryListAndTheOthersKeepTheirOrder) {
         size_t living = 0;
         for (int i = 0; i < c.objects; ++i) living += gone.count(i) ? 0 : 1;
         size_t registered = 0;
-        for (GameObject* g : engine::detail::AllObjects()) registered += g->name[0] == 'o' ? 1 : 0;
+        for (GameObject* g : engine::detail::AllObjects()) registered += g && g->name[0] == 'o' ? 1 : 0;
         EXPECT_EQ(registered, living);
         for (int i = 0; i < c.objects; ++i) {
             if (!gone.count(i)) Destroy(objs[static_cast<size_t>(i)]);
         }
         Step();
+    }
+}
+
+// A few deaths and births every frame, as in a battle: the lists fill with nulls, are compacted now and
+// then, and in every frame the living update once each in creation order and are all that finds see.
+TEST_F(LifecycleTest, DeathsAndBirthsEveryFrameKeepEveryListInCreationOrder) {
+    std::vector<std::string> order;
+    std::vector<GameObject*> living;  // creation order
+    int made = 0;
+    auto make = [&](GameObject* parent) {
+        GameObject* g =
+            GameObject::Create("o" + std::to_string(made++), parent ? parent->transform() : nullptr);
+        g->AddComponent<Recorder>();
+        g->AddComponent<UpdateOrder>()->log = &order;
+        living.push_back(g);
+        return g;
+    };
+    for (int i = 0; i < 120; ++i) make(nullptr);
+    Step();
+    uint32_t draw = 12345;
+    auto next = [&](size_t n) {
+        draw = draw * 1103515245u + 12345u;
+        return static_cast<size_t>((draw >> 8) % n);
+    };
+    for (int frame = 0; frame < 150; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        // 0-3 deaths (now and then a parent with its new child), 0-2 births.
+        for (size_t d = next(4); d > 0 && !living.empty(); --d) {
+            GameObject* victim = living[next(living.size())];
+            if (next(5) == 0) make(victim);
+            Destroy(victim);
+            std::erase_if(living, [](GameObject* g) { return !g->IsAlive(); });
+        }
+        for (size_t b = next(3); b > 0; --b) make(nullptr);
+        order.clear();
+        Step();
+        std::vector<std::string> want;
+        for (GameObject* g : living) want.push_back(g->name);
+        EXPECT_EQ(order, want);
+        std::vector<std::string> found, registered;
+        for (Recorder* r : FindObjectsOfType<Recorder>()) found.push_back(r->gameObject()->name);
+        EXPECT_EQ(found, want);
+        for (GameObject* g : engine::detail::AllObjects()) {
+            if (g && g->name[0] == 'o') registered.push_back(g->name);
+        }
+        EXPECT_EQ(registered, want);
+        std::vector<std::string> roots;
+        for (GameObject* g : SceneManager::GetActiveScene()->GetRootGameObjects()) roots.push_back(g->name);
+        std::vector<std::string> wantRoots;
+        for (GameObject* g : living) {
+            if (!g->transform()->parent()) wantRoots.push_back(g->name);
+        }
+        EXPECT_EQ(roots, wantRoots);
     }
 }
 

@@ -53,6 +53,7 @@ class TypeRegistryTest : public EngineTest {
         // nothing freed stays in it.
         std::vector<Component*> attached, registered;
         for (GameObject* g : detail::AllObjects()) {
+            if (!g) continue;
             for (const auto& c : g->components()) {
                 if (dynamic_cast<T*>(c.get())) attached.push_back(c.get());
             }
