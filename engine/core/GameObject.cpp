@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -470,18 +470,20 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 
 namespace {
 
-GameObject* CloneTree(const GameObject& src, Transform* parent, std::unordered_map<Lifetime*, Object*>& map,
-                      Scene* scene) {
+// Each source object and component's lifetime with its copy; sorted by lifetime once the tree is copied.
+using CopyMap = std::vector<std::pair<Lifetime*, Object*>>;
+
+GameObject* CloneTree(const GameObject& src, Transform* parent, CopyMap& map, Scene* scene) {
     GameObject* copy = EngineAccess::NewObject(src.name, parent, scene);
     copy->SetTag(src.tag());
     copy->layer = src.layer;
-    map[src.life().get()] = copy;
+    map.emplace_back(src.life().get(), copy);
     Transform* t = copy->transform();
     const Transform* st = src.transform();
     t->SetLocalPosition(st->localPosition());
     t->SetLocalRotation(st->localRotation());
     t->SetLocalScale(st->localScale());
-    map[st->life().get()] = t;
+    map.emplace_back(st->life().get(), t);
     for (const auto& c : src.components()) {
         if (!c->IsAlive() || c.get() == st) continue;
         const ComponentTypeInfo* info = c->typeInfo();
@@ -490,7 +492,7 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, std::unordered_m
             continue;
         }
         std::unique_ptr<Component> cc = info->clone(*c);
-        map[c->life().get()] = cc.get();
+        map.emplace_back(c->life().get(), cc.get());
         Component* raw = cc.get();
         EngineAccess::SetOwner(*raw, copy, info);
         EngineAccess::Components(*copy).push_back(std::move(cc));
@@ -512,13 +514,16 @@ GameObject* CloneObject(const GameObject& source, Transform* parent) {
     detail::CloneContext ctx;
     auto* outer = detail::tl_cloneContext;
     detail::tl_cloneContext = &ctx;
-    std::unordered_map<Lifetime*, Object*> map;
+    CopyMap map;
     // Build the copy unparented so its activity follows its own flags until it is placed.
     GameObject* copy = CloneTree(source, nullptr, map, parent ? parent->gameObject()->scene() : nullptr);
     detail::tl_cloneContext = outer;
+    std::less<const Lifetime*> before;
+    std::sort(map.begin(), map.end(), [&](const auto& a, const auto& b) { return before(a.first, b.first); });
     for (auto& f : ctx.fixups) {
-        auto it = map.find(f.oldTarget);
-        if (it != map.end()) f.rebind(f.ref, it->second);
+        auto it = std::lower_bound(map.begin(), map.end(), f.oldTarget,
+                                   [&](const auto& e, const Lifetime* k) { return before(e.first, k); });
+        if (it != map.end() && it->first == f.oldTarget) f.rebind(f.ref, it->second);
     }
     copy->name = source.name + "(Clone)";
     if (parent) copy->transform()->SetParent(parent, false);
