@@ -65,15 +65,26 @@ BENCHMARK(BM_LoadSheets)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The shipped tables are read once per process (SheetLibrary::Instance and the content tables); the
 // first iteration pays for them, so its figure is that of a fresh process: tables + scene + first
-// frame (cold). The warm figure is the mean of the later iterations, each with its own teardown.
+// frame (cold). The warm figure is the mean of the later iterations. Each figure ends with the first
+// frame; the teardown that follows is timed on its own. The save file is made before the first
+// iteration, as a player's every start but the first finds it: making it (SQLite's syncs of a new
+// file) is timed on its own too.
 void BM_GameSceneFirstFrame(benchmark::State& state) {
     BenchTempDir dir;
-    double first = -1, later = 0;
-    int laterRuns = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    engine::PlayerPrefs::Open(dir.path + "/save.db");
+    engine::PlayerPrefs::Close();
+    const double newSave = Ms(std::chrono::steady_clock::now() - t0);
+    double first = -1, later = 0, teardown = 0;
+    int laterRuns = 0, runs = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        { GameRun run(dir.path); }
-        double ms = Ms(std::chrono::steady_clock::now() - t0);
+        t0 = std::chrono::steady_clock::now();
+        auto run = std::make_unique<GameRun>(dir.path);
+        auto t1 = std::chrono::steady_clock::now();
+        run.reset();
+        teardown += Ms(std::chrono::steady_clock::now() - t1);
+        ++runs;
+        double ms = Ms(t1 - t0);
         if (first < 0) {
             first = ms;
         } else {
@@ -81,8 +92,9 @@ void BM_GameSceneFirstFrame(benchmark::State& state) {
             ++laterRuns;
         }
     }
-    std::printf("startup cold_first_frame_ms=%.2f warm_first_frame_ms=%.2f\n", first,
-                laterRuns > 0 ? later / laterRuns : first);
+    std::printf(
+        "startup cold_first_frame_ms=%.2f warm_first_frame_ms=%.2f teardown_ms=%.2f new_save_ms=%.2f\n",
+        first, laterRuns > 0 ? later / laterRuns : first, runs > 0 ? teardown / runs : 0.0, newSave);
 }
 BENCHMARK(BM_GameSceneFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
