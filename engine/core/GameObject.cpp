@@ -67,6 +67,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentTypeInfo* i
     Component& ref = *c;
     EngineAccess::SetOwner(ref, this, info);
     components_.push_back(std::move(c));
+    transform_->Touch();  // what hangs on the transform changed
     EngineAccess::Attached(*this, ref);
 }
 
@@ -274,7 +275,10 @@ void EngineAccess::DestroyComponent(Component& c) {
     }
     auto& impl = Impl();
     if (c.typeInfo() && c.typeInfo()->isBehaviour) impl.diedBehaviours.push_back(static_cast<Behaviour*>(&c));
-    if (GameObject* g = c.gameObject()) impl.componentOwners.push_back(g);
+    if (GameObject* g = c.gameObject()) {
+        impl.componentOwners.push_back(g);
+        g->transform()->Touch();
+    }
     Kill(c);
     impl.needsRelease = true;
     impl.componentsDied = true;

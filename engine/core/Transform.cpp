@@ -2,6 +2,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -12,7 +14,9 @@ Transform::Transform(const Transform& o)
     : Component(o),
       localPosition_(o.localPosition_),
       localRotation_(o.localRotation_),
-      localScale_(o.localScale_) {}
+      localScale_(o.localScale_) {
+    plain_ = IsPlain();
+}
 
 Transform::~Transform() {
     if (watched_ && onWatchedGone) onWatchedGone(*this);
@@ -47,9 +51,22 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
     return worldPosition_ + worldRotation_ * Vec3::Scale(worldScale_, local);
 }
 
+namespace {
+// Finite and not zero (either sign).
+bool Ordinary(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return (b & 0x7FFFFFFFu) - 1u < 0x7F7FFFFFu;
+}
+}  // namespace
+
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vec3 d = localRotation_.Inverse() * (inParent - localPosition_);
+    Vec3 offset = inParent - localPosition_;
+    // Turning by the identity's inverse only adds signed zeros to each component, and the unit scale
+    // multiplies by 1: an offset without zeros or infinities comes out as it went in, bit for bit.
+    if (plain_ && Ordinary(offset.x) && Ordinary(offset.y) && Ordinary(offset.z)) return offset;
+    Vec3 d = localRotation_.Inverse() * offset;
     auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
     return {d.x * inv(localScale_.x), d.y * inv(localScale_.y), d.z * inv(localScale_.z)};
 }
@@ -60,9 +77,13 @@ void Transform::SetPosition(Vec3 p) {
         return;
     }
     const uint64_t chain = parent_->ChainStamp();
-    if (lastSet_.stamp == stamp_ && lastSet_.chain == chain && SameBits(lastSet_.world, p)) return;
-    SetLocalPosition(parent_->InverseTransformPoint(p));
-    lastSet_ = PositionSet{p, stamp_, chain};
+    if (lastSet_.parent == parent_ && lastSet_.chain == chain && SameBits(lastSet_.world, p)) {
+        SetLocalPosition(lastSet_.local);  // nothing when nothing set another since
+        return;
+    }
+    const Vec3 local = parent_->InverseTransformPoint(p);
+    SetLocalPosition(local);
+    lastSet_ = PositionSet{p, local, parent_, chain};
 }
 
 void Transform::SetRotation(Quat q) {

@@ -30,11 +30,13 @@ class Transform : public Component {
     void SetLocalRotation(Quat q) {
         if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
+        plain_ = IsPlain();
         Changed();
     }
     void SetLocalScale(Vec3 s) {
         if (SameBits(s, localScale_)) return;
         localScale_ = s;
+        plain_ = IsPlain();
         Changed();
     }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -96,9 +98,11 @@ class Transform : public Component {
 
     // Called when a watched transform's world values go stale (its own or an ancestor's change) and
     // when a watched transform is destroyed: the physics query index keeps colliders filed by place.
+    // The watcher keeps what it needs with the transform (null: not watched).
     static inline void (*onWatchedStale)(Transform&) = nullptr;
     static inline void (*onWatchedGone)(Transform&) = nullptr;
-    void SetWatched(bool w) { watched_ = w; }
+    void SetWatched(void* w) { watched_ = w; }
+    void* watched() const { return watched_; }
 
     // A change stamp of the chain from here up to the root: it moves, to a value it never held, when
     // any transform of the chain changes a local value or its parent, or is touched. Equal stamps
@@ -108,8 +112,9 @@ class Transform : public Component {
         for (const Transform* t = this; t; t = t->parent_) m = t->stamp_ > m ? t->stamp_ : m;
         return m;
     }
-    // Something kept beside this transform changed (a rect's anchors, pivot or size): a new stamp for
-    // the chain stamps that pass here; no world value goes stale.
+    // Something kept beside this transform changed (a rect's anchors, pivot or size; a component
+    // added to its object or destroyed on its own): a new stamp for the chain stamps that pass here;
+    // no world value goes stale.
     void Touch() { stamp_ = ++lastStamp_; }
 
   private:
@@ -133,16 +138,24 @@ class Transform : public Component {
 
     static inline uint64_t lastStamp_ = 0;
     uint64_t stamp_ = ++lastStamp_;
-    // The last SetPosition under a parent: its world input, this transform's stamp after it and the
-    // parent chain's stamp then. The same input with both stamps unchanged gives the same local value.
+    // The last SetPosition under a parent: its world input, the parent and its chain's stamp then, and
+    // the local position it gave. The same input under the same unchanged chain gives the same local
+    // position again.
     struct PositionSet {
         Vec3 world{};
-        uint64_t stamp = 0, chain = 0;
+        Vec3 local{};
+        const Transform* parent = nullptr;
+        uint64_t chain = 0;
     };
     PositionSet lastSet_;
+    // The local rotation is (0,0,0,1) and the local scale (1,1,1), bit for bit.
+    bool IsPlain() const {
+        return SameBits(localRotation_, Quat::identity()) && SameBits(localScale_, Vec3::one());
+    }
+    bool plain_ = true;
 
     mutable bool dirty_ = true;
-    bool watched_ = false;
+    void* watched_ = nullptr;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};

@@ -44,15 +44,14 @@ struct PhysicsIndex {
     std::vector<Spot> spots[kLayers];
     std::vector<Collider*> wide;   // not filed (too wide, not finite, no object): candidates of every query
     std::vector<Collider*> stale;  // to be re-filed before the next query
+    std::vector<Collider*> due;    // the stale ones being re-filed (kept for its room)
     // Per layer, the largest ground-plane distance between a filed collider's world centre and its
     // object's position seen so far (it only grows): how far beyond a near query's disk a collider of
     // an object within the disk may be centred.
     float layerOffset[kLayers] = {};
+    // A watched transform's colliders; the transform keeps a pointer to its list (map nodes stay where
+    // they are until erased).
     std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
-    // The last transform that went stale and its colliders: a body sets its transform several times a
-    // step. Map nodes stay where they are until erased; erasing clears this.
-    const Transform* lastStale = nullptr;
-    std::vector<Collider*>* lastStaleList = nullptr;
     std::vector<Collider*> candidates;
     // Change counts of each layer's list and of the wide list; a wide query's merged candidates are
     // kept per mask until one of the lists they were made of changes (the counts only grow, so their
@@ -198,8 +197,9 @@ struct PhysicsIndex {
         Transform* t = go ? go->transform() : nullptr;
         if (t && c.watched_ != t) {
             c.watched_ = t;
-            byTransform[t].push_back(&c);
-            t->SetWatched(true);
+            auto& list = byTransform[t];
+            list.push_back(&c);
+            t->SetWatched(&list);
         }
         // Watched from here on: any change the world values depend on drops them again.
         if (t && !c.geometryKept_) {
@@ -255,10 +255,10 @@ struct PhysicsIndex {
 
     void Refile() {
         if (stale.empty()) return;
-        std::vector<Collider*> due;
         due.swap(stale);
         for (Collider* c : due) c->stale_ = false;
         for (Collider* c : due) File(*c);
+        due.clear();
     }
 
     void Forget(Collider& c) {
@@ -273,22 +273,17 @@ struct PhysicsIndex {
             if (it != byTransform.end()) {
                 Erase(it->second, &c);
                 if (it->second.empty()) {
-                    c.watched_->SetWatched(false);
+                    c.watched_->SetWatched(nullptr);
                     byTransform.erase(it);
-                    lastStale = nullptr;
                 }
             }
         }
     }
 
     void TransformStale(const Transform& t) {
-        if (&t != lastStale) {
-            auto it = byTransform.find(&t);
-            if (it == byTransform.end()) return;
-            lastStale = &t;
-            lastStaleList = &it->second;
+        if (auto* list = static_cast<std::vector<Collider*>*>(t.watched())) {
+            for (Collider* c : *list) MarkStale(*c);
         }
-        for (Collider* c : *lastStaleList) MarkStale(*c);
     }
 
     void TransformGone(const Transform& t) {
@@ -299,7 +294,6 @@ struct PhysicsIndex {
             MarkStale(*c);
         }
         byTransform.erase(it);
-        lastStale = nullptr;
     }
 
     void Add(Collider& c) {

@@ -67,8 +67,6 @@ class Canvas : public Behaviour {
     static void SendWillRenderCanvases();
     // Screen pixels to the canvas space of the first root canvas (1920-wide reference units).
     static Vec2 ScreenToCanvas(Vec2 px);
-    // Its own serial (a new one for each canvas made or copied).
-    unsigned long long linkSerial() const { return linkNote_.serial; }
 
   private:
     uidetail::LinkNote linkNote_;

@@ -98,8 +98,6 @@ class RectTransform : public Component {
     RectTransform* parentRect() const { return Links().parentRect; }
     // This object's Canvas component, or nullptr.
     Canvas* canvas() const { return Links().canvas; }
-    // Its own serial (a new one for each rect made or copied).
-    unsigned long long linkSerial() const { return linkNote_.serial; }
 
   private:
     // The parent rect and own canvas, looked up once and kept while the parent transform is the same,

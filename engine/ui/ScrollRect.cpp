@@ -73,16 +73,15 @@ int Axes(bool horizontal, bool vertical) {
 }
 }  // namespace
 
-const Canvas* ScrollRect::Chain(const RectTransform* rt, std::vector<Link>& out) {
+namespace {
+const Canvas* RootCanvasAbove(const RectTransform* rt) {
     for (; rt; rt = rt->parentRect()) {
-        out.push_back({rt, rt->linkSerial()});
         const Canvas* c = rt->canvas();
-        if (!c) continue;
-        out.push_back({c, c->linkSerial()});
-        if (c->isRootCanvas()) return c;
+        if (c && c->isRootCanvas()) return c;
     }
     return nullptr;
 }
+}  // namespace
 
 void ScrollRect::RecordSettled(const RectTransform* view) {
     Settle& s = settle_;
@@ -90,17 +89,15 @@ void ScrollRect::RecordSettled(const RectTransform* view) {
     s.view = view;
     s.contentStamp = s.content->transform()->ChainStamp();
     s.viewStamp = view->transform()->ChainStamp();
-    s.linkEpoch = uidetail::linkEpoch;
+    s.viewAbove = s.content->transform()->IsChildOf(view->transform());
     s.axes = Axes(horizontal, vertical);
     s.screenWidth = Screen::width();
     s.screenHeight = Screen::height();
-    s.links.clear();
     const RectTransform* chains[] = {s.content, view};
     for (int i = 0; i < 2; ++i) {
         Root& r = s.roots[i];
         r = {};
-        r.canvas = Chain(chains[i], s.links);
-        s.links.push_back({});  // the end of a chain
+        r.canvas = RootCanvasAbove(chains[i]);
         if (!r.canvas) continue;
         r.referenceResolution = r.canvas->referenceResolution;
         r.matchMode = static_cast<int>(r.canvas->screenMatchMode);
@@ -109,31 +106,15 @@ void ScrollRect::RecordSettled(const RectTransform* view) {
     hasSettled_ = true;
 }
 
-// A few loads while no rect or canvas was made or freed (then none of the kept pointers can dangle);
-// otherwise both chains are walked again and must consist of the same parts.
-bool ScrollRect::Settled(const RectTransform* view) {
-    Settle& s = settle_;
+// A few loads. While the chain stamps hold, no rect or canvas of either chain (the root canvases
+// included) was added, destroyed or moved, so the kept pointers are live.
+bool ScrollRect::Settled(const RectTransform* view) const {
+    const Settle& s = settle_;
     if (!hasSettled_ || s.content != content.get() || s.view != view || s.axes != Axes(horizontal, vertical))
         return false;
-    if (s.contentStamp != s.content->transform()->ChainStamp() ||
-        s.viewStamp != view->transform()->ChainStamp())
-        return false;
+    if (s.contentStamp != s.content->transform()->ChainStamp()) return false;
+    if (!s.viewAbove && s.viewStamp != view->transform()->ChainStamp()) return false;
     if (s.screenWidth != Screen::width() || s.screenHeight != Screen::height()) return false;
-    if (s.linkEpoch == uidetail::linkEpoch) {
-        // A part destroyed on its own (its object lives on) is dropped from the links at once.
-        for (const Link& l : s.links) {
-            if (l.part && !l.part->IsAlive()) return false;
-        }
-    } else {
-        relinked_.clear();
-        const RectTransform* chains[] = {s.content, view};
-        for (int i = 0; i < 2; ++i) {
-            if (Chain(chains[i], relinked_) != s.roots[i].canvas) return false;
-            relinked_.push_back({});
-        }
-        if (relinked_ != s.links) return false;
-        s.linkEpoch = uidetail::linkEpoch;
-    }
     for (const Root& r : s.roots) {
         if (!r.canvas) continue;
         if (!(r.canvas->referenceResolution == r.referenceResolution) ||

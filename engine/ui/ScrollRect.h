@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -64,14 +63,9 @@ class ScrollRect : public Behaviour,
     // Content and view bounds in the view's parent canvas space.
     void Bounds(Rect& view, Rect& contentBounds) const;
     // What the bounds were made of after the last clamp that moved nothing: both rects, the chain
-    // stamps of their transforms (anchors, pivot, size, local values and parents up to the root),
-    // the rects and canvases of both chains up to the root canvas, and the root canvases' scaling
-    // inputs with the screen's size.
-    struct Link {
-        const Component* part = nullptr;
-        unsigned long long serial = 0;
-        bool operator==(const Link&) const = default;
-    };
+    // stamps of their transforms (anchors, pivot, size, local values, parents, components added or
+    // destroyed on their own, up to the root; an object destroyed re-stamps its subtree's root), and
+    // the root canvases' scaling inputs with the screen's size.
     struct Root {
         const Canvas* canvas = nullptr;
         Vec2 referenceResolution;
@@ -82,18 +76,14 @@ class ScrollRect : public Behaviour,
         const RectTransform* content = nullptr;
         const RectTransform* view = nullptr;
         uint64_t contentStamp = 0, viewStamp = 0;
-        unsigned long long linkEpoch = 0;
+        bool viewAbove = false;  // the view is on the content's chain, which covers its stamp
         int axes = 0;
         int screenWidth = 0, screenHeight = 0;
-        std::vector<Link> links;
         Root roots[2];
     };
-    // Appends a chain's rects and canvases up to its root canvas; returns the root canvas.
-    static const Canvas* Chain(const RectTransform* rt, std::vector<Link>& out);
-    bool Settled(const RectTransform* view);
+    bool Settled(const RectTransform* view) const;
     void RecordSettled(const RectTransform* view);
     Settle settle_;
-    std::vector<Link> relinked_;
     bool hasSettled_ = false;
     bool dragging_ = false;
     Vec2 contentStart_, pointerStart_;

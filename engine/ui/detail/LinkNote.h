@@ -5,16 +5,13 @@
 namespace engine::uidetail {
 
 inline unsigned long long linkEpoch = 1;
-inline unsigned long long lastLinkSerial = 0;
 
-// A member of RectTransform and Canvas: its construction, copy and destruction are theirs. Each one
-// made or copied takes a serial of its own, so a part made where a freed one was is told apart.
+// A member of RectTransform and Canvas: its construction, copy and destruction are theirs.
 struct LinkNote {
     LinkNote() { ++linkEpoch; }
     LinkNote(const LinkNote&) { ++linkEpoch; }
     LinkNote& operator=(const LinkNote&) { return *this; }
     ~LinkNote() { ++linkEpoch; }
-    unsigned long long serial = ++lastLinkSerial;
 };
 
 }  // namespace engine::uidetail

@@ -1,7 +1,9 @@
 // Transform composition through parents, reparenting, sibling order, and Euler/look-at helpers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "fixtures/EngineFixture.h"
 
@@ -120,6 +122,65 @@ TEST_F(TransformTest, RepeatedPositionSetFollowsEveryChangeInTheChain) {
         Vec3 expected = b.parent()->InverseTransformPoint(world);
         Vec3 got = b.localPosition();
         EXPECT_EQ(std::memcmp(&expected, &got, sizeof(Vec3)), 0) << got.x << " " << expected.x;
+    }
+}
+
+// The general inverse of a chain: each level's inverse rotation, then its inverse scale.
+Vec3 GeneralInverse(const Transform& t, Vec3 world) {
+    Vec3 in = t.parent() ? GeneralInverse(*t.parent(), world) : world;
+    Vec3 d = t.localRotation().Inverse() * (in - t.localPosition());
+    auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
+    Vec3 s = t.localScale();
+    return {d.x * inv(s.x), d.y * inv(s.y), d.z * inv(s.z)};
+}
+
+// Bit for bit; a not-a-number as any other (which one comes out depends on how the compiler orders
+// the operands).
+bool Same(float a, float b) {
+    return std::memcmp(&a, &b, sizeof(float)) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+// Levels without a turn or a scale take a short way; every point, zeros of either sign, tiny, huge,
+// infinite and not-a-number components included, comes out as the general inverse gives it, bit for bit.
+TEST_F(TransformTest, InversePointsOfPlainLevelsMatchTheGeneralInverseBitForBit) {
+    struct Chain {
+        const char* name;
+        Vec3 grandPosition, parentPosition;
+        Quat parentRotation;
+        Vec3 parentScale;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Chain chains[] = {
+        {"plain at the origin", {}, {}, {}, {1, 1, 1}},
+        {"plain at negative zeros", {-0.0f, 0, -0.0f}, {0, -0.0f, 0}, {}, {1, 1, 1}},
+        {"plain, moved", {0.1f, 0, 0.2f}, {4, -1.5f, 4.5f}, {}, {1, 1, 1}},
+        {"plain, far away", {1e30f, -1e30f, 3e38f}, {-3e38f, 1e-40f, 7}, {}, {1, 1, 1}},
+        {"turned parent", {0.1f, 0, 0.2f}, {4, 0, 4.5f}, Quat::Euler(0, 12, 0), {1, 1, 1}},
+        {"a turn of negative zeros", {}, {1, 2, 3}, {-0.0f, 0, -0.0f, 1}, {1, 1, 1}},
+        {"scaled parent", {}, {1, 2, 3}, {}, {2, 1, 0.5f}},
+        {"scale of zero", {}, {1, 2, 3}, {}, {1, 0, 1}},
+    };
+    const float values[] = {0.0f, -0.0f, 1e-40f, -3.5f, 4.891459f, 1e30f, -3e38f, inf, -inf, nan};
+    for (const Chain& c : chains) {
+        SCOPED_TRACE(c.name);
+        auto* grand = GameObject::Create("grand");
+        grand->transform()->SetLocalPosition(c.grandPosition);
+        auto* parent = GameObject::Create("parent", grand->transform());
+        parent->transform()->SetLocalPosition(c.parentPosition);
+        parent->transform()->SetLocalRotation(c.parentRotation);
+        parent->transform()->SetLocalScale(c.parentScale);
+        const Transform& p = *parent->transform();
+        for (float x : values) {
+            for (float y : values) {
+                for (float z : values) {
+                    const Vec3 w{x, y, z};
+                    const Vec3 got = p.InverseTransformPoint(w), want = GeneralInverse(p, w);
+                    ASSERT_TRUE(Same(got.x, want.x) && Same(got.y, want.y) && Same(got.z, want.z))
+                        << x << " " << y << " " << z;
+                }
+            }
+        }
+        Destroy(grand);
     }
 }
 
