@@ -265,7 +265,8 @@ TEST_F(ChatScenario, TheHundredAndFirstPlayerJoinsChannel2) {
     SignedInDevice("anna");
     ASSERT_TRUE(Until([&] { return Subscribed(); }));
     EXPECT_EQ(chat->currentChannelName, "Channel2");
-    EXPECT_EQ(Subscribers("Channel2"), 1);
+    // The connection of the first start may still be leaving when the new one is subscribed.
+    EXPECT_TRUE(Until([&] { return Subscribers("Channel2") == 1; }, 5)) << Subscribers("Channel2");
 }
 
 TEST_F(ChatScenario, AGuestHasNoChatPanel) {
