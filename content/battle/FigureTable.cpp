@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/data/SharedFlipbook.h"
 #include "content/data/TableFile.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
@@ -228,42 +229,6 @@ bool SameClips(const std::vector<engine::AnimationClip>& a, const std::vector<en
     return true;
 }
 
-// A flipbook made once per process for each figure, clip set and attack order: every scene build
-// dresses the same kinds, and the frames are only read. It is built when first drawn, from its own
-// copy of the clips, so it outlives the controller it was timed from.
-struct SharedBook {
-    FigureDef fig;
-    std::shared_ptr<const engine::AnimatorController> clips;  // null: made without a controller
-    std::vector<std::string> attackClips;
-    std::string artRoot;
-    std::shared_ptr<const engine::Flipbook> book;
-};
-
-std::shared_ptr<const engine::Flipbook> SharedFlipbook(const FigureDef& fig,
-                                                       const engine::AnimatorController* controller,
-                                                       const std::vector<std::string>& attackClips) {
-    static std::vector<SharedBook> books;
-    const std::string& root = engine::Art::Root();
-    for (const SharedBook& b : books) {
-        if (b.fig.key != fig.key || !(b.fig == fig) || b.attackClips != attackClips || b.artRoot != root)
-            continue;
-        if (!controller ? !b.clips
-                        : b.clips && SameClips(b.clips->animationClips, controller->animationClips))
-            return b.book;
-    }
-    std::shared_ptr<const engine::AnimatorController> clips;
-    if (controller) {
-        auto copy = std::make_shared<engine::AnimatorController>();
-        copy->animationClips = controller->animationClips;
-        clips = std::move(copy);
-    }
-    auto book = engine::Flipbook::Deferred([fig, clips, attackClips](engine::Flipbook& out) {
-        out = std::move(*Figures::MakeFlipbook(fig, clips.get(), attackClips));
-    });
-    books.push_back({fig, clips, attackClips, root, book});
-    return book;
-}
-
 }  // namespace
 
 bool Figures::Attach(engine::GameObject& model, engine::GameObject& body, const FigureDef& fig,
@@ -271,7 +236,7 @@ bool Figures::Attach(engine::GameObject& model, engine::GameObject& body, const 
                      const std::vector<std::string>& attackClips, float flyHeight) {
     if (!engine::Art::Available()) return false;
     auto* r = model.AddComponent<engine::SpriteRenderer>();
-    r->flipbook = SharedFlipbook(fig, controller, attackClips);
+    r->flipbook = SharedFlipbook(fig, controller, attackClips, SameClips, Figures::MakeFlipbook);
     r->animator = body.GetComponent<engine::Animator>();
     r->sideFrom = &body;
     r->unitsPerPixel = fig.unitsPerPixel;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/data/SharedFlipbook.h"
 #include "content/data/TableFile.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
@@ -202,44 +203,10 @@ std::shared_ptr<engine::Flipbook> TownArt::MakeFlipbook(const TownArtFigureDef& 
 
 namespace {
 
-// A flipbook made once per process for each figure, clip set and work clips: every scene build
-// dresses the same villagers and workers, and the frames are only read. It is built when first
-// drawn, from its own copy of the clips (only their names and lengths time the frames).
-struct SharedBook {
-    TownArtFigureDef fig;
-    std::shared_ptr<const engine::AnimatorController> clips;  // null: made without a controller
-    std::vector<std::string> workClips;
-    std::string artRoot;
-    std::shared_ptr<const engine::Flipbook> book;
-};
-
+// Only the clips' names and lengths time a town figure's frames.
 bool SameTiming(const std::vector<engine::AnimationClip>& a, const std::vector<engine::AnimationClip>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const auto& x, const auto& y) { return x.name == y.name && x.length == y.length; });
-}
-
-std::shared_ptr<const engine::Flipbook> SharedFlipbook(const TownArtFigureDef& fig,
-                                                       const engine::AnimatorController* controller,
-                                                       const std::vector<std::string>& workClips) {
-    static std::vector<SharedBook> books;
-    const std::string& root = engine::Art::Root();
-    for (const SharedBook& b : books) {
-        if (!(b.fig == fig) || b.workClips != workClips || b.artRoot != root) continue;
-        if (!controller ? !b.clips
-                        : b.clips && SameTiming(b.clips->animationClips, controller->animationClips))
-            return b.book;
-    }
-    std::shared_ptr<const engine::AnimatorController> clips;
-    if (controller) {
-        auto copy = std::make_shared<engine::AnimatorController>();
-        copy->animationClips = controller->animationClips;
-        clips = std::move(copy);
-    }
-    auto book = engine::Flipbook::Deferred([fig, clips, workClips](engine::Flipbook& out) {
-        out = std::move(*TownArt::MakeFlipbook(fig, clips.get(), workClips));
-    });
-    books.push_back({fig, clips, workClips, root, book});
-    return book;
 }
 
 }  // namespace
@@ -251,7 +218,7 @@ bool TownArt::AttachFigure(engine::GameObject& root, engine::GameObject& body, c
     for (engine::ShapeRenderer* s : body.GetComponentsInChildren<engine::ShapeRenderer>(true))
         s->visible = false;
     auto* r = body.AddComponent<engine::SpriteRenderer>();
-    r->flipbook = SharedFlipbook(fig, controller, table.workClips);
+    r->flipbook = SharedFlipbook(fig, controller, table.workClips, SameTiming, TownArt::MakeFlipbook);
     r->animator = root.GetComponent<engine::Animator>();
     r->unitsPerPixel = table.unitsPerPixel * scale;
     r->groundPixels = table.ground;
