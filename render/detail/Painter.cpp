@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "render/detail/ScalePixels.h"
 
 namespace render::detail {
 
@@ -141,35 +142,9 @@ SDL_Texture* Painter::ScaledFor(const std::shared_ptr<engine::Texture>& tex, SDL
     const std::vector<uint8_t>& px = tex->pixels();
     const int tw = tex->width();
     if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > tex->height()) return nullptr;
-    // Each pixel of the copy averages the source pixels it covers (the nearest one when enlarged),
-    // weighted by their cover so that edges keep no dark fringe.
-    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        int sy0 = src.y + y * src.h / h, sy1 = std::max(sy0 + 1, src.y + (y + 1) * src.h / h);
-        int oy = flip & SDL_FLIP_VERTICAL ? h - 1 - y : y;
-        for (int x = 0; x < w; ++x) {
-            int sx0 = src.x + x * src.w / w, sx1 = std::max(sx0 + 1, src.x + (x + 1) * src.w / w);
-            uint32_t r = 0, g = 0, b = 0, a = 0, n = 0;
-            for (int sy = sy0; sy < sy1; ++sy) {
-                const uint8_t* p = &px[(static_cast<size_t>(sy) * tw + sx0) * 4];
-                for (int sx = sx0; sx < sx1; ++sx, p += 4) {
-                    r += p[0] * p[3];
-                    g += p[1] * p[3];
-                    b += p[2] * p[3];
-                    a += p[3];
-                    ++n;
-                }
-            }
-            int ox = flip & SDL_FLIP_HORIZONTAL ? w - 1 - x : x;
-            uint8_t* o = &out[(static_cast<size_t>(oy) * w + ox) * 4];
-            if (a > 0) {
-                o[0] = static_cast<uint8_t>(r / a);
-                o[1] = static_cast<uint8_t>(g / a);
-                o[2] = static_cast<uint8_t>(b / a);
-            }
-            o[3] = static_cast<uint8_t>(a / n);
-        }
-    }
+    std::vector<uint8_t> out =
+        ScalePixels(px, tw, {src.x, src.y, src.w, src.h}, w, h, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                    (flip & SDL_FLIP_VERTICAL) != 0);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
