@@ -167,10 +167,11 @@ void Painter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
     if (pts.size() < 3 || c.a <= 0) return;
     SDL_Color col = ToSdl(c);
     if (FillAxisRect(pts, col)) return;
-    std::vector<SDL_Vertex> v;
-    v.reserve(pts.size());
+    std::vector<SDL_Vertex>& v = vertices_;
+    v.clear();
     for (Vec2 p : pts) v.push_back({{p.x, FlipY(p.y)}, col, {0, 0}});
-    std::vector<int> idx;
+    std::vector<int>& idx = indices_;
+    idx.clear();
     for (size_t i = 1; i + 1 < pts.size(); ++i) {
         idx.push_back(0);
         idx.push_back(static_cast<int>(i));
@@ -187,13 +188,18 @@ void Painter::FillRect(engine::Rect r, Color c) {
 }
 
 void Painter::FillEllipse(Vec2 centre, Vec2 radii, Color c, int segments) {
-    std::vector<Vec2> pts;
     segments = std::max(segments, 8);
-    for (int i = 0; i < segments; ++i) {
-        float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(segments);
-        pts.push_back({centre.x + std::cos(a) * radii.x, centre.y + std::sin(a) * radii.y});
+    // The unit circle of each segment count is worked out once: particles draw thousands a frame.
+    std::vector<Vec2>& unit = circles_[segments];
+    if (unit.empty()) {
+        for (int i = 0; i < segments; ++i) {
+            float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(segments);
+            unit.push_back({std::cos(a), std::sin(a)});
+        }
     }
-    FillPolygon(pts, c);
+    ellipse_.clear();
+    for (Vec2 u : unit) ellipse_.push_back({centre.x + u.x * radii.x, centre.y + u.y * radii.y});
+    FillPolygon(ellipse_, c);
 }
 
 SDL_Texture* Painter::TextureFor(const std::shared_ptr<engine::Texture>& tex) {

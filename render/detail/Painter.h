@@ -132,6 +132,11 @@ class Painter {
     std::map<ScaledKey, Scaled> scaled_;
     uint64_t frame_ = 0;
     TileKeys uiTiles_;
+    std::map<int, std::vector<engine::Vec2>> circles_;
+    std::vector<engine::Vec2> ellipse_;
+    // Scratch lists of FillPolygon, kept for their capacity.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     std::vector<uint8_t> readBack_;
 };
 
