@@ -49,6 +49,7 @@ struct PhysicsIndex {
     // object's position seen so far (it only grows): how far beyond a near query's disk a collider of
     // an object within the disk may be centred.
     float layerOffset[kLayers] = {};
+    float layerOffsetSq[kLayers] = {};  // the largest squared offset seen
     // A watched transform's colliders; the transform keeps a pointer to its list (map nodes stay where
     // they are until erased).
     std::unordered_map<const Transform*, std::vector<Collider*>> byTransform;
@@ -172,12 +173,6 @@ struct PhysicsIndex {
         stale.push_back(&c);
     }
 
-    // The bounding radius with a margin, so rounding never drops a collider the exact test accepts.
-    static float Reach(const Collider& c) {
-        float r = c.BoundingRadius();
-        return r + r * 1e-3f + 1e-3f;
-    }
-
     // Records a listed collider's ground-plane centre; its last index is tried before a search.
     void Place(Collider& c, int layer, Vec3 at) {
         auto& v = byLayer[layer];
@@ -209,9 +204,11 @@ struct PhysicsIndex {
         int layer = go ? static_cast<int>(go->layer) : -1;
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
         bool filed = t && layer >= 0 && layer < kLayers;
+        // Kept from here on (a collider on an object): its world centre, and its bounding radius with
+        // a margin so rounding never drops a collider the exact test accepts.
         if (filed) {
-            Vec3 at = c.WorldCenter();
-            filed = CellRange(at.x, at.z, Reach(c), x0, x1, z0, z1);
+            const float r = c.keptReach_;
+            filed = CellRange(c.keptCenter_.x, c.keptCenter_.z, r + r * 1e-3f + 1e-3f, x0, x1, z0, z1);
         }
         if (!filed) {
             UnfileCells(c);
@@ -226,12 +223,17 @@ struct PhysicsIndex {
             return;
         }
         if (c.wide_) Unwiden(c);
-        const Vec3 at = c.WorldCenter();
+        const Vec3 at = c.keptCenter_;
         {
+            // The largest offset is the root of the largest square seen (the root keeps the order).
             Vec3 p = t->position();
             float dx = at.x - p.x, dz = at.z - p.z;
-            float off = std::sqrt(dx * dx + dz * dz);
-            if (!(off <= layerOffset[layer])) layerOffset[layer] = std::isfinite(off) ? off : 1e30f;
+            float off2 = dx * dx + dz * dz;
+            if (!(off2 <= layerOffsetSq[layer])) {
+                float off = std::sqrt(off2);
+                if (!(off <= layerOffset[layer])) layerOffset[layer] = std::isfinite(off) ? off : 1e30f;
+                layerOffsetSq[layer] = std::isfinite(off2) ? off2 : INFINITY;
+            }
         }
         const bool sameCells =
             c.filedLayer_ == layer && c.x0_ == x0 && c.x1_ == x1 && c.z0_ == z0 && c.z1_ == z1;
@@ -334,19 +336,20 @@ struct PhysicsIndex {
         auto& cand = candidates;
         cand.assign(wide.begin(), wide.end());
         std::sort(cand.begin(), cand.end(), ByOrder);
+        const float x = at.x, z = at.z, r2 = radiusSq;
         for (unsigned m = static_cast<unsigned>(layerMask); m != 0; m &= m - 1) {
             const int layer = std::countr_zero(m);
             Collider* const* listed = byLayer[layer].data();
             const Spot* spot = spots[layer].data();
             const size_t n = byLayer[layer].size();
-            const float x = at.x, z = at.z, r2 = radiusSq;
             const auto mid = static_cast<std::ptrdiff_t>(cand.size());
             for (size_t i = 0; i < n; ++i) {
                 float dx = spot[i].x - x, dz = spot[i].z - z;
                 if (!(dx * dx + dz * dz > r2)) cand.push_back(listed[i]);
             }
-            // Each layer's run is in creation order: merge it with the ones before.
-            if (mid > 0) std::inplace_merge(cand.begin(), cand.begin() + mid, cand.end(), ByOrder);
+            // Each layer's run is in creation order: merge it with the ones before (unless it follows them).
+            if (mid > 0 && static_cast<size_t>(mid) < cand.size() && ByOrder(cand[mid], cand[mid - 1]))
+                std::inplace_merge(cand.begin(), cand.begin() + mid, cand.end(), ByOrder);
         }
         return cand;
     }

@@ -1,6 +1,7 @@
 // TargetFinder: the target search and the random opponent.
 #include "game/battle/TargetFinder.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -114,14 +115,17 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
         // A candidate keying at most the guess's key lies within that key (+3 for the GROUND bias)
         // on the ground plane, so the near hits hold every such candidate, in the same order; when
         // one of them keys at most the guess's key, the nearest of them is the nearest of all.
+        // The same holds for any bound: when nothing keys at most the guess's (a dying guess, say),
+        // a wider disk is tried before every candidate in range.
         float bound = FindOrder(
             info.findFirst, MathManager::Distance2D(here, likely->transform()->position()), likely, false);
-        if (bound < 200) {
+        for (int tries = 0; tries < 3 && bound < 200; ++tries) {
             float reach = info.findFirst == FINDFIRST::GROUND ? bound + 3 : bound;
             engine::Physics::OverlapSphereNear(here, info.detectRange, mask, reach * (1 + 1e-5f) + 1e-4f,
                                                hits);
             Choice near = Choose(hits, info, here, castleLayer);
             if (near.nearest && near.nearestKey <= bound) return near.nearest;
+            bound = std::max(bound, 0.0f) * 2 + 4;
         }
     }
     engine::Physics::OverlapSphere(here, info.detectRange, mask, hits);
