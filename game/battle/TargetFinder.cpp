@@ -2,7 +2,7 @@
 #include "game/battle/TargetFinder.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -37,20 +37,27 @@ float OrderFor(FINDFIRST findfirst, float dist, const HeroMoveControl* move, boo
     return dist;
 }
 
-// The combat state of a hit body, remembered per collider: an object's components are only ever
-// appended, and dead ones never come back, so the first living state found stays the first while it
-// lives. Objects without one (castle blocks) are looked up each time.
+// The combat state of a hit body, remembered per collider in a small table by the collider's
+// address: an object's components are only ever appended, and dead ones never come back, so the
+// first living state found stays the first while it lives. A slot holds the last collider that
+// fell in it (a reused address is checked by the state's object); objects without a state (castle
+// blocks) are looked up each time.
 const HeroStateControl* StateOf(const engine::Collider* c, const GameObject* obj) {
-    static thread_local std::unordered_map<const engine::Collider*, engine::Ref<HeroStateControl>> known;
-    if (auto it = known.find(c); it != known.end()) {
-        const HeroStateControl* s = it->second.get();
+    struct Known {
+        const engine::Collider* collider = nullptr;
+        engine::Ref<HeroStateControl> state;
+    };
+    static constexpr size_t kSlots = 2048;
+    static thread_local std::vector<Known> known(kSlots);
+    Known& k = known[(reinterpret_cast<uintptr_t>(c) >> 4) & (kSlots - 1)];
+    if (k.collider == c) {
+        const HeroStateControl* s = k.state.get();
         if (s && s->gameObject() == obj) return s;
     }
     auto* s = obj->GetComponent<HeroStateControl>();
     if (s) {
-        // Entries of gone colliders are only dropped wholesale; a reused address is checked above.
-        if (known.size() > 8192) known.clear();
-        known[c] = s;
+        k.collider = c;
+        k.state = s;
     }
     return s;
 }
