@@ -78,10 +78,11 @@ class Collider : public Component {
     // Query index bookkeeping: the cells the collider is filed in (x0 > x1: none).
     Transform* watched_ = nullptr;
     int x0_ = 1, x1_ = 0, z0_ = 0, z1_ = 0;
-    bool stale_ = false;   // in the index's re-file list
-    bool wide_ = false;    // filed in the wide list instead of cells
-    int filedLayer_ = -1;  // the layer it is filed under
-    size_t spot_ = 0;      // its last index in its layer's list
+    bool stale_ = false;               // in the index's re-file list
+    bool wide_ = false;                // filed in the wide list instead of cells
+    int filedLayer_ = -1;              // the layer it is filed under
+    size_t spot_ = 0;                  // its last index in its layer's list
+    unsigned long long rayStamp_ = 0;  // the number of the last ray walk that visited it
 };
 
 class SphereCollider : public Collider {

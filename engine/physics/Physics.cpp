@@ -1,5 +1,5 @@
-// Collider registry and queries: overlap spheres through a uniform grid of cells on the ground plane,
-// ray casts over every collider.
+// Collider registry and queries: overlap spheres and the nearest ray hit through a uniform grid of cells
+// on the ground plane.
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
@@ -401,6 +401,76 @@ struct PhysicsIndex {
         cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
         return cand;
     }
+
+    // Visits, once each, the colliders a ray (unit dir) may hit within maxDistance: the wide ones,
+    // then the mask's layers' colliders in the cells along the ray's ground track, a stretch of one
+    // cell along the track's main axis at a time. Each stretch's cells are those of its ground box
+    // widened by a margin past the rounding of a collider's hit point (which may lie outside its
+    // bounding sphere by about 1e-3 of its distance from the collider's centre) and of the filing, so
+    // every collider hit at a distance within a visited stretch has a visited cell. After each stretch
+    // `done(t)` says whether the nearest hit so far lies within distance t: then no collider left can
+    // hit nearer or as near. False, having visited nothing, when the ray is too long or too far out
+    // for the walk (the caller scans).
+    template <class Visit, class Done>
+    bool WalkRay(Vec3 origin, Vec3 dir, float maxDistance, int layerMask, Visit&& visit, Done&& done) {
+        constexpr int kMaxStretches = 256;
+        if (!(maxDistance >= 0) || !std::isfinite(maxDistance)) return false;
+        const float originMagnitude = MaxMagnitude(origin);
+        auto margin = [originMagnitude](float t) {
+            return 4e-3f * (t + kMaxSpan * kCell) + 4e-6f * (originMagnitude + t) + 1e-3f;
+        };
+        // Beyond this margin a stretch's box overlaps more than its two predecessors'; far out,
+        // cells are not filed.
+        if (!(margin(maxDistance) < 0.9f) || originMagnitude + maxDistance > 1e6f) return false;
+        const float along = std::max(std::fabs(dir.x), std::fabs(dir.z));
+        float stretch = along > 0 ? kCell / along : maxDistance;
+        if (!(stretch < maxDistance)) stretch = maxDistance;
+        const float count = stretch > 0 ? std::ceil(maxDistance / stretch) : 1.0f;
+        if (!(count <= kMaxStretches)) return false;
+        const int stretches = std::max(1, static_cast<int>(count));
+
+        const unsigned long long stamp = ++rayStamp;
+        auto once = [&](Collider& c) {
+            if (c.rayStamp_ == stamp) return;
+            c.rayStamp_ = stamp;
+            visit(c);
+        };
+        for (Collider* c : wide) once(*c);
+        struct Box {
+            int x0 = 1, x1 = 0, z0 = 1, z1 = 0;
+            bool Has(int x, int z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+        };
+        Box before[2];  // the last two stretches' cells, looked up already
+        for (int k = 0; k < stretches; ++k) {
+            const float t0 = static_cast<float>(k) * stretch;
+            const float t1 = k + 1 == stretches ? maxDistance : static_cast<float>(k + 1) * stretch;
+            const float m = margin(t1);
+            const float ax = origin.x + dir.x * t0, bx = origin.x + dir.x * t1;
+            const float az = origin.z + dir.z * t0, bz = origin.z + dir.z * t1;
+            Box box;
+            box.x0 = static_cast<int>(std::floor((std::min(ax, bx) - m) / kCell));
+            box.x1 = static_cast<int>(std::floor((std::max(ax, bx) + m) / kCell));
+            box.z0 = static_cast<int>(std::floor((std::min(az, bz) - m) / kCell));
+            box.z1 = static_cast<int>(std::floor((std::max(az, bz) + m) / kCell));
+            for (int x = box.x0; x <= box.x1; ++x) {
+                for (int z = box.z0; z <= box.z1; ++z) {
+                    if (before[0].Has(x, z) || before[1].Has(x, z)) continue;
+                    for (unsigned bits = static_cast<unsigned>(layerMask); bits != 0; bits &= bits - 1) {
+                        const int layer = std::countr_zero(bits);
+                        if (byLayer[layer].empty()) continue;
+                        auto it = cells.find(Key(layer, x, z));
+                        if (it == cells.end()) continue;
+                        for (Collider* c : it->second) once(*c);
+                    }
+                }
+            }
+            if (done(t1)) break;
+            before[1] = before[0];
+            before[0] = box;
+        }
+        return true;
+    }
+    unsigned long long rayStamp = 0;  // the last ray walk's number
 };
 
 namespace {
@@ -680,14 +750,31 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     Vec3 dir = ray.direction.Normalized();
     if (dir.SqrMagnitude() == 0) return false;
-    // The nearest; among equal distances the collider made first, as RaycastAll orders them.
-    bool found = false;
-    ForEachRayHit(ray, dir, maxDistance, layerMask, [&](Collider* c, float t) {
-        if (found && !(t < hit.distance)) return;
-        hit = {c, ray.origin + dir * t, t};
-        found = true;
-    });
-    return found;
+    // The nearest; among equal distances the collider made first, as RaycastAll orders them. That
+    // choice does not depend on the order the hits come in.
+    Collider* nearest = nullptr;
+    float distance = 0;
+    auto keep = [&](Collider* c, float t) {
+        if (nearest && !(t < distance) && !(t == distance && c->order() < nearest->order())) return;
+        nearest = c;
+        distance = t;
+    };
+    PhysicsIndex& ix = Reg();
+    ix.Refile();
+    const float originMagnitude = MaxMagnitude(ray.origin);
+    // The scan's tests; the one on the kept geometry first, as it reads the collider alone.
+    auto visit = [&](Collider& c) {
+        if (PhysicsIndex::RayClearlyMisses(c, ray.origin, dir, maxDistance, originMagnitude)) return;
+        if (!(layerMask & LayerMask::Bit(c.layer())) || !c.Queryable()) return;
+        float t = c.RayDistance(ray.origin, dir);
+        if (t >= 0 && t <= maxDistance) keep(&c, t);
+    };
+    auto done = [&](float t) { return nearest && distance <= t; };
+    if (!ix.WalkRay(ray.origin, dir, maxDistance, layerMask, visit, done))
+        ForEachRayHit(ray, dir, maxDistance, layerMask, keep);
+    if (!nearest) return false;
+    hit = {nearest, ray.origin + dir * distance, distance};
+    return true;
 }
 
 size_t Physics::ColliderCount() {

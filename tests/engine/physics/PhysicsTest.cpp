@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "engine/physics/Collider.h"
@@ -435,6 +437,189 @@ TEST_F(PhysicsTest, RayCastsFindWhatEveryCollidersRayTestFinds) {
         for (Collider* c : made) Destroy(c->gameObject());
         Step();
     }
+}
+
+// The nearest ray hit, found by walking the cells along the ray, against a scan of every collider:
+// battle-like boards (a floor of thin cells, bodies of spheres and boxes off their objects' centres,
+// parented, turned, scaled, some wide ones, exact twins for ties), changed between rounds as a battle
+// changes them; rays aimed at bodies, grazing their edges, straight down, along the axes and the cell
+// lines, from inside colliders, long and short. The hit must be the scan's: the same collider, the same
+// distance and point bit for bit, the made-first among equal distances.
+TEST_F(PhysicsTest, TheNearestRayHitIsTheOneAScanOfEveryColliderFinds) {
+    struct Board {
+        unsigned seed;
+        int cellsPerSide;  // floor cells per side (none: bodies alone)
+        int bodies;
+        float spread;  // half-width of the bodies' area
+        Vec3 far;      // where the board lies
+    };
+    const Board boards[] = {{31, 20, 60, 20, {}},
+                            {32, 0, 150, 40, {}},
+                            {33, 12, 40, 6, {-301.3f, 0, 517.9f}},
+                            {34, 8, 50, 10, {40000, 2, -25000}}};
+    int hits = 0, misses = 0, ties = 0;
+    for (const Board& b : boards) {
+        std::mt19937 rng(b.seed);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        std::vector<Collider*> made;
+        auto floor = GameObject::Create("floor");
+        floor->transform()->SetPosition(b.far + Vec3{-b.cellsPerSide * 1.0f, 0, -b.cellsPerSide * 1.0f});
+        for (int x = 0; x < b.cellsPerSide; ++x) {
+            for (int z = 0; z < b.cellsPerSide; ++z) {
+                auto* c = Box("cell", {}, {0.9f, 0.1f, 0.9f}, layers::kGrid);
+                c->transform()->SetParent(floor->transform(), false);
+                c->transform()->SetLocalPosition({x * 2.0f, 0, z * 2.0f});
+                made.push_back(c);
+            }
+        }
+        auto body = [&] {
+            Vec3 at = b.far + Vec3{uni(-b.spread, b.spread), uni(0, 2), uni(-b.spread, b.spread)};
+            int layer = rng() % 2 ? layers::kPlayer : layers::kEnemy;
+            Vec3 off{uni(-1, 1), uni(0, 1), uni(-1, 1)};
+            Collider* c = nullptr;
+            switch (rng() % 40 == 0 ? 0 : 1 + rng() % 9) {
+                case 0:  // wider than any cell filing: found by every query
+                    c = Sphere("wide", at + Vec3{0, 40, 0}, uni(25, 30), layer);
+                    break;
+                case 1:
+                case 2:
+                case 3:
+                case 4: {
+                    auto* s = Sphere("s", at, uni(0.1f, 1.5f), layer);
+                    s->center = off;
+                    c = s;
+                    break;
+                }
+                default: {
+                    auto* x = Box("b", at, {uni(0.1f, 3), uni(0.1f, 3), uni(0.1f, 3)}, layer);
+                    x->center = off;
+                    c = x;
+                }
+            }
+            if (rng() % 3 == 0) c->transform()->SetRotation(Quat::Euler(uni(0, 360), uni(0, 360), 0));
+            if (rng() % 4 == 0) c->transform()->SetLocalScale({uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
+            if (rng() % 5 == 0 && !made.empty())
+                c->transform()->SetParent(made[rng() % made.size()]->transform(), true);
+            made.push_back(c);
+            if (rng() % 8 == 0) {
+                // A twin in the same place: the same distances, so the made-first must win.
+                GameObject* twin = Instantiate(*c->gameObject());
+                twin->transform()->SetParent(c->transform()->parent(), false);
+                twin->transform()->SetLocalPosition(c->transform()->localPosition());
+                made.push_back(twin->GetComponent<Collider>());
+            }
+        };
+        for (int i = 0; i < b.bodies; ++i) body();
+        std::vector<Collider*> every;
+        for (int round = 0; round < 12; ++round) {
+            for (int q = 0; q < 150; ++q) {
+                Vec3 from = b.far + Vec3{uni(-b.spread, b.spread), uni(-1, 4), uni(-b.spread, b.spread)};
+                Collider* aim = made[rng() % made.size()];
+                Vec3 dir = aim->WorldCenter() - from;
+                switch (q % 8) {
+                    case 0:
+                        dir = {0, -1, 0};
+                        break;
+                    case 1:
+                        dir = {uni(-1, 1), uni(-0.3f, 0.3f), 0};
+                        break;
+                    case 2:  // along a cell line
+                        from.x = 2.0f * std::round(from.x / 2.0f);
+                        dir = {0, uni(-0.2f, 0.1f), uni(-1, 1)};
+                        break;
+                    case 3: {  // just inside or outside a collider's bounding sphere
+                        Vec3 side = Vec3::Cross(dir, Vec3{0.3f, 1, -0.2f}).Normalized();
+                        float edge = aim->BoundingRadius() * (1 + uni(-1e-3f, 1e-3f)) + uni(-1e-4f, 1e-4f);
+                        dir = aim->WorldCenter() + side * edge - from;
+                        break;
+                    }
+                    case 4:  // from inside
+                        from = aim->WorldCenter();
+                        dir = {uni(-1, 1), uni(-1, 1), uni(-1, 1)};
+                        break;
+                    case 5:
+                        dir = {uni(-1, 1), uni(-1, 1), uni(-1, 1)};
+                        break;
+                    default:
+                        break;
+                }
+                const float maxDistance = q % 11 == 0 ? 1e30f : q % 5 == 0 ? uni(0, 3) : uni(0, 150);
+                const int mask = q % 3 == 0   ? LayerMask::kEverything
+                                 : q % 3 == 1 ? LayerMask::Bit(layers::kGrid) | LayerMask::Bit(layers::kEnemy)
+                                              : LayerMask::Bit(layers::kPlayer);
+                RaycastHit got;
+                const bool found = Physics::Raycast(Ray{from, dir}, got, maxDistance, mask);
+                const Vec3 unit = dir.Normalized();
+                // Every queryable collider of the mask, in creation order.
+                Physics::OverlapSphereLinear({}, 1e30f, mask, every);
+                Collider* want = nullptr;
+                float wantDistance = 0;
+                int equal = 0;
+                for (Collider* c : every) {
+                    float t = c->RayDistance(from, unit);
+                    if (!(t >= 0 && t <= maxDistance)) continue;
+                    if (want && t == wantDistance) ++equal;
+                    if (want && !(t < wantDistance)) continue;
+                    want = c;
+                    wantDistance = t;
+                    equal = 0;
+                }
+                ASSERT_EQ(found, want != nullptr) << "board " << b.seed << " round " << round << " ray " << q;
+                if (!want) {
+                    ++misses;
+                    continue;
+                }
+                ++hits;
+                ties += equal > 0;
+                ASSERT_EQ(got.collider, want) << "board " << b.seed << " round " << round << " ray " << q;
+                ASSERT_EQ(std::bit_cast<uint32_t>(got.distance), std::bit_cast<uint32_t>(wantDistance));
+                const Vec3 point = from + unit * wantDistance;
+                ASSERT_EQ(std::bit_cast<uint32_t>(got.point.x), std::bit_cast<uint32_t>(point.x));
+                ASSERT_EQ(std::bit_cast<uint32_t>(got.point.y), std::bit_cast<uint32_t>(point.y));
+                ASSERT_EQ(std::bit_cast<uint32_t>(got.point.z), std::bit_cast<uint32_t>(point.z));
+            }
+            // Change the board between rounds.
+            for (int k = 0; k < 12; ++k) {
+                Collider* c = made[rng() % made.size()];
+                if (c->gameObject()->layer == layers::kGrid) continue;
+                Transform* t = c->transform();
+                switch (rng() % 7) {
+                    case 0:
+                        t->SetPosition(t->position() + Vec3{uni(-4, 4), 0, uni(-4, 4)});
+                        break;
+                    case 1:
+                        t->SetRotation(Quat::Euler(0, uni(0, 360), 0));
+                        break;
+                    case 2:
+                        c->gameObject()->SetActive(!c->gameObject()->activeSelf());
+                        break;
+                    case 3:
+                        c->SetEnabled(!c->enabled());
+                        break;
+                    case 4:
+                        c->gameObject()->layer =
+                            c->gameObject()->layer == layers::kPlayer ? layers::kEnemy : layers::kPlayer;
+                        break;
+                    case 5:
+                        if (t->childCount() == 0 && c->gameObject()->GetComponents<Collider>().size() == 1) {
+                            Destroy(c->gameObject());
+                            std::erase(made, c);
+                        }
+                        break;
+                    default:
+                        body();
+                }
+            }
+            Step();  // destroyed objects go
+        }
+        for (Collider* c : made) Destroy(c->gameObject());
+        Destroy(floor);
+        Step();
+    }
+    // The rays met every case: hits, misses, ties.
+    EXPECT_GT(hits, 1000) << misses << " " << ties;
+    EXPECT_GT(misses, 300) << hits << " " << ties;
+    EXPECT_GT(ties, 20) << hits << " " << misses;
 }
 
 }  // namespace
