@@ -57,8 +57,9 @@ void EnsureSystem() {
 
 template <class T>
 void Remove(std::vector<T*>& list, T* p) {
-    auto it = std::find(list.begin(), list.end(), p);
-    if (it != list.end()) *it = nullptr;
+    // Listed once; the short-lived effects (hits, shots) are the recent ones, at the end.
+    auto it = std::find(list.rbegin(), list.rend(), p);
+    if (it != list.rend()) *it = nullptr;
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ void ParticleEffect::Clear(bool withChildren) {
 void ParticleEffect::ClearParticles() {
     particles_.clear();
     groups_.clear();
+    groupsFrom_ = 0;
+    lifetimesRise_ = true;
     steps_.clear();
     firstStep_ = stepsTaken_;
     grouped_ = 0;
@@ -133,7 +135,8 @@ void ParticleEffect::StepEachFromNow() const {
     stepEach_ = true;
     particles_.clear();
     particles_.reserve(static_cast<size_t>(grouped_));
-    for (const Group& g : groups_) {
+    for (size_t gi = groupsFrom_; gi < groups_.size(); ++gi) {
+        const Group& g = groups_[gi];
         uint32_t rng = g.rng;
         for (int i = 0; i < g.count; ++i) {
             Particle p = NewParticle(rng, g.origin, g.startSpeed, g.shapeRadius, g.lifetime, g.startSize,
@@ -152,9 +155,16 @@ void ParticleEffect::StepEachFromNow() const {
         }
     }
     groups_.clear();
+    groupsFrom_ = 0;
+    lifetimesRise_ = true;
     steps_.clear();
     firstStep_ = stepsTaken_;
     grouped_ = 0;
+}
+
+void ParticleEffect::Age(Group& g) const {
+    for (size_t k = g.agedTo; k < stepsTaken_; ++k) g.age += steps_[k - firstStep_].seconds;
+    g.agedTo = stepsTaken_;
 }
 
 void ParticleEffect::Emit(int count) {
@@ -180,12 +190,14 @@ void ParticleEffect::Emit(int count) {
     g.startSize = startSize;
     g.startColor = startColor;
     g.firstStep = stepsTaken_;
+    g.agedTo = stepsTaken_;
     for (int i = 0; i < 3 * n; ++i) Random01(rng_);
+    if (groupsFrom_ < groups_.size() && lifetime < groups_.back().lifetime) lifetimesRise_ = false;
     groups_.push_back(g);
     grouped_ += n;
 }
 
-void ParticleEffect::Simulate(float seconds) {
+void ParticleEffect::Advance(float seconds) {
     if (!(seconds > 0)) return;
     // Age and move the live particles first, so new ones start at age 0.
     if (stepEach_) {
@@ -197,19 +209,44 @@ void ParticleEffect::Simulate(float seconds) {
             p.color = Color::Lerp(look.startColor, look.endColor, f);
         }
         std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-    } else if (!groups_.empty()) {
+    } else if (groupsFrom_ < groups_.size()) {
+        // Room for a short effect's whole life at once, rather than growing step by step.
+        if (steps_.capacity() == 0) steps_.reserve(64);
         steps_.push_back({seconds, gravity});
         ++stepsTaken_;
         lastLook_ = CurrentLook();
-        for (Group& g : groups_) g.age += seconds;
-        std::erase_if(groups_, [this](const Group& g) {
-            if (g.age < g.lifetime) return false;
-            grouped_ -= g.count;
-            return true;
-        });
-        // Steps before the oldest living group's emission are no longer needed.
-        size_t keepFrom = groups_.empty() ? stepsTaken_ : groups_.front().firstStep;
-        if (keepFrom > firstStep_) {
+        // A group dies at the first step its age reaches its lifetime.
+        if (lifetimesRise_) {
+            while (groupsFrom_ < groups_.size()) {
+                Group& g = groups_[groupsFrom_];
+                Age(g);
+                if (g.age < g.lifetime) break;
+                grouped_ -= g.count;
+                ++groupsFrom_;
+            }
+        } else {
+            auto living = groups_.begin() + static_cast<std::ptrdiff_t>(groupsFrom_);
+            for (auto it = living; it != groups_.end(); ++it) Age(*it);
+            groups_.erase(std::remove_if(living, groups_.end(),
+                                         [this](const Group& g) {
+                                             if (g.age < g.lifetime) return false;
+                                             grouped_ -= g.count;
+                                             return true;
+                                         }),
+                          groups_.end());
+        }
+        // Dead groups and the steps before the oldest living group's emission are dropped now and
+        // then, not at every death.
+        if (groupsFrom_ == groups_.size()) {
+            groups_.clear();
+            groupsFrom_ = 0;
+            lifetimesRise_ = true;
+            steps_.clear();
+            firstStep_ = stepsTaken_;
+        } else if (groupsFrom_ >= 16) {
+            groups_.erase(groups_.begin(), groups_.begin() + static_cast<std::ptrdiff_t>(groupsFrom_));
+            groupsFrom_ = 0;
+            const size_t keepFrom = groups_.front().firstStep;
             steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(keepFrom - firstStep_));
             firstStep_ = keepFrom;
         }
@@ -229,7 +266,7 @@ void ParticleEffect::Simulate(float seconds) {
             emitCarry_ += std::max(0.0, emitTo - emitFrom) * std::max(emissionRate, 0.0f);
             int n = static_cast<int>(emitCarry_);
             emitCarry_ -= n;
-            Emit(n);
+            if (n > 0) Emit(n);
         }
         if (!loop && time_ >= startDelay + std::max(duration, 0.0f)) emitting_ = false;
     }

@@ -83,8 +83,11 @@ class ParticleEffect : public Behaviour {
     // Live particles (transient: changes every frame).
     const std::vector<Particle>& particles() const;
 
-    // Advances by game seconds; run by the effect system.
-    void Simulate(float seconds);
+    // Advances by game seconds; run by the effect system. An effect that has ended and holds no
+    // particle has nothing to advance.
+    void Simulate(float seconds) {
+        if (playing_ || emitting_ || time_ != 0 || !NoParticles()) Advance(seconds);
+    }
 
   protected:
     void OnEnable() override;
@@ -100,8 +103,9 @@ class ParticleEffect : public Behaviour {
     struct Group {
         uint32_t rng = 1;  // the generator before their draws
         int count = 0;
-        float age = 0;
+        float age = 0;  // the sum of the steps' lengths, in step order, up to step agedTo
         float lifetime = 1;
+        size_t agedTo = 0;
         Vec3 origin;
         float startSpeed = 0, shapeRadius = 0;
         float startSize = 0;
@@ -117,10 +121,13 @@ class ParticleEffect : public Behaviour {
     void Emit(int count);
     void ClearParticles();
     bool NoParticles() const { return stepEach_ ? particles_.empty() : grouped_ == 0; }
+    // Adds the kept steps a group has not been aged by yet, in order.
+    void Age(Group& g) const;
     Look CurrentLook() const { return {startSize, endSize, startColor, endColor}; }
     // Works each grouped particle out through the kept steps; the effect steps each one from then on.
     void StepEachFromNow() const;
     void Finish();
+    void Advance(float seconds);
 
     bool playing_ = false;
     bool emitting_ = false;
@@ -130,8 +137,12 @@ class ParticleEffect : public Behaviour {
     uint32_t rng_ = 1;
     mutable bool stepEach_ = false;
     mutable std::vector<Particle> particles_;
-    mutable std::vector<Group> groups_;  // emission order
-    mutable std::vector<Step> steps_;    // steps firstStep_ on, while groups live
+    mutable std::vector<Group> groups_;  // emission order; those before groupsFrom_ have died
+    mutable size_t groupsFrom_ = 0;
+    // Whether the living groups' lifetimes never fall in emission order: as an older group is never
+    // younger, they then die oldest first and only the oldest needs ageing each step.
+    mutable bool lifetimesRise_ = true;
+    mutable std::vector<Step> steps_;  // steps firstStep_ on, while groups live
     mutable size_t firstStep_ = 0, stepsTaken_ = 0;
     mutable Look lastLook_;  // the look of the last step
     mutable int grouped_ = 0;

@@ -104,6 +104,7 @@ TEST_F(EffectsTest, AnEffectReadLateHasTheParticlesOfOneReadEveryFrame) {
         const char* name;
         std::function<void(ParticleEffect&)> setup;
         std::function<void(ParticleEffect&, int frame)> during = nullptr;  // done to both, each frame
+        std::function<double(int frame)> frameSeconds = nullptr;           // 1/60 s without
     };
     const Case cases[] = {
         {"a falling burst that removes itself",
@@ -149,6 +150,21 @@ TEST_F(EffectsTest, AnEffectReadLateHasTheParticlesOfOneReadEveryFrame) {
              if (frame == 75) p.Play();
              if (frame == 90) p.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
          }},
+        {"a long stream through frames of changing length, lifetimes rising and falling",
+         [](ParticleEffect& p) {
+             p.loop = true;
+             p.emissionRate = 45;
+             p.startLifetime = 0.4f;
+             p.gravity = 1.5f;
+         },
+         [](ParticleEffect& p, int frame) {
+             if (frame == 15) p.startLifetime = 0.9f;
+             if (frame == 50) p.startLifetime = 0.25f;
+             if (frame == 80) p.startLifetime = 0.6f;
+         },
+         [](int frame) {
+             return frame % 7 == 3 ? 1.0 / 25 : frame > 60 && frame < 70 ? 1.0 / 90 : 1.0 / 60;
+         }},
     };
     auto same = [](const std::vector<Particle>& a, const std::vector<Particle>& b) {
         return a.size() == b.size() &&
@@ -173,7 +189,7 @@ TEST_F(EffectsTest, AnEffectReadLateHasTheParticlesOfOneReadEveryFrame) {
                     if (c.during) c.during(*p, frame);
                     p->transform()->SetPosition({0.05f * static_cast<float>(frame), 0, 0});
                 }
-                Step();
+                Step(c.frameSeconds ? c.frameSeconds(frame) : 1.0 / 60.0);
                 ASSERT_EQ(static_cast<bool>(each), static_cast<bool>(late))
                     << at << ": removed at frame " << frame;
                 if (!each) break;
