@@ -6,6 +6,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -41,6 +42,16 @@ struct PhysicsIndex {
     struct Spot {
         float x, z;
     };
+    typedef float F4 __attribute__((vector_size(16)));
+    typedef int I4 __attribute__((vector_size(16)));
+    // Every lane of a comparison's result set.
+    static bool AllSet(I4 m) {
+#if defined(__SSE__)
+        return __builtin_ia32_movmskps(reinterpret_cast<F4>(m)) == 0xF;
+#else
+        return (m[0] & m[1] & m[2] & m[3]) != 0;
+#endif
+    }
     std::vector<Spot> spots[kLayers];
     std::vector<Collider*> wide;   // not filed (too wide, not finite, no object): candidates of every query
     std::vector<Collider*> stale;  // to be re-filed before the next query
@@ -84,7 +95,9 @@ struct PhysicsIndex {
         z1 = static_cast<int>(std::floor(hz));
         return true;
     }
-    static bool ByOrder(const Collider* a, const Collider* b) { return a->order() < b->order(); }
+    static bool ByOrder(const Collider* a, const Collider* b) {
+        return a->order() < b->order();
+    }
 
     // A kept collider that lies clearly within (1) or clearly beyond (-1) the query's reach, by the
     // squared distance of its centre against its inner and bounding radii; 0 where the exact
@@ -343,7 +356,25 @@ struct PhysicsIndex {
             const Spot* spot = spots[layer].data();
             const size_t n = byLayer[layer].size();
             const auto mid = static_cast<std::ptrdiff_t>(cand.size());
-            for (size_t i = 0; i < n; ++i) {
+            // Four centres at a time: the same products and sums as the one-at-a-time test, lane by
+            // lane; a block of four that all lie beyond is passed over at once.
+            size_t i = 0;
+            const F4 at2{x, z, x, z}, r2s{r2, r2, r2, r2};
+            for (; i + 4 <= n; i += 4) {
+                F4 a, b;
+                std::memcpy(&a, spot + i, sizeof a);
+                std::memcpy(&b, spot + i + 2, sizeof b);
+                a = (a - at2) * (a - at2);
+                b = (b - at2) * (b - at2);
+                const F4 d2 =
+                    __builtin_shufflevector(a, b, 0, 2, 4, 6) + __builtin_shufflevector(a, b, 1, 3, 5, 7);
+                const I4 beyond = d2 > r2s;
+                if (AllSet(beyond)) continue;
+                for (int k = 0; k < 4; ++k) {
+                    if (!beyond[k]) cand.push_back(listed[i + static_cast<size_t>(k)]);
+                }
+            }
+            for (; i < n; ++i) {
                 float dx = spot[i].x - x, dz = spot[i].z - z;
                 if (!(dx * dx + dz * dz > r2)) cand.push_back(listed[i]);
             }
