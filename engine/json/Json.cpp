@@ -298,6 +298,23 @@ Node Node::Member(std::string_view name) const {
     return Node();
 }
 
+size_t Node::MemberCount() const {
+    return p_ && V(p_)->IsObject() ? V(p_)->MemberCount() : 0;
+}
+
+bool Node::MemberNameIs(size_t index, std::string_view name) const {
+    if (index >= MemberCount()) return false;
+    const Value& n = (V(p_)->MemberBegin() + static_cast<std::ptrdiff_t>(index))->name;
+    return n.GetStringLength() == name.size() &&
+           (name.empty() ||
+            (n.GetString()[0] == name[0] && std::memcmp(n.GetString(), name.data(), name.size()) == 0));
+}
+
+Node Node::MemberAt(size_t index) const {
+    if (index >= MemberCount()) return Node();
+    return Node(&(V(p_)->MemberBegin() + static_cast<std::ptrdiff_t>(index))->value);
+}
+
 size_t Node::Size() const {
     return p_ && V(p_)->IsArray() ? V(p_)->Size() : 0;
 }
@@ -445,34 +462,38 @@ std::string Writer::Finish(int indent) const {
 
 namespace detail {
 
-void ReadContext::Push(std::string_view name) {
-    marks_.push_back(path_.size());
-    if (!path_.empty()) path_ += '.';
-    path_ += name;
+std::string ReadContext::Path() const {
+    std::vector<const Step*> steps;
+    for (const Step* s = top_; s; s = s->up_) steps.push_back(s);
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const Step& s = **it;
+        if (s.name_) {
+            if (!path.empty()) path += '.';
+            path += s.name_;
+        } else {
+            path += '[';
+            path += std::to_string(s.index_);
+            path += ']';
+        }
+    }
+    return path;
 }
 
-void ReadContext::PushIndex(size_t index) {
-    marks_.push_back(path_.size());
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
-    path_ += '[';
-    path_.append(digits, end);
-    path_ += ']';
-}
-
-void ReadContext::Pop() {
-    path_.resize(marks_.back());
-    marks_.pop_back();
+bool AllDistinct(std::vector<std::string_view> names) {
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
 void ReadContext::Error(std::string_view message) {
-    if (opts_.errors) opts_.errors->push_back({path_, std::string(message)});
+    const std::string path = Path();
+    if (opts_.errors) opts_.errors->push_back({path, std::string(message)});
     std::string_view sep = opts_.context.empty() ? "" : ": ";
     if (opts_.mode == ReadMode::Strict) {
         failed_ = true;
-        Debug::LogError("json: {}{}member '{}': {}", opts_.context, sep, path_, message);
+        Debug::LogError("json: {}{}member '{}': {}", opts_.context, sep, path, message);
     } else {
-        Debug::LogWarning("json: {}{}member '{}': {}; default kept", opts_.context, sep, path_, message);
+        Debug::LogWarning("json: {}{}member '{}': {}; default kept", opts_.context, sep, path, message);
     }
 }
 

@@ -42,6 +42,9 @@ struct ReadOptions {
     ReadMode mode = ReadMode::Lenient;
     std::vector<ReadError>* errors = nullptr;  // when set, every member error is appended
     std::string context;                       // prefix of log lines, e.g. "sheets/UNIT.json row 4"
+    // When set, the names of the record's own members that the object lacks are appended, in Visit
+    // order (members of nested records are not named).
+    std::vector<std::string>* missing = nullptr;
 };
 
 // Read-only view of one value inside a parsed document (transient: valid while the document or
@@ -60,6 +63,10 @@ class Node {
     // Array size (0 when not an array) and element (missing when out of range).
     size_t Size() const;
     Node At(size_t index) const;
+    // An object's members in text order (0 and missing when not an object or out of range).
+    size_t MemberCount() const;
+    bool MemberNameIs(size_t index, std::string_view name) const;
+    Node MemberAt(size_t index) const;
 
     // Typed reads: return false and set `error` to a readable message when the value does not fit.
     // Integers accept integral floats (3.0), not 3.5; doubles accept integers.
@@ -102,21 +109,43 @@ class Writer {
 
 namespace detail {
 
-// Error bookkeeping and member path of one Read call.
+// Error bookkeeping and member path of one Read call. The path is a chain of steps on the stack
+// of the read; its text is made only when an error is reported.
 class ReadContext {
   public:
     explicit ReadContext(const ReadOptions& opts) : opts_(opts) {}
-    void Push(std::string_view name);
-    void PushIndex(size_t index);
-    void Pop();
+
+    // One step of the member path (a member name, or an element index when name is null) for the
+    // scope of the object.
+    class Step {
+      public:
+        Step(ReadContext& ctx, const char* name) : ctx_(ctx), up_(ctx.top_), name_(name) { ctx.top_ = this; }
+        Step(ReadContext& ctx, size_t index) : ctx_(ctx), up_(ctx.top_), index_(index) { ctx.top_ = this; }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        ~Step() { ctx_.top_ = up_; }
+
+      private:
+        friend class ReadContext;
+        ReadContext& ctx_;
+        const Step* up_;
+        const char* name_ = nullptr;
+        size_t index_ = 0;
+    };
+
     // Reports a bad value at the current path (logs; records in opts.errors).
     void Error(std::string_view message);
+    // A member of the record itself (not of a nested one) is absent: named in opts.missing.
+    void Missing(const char* name) {
+        if (opts_.missing && !top_) opts_.missing->emplace_back(name);
+    }
     bool Failed() const { return failed_; }
+    // The current path: "unitLv", "heroes[2].unitKey".
+    std::string Path() const;
 
   private:
     const ReadOptions& opts_;
-    std::vector<size_t> marks_;
-    std::string path_;
+    const Step* top_ = nullptr;
     bool failed_ = false;
 };
 
@@ -218,29 +247,96 @@ constexpr int64_t MaxOf() {
     return static_cast<int64_t>(std::numeric_limits<I>::max());
 }
 
-struct ReadVisitor {
+// Whether a record's Visit names each member once (checked once per record type).
+struct NameList {
+    std::vector<std::string_view> names;
+    template <class M>
+    void operator()(const char* name, M&) {
+        names.emplace_back(name);
+    }
+    template <class M>
+    void operator()(const char* name, M&, IntRange) {
+        names.emplace_back(name);
+    }
+};
+bool AllDistinct(std::vector<std::string_view> names);
+template <class T>
+bool NamesDistinct(T& record) {
+    static const bool distinct = [&] {
+        NameList list;
+        record.Visit(list);
+        return AllDistinct(std::move(list.names));
+    }();
+    return distinct;
+}
+
+// Finds a record's members in an object as its Visit meets them. When the object's members are all
+// the record's and stand in Visit order (as in the shipped files), each name is the next member or
+// absent, so none is searched for: the record names each member once, so such an object holds no
+// name twice and the member taken is the one a search finds. Otherwise (`inOrder` false) every name
+// is searched for.
+struct MemberCursor {
     Node obj;
+    size_t count = 0;
+    size_t next = 0;
+    bool inOrder = true;
+    void Probe(const char* name) {
+        if (next < count && obj.MemberNameIs(next, name)) ++next;
+    }
+    template <class M>
+    void operator()(const char* name, M&) {
+        Probe(name);
+    }
+    template <class M>
+    void operator()(const char* name, M&, IntRange) {
+        Probe(name);
+    }
+    // The member `name` of the object, the visit's names taken in order (after Start).
+    Node Take(const char* name) {
+        if (!inOrder) return obj.Member(name);
+        if (next < count && obj.MemberNameIs(next, name)) return obj.MemberAt(next++);
+        return Node();
+    }
+    template <class T>
+    void Start(T& record) {
+        count = obj.MemberCount();
+        if (count == 0 || !NamesDistinct(record)) {
+            inOrder = count == 0;
+            return;
+        }
+        record.Visit(*this);
+        inOrder = next == count;
+        next = 0;
+    }
+};
+
+struct ReadVisitor {
+    MemberCursor members;
     ReadContext& ctx;
     template <class M>
     void operator()(const char* name, M& member) {
-        Node n = obj.Member(name);
-        if (n.IsMissing()) return;  // absent members keep their defaults
-        ctx.Push(name);
+        Node n = members.Take(name);
+        if (n.IsMissing()) {  // absent members keep their defaults
+            ctx.Missing(name);
+            return;
+        }
+        ReadContext::Step step(ctx, name);
         ReadValue(n, member, ctx);
-        ctx.Pop();
     }
     template <class M>
     void operator()(const char* name, M& member, IntRange range) {
-        Node n = obj.Member(name);
-        if (n.IsMissing()) return;
-        ctx.Push(name);
+        Node n = members.Take(name);
+        if (n.IsMissing()) {
+            ctx.Missing(name);
+            return;
+        }
+        ReadContext::Step step(ctx, name);
         if constexpr (std::is_enum_v<M>) {
             ReadInteger(n, member, ctx, range.min, range.max);
         } else {
             static_assert(std::is_integral_v<M> && !std::is_same_v<M, bool>, "IntRange needs an integer");
             ReadInteger(n, member, ctx, std::max(range.min, MinOf<M>()), std::min(range.max, MaxOf<M>()));
         }
-        ctx.Pop();
     }
 };
 
@@ -271,16 +367,16 @@ bool ReadValue(Node n, T& out, ReadContext& ctx) {
         T items;
         items.reserve(n.Size());
         for (size_t i = 0; i < n.Size(); ++i) {
-            ctx.PushIndex(i);
+            ReadContext::Step step(ctx, i);
             E e{};
             if (ReadValue(n.At(i), e, ctx)) items.push_back(std::move(e));  // a wrong element is skipped
-            ctx.Pop();
         }
         out = std::move(items);
         return true;
     } else if constexpr (Record<T>) {
         if (!ExpectKind(n, Node::Kind::Object, ctx)) return false;
-        ReadVisitor v{n, ctx};
+        ReadVisitor v{MemberCursor{n}, ctx};
+        v.members.Start(out);
         out.Visit(v);
         return true;
     } else {

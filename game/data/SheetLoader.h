@@ -50,20 +50,6 @@ class SheetLoader {
   private:
     static bool ReadFileText(const std::string& path, std::string& text, std::vector<SheetLoadError>* errors);
     static void Report(std::vector<SheetLoadError>* errors, SheetLoadError error);
-
-    // Collects the columns of a row that its JSON object lacks (the reader keeps their defaults).
-    struct MissingColumns {
-        engine::json::Node object;
-        std::vector<std::string> names;
-        template <class M>
-        void operator()(const char* name, M&) {
-            if (object.Member(name).IsMissing()) names.emplace_back(name);
-        }
-        template <class M>
-        void operator()(const char* name, M& member, engine::json::IntRange) {
-            (*this)(name, member);
-        }
-    };
 };
 
 template <class Sheet>
@@ -86,14 +72,21 @@ Sheet SheetLoader::LoadText(std::string_view text, const std::string& fileName,
         return sheet;
     }
     sheet.dataArray.reserve(rows.Size());
+    std::vector<engine::json::ReadError> rowErrors;
+    std::vector<std::string> missing;
+    engine::json::ReadOptions options;
+    options.mode = engine::json::ReadMode::Strict;
+    options.errors = &rowErrors;
+    options.missing = &missing;
+    options.context = fileName + " row ";
+    const size_t contextStem = options.context.size();
     for (size_t i = 0; i < rows.Size(); ++i) {
         const int index = static_cast<int>(i);
         typename Sheet::RowType row;
-        std::vector<engine::json::ReadError> rowErrors;
-        engine::json::ReadOptions options;
-        options.mode = engine::json::ReadMode::Strict;
-        options.errors = &rowErrors;
-        options.context = fileName + " row " + std::to_string(i);
+        rowErrors.clear();
+        missing.clear();
+        options.context.resize(contextStem);
+        options.context += std::to_string(i);
         if (!engine::json::ReadNode(rows.At(i), row, options)) {
             if (rowErrors.empty()) Report(errors, {fileName, index, "", "is not an object; row skipped"});
             for (const auto& e : rowErrors)
@@ -101,9 +94,7 @@ Sheet SheetLoader::LoadText(std::string_view text, const std::string& fileName,
             continue;
         }
         // A missing column is kept at its default, but named: it is usually a misspelt column name.
-        MissingColumns missing{rows.At(i), {}};
-        row.Visit(missing);
-        for (const auto& name : missing.names)
+        for (const auto& name : missing)
             Report(errors, {fileName, index, name, "missing; left at its default"});
         sheet.dataArray.push_back(std::move(row));
     }

@@ -187,6 +187,48 @@ TEST(JsonReadTest, NestedRecordsAndBadElementsSkipped) {
     EXPECT_EQ(errors[1].member, "heroes[2].unitLv");
 }
 
+// Members are found whatever their order in the text: in the record's order (the shipped files'),
+// with gaps, shuffled, among unknown members or given twice (the last value is taken).
+TEST(JsonReadTest, MembersFoundInAnyOrderAndAbsentOnesNamed) {
+    struct Case {
+        const char* text;
+        const char* read;     // the record read, written back
+        const char* missing;  // the record's own members the text lacks, in Visit order
+    };
+    const Case cases[] = {
+        {R"({"unitKey":"a","unitLv":2,"list":[1]})", R"({"unitKey":"a","unitLv":2,"list":[1]})", ""},
+        {R"({"unitKey":"a","list":[1]})", R"({"unitKey":"a","unitLv":1,"list":[1]})", "unitLv"},
+        {R"({"list":[1],"unitKey":"a"})", R"({"unitKey":"a","unitLv":1,"list":[1]})", "unitLv"},
+        {R"({"unitKey":"a","note":0,"unitLv":2})", R"({"unitKey":"a","unitLv":2,"list":[]})", "list"},
+        {R"({"unitKey":"a","unitLv":2,"list":[1],"unitKey":"b"})", R"({"unitKey":"b","unitLv":2,"list":[1]})",
+         ""},
+        {R"({"unitKey":"a","unitKey":"b","unitLv":2})", R"({"unitKey":"b","unitLv":2,"list":[]})", "list"},
+        {R"({"unitLv":2,"unitLv":3})", R"({"unitKey":"","unitLv":3,"list":[]})", "unitKey list"},
+        {R"({})", R"({"unitKey":"","unitLv":1,"list":[]})", "unitKey unitLv list"},
+    };
+    for (const Case& c : cases) {
+        HeroSaveStruct h;
+        std::vector<std::string> missing;
+        ReadOptions opts = Strict();
+        opts.missing = &missing;
+        ASSERT_TRUE(Read(c.text, h, opts)) << c.text;
+        EXPECT_EQ(Write(h), c.read) << c.text;
+        std::string names;
+        for (const std::string& m : missing) names += (names.empty() ? "" : " ") + m;
+        EXPECT_EQ(names, c.missing) << c.text;
+    }
+    // Members of nested records are not named.
+    Party p;
+    std::vector<std::string> missing;
+    ReadOptions opts;
+    opts.missing = &missing;
+    ASSERT_TRUE(
+        Read(R"({"power":1,"active":true,"gold":2,"tribe":0,"race":4,"ratio":0,"heroes":[{}],"grid":[]})", p,
+             opts));
+    EXPECT_TRUE(missing.empty());
+    ASSERT_EQ(p.heroes.size(), 1u);
+}
+
 TEST(JsonReadTest, NotJsonOrNotObjectFails) {
     for (const char* bad : {"", "{", "[1,2]", "42", "{\"a\":}", "nul"}) {
         HeroSaveStruct h;
