@@ -47,9 +47,10 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 Vec2 RectTransform::size() const {
-    if (Canvas* c = RootCanvasOf(this)) return c->size();
+    const LinkCache& links = Links();
+    if (links.canvas && links.canvas->isRootCanvas()) return links.canvas->size();
     Vec2 parentSize{};
-    if (RectTransform* p = parentRect()) parentSize = p->size();
+    if (RectTransform* p = links.parentRect) parentSize = p->size();
     return {parentSize.x * (anchorMax->x - anchorMin->x) + sizeDelta->x,
             parentSize.y * (anchorMax->y - anchorMin->y) + sizeDelta->y};
 }
@@ -95,9 +96,46 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-    Sync();
+    if (RootCanvasOf(this)) {
+        anchored_ = p;
+        return;
+    }
+    // Both syncs measure against the same parent rect: work its reference point out once.
+    const Vec2 ref = AnchorReference();
+    SyncTo(ref);
     anchored_ = p;
-    Sync();
+    SyncTo(ref);
+}
+
+template <class Change>
+void RectTransform::KeepAnchoredPosition(Change change) {
+    if (RootCanvasOf(this)) {
+        change();
+        return;
+    }
+    // As anchoredPosition(), the change, then SetAnchoredPosition() of the position read, with the
+    // parent rect (which the change leaves as it is) worked out once.
+    const RectTransform* p = parentRect();
+    const Rect parent = p ? p->rect() : Rect{};
+    auto reference = [&] { return p ? AnchorIn(parent) : Vec2{}; };
+    SyncTo(reference());
+    const Vec2 kept = anchored_;
+    change();
+    const Vec2 ref = reference();
+    SyncTo(ref);
+    anchored_ = kept;
+    SyncTo(ref);
+}
+
+void RectTransform::SetAnchorsKeepingPosition(Vec2 min, Vec2 max) {
+    KeepAnchoredPosition([&] {
+        anchorMin = min;
+        anchorMax = max;
+    });
+}
+
+void RectTransform::SetPivotKeepingPosition(Vec2 p) {
+    KeepAnchoredPosition([&] { pivot = p; });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float s) {

@@ -60,6 +60,10 @@ class RectTransform : public Component {
     void SetAnchoredPosition(Vec2 p);
     void SetAnchoredPositionX(float x) { SetAnchoredPosition({x, anchoredPosition().y}); }
     void SetAnchoredPositionY(float y) { SetAnchoredPosition({anchoredPosition().x, y}); }
+    // New anchors (or pivot) with the anchored position kept, as reading anchoredPosition(),
+    // assigning them and setting the position read back would leave it.
+    void SetAnchorsKeepingPosition(Vec2 min, Vec2 max);
+    void SetPivotKeepingPosition(Vec2 p);
 
     // Local rect: x, y of the lower-left corner relative to the pivot, and the size.
     Rect rect() const;
@@ -101,7 +105,8 @@ class RectTransform : public Component {
 
   private:
     // The parent rect and own canvas, looked up once and kept while the parent transform is the same,
-    // no rect or canvas was made or freed since, and neither was destroyed.
+    // no canvas was made, no rect or canvas was copied or freed since, and neither was destroyed. A
+    // missing parent rect under a parent is looked up again each time (a rect may have been added).
     struct LinkCache {
         const Transform* parent = nullptr;
         RectTransform* parentRect = nullptr;
@@ -113,15 +118,18 @@ class RectTransform : public Component {
     const LinkCache& Links() const {
         const LinkCache& l = links_;
         if (l.epoch != uidetail::linkEpoch || l.parent != gameObject()->transform()->parent() ||
-            (l.parentRect && !l.parentRect->IsAlive()) || (l.canvasPart && !l.canvasPart->IsAlive())) {
+            (l.parentRect ? !l.parentRect->IsAlive() : l.parent != nullptr) ||
+            (l.canvasPart && !l.canvasPart->IsAlive())) {
             Relink();
         }
         return links_;
     }
     void Relink() const;
     mutable LinkCache links_;
-    uidetail::LinkNote linkNote_;
+    uidetail::LinkNote linkNote_{uidetail::LinkNote::NotMade{}};
 
+    template <class Change>
+    void KeepAnchoredPosition(Change change);
     Vec2 AnchorReference() const;
     Vec2 AnchorIn(Rect parentRect) const;
     void Sync() const;

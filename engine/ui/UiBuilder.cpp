@@ -38,17 +38,12 @@ UiBuilder& UiBuilder::Children(const std::function<void(UiBuilder&)>& block) {
 }
 
 UiBuilder& UiBuilder::Anchors(Vec2 mn, Vec2 mx) {
-    Vec2 ap = rect_->anchoredPosition();
-    rect_->anchorMin = mn;
-    rect_->anchorMax = mx;
-    rect_->SetAnchoredPosition(ap);
+    rect_->SetAnchorsKeepingPosition(mn, mx);
     return *this;
 }
 
 UiBuilder& UiBuilder::Pivot(Vec2 p) {
-    Vec2 ap = rect_->anchoredPosition();
-    rect_->pivot = p;
-    rect_->SetAnchoredPosition(ap);
+    rect_->SetPivotKeepingPosition(p);
     return *this;
 }
 

@@ -1,6 +1,8 @@
 // Widgets: slider events, toggles, input fields, rich text, layout groups and rect geometry.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
@@ -241,6 +243,80 @@ TEST_F(UiTest, AnchoredPositionAndLocalPositionStayInStep) {
     UiBuilder inset = canvas->Child("Inset").Stretch(10, 20, 30, 40);
     Rect ir = inset.rect()->ScreenRect();
     EXPECT_EQ(ir, (Rect{10, 20, 1920 - 40, 1080 - 60}));
+}
+
+// The builder's Anchors and Pivot keep the anchored position as reading it, assigning the new
+// values and setting it back does; a screen built both ways has the same rects, every element at its
+// parent's anchor point plus its anchored position.
+TEST_F(UiTest, BuilderAnchorsAndPivotLayOutAsThePlainCalls) {
+    struct Step {
+        Vec2 anchorMin, anchorMax, pivot, size, at;
+        Vec2 movedTo;  // a local position other code sets before the anchors change (NaN: none)
+    };
+    const float none = std::nanf("");
+    const Step steps[] = {
+        {{0, 0}, {1, 1}, {0, 0}, {-40, -30}, {5, 7}, {none, none}},
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -10}, {none, none}},
+        {{0.25f, 0.1f}, {0.75f, 0.3f}, {1, 0}, {12, 8}, {-3.5f, 2.25f}, {17, -9}},
+        {{1, 0}, {1, 0}, {0.3f, 0.7f}, {64, 48}, {-70, 40}, {none, none}},
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {33, 21}, {1.1f, -2.2f}, {100.5f, 3}},
+    };
+    // Each step's element is the previous one's child, so every parent rect differs.
+    auto build = [&](bool builder) {
+        std::vector<RectTransform*> rects;
+        UiBuilder parent = canvas->Child(builder ? "ByBuilder" : "Plain").Stretch(10, 20, 30, 40);
+        rects.push_back(parent.rect());
+        for (const Step& s : steps) {
+            UiBuilder e = parent.Child("E").Size(s.size).At(s.at);
+            if (!std::isnan(s.movedTo.x))
+                e.go()->transform()->SetLocalPosition({s.movedTo.x, s.movedTo.y, 0});
+            if (builder) {
+                e.Anchors(s.anchorMin, s.anchorMax).Pivot(s.pivot);
+            } else {
+                RectTransform* rt = e.rect();
+                Vec2 ap = rt->anchoredPosition();
+                rt->anchorMin = s.anchorMin;
+                rt->anchorMax = s.anchorMax;
+                rt->SetAnchoredPosition(ap);
+                ap = rt->anchoredPosition();
+                rt->pivot = s.pivot;
+                rt->SetAnchoredPosition(ap);
+            }
+            rects.push_back(e.rect());
+            parent = e;
+        }
+        return rects;
+    };
+    const std::vector<RectTransform*> fast = build(true), plain = build(false);
+    ASSERT_EQ(fast.size(), plain.size());
+    for (size_t i = 0; i < fast.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fast[i]->transform()->localPosition(), plain[i]->transform()->localPosition());
+        EXPECT_EQ(fast[i]->anchoredPosition(), plain[i]->anchoredPosition());
+        EXPECT_EQ(fast[i]->ScreenRect(), plain[i]->ScreenRect());
+        if (i == 0) continue;
+        // The anchor point in the parent rect, worked out from the public values.
+        const RectTransform& p = *fast[i - 1];
+        const RectTransform& r = *fast[i];
+        const Rect pr = p.rect();
+        const Vec2 lo{pr.x + r.anchorMin->x * pr.width, pr.y + r.anchorMin->y * pr.height};
+        const Vec2 hi{pr.x + r.anchorMax->x * pr.width, pr.y + r.anchorMax->y * pr.height};
+        const Vec2 ref{lo.x + (hi.x - lo.x) * r.pivot->x, lo.y + (hi.y - lo.y) * r.pivot->y};
+        const Vec3 local = r.transform()->localPosition();
+        EXPECT_EQ((Vec2{local.x, local.y}), ref + r.anchoredPosition());
+    }
+}
+
+// A rect whose parent had none measures against the parent's rect once one is added.
+TEST_F(UiTest, ARectAddedToTheParentIsMeasuredAgainst) {
+    GameObject* holder = GameObject::Create("Holder", canvas->go()->transform());
+    UiBuilder child(GameObject::Create("Child", holder->transform()));
+    child.Anchors({0, 0}, {1, 1}).Size({-10, -20});
+    EXPECT_EQ(child.rect()->size(), (Vec2{-10, -20}));  // no parent rect: nothing to stretch over
+    UiBuilder(holder).Size({300, 200});
+    EXPECT_EQ(child.rect()->size(), (Vec2{290, 180}));
+    child.At({4, 5});
+    EXPECT_EQ(child.go()->transform()->localPosition(), (Vec3{4, 5, 0}));
 }
 
 TEST_F(UiTest, DrawListPlacesEachGraphicAtItsOwnCanvasMatrix) {
