@@ -22,7 +22,7 @@ std::shared_ptr<const engine::Flipbook> SharedFlipbook(const Def& fig,
                                                        const std::vector<std::string>& clipOrder,
                                                        SameClips sameClips, Make make) {
     struct Book {
-        Def fig;
+        std::shared_ptr<const Def> fig;  // shared with the builder: one copy of the figure
         std::shared_ptr<const engine::AnimatorController> clips;  // null: made without a controller
         std::vector<std::string> clipOrder;
         std::string artRoot;
@@ -31,7 +31,7 @@ std::shared_ptr<const engine::Flipbook> SharedFlipbook(const Def& fig,
     static std::vector<Book> books;
     const std::string& root = engine::Art::Root();
     for (const Book& b : books) {
-        if (!(b.fig == fig) || b.clipOrder != clipOrder || b.artRoot != root) continue;
+        if (!(*b.fig == fig) || b.clipOrder != clipOrder || b.artRoot != root) continue;
         if (!controller ? !b.clips
                         : b.clips && sameClips(b.clips->animationClips, controller->animationClips))
             return b.book;
@@ -42,10 +42,11 @@ std::shared_ptr<const engine::Flipbook> SharedFlipbook(const Def& fig,
         copy->animationClips = controller->animationClips;
         clips = std::move(copy);
     }
-    auto book = engine::Flipbook::Deferred([fig, clips, clipOrder, make](engine::Flipbook& out) {
-        out = std::move(*make(fig, clips.get(), clipOrder));
+    auto kept = std::make_shared<const Def>(fig);
+    auto book = engine::Flipbook::Deferred([kept, clips, clipOrder, make](engine::Flipbook& out) {
+        out = std::move(*make(*kept, clips.get(), clipOrder));
     });
-    books.push_back({fig, clips, clipOrder, root, book});
+    books.push_back({kept, clips, clipOrder, root, book});
     return book;
 }
 

@@ -1,6 +1,10 @@
 // Csv: single-pass state machine over the text.
 #include "engine/text/Csv.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 
@@ -13,6 +17,25 @@ constexpr std::array<bool, 256> kEndsField = [] {
     t[','] = t['\n'] = t['\r'] = true;
     return t;
 }();
+
+// The end of an unquoted field starting at i: the next comma or line end, or the end of the text.
+// Sixteen bytes are looked at a time where SSE2 is there.
+size_t PlainFieldEnd(std::string_view text, size_t i) {
+    const size_t n = text.size();
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_cmpeq_epi8(v, cr));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        i += 16;
+    }
+#endif
+    while (i < n && !kEndsField[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
+}
 }  // namespace
 
 std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* errors) {
@@ -72,7 +95,7 @@ std::vector<CsvRow> ParseCsv(std::string_view text, std::vector<CsvError>* error
                 }
             } else {
                 size_t start = i;
-                while (i < n && !kEndsField[static_cast<unsigned char>(text[i])]) ++i;
+                i = PlainFieldEnd(text, i);
                 field.assign(text.substr(start, i - start));
             }
             row.fields.push_back(std::move(field));

@@ -20,15 +20,13 @@ void GridSlot::Start() {
     InitGrid();
 }
 
-namespace {
-// Adds a cell once: a cell with several colliders is still one neighbour.
-void AddOnce(std::vector<engine::Ref<GridSlot>>& ring, GridSlot* slot) {
-    for (const engine::Ref<GridSlot>& r : ring) {
-        if (r.rawPointer() == slot) return;
-    }
+// Adds a cell once: a cell with several colliders is still one neighbour. The cell notes the ring
+// build that took it last, so the check is one comparison.
+void GridSlot::AddOnce(std::vector<engine::Ref<GridSlot>>& ring, int which, GridSlot* slot, uint64_t build) {
+    if (slot->inRing_[which] == build) return;
+    slot->inRing_[which] = build;
     ring.emplace_back(slot);
 }
-}  // namespace
 
 void GridSlot::InitGrid() {
     Vec3 here = transform()->position();
@@ -40,6 +38,8 @@ void GridSlot::InitGrid() {
     // both rings keep the query's order.
     constexpr float kInner = 1.0f, kOuter = 2.0f;
     static std::vector<engine::Collider*> hits;  // main thread only, like every scene query
+    static uint64_t builds = 0;
+    const uint64_t build = ++builds;
     engine::Physics::OverlapSphereLocal(here, kOuter, kGridMask, hits);
     nearGridArray.reserve(hits.size() + 1);
     nearGridArray2.reserve(hits.size() + 1);
@@ -48,11 +48,11 @@ void GridSlot::InitGrid() {
         if (Vec3::Distance(go->transform()->position(), pos) <= 0.1f) continue;
         GridSlot* slot = go->GetComponent<GridSlot>();
         if (!slot) continue;
-        AddOnce(nearGridArray2, slot);
-        if (c->OverlapsSphere(here, kInner, kInner * kInner)) AddOnce(nearGridArray, slot);
+        AddOnce(nearGridArray2, 1, slot, build);
+        if (c->OverlapsSphere(here, kInner, kInner * kInner)) AddOnce(nearGridArray, 0, slot, build);
     }
-    AddOnce(nearGridArray, this);
-    AddOnce(nearGridArray2, this);
+    AddOnce(nearGridArray, 0, this, build);
+    AddOnce(nearGridArray2, 1, this, build);
     if (canRocate) {
         if (auto* box = GetComponent<engine::BoxCollider>()) box->size = Vec3{3, 0.1f, 3};
     }

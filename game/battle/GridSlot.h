@@ -1,6 +1,7 @@
 // GridSlot: one board cell with its two neighbour rings, occupants and the three cell searches.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -49,6 +50,9 @@ class GridSlot : public engine::Behaviour {
 
   private:
     GridSlot* FindNext(engine::Vec3 dir, bool air) const;
+    static void AddOnce(std::vector<engine::Ref<GridSlot>>& ring, int which, GridSlot* slot, uint64_t build);
+
+    uint64_t inRing_[2] = {0, 0};  // the last ring build (inner, outer) that listed this cell
 };
 
 // A marker component of the board's cell groups; no fields, no behaviour.

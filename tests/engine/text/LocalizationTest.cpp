@@ -23,6 +23,26 @@ TEST(CsvTest, QuotedFieldsAndLineEndings) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Plain fields are scanned sixteen bytes at a time: a field end at every place in a long run is found.
+TEST(CsvTest, LongPlainFieldsEndAtEachSeparator) {
+    const std::string run = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (size_t cut = 0; cut <= run.size(); ++cut) {
+        for (const char* sep : {",", "\n", "\r\n"}) {
+            SCOPED_TRACE(std::to_string(cut) + " " + sep);
+            const std::string a = run.substr(0, cut), b = run.substr(cut);
+            auto rows = ParseCsv(a + sep + b + "," + run);
+            std::vector<std::vector<std::string>> fields;
+            for (const CsvRow& r : rows) fields.push_back(r.fields);
+            if (std::string(sep) == ",")
+                EXPECT_EQ(fields, (std::vector<std::vector<std::string>>{{a, b, run}}));
+            else if (cut == 0)  // a blank first line is skipped
+                EXPECT_EQ(fields, (std::vector<std::vector<std::string>>{{b, run}}));
+            else
+                EXPECT_EQ(fields, (std::vector<std::vector<std::string>>{{a}, {b, run}}));
+        }
+    }
+}
+
 TEST(CsvTest, BadRowsAreReportedAndSkipped) {
     std::vector<CsvError> errors;
     auto rows = ParseCsv("k1,\"ok\"\nk2,\"bad\"tail,more\nk3,fine\nk4,\"never closed\n", &errors);
