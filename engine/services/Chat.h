@@ -74,7 +74,8 @@ class ChatClient {
     // False when not connected. The answer comes through OnSubscribed.
     virtual bool Subscribe(const std::string& channel, int lastMessageId, int messagesFromHistory,
                            const ChatChannelCreationOptions& creationOptions) = 0;
-    // False when not connected or not subscribed to the channel.
+    // False when not connected or not subscribed to the channel; a subscribe sent on this connection
+    // and not yet answered counts (the message follows it).
     virtual bool PublishMessage(const std::string& channel, const std::string& message) = 0;
 };
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -261,6 +262,7 @@ class WebSocketChatClient final : public ChatClient {
         inbox_ = std::make_shared<Inbox>();
         channels_.clear();
         subscribed_.clear();
+        asked_.clear();
         state_ = ChatState::ConnectingToFrontEnd;
         std::string ticket = io_->options.ticket ? io_->options.ticket() : std::string();
         if (ticket.empty()) {
@@ -332,11 +334,14 @@ class WebSocketChatClient final : public ChatClient {
         f.lastMessageId = lastMessageId;
         f.maxSubscribers = creationOptions.maxSubscribers;
         link_->Send(api::Encode(f));
+        ++asked_[channel];
         return true;
     }
 
     bool PublishMessage(const std::string& channel, const std::string& message) override {
-        if (!CanChat() || !link_ || !subscribed_.count(channel)) return false;
+        // A subscribe still unanswered will do: the server takes a connection's frames in order, so
+        // the message follows the join (and is refused, with a warning, if the join fails).
+        if (!CanChat() || !link_ || (!subscribed_.count(channel) && !asked_.count(channel))) return false;
         api::ChatFrame f;
         f.type = api::chat_frame::kPublish;
         f.channel = channel;
@@ -380,6 +385,8 @@ class WebSocketChatClient final : public ChatClient {
             listener_.OnChatStateChange(state_);
             listener_.OnConnected();
         } else if (f.type == cf::kSubscribed) {
+            if (auto asked = asked_.find(f.channel); asked != asked_.end() && --asked->second == 0)
+                asked_.erase(asked);
             if (f.ok) {
                 subscribed_.insert(f.channel);
                 auto known = std::find_if(channels_.begin(), channels_.end(),
@@ -419,6 +426,7 @@ class WebSocketChatClient final : public ChatClient {
     std::chrono::steady_clock::time_point connectDeadline_{};
     std::vector<ChatChannelInfo> channels_;
     std::set<std::string> subscribed_;
+    std::map<std::string, int> asked_;  // subscribes sent on this connection and not yet answered
 };
 
 }  // namespace

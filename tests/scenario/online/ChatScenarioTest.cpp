@@ -26,13 +26,15 @@ struct ChatUser final : engine::ChatListener {
     std::unique_ptr<engine::ChatClient> client;
     std::vector<std::string> lines;  // "sender: text"
     std::vector<std::string> joins;
-    bool connected = false, subscribed = false, disconnected = false;
+    std::string greeting;  // said at once after asking to join, before the answer
+    bool connected = false, subscribed = false, disconnected = false, greeted = false;
 
     void DebugReturn(engine::ChatDebugLevel, const std::string&) override {}
     void OnDisconnected() override { disconnected = true; }
     void OnConnected() override {
         connected = true;
         client->Subscribe("Channel1", 0, 10, {100});
+        if (!greeting.empty()) greeted = client->PublishMessage("Channel1", greeting);
     }
     void OnChatStateChange(engine::ChatState) override {}
     void OnGetMessages(const std::string&, const std::vector<std::string>& senders,
@@ -61,8 +63,10 @@ class ChatUsers {
         EXPECT_TRUE(service_) << error;
     }
     // Signs up `account` (display name `name` when given) and connects it to the chat.
-    ChatUser& Add(const std::string& account, const std::string& name = {}) {
+    ChatUser& Add(const std::string& account, const std::string& name = {},
+                  const std::string& greeting = {}) {
         auto u = std::make_unique<ChatUser>();
+        u->greeting = greeting;
         auto code = http_.Post(api::kSignIn, api::Encode(api::SignInRequest{account, "password1", true}));
         api::SignInReply signIn;
         EXPECT_TRUE(api::Decode(code.body, signIn)) << code.body;
@@ -209,6 +213,20 @@ TEST_F(ChatScenario, ThreePlayersTalkInTheLobbyChannel) {
               200);
     cleo.client->PublishMessage("Channel1", kStart + "99" + kEnd + "gg");
     ASSERT_TRUE(Until([&] { return Shows("[Rank 2] Cleo: gg"); }));
+}
+
+// What a player says while the channel's answer is still on its way is not lost: it follows the join.
+TEST_F(ChatScenario, ALineSaidBeforeTheJoinIsAnsweredReachesTheChannel) {
+    users = std::make_unique<ChatUsers>(server->port());
+    ChatUser& bert = users->Add("bert", "Bertram");
+    ASSERT_TRUE(Until([&] { return users->AllSubscribed(); }));
+    ChatUser& dora = users->Add("dora", "Dora", "hi there");
+    ASSERT_TRUE(Until([&] { return dora.connected; }));
+    EXPECT_TRUE(dora.greeted);
+    ASSERT_TRUE(Until([&] { return !bert.lines.empty() && !dora.lines.empty(); }));
+    EXPECT_EQ(bert.lines.back(), "Dora: hi there");
+    EXPECT_EQ(dora.lines.back(), "Dora: hi there");
+    EXPECT_TRUE(dora.subscribed);
 }
 
 TEST_F(ChatScenario, ANewcomerSeesTheLastTenLines) {
