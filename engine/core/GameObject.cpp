@@ -131,6 +131,9 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = activeSelf_ && parentActive && IsAlive();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // The physics query index files only active objects' colliders: a watched transform's activation
+    // change is reported to it as the transform going stale.
+    if (transform_->watched() && Transform::onWatchedStale) Transform::onWatchedStale(*transform_);
     auto& impl = EngineAccess::Impl();
     if (now) {
         if (impl.constructionDepth > 0) {

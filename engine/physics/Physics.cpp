@@ -214,6 +214,14 @@ struct PhysicsIndex {
             c.KeepGeometry();
             c.geometryKept_ = true;
         }
+        // No overlap query returns a collider of an inactive object: it is filed nowhere until its
+        // object is active again (an activation change marks it stale).
+        if (go && !go->activeInHierarchy()) {
+            UnfileCells(c);
+            Unlist(c);
+            if (c.wide_) Unwiden(c);
+            return;
+        }
         int layer = go ? static_cast<int>(go->layer) : -1;
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
         bool filed = t && layer >= 0 && layer < kLayers;

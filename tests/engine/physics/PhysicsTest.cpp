@@ -99,7 +99,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestAndRaycastAllSortsByDistance) {
 
 // The indexed overlap query against the scan of every collider: random boards of spheres and boxes
 // (some parented, turned, scaled), changed between queries as a battle changes them (moved, resized,
-// re-parented, destroyed, new ones made); every query must return the same colliders in the same order.
+// re-parented, put to sleep with their children and woken, destroyed, new ones made); every query
+// must return the same colliders in the same order.
 TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
     struct Board {
         unsigned seed;
@@ -153,6 +154,7 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
             }
         };
         std::vector<Collider*> indexed, scanned;
+        std::vector<Ref<GameObject>> asleep;
         for (int round = 0; round < 40; ++round) {
             for (int q = 0; q < 25; ++q) {
                 Vec3 at{uni(-b.spread, b.spread), uni(-1, 1), uni(-b.spread, b.spread)};
@@ -197,6 +199,21 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
                         break;
                 }
             }
+            // Wake some sleepers (one under a sleeping parent stays inactive) and put others to sleep.
+            for (size_t k = 0; k < asleep.size();) {
+                if (rng() % 3 != 0 || !asleep[k]) {
+                    ++k;
+                    continue;
+                }
+                asleep[k]->SetActive(true);
+                asleep.erase(asleep.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+            for (int k = 0; k < 3 && !made.empty(); ++k) {
+                GameObject* g = made[rng() % made.size()]->gameObject();
+                if (!g->IsAlive() || !g->activeSelf()) continue;
+                g->SetActive(false);
+                asleep.emplace_back(g);
+            }
             expectFresh("after the changes", round);
             Step();  // destroyed objects go; their colliders leave the index
             made.clear();
@@ -204,6 +221,9 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
             for (int k = 0; k < 4; ++k) make();
         }
         for (Collider* c : made) Destroy(c->gameObject());
+        for (auto& g : asleep) {
+            if (g) Destroy(g.get());
+        }
         Step();
     }
 }
