@@ -385,10 +385,36 @@ void Animator::AdvanceClip(double seconds) {
 
 void Animator::Fire(const AnimationEvent& e, const AnimatorController& controller) {
     bool taken = false;
-    for (IAnimationEvents* r : gameObject()->GetComponents<IAnimationEvents>()) {
-        auto* c = dynamic_cast<Component*>(r);
-        if (c && !c->IsAlive()) continue;
-        if (r->OnAnimationEvent(e.functionName, e.intParameter)) taken = true;
+    const GameObject* go = gameObject();
+    const bool current = receivers_.known && receivers_.version == go->componentsVersion();
+    if (!current && receivers_.firing > 0) {
+        // A handler changed the components while an outer event walks the kept list: leave it alone.
+        for (IAnimationEvents* r : go->GetComponents<IAnimationEvents>()) {
+            auto* c = dynamic_cast<Component*>(r);
+            if (c && !c->IsAlive()) continue;
+            if (r->OnAnimationEvent(e.functionName, e.intParameter)) taken = true;
+        }
+    } else {
+        if (!current) {
+            receivers_.list.clear();
+            for (const auto& c : go->components()) {
+                if (!c->IsAlive()) continue;
+                if (auto* r = detail::CastComponent<IAnimationEvents>(c.get()))
+                    receivers_.list.push_back({r, dynamic_cast<Component*>(r)});
+            }
+            receivers_.version = go->componentsVersion();
+            receivers_.known = true;
+        }
+        // Receivers are those living when the event starts: one added by a handler waits for the
+        // next event, one destroyed by a handler is passed over.
+        ++receivers_.firing;
+        const size_t count = receivers_.list.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Receiver r = receivers_.list[i];
+            if (r.component && !r.component->IsAlive()) continue;
+            if (r.events->OnAnimationEvent(e.functionName, e.intParameter)) taken = true;
+        }
+        --receivers_.firing;
     }
     if (!taken) {
         static std::set<std::string> reported;

@@ -144,6 +144,26 @@ class Animator : public Behaviour {
     std::vector<std::string> warned_;
     unsigned long long order_;
     bool listed_ = false;
+    // The event receivers on this object, kept while its component list is unchanged; the component
+    // of each (null for a receiver that is not one) tells a destroyed receiver. A copy (an animator
+    // cloned onto another object) starts without them.
+    struct Receiver {
+        IAnimationEvents* events;
+        Component* component;
+    };
+    struct Receivers {
+        std::vector<Receiver> list;
+        uint32_t version = 0;
+        bool known = false;
+        int firing = 0;  // depth of Fire calls in progress (a handler may advance this animator again)
+        Receivers() = default;
+        Receivers(const Receivers&) {}
+        Receivers& operator=(const Receivers&) {
+            known = false;
+            return *this;
+        }
+    };
+    Receivers receivers_;
 };
 
 }  // namespace engine

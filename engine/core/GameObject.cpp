@@ -73,6 +73,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentTypeInfo* i
 
 void EngineAccess::Attached(GameObject& go, Component& c) {
     auto& impl = Impl();
+    ++go.componentsVersion_;
     FileComponent(c);
     const ComponentTypeInfo* info = c.typeInfo();
     if (!info || !info->isBehaviour) return;
@@ -377,6 +378,7 @@ void EngineAccess::Release() {
             if (!g->IsAlive()) continue;
             auto& cs = g->components_;
             cs.erase(std::remove_if(cs.begin(), cs.end(), dead), cs.end());
+            ++g->componentsVersion_;
         }
     }
     // Free the dead objects (children before parents is not needed since links are raw).

@@ -223,6 +223,9 @@ class GameObject : public Object {
 
     // Live components in attach order (transient: do not store).
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component joins or leaves the list above (not when one is destroyed: that
+    // shows in its IsAlive until the frame's release removes it).
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Finds among active objects of every loaded scene, in creation order.
     static GameObject* Find(std::string_view name);
@@ -249,6 +252,7 @@ class GameObject : public Object {
     bool destroying_ = false;
     size_t registryAt_ = 0;  // place in the engine's object registry
     size_t sceneAt_ = 0;     // place in its scene's object list
+    uint32_t componentsVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -279,6 +279,88 @@ TEST_F(AnimatorTest, ClonedAnimatorPlaysOnItsOwn) {
     EXPECT_TRUE(receiver->events.empty());
 }
 
+// Logs "<id><arg>" into a shared list; runs `act` once, on its first event.
+class Tally : public Behaviour, public IAnimationEvents {
+  public:
+    std::vector<std::string>* out = nullptr;
+    std::string id;
+    std::function<void()> act;
+    bool OnAnimationEvent(std::string_view, int arg) override {
+        out->push_back(id + std::to_string(arg));
+        if (auto run = std::move(act)) run();
+        act = nullptr;
+        return true;
+    }
+};
+
+// An event reaches the receivers living on the object when it fires, in attach order: the kept list
+// follows components added or destroyed by a handler (one added waits for the next event, one destroyed
+// before its turn is passed over), and a clone's animator reaches the clone's receivers only.
+TEST_F(AnimatorTest, EventsReachTheReceiversLivingWhenTheyFire) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, Tally& a, Tally& b, std::vector<std::string>&)> act;  // A's first
+        std::vector<std::string> seen;
+    };
+    auto add = [](GameObject& g, std::vector<std::string>& out, const char* id) {
+        auto* t = g.AddComponent<Tally>();
+        t->out = &out;
+        t->id = id;
+        return t;
+    };
+    const Case cases[] = {
+        {"C added",
+         [&](GameObject& g, Tally&, Tally&, std::vector<std::string>& out) { add(g, out, "C"); },
+         {"A1", "B1", "A2", "B2", "C2", "A3", "B3", "C3"}},
+        {"A destroyed",
+         [](GameObject&, Tally& a, Tally&, std::vector<std::string>&) { Destroy(&a); },
+         {"A1", "B1", "B2", "B3"}},
+        {"B destroyed",
+         [](GameObject&, Tally&, Tally& b, std::vector<std::string>&) { Destroy(&b); },
+         {"A1", "A2", "A3"}},
+        {"B destroyed, C added",
+         [&](GameObject& g, Tally&, Tally& b, std::vector<std::string>& out) {
+             Destroy(&b);
+             add(g, out, "C");
+         },
+         {"A1", "A2", "C2", "A3", "C3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> seen;
+        GameObject* g = GameObject::Create(c.name);
+        Tally* a = add(*g, seen, "A");
+        Tally* b = add(*g, seen, "B");
+        auto* animator = g->AddComponent<Animator>();
+        animator->SetController(controller);
+        animator->SetTrigger("Skill");  // the receivers are known from a clip before the change
+        Step(0.5);
+        seen.clear();
+        a->act = [&, g, a, b] { c.act(*g, *a, *b, seen); };
+        animator->SetTrigger("Skill");
+        Step(0.5);
+        EXPECT_EQ(seen, c.seen) << c.name;
+        Destroy(g);
+        Step();
+    }
+
+    std::vector<std::string> seen;
+    anim->SetTrigger("Skill");
+    Step(0.5);
+    add(*obj, seen, "A");
+    anim->SetTrigger("Skill");  // a receiver added between clips gets the next one
+    Step(0.5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A1", "A2", "A3"}));
+    GameObject* copy = Instantiate(*obj);
+    seen.clear();
+    receiver->events.clear();
+    copy->GetComponent<Tally>()->id = "copy";
+    copy->GetComponent<Animator>()->SetTrigger("Skill");
+    Step(0.5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"copy1", "copy2", "copy3"}));
+    EXPECT_TRUE(receiver->events.empty());
+    EXPECT_EQ(copy->GetComponent<EventLog>()->Names().size(), 3u);
+}
+
 // An id is its name: a parameter set one way reads the same the other way, drives the default rules
 // and the speed parameter, and a clone holds the same values under the same ids.
 TEST_F(AnimatorTest, ParameterIdsAndNamesAreTheSameParameters) {
