@@ -63,7 +63,22 @@ std::string ProjectileProblem(const ProjectileDef& p) {
     return {};
 }
 
-void BuildParticles(GameObject& root, const EffectDef& e) {
+constexpr uint64_t kUnresolved = ~uint64_t{0};
+
+// An effect template's image, resolved once per generation of the art cache (effects are built on
+// every hit that shows one).
+struct EffectAssets {
+    uint64_t art = kUnresolved;
+    std::shared_ptr<engine::Sprite> image;
+
+    void Resolve(const EffectDef& e) {
+        if (art == engine::Art::Generation()) return;
+        image = !e.image.empty() && engine::Art::Available() ? engine::Art::Get(e.image) : nullptr;
+        art = engine::Art::Generation();
+    }
+};
+
+void BuildParticles(GameObject& root, const EffectDef& e, EffectAssets* assets) {
     root.name = e.name;
     auto* fx = root.AddComponent<engine::ParticleEffect>();
     fx->loop = e.loop;
@@ -80,14 +95,56 @@ void BuildParticles(GameObject& root, const EffectDef& e) {
     fx->endColor = ToColor(e.color).WithAlpha(0);
     // One-shot effects remove themselves; looping ones are hidden and shown by their owner.
     fx->stopAction = e.loop ? engine::ParticleStopAction::None : engine::ParticleStopAction::Destroy;
-    if (!e.image.empty() && engine::Art::Available()) fx->sprite = engine::Art::Get(e.image);
+    if (assets) {
+        assets->Resolve(e);
+        if (assets->image) fx->sprite = assets->image;
+    } else if (!e.image.empty() && engine::Art::Available()) {
+        fx->sprite = engine::Art::Get(e.image);
+    }
 }
 
 const engine::Prefab* Effect(const std::string& name) {
     return name.empty() ? nullptr : engine::Prefabs::Get(name);
 }
 
-void BuildProjectile(GameObject& root, const ProjectileDef& p) {
+// What a projectile template's builds look up by name, resolved once (a shot is built on every
+// launch). Effect prefabs keep their addresses while the table holds this template's factory (a clear
+// frees both); missing ones are looked up again on every build. Sounds and art hold for a generation
+// of their caches.
+struct ShotAssets {
+    bool effectsFound = false;
+    const engine::Prefab* effectHit = nullptr;
+    const engine::Prefab* effectHitPer = nullptr;
+    const engine::Prefab* effectShoot = nullptr;
+    uint64_t clips = kUnresolved;
+    engine::AudioClipPtr shootSound, hitSound;
+    uint64_t art = kUnresolved;
+    bool drawImage = false;
+    std::shared_ptr<engine::Sprite> image;
+
+    void Resolve(const ProjectileDef& p) {
+        if (!effectsFound) {
+            effectHit = Effect(p.effectHit);
+            effectHitPer = Effect(p.effectHitPer);
+            effectShoot = Effect(p.effectShoot);
+            effectsFound = (effectHit || p.effectHit.empty()) && (effectHitPer || p.effectHitPer.empty()) &&
+                           (effectShoot || p.effectShoot.empty());
+        }
+        if (clips != engine::ClipLibrary::Generation()) {
+            shootSound = p.shootSound.empty() ? nullptr : engine::ClipLibrary::Get(p.shootSound);
+            hitSound = p.hitSound.empty() ? nullptr : engine::ClipLibrary::Get(p.hitSound);
+            clips = engine::ClipLibrary::Generation();
+        }
+        if (art != engine::Art::Generation()) {
+            drawImage = !p.image.empty() && engine::Art::Available() && engine::Art::Has(p.image);
+            image = drawImage ? engine::Art::Get(p.image) : nullptr;
+            art = engine::Art::Generation();
+        }
+    }
+};
+
+void BuildProjectile(GameObject& root, const ProjectileDef& p, ShotAssets& assets) {
+    assets.Resolve(p);
     root.name = p.name;
     root.SetTag("ShootObj");
     auto* shot = root.AddComponent<HeroShootObj>();
@@ -103,21 +160,21 @@ void BuildProjectile(GameObject& root, const ProjectileDef& p) {
     shot->soundVolume = p.soundVolume;
     shot->startWidth = p.lineWidth;
     shot->lightningWidth = p.lineWidth;
-    shot->effectHit = Effect(p.effectHit);
-    shot->effectHitPer = Effect(p.effectHitPer);
-    shot->effectShoot = Effect(p.effectShoot);
-    if (!p.shootSound.empty()) shot->shootSound = engine::ClipLibrary::Get(p.shootSound);
-    if (!p.hitSound.empty()) shot->hitSound = engine::ClipLibrary::Get(p.hitSound);
+    shot->effectHit = assets.effectHit;
+    shot->effectHitPer = assets.effectHitPer;
+    shot->effectShoot = assets.effectShoot;
+    if (assets.shootSound) shot->shootSound = assets.shootSound;
+    if (assets.hitSound) shot->hitSound = assets.hitSound;
     Color color = ToColor(p.color);
 
     if (shot->type == Kind::Projectile) {
         GameObject* body = GameObject::Create("Body", root.transform());
         Vec3 size = ToVec3(p.size);
-        if (!p.image.empty() && engine::Art::Available() && engine::Art::Has(p.image)) {
+        if (assets.drawImage) {
             // The art's missiles fill about half their square canvas.
             float side = std::max({size.x, size.y, size.z}) * 2.2f;
             auto* sprite = body->AddComponent<engine::SpriteRenderer>();
-            sprite->sprite = engine::Art::Get(p.image);
+            sprite->sprite = assets.image;
             sprite->size = {side, side};
             sprite->heightAboveGround = -side * 0.5f;  // centred on the missile's path
             sprite->alignWithForward = true;
@@ -195,19 +252,23 @@ std::vector<std::string> ShotTemplates::RegisterAll(const std::string& path) {
     // Prefab factories outlive this call: they share the loaded table.
     for (const auto& e : table->effects) {
         const EffectDef* d = &e;
-        engine::Prefabs::Register(e.name, [table, d](GameObject& root) { BuildParticles(root, *d); });
+        auto assets = std::make_shared<EffectAssets>();
+        engine::Prefabs::Register(
+            e.name, [table, d, assets](GameObject& root) { BuildParticles(root, *d, assets.get()); });
         names.push_back(e.name);
     }
     for (const auto& p : table->projectiles) {
         const ProjectileDef* d = &p;
-        engine::Prefabs::Register(p.name, [table, d](GameObject& root) { BuildProjectile(root, *d); });
+        auto assets = std::make_shared<ShotAssets>();
+        engine::Prefabs::Register(
+            p.name, [table, d, assets](GameObject& root) { BuildProjectile(root, *d, *assets); });
         names.push_back(p.name);
     }
     return names;
 }
 
 void ShotTemplates::BuildEffect(GameObject& root, const EffectDef& e) {
-    BuildParticles(root, e);
+    BuildParticles(root, e, nullptr);
 }
 
 }  // namespace legion

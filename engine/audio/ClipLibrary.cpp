@@ -18,6 +18,7 @@ namespace {
 struct Library {
     std::string directory = Assets::Path("audio");
     std::map<std::string, AudioClipPtr, std::less<>> clips;
+    uint64_t generation = 0;
 };
 
 Library& Lib() {
@@ -51,6 +52,7 @@ constexpr double kTwoPi = 6.283185307179586;
 void ClipLibrary::SetDirectory(std::string directory) {
     Lib().directory = std::move(directory);
     Lib().clips.clear();
+    ++Lib().generation;
 }
 
 const std::string& ClipLibrary::directory() {
@@ -59,6 +61,11 @@ const std::string& ClipLibrary::directory() {
 
 void ClipLibrary::Clear() {
     Lib().clips.clear();
+    ++Lib().generation;
+}
+
+uint64_t ClipLibrary::Generation() {
+    return Lib().generation;
 }
 
 AudioClipPtr ClipLibrary::Get(std::string_view name) {

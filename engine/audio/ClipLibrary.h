@@ -6,6 +6,7 @@
 // hash). Clips are cached; the same name gives the same clip object until Clear().
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ class ClipLibrary {
     // made when first read.
     static std::shared_ptr<AudioClip> Synthesize(std::string_view name, int sampleRate = kSynthRate);
     static void Clear();
+    // Changes whenever Get's answers may change (a new directory, a clear).
+    static uint64_t Generation();
 
     static constexpr int kSynthRate = 22050;
 };

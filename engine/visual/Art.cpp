@@ -27,6 +27,7 @@ struct ArtCache {
     std::map<std::string, std::string, std::less<>> found;  // name -> file ("" when missing)
     std::map<std::pair<std::string, uint64_t>, std::shared_ptr<Sprite>> sprites;
     std::set<std::string, std::less<>> warned;
+    uint64_t generation = 0;
 };
 
 ArtCache& Cache() {
@@ -131,6 +132,11 @@ void Art::SetRoot(std::string dir) {
     c.found.clear();
     c.sprites.clear();
     c.warned.clear();
+    ++c.generation;
+}
+
+uint64_t Art::Generation() {
+    return Cache().generation;
 }
 
 const std::string& Art::Root() {
@@ -282,6 +288,7 @@ void Art::Clear() {
     c.found.clear();
     c.sprites.clear();
     c.warned.clear();
+    ++c.generation;
 }
 
 const std::shared_ptr<Sprite>& ArtImage::Get() const {

@@ -64,6 +64,9 @@ class Art {
     static void ColourTeam(uint8_t* rgba, size_t pixelCount, ArtTeam team);
     // Forgets every cached image and lookup (tests).
     static void Clear();
+    // Changes whenever the answers above may change (a new root, a clear): what was asked of them
+    // under one generation is answered the same until it changes.
+    static uint64_t Generation();
 };
 
 // One art image in one look, resolved on first use: tables name thousands of frames, and only those
