@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -129,11 +130,51 @@ std::string Grouped(const std::string& intPart) {
     return out;
 }
 
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr uint64_t kPow10Int[] = {1ull,
+                                  10ull,
+                                  100ull,
+                                  1000ull,
+                                  10000ull,
+                                  100000ull,
+                                  1000000ull,
+                                  10000000ull,
+                                  100000000ull,
+                                  1000000000ull,
+                                  10000000000ull,
+                                  100000000000ull,
+                                  1000000000000ull,
+                                  10000000000000ull,
+                                  100000000000000ull,
+                                  1000000000000000ull};
+
+// The digits without a print when av x 10^decimals is exact in a double and below 2^53 (every float
+// at the few places the game shows): that product rounds half away from zero as an integer. Returns
+// false otherwise.
+bool ScaledDigits(double av, int decimals, std::string& intPart, std::string& frac) {
+    if (decimals >= static_cast<int>(std::size(kPow10)) || !(av == 0 || av > 1e-290)) return false;
+    const double t = av * kPow10[decimals];
+    if (!(t < 9007199254740992.0) || std::fma(av, kPow10[decimals], -t) != 0) return false;
+    double whole = std::floor(t);
+    if (t - whole >= 0.5) whole += 1;  // both exact below 2^53
+    const auto n = static_cast<uint64_t>(whole);
+    const uint64_t unit = kPow10Int[decimals];
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, n / unit);
+    intPart.assign(buf, r.ptr);
+    frac.assign(static_cast<size_t>(decimals), '0');
+    for (uint64_t rest = n % unit, i = static_cast<uint64_t>(decimals); i-- > 0; rest /= 10)
+        frac[i] = static_cast<char>('0' + rest % 10);
+    return true;
+}
+
 std::string FixedText(double v, int decimals, bool group) {
     if (!std::isfinite(v)) return NonFinite(v);
     decimals = std::clamp(decimals, 0, 50);
     std::string intPart, frac;
-    FixedDigits(std::fabs(v), decimals, intPart, frac);
+    if (!ScaledDigits(std::fabs(v), decimals, intPart, frac))
+        FixedDigits(std::fabs(v), decimals, intPart, frac);
     std::string out = std::signbit(v) ? "-" : "";
     out += group ? Grouped(intPart) : intPart;
     if (decimals > 0) out += "." + frac;

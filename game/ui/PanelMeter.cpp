@@ -44,7 +44,13 @@ void PanelMeter::UpdateItems() {
 }
 
 std::string PanelMeter::ValueText(float value, float share) {
-    return engine::Format::N(value, 1) + " ( " + engine::Format::N(share * 100.0f, 1) + "% )";
+    std::string text = engine::Format::N(value, 1);
+    const std::string percent = engine::Format::N(share * 100.0f, 1);
+    text.reserve(text.size() + percent.size() + 5);
+    text += " ( ";
+    text += percent;
+    text += "% )";
+    return text;
 }
 
 engine::GameObject* PanelMeter::MakeRow(const engine::Ref<UnitSet>& unit) {

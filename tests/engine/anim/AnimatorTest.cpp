@@ -350,9 +350,9 @@ TEST_F(AnimatorTest, EventsReachTheReceiversLivingWhenTheyFire) {
     anim->SetTrigger("Skill");  // a receiver added between clips gets the next one
     Step(0.5);
     EXPECT_EQ(seen, (std::vector<std::string>{"A1", "A2", "A3"}));
+    receiver->events.clear();
     GameObject* copy = Instantiate(*obj);
     seen.clear();
-    receiver->events.clear();
     copy->GetComponent<Tally>()->id = "copy";
     copy->GetComponent<Animator>()->SetTrigger("Skill");
     Step(0.5);

@@ -38,6 +38,14 @@ TEST(FormatTest, FixedAndGroupedTable) {
         {123.0, 0, "123", "123"},
         {100, 1, "100.0", "100.0"},
         {1e16, 0, "10000000000000000", "10,000,000,000,000,000"},
+        {0.5, 0, "1", "1"},
+        {-0.5, 0, "-1", "-1"},
+        {4503599627370495.5, 0, "4503599627370496", "4,503,599,627,370,496"},  // a tie just below 2^52
+        {900719925474099.25, 1, "900719925474099.3", "900,719,925,474,099.3"},
+        {1e-300, 2, "0.00", "0.00"},
+        {-1e-320, 1, "-0.0", "-0.0"},
+        {12.375f, 2, "12.38", "12.38"},
+        {0.1f * 100.0f, 1, "10.0", "10.0"},
         {std::numeric_limits<double>::infinity(), 1, "Infinity", "Infinity"},
     };
     for (const FixedCase& c : cases) {
@@ -73,10 +81,18 @@ TEST(FormatTest, FixedMatchesTheExactExpansionOverRandomValues) {
     std::mt19937 gen(14);
     std::uniform_real_distribution<float> wide(-2e6f, 2e6f);
     std::uniform_int_distribution<int> small(-4000, 4000);
-    for (int i = 0; i < 20000; ++i) {
-        int decimals = (i / 4) % 4;
+    std::uniform_real_distribution<double> full(-1e4, 1e4);
+    for (int i = 0; i < 30000; ++i) {
+        int decimals = (i / 6) % 4;
         double v;
-        switch (i % 4) {
+        switch (i % 6) {
+            case 4:
+                v = full(gen);
+                break;  // doubles whose scaled value is rarely exact
+            case 5:
+                // Scaled values either side of 2^53, where whole numbers stop being exact.
+                v = (9007199254740992.0 + small(gen)) / std::pow(10.0, decimals);
+                break;
             case 0:
                 v = wide(gen);
                 break;  // damage totals (floats)

@@ -151,7 +151,9 @@ TEST_F(ShippedAttackTest, EveryBuildCarriesTheCurrentEffectsSoundsAndArt) {
         auto* sprite = body->GetComponent<engine::SpriteRenderer>();
         EXPECT_EQ(sprite != nullptr, s.drawsImage) << s.name;
         EXPECT_EQ(body->GetComponent<engine::ShapeRenderer>() == nullptr, s.drawsImage) << s.name;
-        if (sprite) EXPECT_EQ(sprite->sprite, engine::Art::Get(def.image)) << s.name;
+        if (sprite) {
+            EXPECT_EQ(sprite->sprite, engine::Art::Get(def.image)) << s.name;
+        }
         engine::Destroy(go);
     }
     EXPECT_NE(sounds[1], sounds[2]);  // the clear made new clips
