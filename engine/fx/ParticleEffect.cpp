@@ -193,13 +193,12 @@ void ParticleEffect::Emit(int count) {
     g.agedTo = stepsTaken_;
     for (int i = 0; i < 3 * n; ++i) Random01(rng_);
     if (groupsFrom_ < groups_.size() && lifetime < groups_.back().lifetime) lifetimesRise_ = false;
+    if (groups_.capacity() == 0) groups_.reserve(8);
     groups_.push_back(g);
     grouped_ += n;
 }
 
-void ParticleEffect::Advance(float seconds) {
-    if (!(seconds > 0)) return;
-    // Age and move the live particles first, so new ones start at age 0.
+void ParticleEffect::StepParticles(float seconds) {
     if (stepEach_) {
         const Look look = CurrentLook();
         for (Particle& p : particles_) {
@@ -251,27 +250,6 @@ void ParticleEffect::Advance(float seconds) {
             firstStep_ = keepFrom;
         }
     }
-
-    if (emitting_) {
-        double before = time_;
-        time_ += seconds;
-        double emitFrom = std::max(before, static_cast<double>(startDelay));
-        double emitTo = time_;
-        if (!loop) emitTo = std::min(emitTo, static_cast<double>(startDelay) + std::max(duration, 0.0f));
-        if (emitTo > emitFrom || (time_ >= startDelay && !burstDone_)) {
-            if (!burstDone_ && time_ >= startDelay) {
-                burstDone_ = true;
-                Emit(burstCount);
-            }
-            emitCarry_ += std::max(0.0, emitTo - emitFrom) * std::max(emissionRate, 0.0f);
-            int n = static_cast<int>(emitCarry_);
-            emitCarry_ -= n;
-            if (n > 0) Emit(n);
-        }
-        if (!loop && time_ >= startDelay + std::max(duration, 0.0f)) emitting_ = false;
-    }
-    if (playing_ && !emitting_ && NoParticles()) playing_ = false;
-    if (!playing_ && !emitting_ && NoParticles() && time_ > 0) Finish();
 }
 
 void ParticleEffect::Finish() {

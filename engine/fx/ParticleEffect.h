@@ -14,6 +14,7 @@
 // steps each particle.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -85,8 +86,18 @@ class ParticleEffect : public Behaviour {
 
     // Advances by game seconds; run by the effect system. An effect that has ended and holds no
     // particle has nothing to advance.
+    // Most steps (an emitting effect owing no particle, one whose oldest group outlives the step) are
+    // worked out here, the others out of line.
     void Simulate(float seconds) {
-        if (playing_ || emitting_ || time_ != 0 || !NoParticles()) Advance(seconds);
+        if (!playing_ && !emitting_ && time_ == 0 && NoParticles()) return;
+        if (!(seconds > 0)) return;
+        // Age and move the live particles first, so new ones start at age 0.
+        if (!AgeOldestOnly(seconds)) StepParticles(seconds);
+        if (emitting_) EmitDue(seconds);
+        if (!emitting_) {
+            if (playing_ && NoParticles()) playing_ = false;
+            if (!playing_ && NoParticles() && time_ > 0) Finish();
+        }
     }
 
   protected:
@@ -127,7 +138,43 @@ class ParticleEffect : public Behaviour {
     // Works each grouped particle out through the kept steps; the effect steps each one from then on.
     void StepEachFromNow() const;
     void Finish();
-    void Advance(float seconds);
+    // Steps the live particles (each one, or the grouped ones).
+    void StepParticles(float seconds);
+    // The step of grouped particles when no group dies in it: it is kept and only the oldest group is
+    // aged, as StepParticles would. False, with nothing done, for any other step.
+    bool AgeOldestOnly(float seconds) {
+        if (stepEach_ || !lifetimesRise_) return false;
+        if (groupsFrom_ == groups_.size()) return true;  // no particle to step
+        if (steps_.capacity() == 0) return false;
+        Group& g = groups_[groupsFrom_];
+        if (g.agedTo != stepsTaken_) return false;
+        const float age = g.age + seconds;
+        if (!(age < g.lifetime)) return false;
+        steps_.push_back({seconds, gravity});
+        g.agedTo = ++stepsTaken_;
+        g.age = age;
+        lastLook_ = CurrentLook();
+        return true;
+    }
+    // The emission of one step: the burst once the delay has passed, then what the rate owes.
+    void EmitDue(float seconds) {
+        double before = time_;
+        time_ += seconds;
+        double emitFrom = std::max(before, static_cast<double>(startDelay));
+        double emitTo = time_;
+        if (!loop) emitTo = std::min(emitTo, static_cast<double>(startDelay) + std::max(duration, 0.0f));
+        if (emitTo > emitFrom || (time_ >= startDelay && !burstDone_)) {
+            if (!burstDone_ && time_ >= startDelay) {
+                burstDone_ = true;
+                Emit(burstCount);
+            }
+            emitCarry_ += std::max(0.0, emitTo - emitFrom) * std::max(emissionRate, 0.0f);
+            int n = static_cast<int>(emitCarry_);
+            emitCarry_ -= n;
+            if (n > 0) Emit(n);
+        }
+        if (!loop && time_ >= startDelay + std::max(duration, 0.0f)) emitting_ = false;
+    }
 
     bool playing_ = false;
     bool emitting_ = false;
