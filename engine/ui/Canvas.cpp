@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
@@ -76,10 +77,30 @@ T* EnabledComponent(const GameObject* g) {
     return nullptr;
 }
 
-// The children to walk into, copied: hooks of the passes may re-parent.
-std::vector<Transform*> ChildrenOf(const Transform* t) {
-    return t->children().empty() ? std::vector<Transform*>{} : std::vector<Transform*>(t->children());
-}
+// The children to walk into, copied (hooks of the passes may re-parent) into a buffer kept for each
+// depth of the walks, so that a walk allocates nothing once the buffers have grown. Buffers are used
+// as a stack, so a walk started inside another takes the levels below it.
+class ChildrenOf {
+  public:
+    explicit ChildrenOf(const Transform* t) {
+        static std::deque<std::vector<Transform*>> levels;
+        static size_t depth = 0;
+        if (depth == levels.size()) levels.emplace_back();
+        list_ = &levels[depth];
+        depth_ = &depth;
+        ++depth;
+        list_->assign(t->children().begin(), t->children().end());
+    }
+    ChildrenOf(const ChildrenOf&) = delete;
+    ChildrenOf& operator=(const ChildrenOf&) = delete;
+    ~ChildrenOf() { --*depth_; }
+    std::vector<Transform*>::const_iterator begin() const { return list_->cbegin(); }
+    std::vector<Transform*>::const_iterator end() const { return list_->cend(); }
+
+  private:
+    std::vector<Transform*>* list_;
+    size_t* depth_;
+};
 
 // Sizes first (children before parents), so that a fitted content sees its children's sizes.
 void FitPass(Transform* t) {
@@ -127,41 +148,66 @@ struct VisitState {
     const CanvasMatrix* parent = nullptr;
 };
 
+// Kinds of part the walk looks for besides the rect.
+enum WalkKind : uint8_t { kGroup = 1, kGraphic = 2, kSelectable = 4, kMask = 8 };
+
+// The kinds an element's object holds (destroyed parts too until they leave: the walk checks those
+// itself), found again whenever the object's list of parts changed. Without a rect: all kinds.
+uint8_t WalkKinds(const GameObject* go, const RectTransform* rt) {
+    if (!rt) return kGroup | kGraphic | kSelectable | kMask;
+    RectTransform::WalkNote& note = rt->walkNote();
+    if (note.known && note.version == go->componentsVersion()) return note.kinds;
+    uint8_t kinds = 0;
+    for (const auto& c : go->components()) {
+        if (detail::CastComponent<CanvasGroup>(c.get())) kinds |= kGroup;
+        if (detail::CastComponent<Graphic>(c.get())) kinds |= kGraphic;
+        if (detail::CastComponent<Selectable>(c.get())) kinds |= kSelectable;
+        if (detail::CastComponent<RectMask2D>(c.get())) kinds |= kMask;
+    }
+    note = {true, go->componentsVersion(), kinds};
+    return kinds;
+}
+
 void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    ForEachComponent<CanvasGroup>(go, [&](CanvasGroup* g) {
-        if (!g->enabled()) return;
-        if (g->ignoreParentGroups) {
-            st.alpha = 1;
-            st.blocks = true;
-        }
-        st.alpha *= g->alpha;
-        st.blocks = st.blocks && g->blocksRaycasts;
-    });
     RectTransform* rt = go->GetComponent<RectTransform>();
+    const uint8_t kinds = WalkKinds(go, rt);
+    if (kinds & kGroup)
+        ForEachComponent<CanvasGroup>(go, [&](CanvasGroup* g) {
+            if (!g->enabled()) return;
+            if (g->ignoreParentGroups) {
+                st.alpha = 1;
+                st.blocks = true;
+            }
+            st.alpha *= g->alpha;
+            st.blocks = st.blocks && g->blocksRaycasts;
+        });
     CanvasMatrix matrix;
     matrix.rt = rt;
     matrix.parent = st.parent;
     if (rt) {
-        ForEachComponent<Graphic>(go, [&](Graphic* gr) {
-            if (!gr->enabled()) return;
-            UiDrawItem item;
-            item.graphic = gr;
-            const RectTransform::ParentRect* here = matrix.Get();
-            item.toScreen = Affine2::Scale({scale, scale}) * here->toCanvas;
-            item.rect = {-rt->pivot->x * here->size.x, -rt->pivot->y * here->size.y, here->size.x,
-                         here->size.y};
-            item.alpha = st.alpha;
-            item.clipped = st.clipped;
-            item.clip = st.clip;
-            item.blocksRaycasts = st.blocks;
-            ForEachComponent<Selectable>(go, [&](Selectable* sel) {
-                if (sel->targetGraphic.get() == gr && !sel->IsInteractable()) item.tint = sel->disabledColor;
+        if (kinds & kGraphic)
+            ForEachComponent<Graphic>(go, [&](Graphic* gr) {
+                if (!gr->enabled()) return;
+                UiDrawItem item;
+                item.graphic = gr;
+                const RectTransform::ParentRect* here = matrix.Get();
+                item.toScreen = Affine2::Scale({scale, scale}) * here->toCanvas;
+                item.rect = {-rt->pivot->x * here->size.x, -rt->pivot->y * here->size.y, here->size.x,
+                             here->size.y};
+                item.alpha = st.alpha;
+                item.clipped = st.clipped;
+                item.clip = st.clip;
+                item.blocksRaycasts = st.blocks;
+                if (kinds & kSelectable)
+                    ForEachComponent<Selectable>(go, [&](Selectable* sel) {
+                        if (sel->targetGraphic.get() == gr && !sel->IsInteractable())
+                            item.tint = sel->disabledColor;
+                    });
+                out.push_back(item);
             });
-            out.push_back(item);
-        });
-        if (EnabledComponent<RectMask2D>(go)) {
+        if ((kinds & kMask) && EnabledComponent<RectMask2D>(go)) {
             Rect r = rt->ScreenRect();
             st.clip = st.clipped ? Intersect(st.clip, r) : r;
             st.clipped = true;
@@ -173,8 +219,67 @@ void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& ou
 
 }  // namespace
 
+namespace {
+
+// A fitter or group the walks above would reach under a root canvas, with its place in the tree: the
+// sibling index at each level from the root down.
+template <class T>
+struct Reached {
+    T* part;
+    std::vector<int> path;
+};
+
+// The parts the walks from `root` call: for each active object under it whose topmost canvas is the
+// root's, its first enabled T (the registry holds every T on active objects, disabled ones included).
+template <class T>
+std::vector<Reached<T>> ReachedUnder(const Transform* root) {
+    std::vector<Reached<T>> out;
+    for (const detail::TypedComponent& e : detail::RegisteredComponents(detail::RegistrySlotOf<T>())) {
+        if (!detail::FoundByFind(e.component)) continue;
+        const GameObject* g = e.component->gameObject();
+        if (EnabledComponent<T>(g) != static_cast<T*>(e.typed)) continue;
+        const Transform* top = nullptr;
+        for (const Transform* t = g->transform(); t; t = t->parent()) {
+            if (t->GetComponent<Canvas>()) top = t;
+        }
+        if (top != root) continue;
+        Reached<T> r{static_cast<T*>(e.typed), {}};
+        for (const Transform* t = g->transform(); t != root; t = t->parent())
+            r.path.push_back(t->GetSiblingIndex());
+        std::reverse(r.path.begin(), r.path.end());
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// Walk order: parents before children (a prefix first), or children before parents; siblings in order.
+template <class T>
+void SortAsWalked(std::vector<Reached<T>>& parts, bool childrenFirst) {
+    std::sort(parts.begin(), parts.end(), [&](const Reached<T>& a, const Reached<T>& b) {
+        auto [ia, ib] = std::mismatch(a.path.begin(), a.path.end(), b.path.begin(), b.path.end());
+        if (ia != a.path.end() && ib != b.path.end()) return *ia < *ib;
+        return childrenFirst ? a.path.size() > b.path.size() : a.path.size() < b.path.size();
+    });
+}
+
+}  // namespace
+
+// The walks visit every element of every canvas; the fitters and groups they call are few, so the
+// pass finds them through the type registries instead and calls them in the walks' order. Fitting and
+// laying out change sizes and places only, never which parts the walks would reach.
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : RootCanvases()) {
+        auto fitters = ReachedUnder<ContentSizeFitter>(c->transform());
+        SortAsWalked(fitters, true);
+        for (auto& f : fitters) f.part->Fit();
+        auto groups = ReachedUnder<LayoutGroup>(c->transform());
+        SortAsWalked(groups, false);
+        for (auto& g : groups) g.part->SetLayout();
+    }
+}
+
+void uidetail::ForceUpdateCanvasesByWalk() {
+    for (Canvas* c : Canvas::RootCanvases()) {
         FitPass(c->transform());
         LayoutPass(c->transform());
     }

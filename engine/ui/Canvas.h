@@ -72,4 +72,9 @@ class Canvas : public Behaviour {
     uidetail::LinkNote linkNote_;
 };
 
+namespace uidetail {
+// The layout pass as a walk over every element of every root canvas (reference for tests).
+void ForceUpdateCanvasesByWalk();
+}  // namespace uidetail
+
 }  // namespace engine

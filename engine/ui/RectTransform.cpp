@@ -173,8 +173,13 @@ void RectTransform::SetOffsets(Vec2 mn, Vec2 mx) {
 Affine2 RectTransform::LocalMatrix() const {
     const Transform* t = transform();
     Vec3 lp = t->localPosition(), ls = t->localScale();
-    return Affine2::Translation({lp.x, lp.y}) * Affine2::Rotation(t->localEulerAngles().z) *
-           Affine2::Scale({ls.x, ls.y});
+    const Quat q = t->localRotation();
+    if (!turnKnown_ || std::memcmp(&q, &turnOf_, sizeof q) != 0) {
+        turn_ = Affine2::Rotation(q.EulerAngles().z);
+        turnOf_ = q;
+        turnKnown_ = true;
+    }
+    return Affine2::Translation({lp.x, lp.y}) * turn_ * Affine2::Scale({ls.x, ls.y});
 }
 
 Affine2 RectTransform::LocalToCanvas() const {

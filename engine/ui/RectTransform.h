@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Component.h"
@@ -103,7 +104,17 @@ class RectTransform : public Component {
     // This object's Canvas component, or nullptr.
     Canvas* canvas() const { return Links().canvas; }
 
+    // Kept for the canvas walk (engine/ui only): the kinds of part the walk looks for that this
+    // object holds, found under the object's component version `version`.
+    struct WalkNote {
+        bool known = false;
+        uint32_t version = 0;
+        uint8_t kinds = 0;
+    };
+    WalkNote& walkNote() const { return walkNote_; }
+
   private:
+    mutable WalkNote walkNote_;  // not copied: a copy's object finds its own
     // The parent rect and own canvas, looked up once and kept while the parent transform is the same,
     // no canvas was made, no rect or canvas was copied or freed since, and neither was destroyed. A
     // missing parent rect under a parent is looked up again each time (a rect may have been added).
@@ -135,6 +146,11 @@ class RectTransform : public Component {
     void Sync() const;
     void SyncTo(Vec2 anchorReference) const;
     Affine2 LocalMatrix() const;
+    // The turn of LocalMatrix(), kept with the local rotation it was worked out from: the Euler angles
+    // and the sine and cosine are most of its cost, and few elements ever turn.
+    mutable Quat turnOf_{};
+    mutable Affine2 turn_{};
+    mutable bool turnKnown_ = false;
 
     mutable Vec2 anchored_{};
     mutable Vec3 lastLocal_{};

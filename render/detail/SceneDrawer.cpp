@@ -654,8 +654,8 @@ uint64_t ItemKey(const engine::UiDrawItem& item) {
     if (item.clipped) k.Add(item.clip);
     const engine::Graphic& g = *item.graphic;
     k.Add(g.color);
-    k.Add(g.rectTransform()->rect());
-    if (auto* t = dynamic_cast<const engine::Text*>(&g)) {
+    k.Add(item.rect);
+    if (auto* t = engine::detail::CastComponent<engine::Text>(item.graphic)) {
         k.Add(t->text);
         k.Add(t->font);
         for (int v : {t->fontSize, static_cast<int>(t->alignment), static_cast<int>(t->horizontalOverflow),
@@ -667,12 +667,12 @@ uint64_t ItemKey(const engine::UiDrawItem& item) {
         engine::Transform* parent = t->transform()->parent();
         auto* field = parent ? parent->GetComponent<engine::InputField>() : nullptr;
         if (field && field->isFocused()) k.Add(std::fmod(engine::Time::unscaledTime(), 1.0f) < 0.5f);
-    } else if (auto* img = dynamic_cast<const engine::Image*>(&g)) {
+    } else if (auto* img = engine::detail::CastComponent<engine::Image>(item.graphic)) {
         AddSprite(k, img->sprite.get());
         k.Add(static_cast<int>(img->type));
-        k.Add(img->DrawRect(img->rectTransform()->rect()));
+        k.Add(img->DrawRect(item.rect));
         k.Add(img->SpriteUv());
-    } else if (auto* raw = dynamic_cast<const engine::RawImage*>(&g)) {
+    } else if (auto* raw = engine::detail::CastComponent<engine::RawImage>(item.graphic)) {
         k.Add(raw->texture.get());
         k.Add(raw->uvRect);
     }
@@ -683,12 +683,13 @@ uint64_t ItemKey(const engine::UiDrawItem& item) {
 bool DrawsNothing(const engine::UiDrawItem& item) {
     const engine::Graphic& g = *item.graphic;
     if (g.color.a * item.tint.a * item.alpha <= 0) return true;
-    if (auto* t = dynamic_cast<const engine::Text*>(&g)) {
+    if (auto* t = engine::detail::CastComponent<engine::Text>(item.graphic)) {
         engine::Transform* parent = t->transform()->parent();
         auto* field = parent ? parent->GetComponent<engine::InputField>() : nullptr;
         return t->text.empty() && !(field && field->isFocused());
     }
-    if (auto* img = dynamic_cast<const engine::Image*>(&g)) return img->sprite && img->sprite->missing();
+    if (auto* img = engine::detail::CastComponent<engine::Image>(item.graphic))
+        return img->sprite && img->sprite->missing();
     return false;
 }
 
@@ -710,14 +711,13 @@ Vec2 MeasureKept(TextRenderer& text, const engine::Text& t, float maxWidth) {
 
 // The screen pixels an item may touch (lower-left origin); empty when it draws nothing.
 engine::Rect ItemBounds(TextRenderer& text, const engine::UiDrawItem& item) {
-    const engine::Graphic& g = *item.graphic;
-    engine::Rect local = g.rectTransform()->rect();
+    engine::Rect local = item.rect;
     Vec2 q[4];
     Corners(item.toScreen, local, q);
     float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
     float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
     Vec2 grow{kBoundsMargin, kBoundsMargin};
-    if (auto* t = dynamic_cast<const engine::Text*>(&g)) {
+    if (auto* t = engine::detail::CastComponent<engine::Text>(item.graphic)) {
         // Text may run past its rect where it overflows: by what it needs beyond it, either way.
         bool wide = t->horizontalOverflow == engine::HorizontalWrapMode::Overflow;
         bool tall = t->verticalOverflow == engine::VerticalWrapMode::Overflow;
@@ -729,7 +729,7 @@ engine::Rect ItemBounds(TextRenderer& text, const engine::UiDrawItem& item) {
         }
         // The caret stands just past the text.
         grow.x += static_cast<float>(t->fontSize) * item.toScreen.AxisScale().y * 0.2f;
-    } else if (auto* img = dynamic_cast<const engine::Image*>(&g);
+    } else if (auto* img = engine::detail::CastComponent<engine::Image>(item.graphic);
                img && img->sprite && !img->sprite->glyph.empty()) {
         grow.x += (y1 - y0) * 0.5f;  // a glyph is centred and may be wider than its picture
     }
