@@ -2,6 +2,7 @@
 #include "render/detail/TextRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -162,6 +163,28 @@ std::vector<TextLine> TextRenderer::Layout(const std::vector<engine::TextRun>& r
     return lines;
 }
 
+const std::vector<TextLine>& TextRenderer::LaidOut(const engine::Text& t, int px, float maxWidth) {
+    // Everything the lines are made from: the runs come from the text and the rich-text flag.
+    layoutKey_.clear();
+    auto addBits = [&](float v) {
+        const auto bits = std::bit_cast<uint32_t>(v);
+        layoutKey_.append(reinterpret_cast<const char*>(&bits), sizeof bits);
+    };
+    for (float v : {t.color.r, t.color.g, t.color.b, t.color.a, maxWidth}) addBits(v);
+    const int fields[] = {px, t.richText ? 1 : 0, UsesCjkFont(t.font) ? 1 : 0};
+    layoutKey_.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    layoutKey_ += t.text;
+    auto it = layouts_.find(layoutKey_);
+    if (it == layouts_.end()) {
+        it = layouts_
+                 .emplace(layoutKey_,
+                          CachedLines{Layout(t.Runs(), t.color, px, maxWidth, UsesCjkFont(t.font)), 0})
+                 .first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.lines;
+}
+
 SDL_Texture* TextRenderer::Piece(Painter& p, const TextPiece& piece, int px, bool bold) {
     if (piecesOwner_ != p.sdl()) {
         // Textures belong to one renderer: a new painter starts a new cache.
@@ -169,8 +192,13 @@ SDL_Texture* TextRenderer::Piece(Painter& p, const TextPiece& piece, int px, boo
         pieces_.clear();
         piecesOwner_ = p.sdl();
     }
-    std::string key = std::to_string(static_cast<int>(piece.face)) + "|" + std::to_string(px) + "|" +
-                      (bold ? "b|" : "|") + piece.text;
+    std::string& key = pieceKey_;
+    key.clear();
+    key += std::to_string(static_cast<int>(piece.face));
+    key += '|';
+    key += std::to_string(px);
+    key += bold ? "|b|" : "||";
+    key += piece.text;
     auto it = pieces_.find(key);
     if (it == pieces_.end()) {
         TTF_Font* f = Font(piece.face, px);
@@ -202,7 +230,7 @@ engine::Vec3 TextRenderer::DrawLabel(Painter& p, const engine::Text& t, engine::
         return {r.x + r.width * hAlign, r.y + (r.height - lh) * (1 - vAlign), lh};
     }
     bool wrap = t.horizontalOverflow == engine::HorizontalWrapMode::Wrap;
-    auto lines = Layout(t.Runs(), t.color, px, wrap ? r.width : 0, UsesCjkFont(t.font));
+    const std::vector<TextLine>& lines = LaidOut(t, px, wrap ? r.width : 0);
     float lh = LineHeight(px, t.lineSpacing);
     size_t count = lines.size();
     if (t.verticalOverflow == engine::VerticalWrapMode::Truncate) {
@@ -265,6 +293,7 @@ void TextRenderer::EndFrame() {
     ++frame_;
     if (frame_ % 64 == 0) {
         std::erase_if(widths_, [&](const auto& e) { return frame_ - e.second.lastUsed > 120; });
+        std::erase_if(layouts_, [&](const auto& e) { return frame_ - e.second.lastUsed > 120; });
     }
     for (auto it = pieces_.begin(); it != pieces_.end();) {
         if (frame_ - it->second.lastUsed > 120) {

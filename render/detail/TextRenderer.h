@@ -44,6 +44,10 @@ class TextRenderer {
     // Lays out runs at a pixel size; maxWidth <= 0 does not wrap. Face forced when `cjk`.
     std::vector<TextLine> Layout(const std::vector<engine::TextRun>& runs, engine::Color base, int px,
                                  float maxWidth, bool cjk);
+    // A label's lines at a pixel size, as Layout(t.Runs(), t.color, px, maxWidth, UsesCjkFont(t.font))
+    // gives them, kept while the label shows the same text in the same colour, size and width (labels
+    // are drawn again every frame). Transient: valid until the next call.
+    const std::vector<TextLine>& LaidOut(const engine::Text& t, int px, float maxWidth);
     float LineHeight(int px, float spacing);
     // Draws a label into a screen rect (pixels, lower-left origin). Returns where a caret after the
     // last character goes: x, bottom y, and the line height in z.
@@ -79,6 +83,13 @@ class TextRenderer {
     // Labels are laid out again every frame: their pieces' widths come from here.
     std::unordered_map<std::string, CachedWidth> widths_;
     std::string widthKey_;
+    struct CachedLines {
+        std::vector<TextLine> lines;
+        int lastUsed = 0;
+    };
+    std::unordered_map<std::string, CachedLines> layouts_;
+    std::string layoutKey_;
+    std::string pieceKey_;
     SDL_Renderer* piecesOwner_ = nullptr;
     int frame_ = 0;
 };

@@ -1,9 +1,13 @@
 // Text drawing: Latin, Korean and Japanese glyphs through the fonts (not empty boxes), colour runs.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/InputField.h"
 #include "fixtures/UiFixture.h"
 #include "render/Frontend.h"
+#include "render/detail/TextRenderer.h"
 
 using namespace engine;
 
@@ -104,6 +108,64 @@ TEST_F(TextRenderTest, MeasurerUsesTheFontsWhileAFrontendIsOpen) {
     float wrapped = label.Get<Text>()->preferredHeight();
     EXPECT_GT(label.Get<Text>()->preferredWidth(), 100);
     EXPECT_GT(wrapped, oneLine * 1.5f);
+}
+
+// A label drawn again keeps its lines while nothing they are made from changed; each change below
+// must give the lines a fresh layout gives.
+TEST_F(TextRenderTest, KeptLinesFollowEveryChangeOfTheLabel) {
+    render::detail::TextRenderer text;
+    ASSERT_TRUE(text.ok());
+    UiBuilder label = canvas->Child("L").Size({100, 50}).Label("two words", 20);
+    Text& t = *label.Get<Text>();
+    int px = 20;
+    float maxWidth = 0;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"as made", [] {}},
+        {"new text", [&] { t.text = "three short words"; }},
+        {"wrapped", [&] { maxWidth = 60; }},
+        {"wrapped wider", [&] { maxWidth = 200; }},
+        {"coloured runs", [&] { t.text = "<color=#FF0000>red</color> and plain"; }},
+        {"rich text off", [&] { t.richText = false; }},
+        {"a new colour", [&] { t.color = Color::red(); }},
+        {"a larger size", [&] { px = 31; }},
+        {"the CJK font", [&] { t.font = "Mat_kor"; }},
+        {"Korean text", [&] { t.text = "한국어 글자"; }},
+        {"back to the first",
+         [&] {
+             t.text = "two words";
+             t.richText = true;
+             t.color = Color::white();
+             t.font = "";
+             px = 20;
+             maxWidth = 0;
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        for (int pass = 0; pass < 2; ++pass) {  // laid out, then kept
+            const std::vector<render::detail::TextLine>& kept = text.LaidOut(t, px, maxWidth);
+            const std::vector<render::detail::TextLine> fresh = text.Layout(
+                t.Runs(), t.color, px, maxWidth, render::detail::TextRenderer::UsesCjkFont(t.font));
+            ASSERT_EQ(kept.size(), fresh.size());
+            for (size_t i = 0; i < kept.size(); ++i) {
+                EXPECT_EQ(kept[i].width, fresh[i].width);
+                ASSERT_EQ(kept[i].pieces.size(), fresh[i].pieces.size());
+                for (size_t k = 0; k < kept[i].pieces.size(); ++k) {
+                    const render::detail::TextPiece &a = kept[i].pieces[k], &b = fresh[i].pieces[k];
+                    EXPECT_EQ(a.text, b.text);
+                    EXPECT_EQ(a.face, b.face);
+                    EXPECT_EQ(a.color, b.color);
+                    EXPECT_EQ(a.width, b.width);
+                }
+            }
+            text.EndFrame();
+        }
+    }
 }
 
 }  // namespace
