@@ -32,20 +32,34 @@ Painter::~Painter() {
 void Painter::Clear(Color c) {
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    ClipOff();
     if (rasterise_) SDL_RenderClear(renderer_);
 }
 
+void Painter::ClipOff() {
+    if (clipKnown_ && !clipOn_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipKnown_ = true;
+    clipOn_ = false;
+}
+
+// UI items set a clip each, mostly the one already set: the renderer is told only of changes.
 void Painter::SetClip(const engine::Rect* clip) {
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        ClipOff();
         return;
     }
     SDL_Rect r{static_cast<int>(std::floor(clip->x)),
                static_cast<int>(std::floor(FlipY(clip->y + clip->height))),
                static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
     if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+    if (clipKnown_ && clipOn_ && r.x == clipSet_.x && r.y == clipSet_.y && r.w == clipSet_.w &&
+        r.h == clipSet_.h)
+        return;
     SDL_RenderSetClipRect(renderer_, &r);
+    clipKnown_ = true;
+    clipOn_ = true;
+    clipSet_ = r;
 }
 
 namespace {
@@ -182,9 +196,15 @@ void Painter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
                        static_cast<int>(idx.size()));
 }
 
+void Painter::FillQuad(const Vec2 q[4], Color c) {
+    quad_.assign(q, q + 4);
+    FillPolygon(quad_, c);
+}
+
 void Painter::FillRect(engine::Rect r, Color c) {
-    FillPolygon({{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}},
-                c);
+    const Vec2 q[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    FillQuad(q, c);
 }
 
 void Painter::FillEllipse(Vec2 centre, Vec2 radii, Color c, int segments) {
@@ -229,6 +249,7 @@ SDL_Texture* Painter::TextureFor(const std::shared_ptr<engine::Texture>& tex) {
 
 void Painter::CollectGarbage() {
     ++frame_;
+    clipKnown_ = false;  // the next frame tells the renderer its clip again, whatever happened between
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->second.source.expired() || frame_ - it->second.lastUsed > kScaledFrames) {
             SDL_DestroyTexture(it->second.texture);
@@ -285,7 +306,7 @@ Painter::Layer* Painter::SizedLayer(const void* id, bool& made) {
 
 void Painter::ClearTarget() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    ClipOff();
     if (rasterise_) SDL_RenderClear(renderer_);
 }
 
@@ -299,12 +320,14 @@ bool Painter::BeginLayer(const void* id, uint64_t contentKey) {
     if (!l) return false;
     l->key = contentKey;
     SDL_SetRenderTarget(renderer_, l->texture);
+    clipKnown_ = false;
     ClearTarget();
     return true;
 }
 
 void Painter::EndLayer() {
     SDL_SetRenderTarget(renderer_, nullptr);
+    clipKnown_ = false;
 }
 
 void Painter::DrawLayer(const void* id, const engine::Rect& area, bool opaque) {
@@ -324,13 +347,14 @@ bool Painter::TargetLayer(const void* id, bool& made) {
     Layer* l = SizedLayer(id, made);
     if (!l) return false;
     SDL_SetRenderTarget(renderer_, l->texture);
+    clipKnown_ = false;
     if (made) ClearTarget();
     return true;
 }
 
 void Painter::ClearArea(const engine::Rect& area) {
     SDL_Rect r = ToSdlRect(area);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    ClipOff();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     if (rasterise_) SDL_RenderFillRect(renderer_, &r);

@@ -39,6 +39,8 @@ class Painter {
     void SetClip(const engine::Rect* clip);
     // A convex polygon (any winding) of one colour.
     void FillPolygon(const std::vector<engine::Vec2>& pts, engine::Color c);
+    // FillPolygon of four corners.
+    void FillQuad(const engine::Vec2 q[4], engine::Color c);
     void FillRect(engine::Rect r, engine::Color c);
     void FillEllipse(engine::Vec2 centre, engine::Vec2 radii, engine::Color c, int segments = 32);
     // Textured quad: corners lower-left, upper-left, upper-right, lower-right; uv as (u0, v0 from
@@ -134,7 +136,14 @@ class Painter {
     TileKeys uiTiles_;
     std::map<int, std::vector<engine::Vec2>> circles_;
     std::vector<engine::Vec2> ellipse_;
-    // Scratch lists of FillPolygon, kept for their capacity.
+    // The clip rectangle last given to the renderer (none: clipping off) while `clipKnown_`; a change
+    // of render target changes the renderer's clip, so it is not known after one.
+    bool clipKnown_ = false;
+    bool clipOn_ = false;
+    SDL_Rect clipSet_{};
+    void ClipOff();
+    // Scratch lists of FillPolygon and FillQuad, kept for their capacity.
+    std::vector<engine::Vec2> quad_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<uint8_t> readBack_;

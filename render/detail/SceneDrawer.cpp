@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -300,7 +301,8 @@ void DrawRibbon(Painter& p, const Camera& cam, const std::vector<Vec3>& pts, con
         wa = std::max(wa, 0.5f);
         wb = std::max(wb, 0.5f);
         Color c = Color::Lerp(colors[i], colors[i + 1], 0.5f);
-        p.FillPolygon({Xy(a) + n * wa, Xy(b) + n * wb, Xy(b) - n * wb, Xy(a) - n * wa}, c);
+        const Vec2 q[4] = {Xy(a) + n * wa, Xy(b) + n * wb, Xy(b) - n * wb, Xy(a) - n * wa};
+        p.FillQuad(q, c);
     }
 }
 
@@ -361,15 +363,21 @@ bool Listed(const T* c, const Camera& cam) {
     return g && g->IsAlive() && Visible(c, cam);
 }
 
-// Mixes the values that decide the ground layer's picture into one key.
+// Mixes the values that decide the ground layer's picture into one key, eight bytes at a time (the
+// board's cells go in every frame).
 struct KeyMix {
     uint64_t h = 1469598103934665603ull;
+    void Word(uint64_t v) { h = (h ^ v) * 1099511628211ull ^ (h >> 29); }
     void Add(const void* data, size_t n) {
         const auto* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
+        for (; n >= 8; n -= 8, b += 8) {
+            uint64_t v;
+            std::memcpy(&v, b, 8);
+            Word(v);
         }
+        uint64_t rest = 0;
+        if (n > 0) std::memcpy(&rest, b, n);
+        Word(rest ^ (static_cast<uint64_t>(n) << 56));
     }
     template <class V>
     void Of(const V& v) {
@@ -524,7 +532,7 @@ void DrawImage(Painter& p, TextRenderer& text, const engine::UiDrawItem& item, c
     Vec2 q[4];
     Corners(item.toScreen, local, q);
     if (!img.sprite) {
-        p.FillPolygon({q[0], q[1], q[2], q[3]}, c);
+        p.FillQuad(q, c);
         return;
     }
     const engine::Sprite& sp = *img.sprite;
@@ -555,7 +563,7 @@ void DrawRaw(Painter& p, const engine::UiDrawItem& item, const engine::RawImage&
     Vec2 q[4];
     Corners(item.toScreen, item.rect, q);
     if (!raw.texture) {
-        p.FillPolygon({q[0], q[1], q[2], q[3]}, c);
+        p.FillQuad(q, c);
         return;
     }
     // uvRect counts v from the bottom; textures store rows from the top.

@@ -159,6 +159,51 @@ TEST_F(OffscreenTest, AKeptUiShowsEveryChangeAsAFreshFrameDoes) {
     kept.Close();
 }
 
+// The ground (background and board cells) is drawn into a layer kept while nothing it is made of
+// changes: each change below must show as a fresh frame shows it.
+TEST_F(OffscreenTest, AKeptGroundShowsEveryChangeAsAFreshFrameDoes) {
+    ShapeRenderer* cell = AddShape("Cell", ShapeKind::Quad, {0, 0, 0}, {4, 0, 4}, Color::red());
+    AddShape("Other", ShapeKind::Disc, {-5, 0, 2}, {3, 0, 3}, Color::green());
+    const std::vector<std::pair<const char*, std::function<void()>>> frames = {
+        {"first", [] {}},
+        {"still", [] {}},
+        {"a new colour", [&] { cell->color = Color::yellow(); }},
+        {"moved",
+         [&] {
+             cell->transform()->SetPosition({3, 0, 1});
+         }},
+        {"resized",
+         [&] {
+             cell->size = {6, 0, 2};
+         }},
+        {"turned",
+         [&] {
+             cell->transform()->SetEulerAngles({0, 30, 0});
+         }},
+        {"the camera moved",
+         [&] {
+             cam->transform()->SetPosition({1, 10, -10});
+         }},
+        {"the sky changed", [&] { cam->backgroundColor = Color::black(); }},
+        {"a cell hidden", [&] { cell->visible = false; }},
+        {"after", [] {}},
+    };
+    render::Frontend kept;
+    ASSERT_TRUE(kept.OpenOffscreen(320, 180));
+    for (const auto& [what, change] : frames) {
+        change();
+        kept.RenderFrame();
+        render::FrameImage shown = kept.ReadPixels();
+        render::FrameImage fresh = render::RenderOffscreen(320, 180);
+        kept.MakeCurrent();
+        int off = 0;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 320; ++x) off += Near(shown.At(x, y), fresh.At(x, y), 0.02f) ? 0 : 1;
+        EXPECT_EQ(off, 0) << what;
+    }
+    kept.Close();
+}
+
 TEST_F(OffscreenTest, SpritesMissingAndGenerated) {
     canvas->Child("Gem")
         .Anchor({0, 0})
