@@ -221,18 +221,19 @@ void Visit(Transform* t, float scale, VisitState st, std::vector<UiDrawItem>& ou
 
 namespace {
 
-// A fitter or group the walks above would reach under a root canvas, with its place in the tree: the
-// sibling index at each level from the root down.
+// A fitter or group the walks above would reach, with the root canvas they would reach it from and its
+// place in the tree: the sibling index at each level from that root down.
 template <class T>
 struct Reached {
     T* part;
+    const Transform* root;
     std::vector<int> path;
 };
 
-// The parts the walks from `root` call: for each active object under it whose topmost canvas is the
-// root's, its first enabled T (the registry holds every T on active objects, disabled ones included).
+// The parts the walks call: for each active object under a canvas, its first enabled T (the registry
+// holds every T on active objects, disabled ones included), reached from its topmost canvas.
 template <class T>
-std::vector<Reached<T>> ReachedUnder(const Transform* root) {
+std::vector<Reached<T>> Reachable() {
     std::vector<Reached<T>> out;
     for (const detail::TypedComponent& e : detail::RegisteredComponents(detail::RegistrySlotOf<T>())) {
         if (!detail::FoundByFind(e.component)) continue;
@@ -242,9 +243,9 @@ std::vector<Reached<T>> ReachedUnder(const Transform* root) {
         for (const Transform* t = g->transform(); t; t = t->parent()) {
             if (t->GetComponent<Canvas>()) top = t;
         }
-        if (top != root) continue;
-        Reached<T> r{static_cast<T*>(e.typed), {}};
-        for (const Transform* t = g->transform(); t != root; t = t->parent())
+        if (!top) continue;
+        Reached<T> r{static_cast<T*>(e.typed), top, {}};
+        for (const Transform* t = g->transform(); t != top; t = t->parent())
             r.path.push_back(t->GetSiblingIndex());
         std::reverse(r.path.begin(), r.path.end());
         out.push_back(std::move(r));
@@ -252,7 +253,8 @@ std::vector<Reached<T>> ReachedUnder(const Transform* root) {
     return out;
 }
 
-// Walk order: parents before children (a prefix first), or children before parents; siblings in order.
+// Walk order under one root: parents before children (a prefix first), or children before parents;
+// siblings in order.
 template <class T>
 void SortAsWalked(std::vector<Reached<T>>& parts, bool childrenFirst) {
     std::sort(parts.begin(), parts.end(), [&](const Reached<T>& a, const Reached<T>& b) {
@@ -266,15 +268,19 @@ void SortAsWalked(std::vector<Reached<T>>& parts, bool childrenFirst) {
 
 // The walks visit every element of every canvas; the fitters and groups they call are few, so the
 // pass finds them through the type registries instead and calls them in the walks' order. Fitting and
-// laying out change sizes and places only, never which parts the walks would reach.
+// laying out change sizes and places only, never which parts the walks would reach, nor where.
 void Canvas::ForceUpdateCanvases() {
+    auto fitters = Reachable<ContentSizeFitter>();
+    SortAsWalked(fitters, true);
+    auto groups = Reachable<LayoutGroup>();
+    SortAsWalked(groups, false);
     for (Canvas* c : RootCanvases()) {
-        auto fitters = ReachedUnder<ContentSizeFitter>(c->transform());
-        SortAsWalked(fitters, true);
-        for (auto& f : fitters) f.part->Fit();
-        auto groups = ReachedUnder<LayoutGroup>(c->transform());
-        SortAsWalked(groups, false);
-        for (auto& g : groups) g.part->SetLayout();
+        for (auto& f : fitters) {
+            if (f.root == c->transform()) f.part->Fit();
+        }
+        for (auto& g : groups) {
+            if (g.root == c->transform()) g.part->SetLayout();
+        }
     }
 }
 
