@@ -627,7 +627,17 @@ bool BoxCollider::OverlapsSphere(Vec3 center, float radius, float radiusSq) cons
     Vec3 h = WorldHalfExtents();
     float reach = std::fabs(radius) + h.Magnitude();
     reach += reach * 1e-3f + 1e-3f;
-    if ((WorldCenter() - center).SqrMagnitude() > reach * reach) return false;
+    const Vec3 c = WorldCenter();
+    const Vec3 d = center - c;
+    if ((c - center).SqrMagnitude() > reach * reach) return false;
+    // An unrotated box (the board's cells): both turns of the closest-point test add only zeros to
+    // finite values, so clamping in world axes gives the same distance bit for bit.
+    const Quat r = geometryKept() ? keptRotation_ : transform()->rotation();
+    if (r.x == 0 && r.y == 0 && r.z == 0 && std::isfinite(r.w) && std::isfinite(d.x) && std::isfinite(d.y) &&
+        std::isfinite(d.z)) {
+        Vec3 q{std::clamp(d.x, -h.x, h.x), std::clamp(d.y, -h.y, h.y), std::clamp(d.z, -h.z, h.z)};
+        return ((c + q) - center).SqrMagnitude() <= radiusSq;
+    }
     return Collider::OverlapsSphere(center, radius, radiusSq);
 }
 

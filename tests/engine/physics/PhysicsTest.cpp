@@ -397,6 +397,52 @@ TEST_F(PhysicsTest, OverlapNearTheBoundaryAgreesWithTheExactTest) {
     EXPECT_GT(outside, 0);
 }
 
+// A box's sphere test against its closest-point test, near the faces, edges and corners of
+// unrotated boxes (which take a shortcut) and of turned ones, far from and near the origin.
+TEST_F(PhysicsTest, ABoxMeetsASphereExactlyWhereItsClosestPointDoes) {
+    struct Case {
+        Vec3 size;
+        Vec3 scale;
+        float turn;  // degrees about y
+        float origin;
+    };
+    const Case cases[] = {{{0.9f, 0.1f, 0.9f}, {1, 1, 1}, 0, 0},   {{3, 0.1f, 3}, {1, 1, 1}, 0, -7.5f},
+                          {{1, 2, 3}, {2, 0.5f, 1}, 0, 1000},      {{0.5f, 0.5f, 0.5f}, {1, 1, 1}, 0, 0.25f},
+                          {{0.9f, 0.1f, 0.9f}, {1, 1, 1}, 180, 3}, {{1, 2, 3}, {1, 1, 1}, 35, 0}};
+    const float nudges[] = {-1e-3f, -1e-5f, -1e-7f, 0.0f, 1e-7f, 1e-5f, 1e-3f};
+    const float radii[] = {0.0f, 0.5f, 1.0f, 2.0f};
+    int disagreements = 0, inside = 0, outside = 0;
+    for (const Case& k : cases) {
+        BoxCollider* box = Box("b", {k.origin, 0.05f, -k.origin}, k.size, layers::kGrid);
+        box->transform()->SetRotation(Quat::AngleAxis(k.turn, Vec3::up()));
+        box->transform()->SetLocalScale(k.scale);
+        const Vec3 h = box->WorldHalfExtents();
+        const Vec3 at = box->WorldCenter();
+        // Spheres whose edge touches a face, an edge or a corner of the box, give or take a nudge.
+        for (int fx = -1; fx <= 1; ++fx) {
+            for (int fz = -1; fz <= 1; ++fz) {
+                for (int fy = -1; fy <= 1; fy += 2) {
+                    for (float radius : radii) {
+                        for (float nudge : nudges) {
+                            Vec3 dir = Vec3{float(fx), float(fy) * 0.5f, float(fz)}.Normalized();
+                            Vec3 corner{h.x * float(fx), h.y * float(fy), h.z * float(fz)};
+                            Vec3 p = at + box->transform()->rotation() * corner +
+                                     dir * (radius * (1 + nudge) + nudge);
+                            bool fast = box->OverlapsSphere(p, radius, radius * radius);
+                            bool plain = box->Collider::OverlapsSphere(p, radius, radius * radius);
+                            disagreements += fast != plain ? 1 : 0;
+                            (plain ? inside : outside)++;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
+    EXPECT_GT(inside, 0);  // the table has both answers
+    EXPECT_GT(outside, 0);
+}
+
 // Ray casts against every collider's own ray test: random boards of spheres and boxes (turned,
 // scaled), rays in every direction, many aimed to graze a collider's edge; the hits must be every
 // collider the ray test hits within the distance, nearest first, the made-first among equal distances.
