@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -130,6 +133,53 @@ TEST_F(LifecycleTest, DestroyedObjectsLeaveFindsQueriesAndLoopsAtOnce) {
     Step();  // the memory goes at the end of this frame; the handles stay safe
     EXPECT_EQ(cref.get(), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene()->objectCount(), 0);
+}
+
+// Lifetime blocks are reused once no handle is left: waves of objects made and destroyed, their
+// handles kept, let go at once or let go on another thread. Every handle of a destroyed object reads
+// none, every live one reads its object, and no two handles share a block.
+TEST_F(LifecycleTest, HandlesKeepTheirOwnLifetimeBlocksWhileFreedBlocksAreReused) {
+    enum class Fate { Live, DestroyedKept, DestroyedDropped, DroppedOnAThread };
+    const Fate fates[] = {Fate::Live, Fate::DestroyedKept, Fate::DestroyedDropped, Fate::DroppedOnAThread};
+    std::vector<std::pair<Ref<GameObject>, GameObject*>> live;
+    std::vector<Ref<GameObject>> dead;
+    for (int wave = 0; wave < 5; ++wave) {
+        std::vector<Ref<GameObject>> elsewhere;
+        for (int i = 0; i < 2000; ++i) {
+            auto* go = GameObject::Create("o");
+            switch (fates[(i + wave) % 4]) {
+                case Fate::Live:
+                    live.emplace_back(go, go);
+                    break;
+                case Fate::DestroyedKept:
+                    dead.emplace_back(go);
+                    Destroy(go);
+                    break;
+                case Fate::DestroyedDropped:
+                    Destroy(go);
+                    break;
+                case Fate::DroppedOnAThread:
+                    elsewhere.emplace_back(go);
+                    Destroy(go);
+                    break;
+            }
+        }
+        Step();  // frees the destroyed objects
+        std::thread([handles = std::move(elsewhere)]() mutable { handles.clear(); }).join();
+    }
+    std::set<const Lifetime*> blocks;
+    int wrong = 0;
+    for (auto& [ref, object] : live) {
+        wrong += ref.get() == object && object->IsAlive() ? 0 : 1;
+        blocks.insert(ref.lifeBlock().get());
+    }
+    for (auto& ref : dead) {
+        wrong += ref.get() == nullptr ? 0 : 1;
+        blocks.insert(ref.lifeBlock().get());
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(blocks.size(), live.size() + dead.size());
+    EXPECT_EQ(live.size(), 2500u);
 }
 
 // Deaths leave nulls in the update lists, the object registry and the scene, which are compacted once
