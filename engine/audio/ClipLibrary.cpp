@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <system_error>
 
@@ -79,9 +78,10 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
     // Names come from data: only a plain file name may reach the file system.
     bool plain = name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
     if (plain && !lib.directory.empty()) {
-        std::filesystem::path path = std::filesystem::path(lib.directory) / (std::string(name) + ".wav");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) clip = Wav::Read(path.string(), std::string(name));
+        std::string path = lib.directory;
+        if (path.back() != '/') path += '/';
+        path.append(name).append(".wav");
+        if (Assets::IsFile(path)) clip = Wav::Read(path, std::string(name));
     }
     if (!clip) clip = Synthesize(name);
     lib.clips.emplace(std::string(name), clip);

@@ -1,6 +1,8 @@
 // Assets: the assets directory of this run.
 #include "engine/core/Assets.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace engine {
@@ -27,6 +29,16 @@ void Assets::SetDir(std::string dir) {
 
 std::string Assets::Path(std::string_view inside) {
     return Current() + "/" + std::string(inside);
+}
+
+bool Assets::Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Assets::IsFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace engine

@@ -17,6 +17,11 @@ class Assets {
     static void SetDir(std::string dir);
     // Dir() joined with a path inside it: Path("sheets") -> "<dir>/sheets".
     static std::string Path(std::string_view inside);
+
+    // Whether a file or directory (IsFile: a regular file) stands at path, links followed; false on
+    // any error. One stat call: the checks of missing pictures and sounds need no path parsing.
+    static bool Exists(const std::string& path);
+    static bool IsFile(const std::string& path);
 };
 
 }  // namespace engine

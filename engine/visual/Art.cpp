@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -174,8 +175,7 @@ std::string Art::Find(std::string_view name) {
     if (!name.empty() && name.find("..") == std::string_view::npos) {
         for (const char* tree : kTrees) {
             std::string candidate = c.root + "/" + tree + std::string(name) + ".png";
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(candidate, ec)) {
+            if (Assets::IsFile(candidate)) {
                 path = std::move(candidate);
                 break;
             }

@@ -87,9 +87,8 @@ std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
     Library& lib = Lib();
     if (auto it = lib.sprites.find(name); it != lib.sprites.end()) return it->second;
     std::string path = PathFor(name);
-    std::error_code ec;
     std::shared_ptr<Sprite> sprite;
-    if (std::filesystem::exists(path, ec)) {
+    if (Assets::Exists(path)) {
         if (auto tex = LoadPng(path)) sprite = Sprite::FromTexture(std::move(tex), std::string(name));
     }
     if (!sprite) {
@@ -107,8 +106,7 @@ std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
 bool Sprites::Has(std::string_view name) {
     Library& lib = Lib();
     if (auto it = lib.sprites.find(name); it != lib.sprites.end()) return !it->second->missing();
-    std::error_code ec;
-    return std::filesystem::exists(PathFor(name), ec);
+    return Assets::Exists(PathFor(name));
 }
 
 void Sprites::Register(std::string name, std::shared_ptr<Sprite> sprite) {
