@@ -160,14 +160,14 @@ bool Figures::Load(FigureTable& out, const std::string& path) {
     out = FigureTable{raw.source, {}};
     std::set<std::string> seen;
     for (size_t i = 0; i < raw.units.size(); ++i) {
-        const FigureDef& f = raw.units[i];
+        FigureDef& f = raw.units[i];
         std::string problem = Problem(f);
         if (problem.empty() && !seen.insert(f.key).second) problem = "duplicate key";
         if (!problem.empty()) {
             engine::Debug::LogWarning("Figure table {} entry {} '{}': {}; skipped", path, i, f.key, problem);
             continue;
         }
-        out.units.push_back(f);
+        out.units.push_back(std::move(f));  // raw is this load's own copy
     }
     return true;
 }

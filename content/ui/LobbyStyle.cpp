@@ -32,7 +32,7 @@ std::map<std::string, Definition, std::less<>>& Definitions() {
 std::shared_ptr<engine::Sprite> Icon(const std::string& name, engine::SpriteShape shape, engine::Color color,
                                      const std::string& glyph) {
     Definition def{shape, color, glyph};
-    auto [it, added] = Definitions().emplace(name, def);
+    auto [it, added] = Definitions().try_emplace(name, def);
     if (!added && !(it->second == def)) {
         engine::Debug::LogError("Icon '{}' is defined twice with different looks; the first definition stays",
                                 name);
