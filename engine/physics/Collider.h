@@ -62,6 +62,8 @@ class Collider : public Component {
     // World values of the shape, kept from the collider's last filing until its transform, scale or a
     // shape value changes (the index drops them then), so the exact tests do not recompose them.
     bool geometryKept() const { return geometryKept_; }
+    // Counts the shape value assignments (a kept value derived from the shape holds while it stands).
+    unsigned shapeChanges_ = 0;
     virtual void KeepGeometry() = 0;
     Vec3 keptCenter_{};
     // Kept radii of a sphere around the kept centre inside the shape (a sphere's own radius; 0 for a
@@ -73,6 +75,7 @@ class Collider : public Component {
 
   private:
     friend struct PhysicsIndex;
+    friend void physicsdetail::ShapeChanged(Collider& c);
     bool geometryKept_ = false;
     unsigned long long order_;
     // Query index bookkeeping: the cells the collider is filed in (x0 > x1: none).
@@ -105,6 +108,10 @@ class SphereCollider : public Collider {
 
   private:
     float keptRadius_ = 0;
+    // The world scale and shape count that gave keptRadius_.
+    bool radiusKept_ = false;
+    unsigned radiusShape_ = 0;
+    Vec3 radiusScale_{};
 };
 
 class BoxCollider : public Collider {

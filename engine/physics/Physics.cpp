@@ -6,6 +6,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -82,17 +83,22 @@ struct PhysicsIndex {
                (static_cast<unsigned long long>(static_cast<unsigned>(x) & 0x1FFFFFFFu) << 29) ^
                (static_cast<unsigned long long>(static_cast<unsigned>(z) & 0x1FFFFFFFu));
     }
+    // floor(v) for a finite |v| <= 1e6 (so the truncation is exact and in range).
+    static int FloorSmall(float v) {
+        const int i = static_cast<int>(v);
+        return i - (v < static_cast<float>(i) ? 1 : 0);
+    }
     static bool CellRange(float cx, float cz, float r, int& x0, int& x1, int& z0, int& z1) {
         float lx = (cx - r) / kCell, hx = (cx + r) / kCell, lz = (cz - r) / kCell, hz = (cz + r) / kCell;
-        if (!std::isfinite(lx) || !std::isfinite(hx) || !std::isfinite(lz) || !std::isfinite(hz))
+        // Not finite or far out (a NaN fails every comparison).
+        if (!(std::fabs(lx) <= 1e6f && std::fabs(hx) <= 1e6f && std::fabs(lz) <= 1e6f &&
+              std::fabs(hz) <= 1e6f))
             return false;
         if (hx - lx > kMaxSpan || hz - lz > kMaxSpan) return false;
-        if (std::fabs(lx) > 1e6f || std::fabs(hx) > 1e6f || std::fabs(lz) > 1e6f || std::fabs(hz) > 1e6f)
-            return false;
-        x0 = static_cast<int>(std::floor(lx));
-        x1 = static_cast<int>(std::floor(hx));
-        z0 = static_cast<int>(std::floor(lz));
-        z1 = static_cast<int>(std::floor(hz));
+        x0 = FloorSmall(lx);
+        x1 = FloorSmall(hx);
+        z0 = FloorSmall(lz);
+        z1 = FloorSmall(hz);
         return true;
     }
     static bool ByOrder(const Collider* a, const Collider* b) {
@@ -198,6 +204,18 @@ struct PhysicsIndex {
         spots[layer][i] = Spot{at.x, at.z};
     }
 
+    // Grows the layer's offset bound to a filed centre's ground distance from its object's position.
+    // The largest offset is the root of the largest square seen (the root keeps the order).
+    void KeepOffset(int layer, Vec3 at, Vec3 p) {
+        float dx = at.x - p.x, dz = at.z - p.z;
+        float off2 = dx * dx + dz * dz;
+        if (!(off2 <= layerOffsetSq[layer])) {
+            float off = std::sqrt(off2);
+            if (!(off <= layerOffset[layer])) layerOffset[layer] = std::isfinite(off) ? off : 1e30f;
+            layerOffsetSq[layer] = std::isfinite(off2) ? off2 : INFINITY;
+        }
+    }
+
     // Files a collider by its layer and world bounding sphere; one without an object stays wide until
     // it has one. A collider still in the same cells of the same layer stays where it is.
     void File(Collider& c) {
@@ -209,10 +227,17 @@ struct PhysicsIndex {
             list.push_back(&c);
             t->SetWatched(&list);
         }
-        // Watched from here on: any change the world values depend on drops them again.
+        // Watched from here on: any change the world values depend on drops them again. A collider
+        // whose kept centre and reach come out bit for bit as at its last filing (a body that only
+        // turned) stays in its cells and keeps its recorded ground centre.
+        bool sameGeometry = false;
         if (t && !c.geometryKept_) {
+            const Vec3 center = c.keptCenter_;
+            const float reach = c.keptReach_;
             c.KeepGeometry();
             c.geometryKept_ = true;
+            sameGeometry = std::memcmp(&center, &c.keptCenter_, sizeof center) == 0 &&
+                           std::memcmp(&reach, &c.keptReach_, sizeof reach) == 0;
         }
         // No overlap query returns a collider of an inactive object: it is filed nowhere until its
         // object is active again (an activation change marks it stale).
@@ -223,6 +248,10 @@ struct PhysicsIndex {
             return;
         }
         int layer = go ? static_cast<int>(go->layer) : -1;
+        if (sameGeometry && c.filedLayer_ == layer && c.x0_ <= c.x1_ && !c.wide_) {
+            KeepOffset(layer, c.keptCenter_, t->position());
+            return;
+        }
         int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
         bool filed = t && layer >= 0 && layer < kLayers;
         // Kept from here on (a collider on an object): its world centre, and its bounding radius with
@@ -245,17 +274,7 @@ struct PhysicsIndex {
         }
         if (c.wide_) Unwiden(c);
         const Vec3 at = c.keptCenter_;
-        {
-            // The largest offset is the root of the largest square seen (the root keeps the order).
-            Vec3 p = t->position();
-            float dx = at.x - p.x, dz = at.z - p.z;
-            float off2 = dx * dx + dz * dz;
-            if (!(off2 <= layerOffsetSq[layer])) {
-                float off = std::sqrt(off2);
-                if (!(off <= layerOffset[layer])) layerOffset[layer] = std::isfinite(off) ? off : 1e30f;
-                layerOffsetSq[layer] = std::isfinite(off2) ? off2 : INFINITY;
-            }
-        }
+        KeepOffset(layer, at, t->position());
         const bool sameCells =
             c.filedLayer_ == layer && c.x0_ == x0 && c.x1_ == x1 && c.z0_ == z0 && c.z1_ == z1;
         if (!sameCells) UnfileCells(c);
@@ -530,6 +549,7 @@ PhysicsIndex& Reg() {
 
 namespace physicsdetail {
 void ShapeChanged(Collider& c) {
+    ++c.shapeChanges_;
     Reg().MarkStale(c);
 }
 }  // namespace physicsdetail
@@ -566,8 +586,28 @@ float SphereCollider::WorldRadius() const {
 }
 
 void SphereCollider::KeepGeometry() {
-    keptCenter_ = WorldCenter();
-    keptRadius_ = WorldRadius();
+    // TransformPoint(center): the world position plus the turned, scaled centre. A centre on the
+    // up axis (x and z scaled to +0) turned about the up axis alone (the rotation's x and z zero)
+    // comes out of the turn bit for bit as it went in, as every cross product term is a signed zero
+    // added to it; other centres and turns take the turn. The radius depends only on the world
+    // scale and the shape.
+    const Transform* t = transform();
+    const Vec3 p = t->position();
+    const Quat q = t->rotation();
+    const Vec3 s = t->lossyScale();
+    const Vec3 local = Vec3::Scale(s, center);
+    uint32_t lx, lz;
+    std::memcpy(&lx, &local.x, sizeof lx);
+    std::memcpy(&lz, &local.z, sizeof lz);
+    const bool upright = q.x == 0 && q.z == 0 && std::isfinite(q.y) && std::isfinite(q.w) && lx == 0 &&
+                         lz == 0 && std::isfinite(local.y) && local.y != 0;
+    keptCenter_ = p + (upright ? local : q * local);
+    if (!radiusKept_ || radiusShape_ != shapeChanges_ || std::memcmp(&s, &radiusScale_, sizeof s) != 0) {
+        keptRadius_ = radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        radiusScale_ = s;
+        radiusShape_ = shapeChanges_;
+        radiusKept_ = true;
+    }
     keptInner_ = keptRadius_;
     keptReach_ = keptRadius_;
     keptMagnitude_ = MaxMagnitude(keptCenter_);

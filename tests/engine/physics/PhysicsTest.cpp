@@ -117,6 +117,9 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
             int layer = static_cast<int>(rng() % 4) + 8;
             Collider* c = rng() % 2 ? static_cast<Collider*>(Sphere("s", at, uni(0.1f, 3), layer))
                                     : Box("b", at, {uni(0.1f, 4), uni(0.1f, 2), uni(0.1f, 4)}, layer);
+            // Spheres centred on the up axis (as bodies are), off it, or on the object.
+            if (auto* sph = dynamic_cast<SphereCollider*>(c); sph && rng() % 3 != 0)
+                sph->center = rng() % 2 ? Vec3{0, uni(-1, 2), 0} : Vec3{uni(-1, 1), uni(-1, 1), uni(-1, 1)};
             if (rng() % 5 == 0) c->transform()->SetRotation(Quat::Euler(0, uni(0, 360), 0));
             if (rng() % 6 == 0) c->transform()->SetLocalScale({uni(0.5f, 3), 1, uni(0.5f, 3)});
             if (rng() % 4 == 0 && !made.empty()) {
@@ -127,6 +130,11 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
         for (int i = 0; i < b.colliders; ++i) make();
         // The world values a collider keeps from its filing are the ones its transform and shape give
         // now: composed afresh here, bit for bit.
+        auto same = [](Vec3 a, Vec3 b) {
+            return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+                   std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+                   std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+        };
         auto expectFresh = [&](const char* when, int round) {
             for (Collider* c : made) {
                 if (!c->IsAlive()) continue;
@@ -134,7 +142,7 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
                 Vec3 s = t->lossyScale();
                 Vec3 probe = t->position() + Vec3{2.5f, 0.5f, -1.5f};
                 if (auto* sph = dynamic_cast<SphereCollider*>(c)) {
-                    ASSERT_EQ(sph->WorldCenter(), t->TransformPoint(sph->center.get()))
+                    ASSERT_TRUE(same(sph->WorldCenter(), t->TransformPoint(sph->center.get())))
                         << when << " " << round;
                     float r = sph->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
                     ASSERT_EQ(sph->WorldRadius(), r) << when << " " << round;
@@ -173,7 +181,7 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
             for (int k = 0; k < 8 && !made.empty(); ++k) {
                 Collider* c = made[rng() % made.size()];
                 if (!c->gameObject()->IsAlive()) continue;
-                switch (rng() % 5) {
+                switch (rng() % 7) {
                     case 0:
                         c->transform()->SetPosition(c->transform()->position() +
                                                     Vec3{uni(-3, 3), 0, uni(-3, 3)});
@@ -193,6 +201,18 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
                         break;
                     case 4:
                         c->gameObject()->layer = static_cast<int>(rng() % 4) + 8;
+                        break;
+                    case 5:
+                        // Turned about the up axis, by -0 or a whole turn, or tilted.
+                        c->transform()->SetRotation(rng() % 3 == 0 ? Quat{-0.0f, 0, -0.0f, 1}
+                                                    : rng() % 2 == 0
+                                                        ? Quat::Euler(0, uni(-720, 720), 0)
+                                                        : Quat::Euler(uni(-5, 5), uni(0, 360), 0));
+                        break;
+                    case 6:
+                        // Scaled, mirrored on an axis at times (its zero centre then scales to -0).
+                        c->transform()->SetLocalScale(
+                            {rng() % 3 == 0 ? -uni(0.5f, 2) : uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
                         break;
                     default:
                         Destroy(c->gameObject());
