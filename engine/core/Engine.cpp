@@ -166,18 +166,25 @@ void EngineAccess::TickFrame(Engine& e, double realDelta) {
     RunList(impl.lateList, [](Behaviour* b) { b->LateUpdate(); });
     RunSystems(impl, SystemPhase::LateUpdate);
 
-    // Delayed destroys whose time has come (most frames, none: then the list is left as it is).
+    // Delayed destroys whose time has come, in the order they were asked for; one asked for while
+    // these go waits for the next frame end.
     const double dueBy = impl.time + 1e-9;
-    if (std::any_of(impl.delayed.begin(), impl.delayed.end(),
-                    [dueBy](const DelayedDestroy& d) { return !(d.due > dueBy); })) {
+    if (!impl.delayed.empty() && !(impl.delayed.front().due > dueBy)) {
         std::vector<DelayedDestroy> due;
-        auto it = std::stable_partition(impl.delayed.begin(), impl.delayed.end(),
-                                        [dueBy](const DelayedDestroy& d) { return d.due > dueBy; });
-        due.assign(std::make_move_iterator(it), std::make_move_iterator(impl.delayed.end()));
-        impl.delayed.erase(it, impl.delayed.end());
+        due.swap(impl.delayedDue);
+        auto& heap = impl.delayed;
+        while (!heap.empty() && !(heap.front().due > dueBy)) {
+            std::pop_heap(heap.begin(), heap.end(), DelayedDestroy::Later);
+            due.push_back(std::move(heap.back()));
+            heap.pop_back();
+        }
+        std::sort(due.begin(), due.end(),
+                  [](const DelayedDestroy& a, const DelayedDestroy& b) { return a.order < b.order; });
         for (auto& d : due) {
             if (GameObject* g = d.target.get()) DestroyObject(*g);
         }
+        due.clear();
+        impl.delayedDue.swap(due);
     }
 
     RunSystems(impl, SystemPhase::FrameEnd);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -302,7 +303,11 @@ void Destroy(GameObject* obj, float gameSeconds) {
         EngineAccess::DestroyObject(*obj);
         return;
     }
-    EngineAccess::Impl().delayed.push_back({Ref<GameObject>(obj), Time::timeAsDouble() + gameSeconds});
+    auto& impl = EngineAccess::Impl();
+    const double due = Time::timeAsDouble() + gameSeconds;
+    // A time that is not a number is due at the next frame end.
+    impl.delayed.push_back({Ref<GameObject>(obj), std::isnan(due) ? -INFINITY : due, impl.delayedAsked++});
+    std::push_heap(impl.delayed.begin(), impl.delayed.end(), DelayedDestroy::Later);
 }
 
 namespace {

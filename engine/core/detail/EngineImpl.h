@@ -1,6 +1,7 @@
 // The engine's internal state, shared by the core's source files.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,9 +25,16 @@ struct SystemEntry {
     bool removed = false;
 };
 
+// A delayed destroy: due at the first frame end at or after `due` (one that is not a number is
+// filed as due at once), the order it was asked in among the others.
 struct DelayedDestroy {
     Ref<GameObject> target;
     double due;
+    uint64_t order;
+    // The earliest, first asked among equals, at the front of the list's heap.
+    static bool Later(const DelayedDestroy& a, const DelayedDestroy& b) {
+        return a.due > b.due || (a.due == b.due && a.order > b.order);
+    }
 };
 
 struct AsyncLoad {
@@ -73,7 +81,10 @@ struct Engine::Impl : timedetail::Clock {
     int constructionDepth = 0;
     std::vector<GameObject*> constructed;
 
+    // Delayed destroys as a heap, the earliest at the front; the count of those asked for so far.
     std::vector<DelayedDestroy> delayed;
+    uint64_t delayedAsked = 0;
+    std::vector<DelayedDestroy> delayedDue;  // kept for its room
     std::vector<SystemEntry> systems;
     int nextSystemId = 1;
 

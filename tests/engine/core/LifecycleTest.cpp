@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -320,6 +323,97 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsGameSeconds) {
     EXPECT_NE(ref, nullptr);
     eng->RunGameSeconds(0.2);
     EXPECT_EQ(ref, nullptr);
+}
+
+// Delayed destroys against a plain list of requests read in order at every frame end: random asks
+// (equal, tiny, not-a-number, infinite and whole-frame delays, asks again, destroys at once, asks made
+// by a destroyed object's OnDestroy), each object gone at the same frame end and in the same order.
+TEST_F(LifecycleTest, DelayedDestroysGoAtTheirFrameEndInTheOrderAsked) {
+    struct Marker : Behaviour {
+        Log* log = nullptr;
+        Ref<GameObject> next;  // asked to go `delay` seconds after this one goes
+        float delay = 0;
+        void OnDestroy() override {
+            log->push_back(gameObject()->name);
+            if (next) Destroy(next.get(), delay);
+        }
+    };
+    struct Ask {
+        int who;
+        double due;
+    };
+    const float frame = 1.0f / 60;
+    const float delays[] = {frame, 2 * frame, 0.5f, 0.5f, 1e-12f, 0.013f, 0.3f, 1.7f, NAN, INFINITY, 0, -1};
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 rng(seed);
+        std::vector<Ref<GameObject>> objs;
+        std::vector<Marker*> markers;
+        for (int i = 0; i < 60; ++i) {
+            auto* g = GameObject::Create("o" + std::to_string(i));
+            auto* m = g->AddComponent<Marker>();
+            m->log = &log;
+            objs.emplace_back(g);
+            markers.push_back(m);
+        }
+        // A third of them ask for another's destroy when they go.
+        std::vector<int> nextOf(objs.size(), -1);
+        std::vector<float> delayOf(objs.size(), 0);
+        for (size_t i = 0; i < objs.size(); i += 3) {
+            nextOf[i] = static_cast<int>(rng() % objs.size());
+            delayOf[i] = delays[rng() % std::size(delays)];
+            markers[i]->next = objs[static_cast<size_t>(nextOf[i])];
+            markers[i]->delay = delayOf[i];
+        }
+        std::vector<Ask> asks;
+        std::vector<bool> gone(objs.size());
+        Log want;
+        std::function<void(int, double, std::vector<Ask>&)> goes = [&](int who, double now,
+                                                                       std::vector<Ask>& later) {
+            if (gone[static_cast<size_t>(who)]) return;
+            gone[static_cast<size_t>(who)] = true;
+            want.push_back("o" + std::to_string(who));
+            const int next = nextOf[static_cast<size_t>(who)];
+            const float delay = delayOf[static_cast<size_t>(who)];
+            if (next < 0 || gone[static_cast<size_t>(next)]) return;
+            if (delay <= 0) {
+                goes(next, now, later);
+            } else {
+                later.push_back({next, now + delay});
+            }
+        };
+        log.clear();
+        for (int f = 0; f < 150; ++f) {
+            for (int k = 0; k < 3; ++k) {
+                int who = static_cast<int>(rng() % objs.size());
+                if (gone[static_cast<size_t>(who)]) continue;
+                float d = delays[rng() % std::size(delays)];
+                const double now = Time::timeAsDouble();
+                Destroy(objs[static_cast<size_t>(who)].get(), d);
+                if (d <= 0) {
+                    goes(who, now, asks);
+                } else {
+                    asks.push_back({who, now + d});
+                }
+            }
+            Step(frame);
+            const double dueBy = Time::timeAsDouble() + 1e-9;
+            std::vector<Ask> kept, later;
+            for (const Ask& a : asks) {
+                if (a.due > dueBy) {
+                    kept.push_back(a);
+                } else {
+                    goes(a.who, Time::timeAsDouble(), later);
+                }
+            }
+            asks = kept;
+            asks.insert(asks.end(), later.begin(), later.end());
+            ASSERT_EQ(log, want) << "seed " << seed << " frame " << f;
+        }
+        for (auto& o : objs) {
+            if (o) Destroy(o.get());
+        }
+        Step(frame);
+    }
 }
 
 TEST_F(LifecycleTest, DestroyInsideOwnUpdateIsSafe) {
