@@ -23,7 +23,16 @@ Transform::~Transform() {
 }
 
 void Transform::MarkDirty() {
-    // A clean transform has clean ancestors (Refresh goes up first), so a stale one has a stale subtree.
+    // A clean transform has clean ancestors (Refresh goes up first), so a stale one has a stale subtree,
+    // stale in every world value (a turn marks the children with this).
+    placeStale_ = true;
+    if (dirty_) return;
+    dirty_ = true;
+    if (watched_ && onWatchedStale) onWatchedStale(*this);
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::MarkTurned() {
     if (dirty_) return;
     dirty_ = true;
     if (watched_ && onWatchedStale) onWatchedStale(*this);
@@ -34,16 +43,21 @@ void Transform::Refresh() const {
     if (!dirty_) return;
     if (parent_) {
         parent_->Refresh();
-        worldPosition_ = parent_->worldPosition_ +
-                         parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
+        if (placeStale_) {
+            worldPosition_ = parent_->worldPosition_ +
+                             parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
+            worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
+        }
         worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
     } else {
-        worldPosition_ = localPosition_;
+        if (placeStale_) {
+            worldPosition_ = localPosition_;
+            worldScale_ = localScale_;
+        }
         worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
     }
     dirty_ = false;
+    placeStale_ = false;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -31,7 +31,8 @@ class Transform : public Component {
         if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
         plain_ = IsPlain();
-        Changed();
+        stamp_ = ++lastStamp_;
+        MarkTurned();
     }
     void SetLocalScale(Vec3 s) {
         if (SameBits(s, localScale_)) return;
@@ -134,6 +135,9 @@ class Transform : public Component {
     }
     // World values are cached; a local change marks this transform and its subtree stale.
     void MarkDirty();
+    // Its own local rotation changed: its world rotation and its subtree go stale, its world position
+    // and scale (which do not depend on it) stay as they are.
+    void MarkTurned();
     void Refresh() const;
 
     static inline uint64_t lastStamp_ = 0;
@@ -155,6 +159,7 @@ class Transform : public Component {
     bool plain_ = true;
 
     mutable bool dirty_ = true;
+    mutable bool placeStale_ = true;  // of the stale world values, the position and scale too
     void* watched_ = nullptr;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};

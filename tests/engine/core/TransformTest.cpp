@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "fixtures/EngineFixture.h"
 
@@ -122,6 +125,82 @@ TEST_F(TransformTest, RepeatedPositionSetFollowsEveryChangeInTheChain) {
         Vec3 expected = b.parent()->InverseTransformPoint(world);
         Vec3 got = b.localPosition();
         EXPECT_EQ(std::memcmp(&expected, &got, sizeof(Vec3)), 0) << got.x << " " << expected.x;
+    }
+}
+
+// World values composed afresh from the local ones up the chain.
+struct World {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+World Fresh(const Transform& t) {
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    World w = Fresh(*t.parent());
+    return {w.position + w.rotation * Vec3::Scale(w.scale, t.localPosition()), w.rotation * t.localRotation(),
+            Vec3::Scale(w.scale, t.localScale())};
+}
+
+// Random trees changed at random (turns alone, which keep a transform's own world position and scale,
+// moves, scales, world sets, re-parenting), with reads of random transforms between the changes so
+// that some are refreshed and some stale when the next change comes: every world value reads as the
+// fresh composition gives it, bit for bit.
+TEST_F(TransformTest, WorldValuesReadAfterAnyChangesAreTheFreshComposition) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        std::vector<Transform*> all;
+        for (int i = 0; i < 24; ++i) {
+            Transform* parent = all.empty() || rng() % 4 == 0 ? nullptr : all[rng() % all.size()];
+            auto* g = GameObject::Create("t" + std::to_string(i), parent);
+            g->transform()->SetLocalPosition({uni(-5, 5), rng() % 2 ? 0.0f : uni(-1, 1), uni(-5, 5)});
+            if (rng() % 2) g->transform()->SetLocalRotation(Quat::Euler(0, uni(0, 360), 0));
+            all.push_back(g->transform());
+        }
+        auto same = [](const World& a, const Transform& t) {
+            Vec3 p = t.position(), s = t.lossyScale();
+            Quat r = t.rotation();
+            return std::memcmp(&a.position, &p, sizeof p) == 0 &&
+                   std::memcmp(&a.rotation, &r, sizeof r) == 0 && std::memcmp(&a.scale, &s, sizeof s) == 0;
+        };
+        for (int round = 0; round < 300; ++round) {
+            Transform& t = *all[rng() % all.size()];
+            switch (rng() % 8) {
+                case 0:
+                case 1:
+                case 2:
+                    t.SetLocalRotation(rng() % 2 ? Quat::Euler(0, uni(-360, 360), 0)
+                                                 : Quat::Euler(uni(-30, 30), uni(0, 360), uni(-30, 30)));
+                    break;
+                case 3:
+                    t.SetRotation(Quat::Euler(0, uni(0, 360), 0));
+                    break;
+                case 4:
+                    t.SetLocalPosition({uni(-5, 5), 0, uni(-5, 5)});
+                    break;
+                case 5:
+                    t.SetPosition({uni(-9, 9), uni(-1, 1), uni(-9, 9)});
+                    break;
+                case 6:
+                    t.SetLocalScale({uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
+                    break;
+                default: {
+                    Transform* to = all[rng() % all.size()];
+                    if (to != &t && !to->IsChildOf(&t)) t.SetParent(rng() % 3 ? to : nullptr, rng() % 2 == 0);
+                    break;
+                }
+            }
+            // Some reads now (refreshing their chains), the rest stay stale until the check.
+            for (int k = 0; k < 3; ++k) (void)all[rng() % all.size()]->position();
+            if (round % 10 == 9) {
+                for (Transform* x : all)
+                    ASSERT_TRUE(same(Fresh(*x), *x)) << "seed " << seed << " round " << round;
+            }
+        }
+        for (Transform* x : all) {
+            if (!x->parent()) Destroy(x->gameObject());
+        }
+        Step();
     }
 }
 
