@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -129,7 +130,8 @@ class Painter {
     SDL_Renderer* renderer_;
     int width_, height_;
     bool rasterise_ = true;
-    std::map<const engine::Texture*, CachedTexture> textures_;
+    // Looked up for every picture drawn: hashed, not a tree walked in a frame that starts cold.
+    std::unordered_map<const engine::Texture*, CachedTexture> textures_;
     std::map<const void*, Layer> layers_;
     std::map<ScaledKey, Scaled> scaled_;
     uint64_t frame_ = 0;

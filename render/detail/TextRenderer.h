@@ -75,7 +75,7 @@ class TextRenderer {
     };
     bool ok_ = false;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
-    std::map<std::string, CachedPiece> pieces_;
+    std::unordered_map<std::string, CachedPiece> pieces_;
     struct CachedWidth {
         float width = 0;
         int lastUsed = 0;
