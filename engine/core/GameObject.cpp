@@ -49,6 +49,8 @@ GameObject* EngineAccess::NewObject(std::string name, Transform* parent, Scene* 
     auto t = std::make_unique<Transform>();
     go->transform_ = t.get();
     SetOwner(*t, go, detail::TypeInfoOf<Transform>());
+    // Most objects get a few components at once: room for them saves the list's regrowths.
+    go->components_.reserve(4);
     go->components_.push_back(std::move(t));
     FileComponent(*go->transform_);
 
