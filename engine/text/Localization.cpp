@@ -5,9 +5,10 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -19,8 +20,15 @@ namespace {
 constexpr size_t kLanguages = 5;
 using Texts = std::array<std::string, kLanguages>;
 
+// Terms are looked up by name far more often than they are listed (never): a hash table, searched
+// with the caller's string_view as it stands.
+struct TermHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct State {
-    std::map<std::string, Texts, std::less<>> terms;
+    std::unordered_map<std::string, Texts, TermHash, std::equal_to<>> terms;
     Language current = Language::English;
     std::vector<std::pair<int, std::function<void()>>> listeners;
     int nextListenerId = 1;

@@ -5,8 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
@@ -15,8 +16,14 @@ namespace engine {
 
 namespace {
 
+// Sprites are looked up by name (never listed): a hash table searched with the caller's string_view.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct Library {
-    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
+    std::unordered_map<std::string, std::shared_ptr<Sprite>, NameHash, std::equal_to<>> sprites;
     std::set<std::string, std::less<>> reportedMissing;
     std::string searchDir = Assets::Path("sprites");
 };
