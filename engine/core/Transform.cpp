@@ -2,6 +2,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -72,14 +73,37 @@ bool Ordinary(float v) {
     std::memcpy(&b, &v, sizeof b);
     return (b & 0x7FFFFFFFu) - 1u < 0x7F7FFFFFu;
 }
+
+// Finite (not infinite, not a number).
+bool Finite(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return (b & 0x7F800000u) != 0x7F800000u;
+}
+
+// The general turn by the identity's inverse, (-0, -0, -0, 1), of a finite offset, bit for bit:
+// every cross product term is a signed zero, so a nonzero component comes out as it went in and a
+// zero one is -0 only where it and every zero term added to it are.
+Vec3 TurnBackByIdentity(Vec3 v) {
+    const bool sx = std::signbit(v.x), sy = std::signbit(v.y), sz = std::signbit(v.z);
+    // t = 2 (q x v), each component a difference of two signed zeros ((-0) a has the sign of -a).
+    const bool tx = !sz && sy, ty = !sx && sz, tz = !sy && sx;
+    // q x t
+    const bool ex = !tz && ty, ey = !tx && tz, ez = !ty && tx;
+    auto zero = [](bool minus) { return minus ? -0.0f : 0.0f; };
+    return {v.x != 0 ? v.x : zero(sx && tx && ex), v.y != 0 ? v.y : zero(sy && ty && ey),
+            v.z != 0 ? v.z : zero(sz && tz && ez)};
+}
 }  // namespace
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     Vec3 offset = inParent - localPosition_;
     // Turning by the identity's inverse only adds signed zeros to each component, and the unit scale
-    // multiplies by 1: an offset without zeros or infinities comes out as it went in, bit for bit.
+    // multiplies by 1: an offset without zeros or infinities comes out as it went in, bit for bit, and
+    // a finite one with zeros as the signed zeros leave it.
     if (plain_ && Ordinary(offset.x) && Ordinary(offset.y) && Ordinary(offset.z)) return offset;
+    if (plain_ && Finite(offset.x) && Finite(offset.y) && Finite(offset.z)) return TurnBackByIdentity(offset);
     Vec3 d = localRotation_.Inverse() * offset;
     auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
     return {d.x * inv(localScale_.x), d.y * inv(localScale_.y), d.z * inv(localScale_.z)};
