@@ -267,11 +267,11 @@ void Animator::ForgetTrigger(std::string_view name) {
     std::erase(pendingTriggers_, name);
 }
 
-void Animator::SetBool(AnimatorParamId id, bool value) {
+void Animator::StoreBool(AnimatorParamId id, bool value) {
     if (Store(bools_, id, value)) FollowParameters();
 }
 
-void Animator::SetFloat(AnimatorParamId id, float value) {
+void Animator::StoreFloat(AnimatorParamId id, float value) {
     if (Store(floats_, id, value)) FollowParameters();
 }
 

@@ -66,12 +66,22 @@ class Animator : public Behaviour {
     bool GetBool(std::string_view name) const { return GetBool(FindParamId(name)); }
     void SetFloat(std::string_view name, float value) { SetFloat(ParamId(name), value); }
     float GetFloat(std::string_view name) const { return GetFloat(FindParamId(name)); }
-    void SetBool(AnimatorParamId id, bool value);
+    // A value the parameter already holds changes nothing: in line, since walking bodies set theirs
+    // every step.
+    void SetBool(AnimatorParamId id, bool value) {
+        const auto i = static_cast<size_t>(id.value);
+        if (id.value >= 0 && i < bools_.size() && bools_[i].present && bools_[i].value == value) return;
+        StoreBool(id, value);
+    }
     bool GetBool(AnimatorParamId id) const {
         const auto i = static_cast<size_t>(id.value);
         return id.value >= 0 && i < bools_.size() && bools_[i].present && bools_[i].value;
     }
-    void SetFloat(AnimatorParamId id, float value);
+    void SetFloat(AnimatorParamId id, float value) {
+        const auto i = static_cast<size_t>(id.value);
+        if (id.value >= 0 && i < floats_.size() && floats_[i].present && floats_[i].value == value) return;
+        StoreFloat(id, value);
+    }
     float GetFloat(AnimatorParamId id) const {
         const auto i = static_cast<size_t>(id.value);
         return id.value >= 0 && i < floats_.size() && floats_[i].present ? floats_[i].value : 0.0f;
@@ -107,6 +117,8 @@ class Animator : public Behaviour {
     // The id of a name already interned; the default id for a name never used.
     static AnimatorParamId FindParamId(std::string_view name);
     void ForgetTrigger(std::string_view name);
+    void StoreBool(AnimatorParamId id, bool value);
+    void StoreFloat(AnimatorParamId id, float value);
     void AdvanceRunning(float gameSeconds);
     void EnterState(const AnimatorState* state, float normalizedTime);
     void StartDefault();

@@ -13,10 +13,6 @@ Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return owner_ ? owner_->transform() : nullptr;
-}
-
 const std::string& Component::name() const {
     static const std::string none;
     return owner_ ? owner_->name : none;
@@ -73,8 +69,7 @@ void Behaviour::StopCoroutine(const RoutineHandle& handle) {
     if (Engine* e = Engine::Current()) e->scheduler().Stop(handle.state());
 }
 
-void Behaviour::StopAllCoroutines() {
-    if (routines_.empty()) return;
+void Behaviour::StopRoutines() {
     auto list = routines_;
     Engine* e = Engine::Current();
     for (auto& r : list) {

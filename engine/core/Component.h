@@ -25,7 +25,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject* gameObject() const { return owner_; }
-    Transform* transform() const;
+    Transform* transform() const { return ownerTransform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -56,7 +56,8 @@ class Component : public Object {
     friend class EngineAccess;
     friend class Behaviour;
     GameObject* owner_ = nullptr;
-    const bool* ownerActive_ = nullptr;  // the owner's activeInHierarchy, read without the GameObject type
+    const bool* ownerActive_ = nullptr;    // the owner's activeInHierarchy, read without the GameObject type
+    Transform* ownerTransform_ = nullptr;  // the owner's transform, which an object keeps for life
     const ComponentTypeInfo* typeInfo_ = nullptr;
     unsigned long long attachSerial_ = 0;  // attach order across the program (orders the type registries)
 
@@ -99,7 +100,9 @@ class Behaviour : public Component {
     // when the object is deactivated or destroyed.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(const RoutineHandle& handle);
-    void StopAllCoroutines();
+    void StopAllCoroutines() {
+        if (!routines_.empty()) StopRoutines();
+    }
     // Number of this behaviour's routines that have not finished (for tests and diagnostics).
     int RunningRoutineCount() const;
 
@@ -111,6 +114,7 @@ class Behaviour : public Component {
   private:
     friend class GameObject;
     friend class EngineAccess;
+    void StopRoutines();
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;

@@ -305,17 +305,18 @@ void AnimationContol::WaitForNext() {
 }
 
 void AnimationContol::Idle(bool flag) {
+    const ParamIds& ids = Ids();
     if (!flag) {
         StopAllCoroutines();
         if (engine::Animator* a = AttackAnimator()) {
             for (std::string_view t : kAttackTriggers) a->ResetTrigger(t);
         }
-        if (anim && !isFlyingNoneAnim) anim->SetFloat(Ids().attackF2, 1);
+        if (anim && !isFlyingNoneAnim) anim->SetFloat(ids.attackF2, 1);
     } else if (anim) {
-        anim->SetFloat(Ids().attackF2, 0);
+        anim->SetFloat(ids.attackF2, 0);
     }
     if (animRider) animRider->Idle(true);
-    if (anim) anim->SetBool(UnitIdleFlagId(animationType), true);
+    if (anim) anim->SetBool(FlagOf(ids.unitIdle, animationType), true);
 }
 
 void AnimationContol::SkillAnim(const std::string& skillName, float /*skillTime*/) {

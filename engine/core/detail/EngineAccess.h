@@ -45,6 +45,7 @@ class EngineAccess {
         static unsigned long long nextSerial = 1;
         c.owner_ = g;
         c.ownerActive_ = g ? &g->activeInHierarchy_ : nullptr;
+        c.ownerTransform_ = g ? g->transform_ : nullptr;
         c.typeInfo_ = info;
         c.attachSerial_ = nextSerial++;
     }

@@ -435,6 +435,8 @@ TEST_F(LifecycleTest, ComponentLookupsOnSelfChildrenAndParent) {
     auto* rLeaf = leaf->AddComponent<Recorder>();
     auto* rRoot = root->AddComponent<Recorder>();
     EXPECT_EQ(root->GetComponent<Recorder>(), rRoot);
+    EXPECT_EQ(rLeaf->transform(), leaf->transform());
+    EXPECT_EQ(leaf->transform()->transform(), leaf->transform());
     EXPECT_EQ(mid->GetComponentInChildren<Recorder>(), rLeaf);
     EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), rLeaf);
     EXPECT_EQ(mid->GetComponentInParent<Recorder>(), rRoot);
@@ -468,6 +470,7 @@ TEST_F(LifecycleTest, CloneCopiesFieldsChildrenAndPointsInnerReferencesAtTheCopi
     auto* hc = copy->GetComponent<Holder>();
     ASSERT_NE(hc, nullptr);
     EXPECT_EQ(hc->value, 7);
+    EXPECT_EQ(hc->transform(), copy->transform());
     EXPECT_EQ(hc->icon.get(), copy->transform()->Find("Icon")->gameObject());
     EXPECT_NE(hc->icon.get(), icon);
     EXPECT_EQ(hc->outside.get(), outside);
