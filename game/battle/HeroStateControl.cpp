@@ -20,6 +20,7 @@
 #include "game/battle/HitPath.h"
 #include "game/battle/MathManager.h"
 #include "game/battle/TargetFinder.h"
+#include "game/battle/Turn.h"
 #include "game/flow/ZRGameManager.h"
 #include "game/skills/HeroSkill.h"
 #include "game/ui/OverlayHP.h"
@@ -322,20 +323,24 @@ void HeroStateControl::RotateToTarget() {
         return;
     // Ground-plane headings, each kept with the rotation or aim it came from; the turn is capped at
     // 5 x step length radians.
-    float cur = m.cur;
-    if (!sameWorld) {
-        Vec3 fwd = world * Vec3::forward();
-        fwd.y = 0;
-        if (fwd.Magnitude() <= 1e-5f) fwd = Vec3::forward();
-        cur = std::atan2(fwd.x, fwd.z);
-    }
     const float goal = sameWant ? m.goal : std::atan2(want.x, want.z);
-    // Within half a turn the remainder is the difference itself (exactly, ties included).
-    const float diff = goal - cur;
-    const float delta = std::fabs(diff) <= engine::kPi ? diff : std::remainder(diff, 2 * engine::kPi);
-    float heading = cur + engine::mathf::Clamp(delta, -maxTurn, maxTurn);
+    const bool knownCur = sameWorld && m.curKnown;
+    // Still facing what the last turn set (its local rotation under the same parent): a turn that
+    // lands on the aim for any facing near the heading set needs no measure of the facing.
+    const bool ownFacing = m.valid && SameBits(m.local, t->localRotation()) && SameBits(m.parent, parent);
+    float cur = m.cur;
+    float heading;
+    bool curKnown = true;
+    if (!knownCur && ownFacing && TurnsOntoGoal(m.heading, goal, maxTurn)) {
+        heading = goal;
+        curKnown = false;
+    } else {
+        if (!knownCur) cur = FacingHeading(world);
+        heading = TurnHeading(cur, goal, maxTurn);
+    }
     t->SetRotation(engine::Quat::AngleAxis(heading * engine::kRad2Deg, Vec3::up()));
-    turnMemo_ = TurnMemo{true, world, parent, t->localRotation(), want, maxTurn, cur, goal};
+    turnMemo_ =
+        TurnMemo{true, curKnown, world, parent, t->localRotation(), want, maxTurn, cur, goal, heading};
 }
 
 void HeroStateControl::AttackTarget() {

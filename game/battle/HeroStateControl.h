@@ -182,13 +182,15 @@ class HeroStateControl : public engine::Behaviour {
 
     // The inputs of the last turn and the local rotation it set: the same inputs give the same turn, so
     // a body that already faces a still aim skips it (bit for bit what the turn would set). The two
-    // headings are kept with the world rotation and the aim they were measured from.
+    // headings are kept with the world rotation and the aim they were measured from (the facing only
+    // when it was measured), and the heading set with the local rotation it gave.
     struct TurnMemo {
         bool valid = false;
+        bool curKnown = false;
         engine::Quat world{}, parent{}, local{};
         engine::Vec3 want{};
         float maxTurn = 0;
-        float cur = 0, goal = 0;
+        float cur = 0, goal = 0, heading = 0;
     };
     TurnMemo turnMemo_;
     const engine::GameObject* targetStateOf_ = nullptr;
