@@ -1,7 +1,8 @@
 // LobbyStyle: the icon table's one definition per name, checked on every use.
 #include "content/ui/LobbyStyle.h"
 
-#include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "content/ui/IconTable.h"
 #include "engine/core/Debug.h"
@@ -20,10 +21,15 @@ struct Definition {
     bool operator==(const Definition&) const = default;
 };
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 // Kept apart from the sprite library: the library may be cleared (tests) while the definitions
-// are the program's own and do not change.
-std::map<std::string, Definition, std::less<>>& Definitions() {
-    static std::map<std::string, Definition, std::less<>> defs;
+// are the program's own and do not change. Looked up by name, never listed.
+std::unordered_map<std::string, Definition, NameHash, std::equal_to<>>& Definitions() {
+    static std::unordered_map<std::string, Definition, NameHash, std::equal_to<>> defs;
     return defs;
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -20,12 +22,19 @@ namespace {
 // The package's two image trees under the root, searched in this order.
 constexpr const char* kTrees[] = {"data/core/images/", "images/"};
 
+// Names are looked up far more often than anything is listed (never): hashed, searched by string_view.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct ArtCache {
     std::string root = Art::DefaultRoot();
     std::string reportedRoot;
     bool reported = false;
-    int available = -1;                                     // unknown until asked
-    std::map<std::string, std::string, std::less<>> found;  // name -> file ("" when missing)
+    int available = -1;  // unknown until asked
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>
+        found;  // name -> file ("" when missing)
     std::map<std::pair<std::string, uint64_t>, std::shared_ptr<Sprite>> sprites;
     std::set<std::string, std::less<>> warned;
     uint64_t generation = 0;
