@@ -650,8 +650,28 @@ void AddSprite(KeyHash& k, const engine::Sprite* sp) {
     k.Add(sp->glyphColor);
 }
 
+// An item's graphic by kind, found once for the tile stage's checks.
+struct ItemParts {
+    engine::Text* text = nullptr;
+    engine::Image* image = nullptr;
+    engine::RawImage* raw = nullptr;
+    bool focused = false;  // a label in a focused field (its caret shows)
+};
+
+ItemParts PartsOf(const engine::UiDrawItem& item) {
+    ItemParts parts;
+    if ((parts.text = engine::detail::CastComponent<engine::Text>(item.graphic))) {
+        engine::Transform* parent = parts.text->transform()->parent();
+        auto* field = parent ? parent->GetComponent<engine::InputField>() : nullptr;
+        parts.focused = field && field->isFocused();
+    } else if (!(parts.image = engine::detail::CastComponent<engine::Image>(item.graphic))) {
+        parts.raw = engine::detail::CastComponent<engine::RawImage>(item.graphic);
+    }
+    return parts;
+}
+
 // What an item shows: everything its drawing reads.
-uint64_t ItemKey(const engine::UiDrawItem& item) {
+uint64_t ItemKey(const engine::UiDrawItem& item, const ItemParts& parts) {
     KeyHash k;
     k.Add(static_cast<const void*>(item.graphic));
     for (float v : {item.toScreen.a, item.toScreen.b, item.toScreen.c, item.toScreen.d, item.toScreen.tx,
@@ -663,7 +683,7 @@ uint64_t ItemKey(const engine::UiDrawItem& item) {
     const engine::Graphic& g = *item.graphic;
     k.Add(g.color);
     k.Add(item.rect);
-    if (auto* t = engine::detail::CastComponent<engine::Text>(item.graphic)) {
+    if (const engine::Text* t = parts.text) {
         k.Add(t->text);
         k.Add(t->font);
         for (int v : {t->fontSize, static_cast<int>(t->alignment), static_cast<int>(t->horizontalOverflow),
@@ -672,32 +692,28 @@ uint64_t ItemKey(const engine::UiDrawItem& item) {
         k.Add(t->richText);
         k.Add(t->lineSpacing);
         // A focused field's caret blinks.
-        engine::Transform* parent = t->transform()->parent();
-        auto* field = parent ? parent->GetComponent<engine::InputField>() : nullptr;
-        if (field && field->isFocused()) k.Add(std::fmod(engine::Time::unscaledTime(), 1.0f) < 0.5f);
-    } else if (auto* img = engine::detail::CastComponent<engine::Image>(item.graphic)) {
+        if (parts.focused) k.Add(std::fmod(engine::Time::unscaledTime(), 1.0f) < 0.5f);
+    } else if (const engine::Image* img = parts.image) {
         AddSprite(k, img->sprite.get());
         k.Add(static_cast<int>(img->type));
         k.Add(img->DrawRect(item.rect));
         k.Add(img->SpriteUv());
-    } else if (auto* raw = engine::detail::CastComponent<engine::RawImage>(item.graphic)) {
+    } else if (const engine::RawImage* raw = parts.raw) {
         k.Add(raw->texture.get());
         k.Add(raw->uvRect);
     }
     return k.h;
 }
 
-// An item that leaves every pixel as it is (clear raycast targets, empty labels).
-bool DrawsNothing(const engine::UiDrawItem& item) {
-    const engine::Graphic& g = *item.graphic;
-    if (g.color.a * item.tint.a * item.alpha <= 0) return true;
-    if (auto* t = engine::detail::CastComponent<engine::Text>(item.graphic)) {
-        engine::Transform* parent = t->transform()->parent();
-        auto* field = parent ? parent->GetComponent<engine::InputField>() : nullptr;
-        return t->text.empty() && !(field && field->isFocused());
-    }
-    if (auto* img = engine::detail::CastComponent<engine::Image>(item.graphic))
-        return img->sprite && img->sprite->missing();
+// An item that leaves every pixel as it is: clear (raycast targets)...
+bool Transparent(const engine::UiDrawItem& item) {
+    return item.graphic->color.a * item.tint.a * item.alpha <= 0;
+}
+
+// ... or an empty label, a missing picture.
+bool DrawsNothing(const ItemParts& parts) {
+    if (const engine::Text* t = parts.text) return t->text.empty() && !parts.focused;
+    if (const engine::Image* img = parts.image) return img->sprite && img->sprite->missing();
     return false;
 }
 
@@ -718,14 +734,14 @@ Vec2 MeasureKept(TextRenderer& text, const engine::Text& t, float maxWidth) {
 }
 
 // The screen pixels an item may touch (lower-left origin); empty when it draws nothing.
-engine::Rect ItemBounds(TextRenderer& text, const engine::UiDrawItem& item) {
+engine::Rect ItemBounds(TextRenderer& text, const engine::UiDrawItem& item, const ItemParts& parts) {
     engine::Rect local = item.rect;
     Vec2 q[4];
     Corners(item.toScreen, local, q);
     float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
     float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
     Vec2 grow{kBoundsMargin, kBoundsMargin};
-    if (auto* t = engine::detail::CastComponent<engine::Text>(item.graphic)) {
+    if (const engine::Text* t = parts.text) {
         // Text may run past its rect where it overflows: by what it needs beyond it, either way.
         bool wide = t->horizontalOverflow == engine::HorizontalWrapMode::Overflow;
         bool tall = t->verticalOverflow == engine::VerticalWrapMode::Overflow;
@@ -737,8 +753,7 @@ engine::Rect ItemBounds(TextRenderer& text, const engine::UiDrawItem& item) {
         }
         // The caret stands just past the text.
         grow.x += static_cast<float>(t->fontSize) * item.toScreen.AxisScale().y * 0.2f;
-    } else if (auto* img = engine::detail::CastComponent<engine::Image>(item.graphic);
-               img && img->sprite && !img->sprite->glyph.empty()) {
+    } else if (const engine::Image* img = parts.image; img && img->sprite && !img->sprite->glyph.empty()) {
         grow.x += (y1 - y0) * 0.5f;  // a glyph is centred and may be wider than its picture
     }
     engine::Rect r{x0 - grow.x, y0 - grow.y, x1 - x0 + 2 * grow.x, y1 - y0 + 2 * grow.y};
@@ -759,6 +774,19 @@ bool Intersect(const engine::Rect& a, const engine::Rect& b, engine::Rect& out) 
     return true;
 }
 
+// Files item `i` under every row of tiles its bounds `b` may touch. Bounds too far out or not finite to
+// place (never on a sane screen) go under every row, where the areas' own test decides as before.
+void RowsTouched(const engine::Rect& b, int rows, std::vector<std::vector<uint32_t>>& inRow, uint32_t i) {
+    constexpr float kFar = 1e7f;
+    float top = b.y + b.height;
+    int r0 = 0, r1 = rows - 1;
+    if (std::abs(b.y) < kFar && std::abs(top) < kFar) {
+        r0 = std::max(0, static_cast<int>(std::floor(b.y / kTile)));
+        r1 = std::min(rows - 1, static_cast<int>(std::floor(top / kTile)));
+    }
+    for (int r = r0; r <= r1; ++r) inRow[static_cast<size_t>(r)].push_back(i);
+}
+
 const int kUiLayerId = 0;
 // The key of a tile the layer holds nothing for.
 constexpr uint64_t kNotHeld = ~0ull;
@@ -771,12 +799,17 @@ void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDra
     std::vector<engine::Rect> bounds(list.size(), engine::Rect{0, 0, 0, 0});
     std::vector<uint64_t> keys(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
     std::vector<uint8_t> covered(keys.size(), 0);
+    // The items that may touch each row of tiles, in drawing order: an area of one row draws only these.
+    std::vector<std::vector<uint32_t>> inRow(static_cast<size_t>(rows));
     for (size_t i = 0; i < list.size(); ++i) {
-        if (DrawsNothing(list[i])) continue;  // its bounds stay empty
-        bounds[i] = ItemBounds(text, list[i]);
+        if (Transparent(list[i])) continue;  // its bounds stay empty
+        ItemParts parts = PartsOf(list[i]);
+        if (DrawsNothing(parts)) continue;
+        bounds[i] = ItemBounds(text, list[i], parts);
         const engine::Rect& b = bounds[i];
         if (b.width <= 0 || b.height <= 0) continue;
-        uint64_t key = ItemKey(list[i]);
+        RowsTouched(b, rows, inRow, static_cast<uint32_t>(i));
+        uint64_t key = ItemKey(list[i], parts);
         int c0 = std::max(0, static_cast<int>(std::floor(b.x / kTile)));
         int c1 = std::min(cols - 1, static_cast<int>(std::floor((b.x + b.width) / kTile)));
         int r0 = std::max(0, static_cast<int>(std::floor(b.y / kTile)));
@@ -825,7 +858,7 @@ void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDra
     };
     // Draws every item over `area`, clipped to it.
     auto drawArea = [&](const engine::Rect& area) {
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (uint32_t i : inRow[static_cast<size_t>(area.y / kTile)]) {
             engine::Rect part, clip = area;
             if (!Intersect(bounds[i], area, part)) continue;
             if (list[i].clipped && !Intersect(list[i].clip, area, clip)) continue;

@@ -159,6 +159,35 @@ TEST_F(OffscreenTest, AKeptUiShowsEveryChangeAsAFreshFrameDoes) {
     kept.Close();
 }
 
+// The kept UI draws each row of 64-pixel tiles with the items under that row: an item over several rows
+// shows in all of them, whether its tiles are drawn straight, settle into the layer or come from it.
+TEST_F(OffscreenTest, AnItemOverSeveralTileRowsShowsInEachOfThem) {
+    // 640 by 360: one canvas unit is a third of a pixel.
+    canvas->Child("Tall").Anchor({0, 0}).Pivot({0, 0}).At({60, 0}).Size({90, 1080}).Image(Color::yellow());
+    // Pixels 62 to 130 from the bottom: the end of one row, a whole row, the start of a third.
+    canvas->Child("Across").Anchor({0, 0}).Pivot({0, 0}).At({300, 186}).Size({90, 204}).Image(Color::green());
+    struct Sample {
+        int x, y;
+        Color want;
+        bool shown;
+    };
+    const std::vector<Sample> samples = {
+        {35, 3, Color::yellow(), true},   {35, 100, Color::yellow(), true}, {35, 200, Color::yellow(), true},
+        {35, 356, Color::yellow(), true}, {115, 63, Color::green(), true},  {115, 96, Color::green(), true},
+        {115, 129, Color::green(), true}, {115, 58, Color::green(), false}, {115, 134, Color::green(), false},
+    };
+    render::Frontend kept;
+    ASSERT_TRUE(kept.OpenOffscreen(640, 360));
+    for (const char* frame : {"drawn straight", "settled into the layer", "from the layer"}) {
+        kept.RenderFrame();
+        render::FrameImage img = kept.ReadPixels();
+        for (const Sample& s : samples)
+            EXPECT_EQ(static_cast<bool>(Near(img.At(s.x, s.y), s.want)), s.shown)
+                << frame << " at " << s.x << "," << s.y;
+    }
+    kept.Close();
+}
+
 // The ground (background and board cells) is drawn into a layer kept while nothing it is made of
 // changes: each change below must show as a fresh frame shows it.
 TEST_F(OffscreenTest, AKeptGroundShowsEveryChangeAsAFreshFrameDoes) {
