@@ -212,7 +212,21 @@ void SynergyManager::MakeTable(Side side) {
     for (const auto& [key, root] : placed) FileSquad(side, root.get());
 }
 
-void SynergyManager::ApplyValues(Side side) {
+void SynergyManager::ApplyValues(Side side, GameObject* onlySquad) {
+    const UnitSet* only = onlySquad ? onlySquad->GetComponent<UnitSet>() : nullptr;
+    const HeroAbillity* onlyAbil = only ? TemplateAbil(*only) : nullptr;
+    auto apply = [](GameObject* body, TRIBE tribe, float v) {
+        HeroAbillity* abil = body->GetComponent<HeroAbillity>();
+        if (!abil) return;
+        if (tribe == abil->trube) {
+            abil->synergyValue1 = v;
+        } else if (tribe == abil->trube1) {
+            abil->synergyValue2 = v;
+        } else if (tribe == abil->trube2) {
+            abil->synergyValue3 = v;
+        }
+        if (HeroSynergy* syn = body->GetComponent<HeroSynergy>()) syn->ApplySynergy();
+    };
     for (int t = 0; t < kTribes; ++t) {
         TRIBE tribe = static_cast<TRIBE>(t);
         SynergyType s = TypeIn(side.dicTribe, side.isInitDic, tribe);
@@ -243,21 +257,20 @@ void SynergyManager::ApplyValues(Side side) {
             *sideValue = v;
             continue;
         }
+        if (onlySquad) {
+            // The bodies FileSquad filed under this tribe for the squad: its children, if the tribe is
+            // one of the squad's.
+            if (!onlyAbil ||
+                (tribe != onlyAbil->trube && tribe != onlyAbil->trube1 && tribe != onlyAbil->trube2))
+                continue;
+            for (engine::Transform* child : onlySquad->transform()->children())
+                apply(child->gameObject(), tribe, v);
+            continue;
+        }
         // Bodies destroyed since they were filed are skipped (and dropped: nothing reads them again).
         Bodies& list = side.dicTribeUnit[static_cast<size_t>(t)];
         std::erase_if(list, [](const engine::Ref<GameObject>& b) { return !b; });
-        for (const auto& body : list) {
-            HeroAbillity* abil = body->GetComponent<HeroAbillity>();
-            if (!abil) continue;
-            if (tribe == abil->trube) {
-                abil->synergyValue1 = v;
-            } else if (tribe == abil->trube1) {
-                abil->synergyValue2 = v;
-            } else if (tribe == abil->trube2) {
-                abil->synergyValue3 = v;
-            }
-            if (HeroSynergy* syn = body->GetComponent<HeroSynergy>()) syn->ApplySynergy();
-        }
+        for (const auto& body : list) apply(body.get(), tribe, v);
     }
 }
 
@@ -282,8 +295,8 @@ void SynergyManager::CheckSynergy() {
     }
 }
 
-void SynergyManager::ApplyTribe(bool updateSynergy) {
-    ApplyValues(Player());
+void SynergyManager::ApplyTribe(bool updateSynergy, GameObject* onlySquad) {
+    ApplyValues(Player(), onlySquad);
     if (updateSynergy && !Announce()) return;
     isUpdateMsg = true;
     if (hooks.updateSelectPanel) hooks.updateSelectPanel();
@@ -318,7 +331,10 @@ bool SynergyManager::Announce() {
 
 void SynergyManager::AddTribe(UnitSet* unit, bool updateSynergy) {
     if (unit) FileSquad(Player(), unit->gameObject());
-    ApplyTribe(updateSynergy);
+    // While the board rebuild runs nothing recounts, so the bodies filed before this squad hold their
+    // values already, and its end (MakeTribeTable) writes every body again: only this squad's bodies
+    // take them. Writing every filed body at each squad made the rebuild quadratic in the squads.
+    ApplyTribe(updateSynergy, !updateFlag && unit && !rebuildWritesEveryBody ? unit->gameObject() : nullptr);
 }
 
 void SynergyManager::MakeTribeTable() {

@@ -92,6 +92,9 @@ class SynergyManager : public engine::Behaviour, public engine::HookOwner {
     std::unordered_map<std::string, bool> unitDic, unitDicEnemy;  // kinds counted in this count
     bool isUpdateMsg = true;  // false: the next announcement pass only sets it back
     bool updateFlag = true;   // announcements allowed (the board rebuild clears it while it runs)
+    // The board rebuild's filing of each squad writes every filed body, not the squad's alone (the
+    // plain path, kept to compare the lobby states against).
+    bool rebuildWritesEveryBody = false;
     bool isInitDicEnemy = false, isInitDic = false;
     // By TRIBE: the placed bodies filed under each of their tribes.
     std::array<Bodies, kTribes> dicTribeUnit{}, dicTribeUnitEnemy{};
@@ -133,7 +136,8 @@ class SynergyManager : public engine::Behaviour, public engine::HookOwner {
     // Buffer); with updateSynergy, announces each synergy that rose since ClearSynergy (a toast and the
     // announcement panel), unless announcements are off or the pass is the one AfterAdd(false)
     // silences, both of which end the call there; then the selected-unit panel refresh.
-    void ApplyTribe(bool updateSynergy);
+    // With onlySquad, the values go to that squad's bodies alone (the others hold them already).
+    void ApplyTribe(bool updateSynergy, engine::GameObject* onlySquad = nullptr);
     // Files the squad's bodies under its three tribes, then ApplyTribe(updateSynergy).
     void AddTribe(UnitSet* unit, bool updateSynergy);
     // Files every placed squad's bodies afresh, then ApplyTribe(true).
@@ -177,7 +181,7 @@ class SynergyManager : public engine::Behaviour, public engine::HookOwner {
     void Check(Side side);
     void FileSquad(Side side, engine::GameObject* squadRoot);
     void MakeTable(Side side);
-    void ApplyValues(Side side);
+    void ApplyValues(Side side, engine::GameObject* onlySquad = nullptr);
     // Announces each synergy that rose since ClearSynergy, once (ApplyTribe step 2); false when the
     // pass stops early (announcements off, or the one pass AfterAdd(false) silences).
     bool Announce();

@@ -8,6 +8,7 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/battle/HeroAbillity.h"
+#include "game/battle/HeroSynergy.h"
 #include "game/battle/SynergyManager.h"
 #include "game/data/LegionFixture.h"
 #include "game/ui/UIMessage.h"
@@ -29,7 +30,8 @@ size_t At(SynergyType s) {
 }
 
 // The roster fixture with kinds for the counts (three Human kinds, one naming Human twice; two Oger
-// kinds; a boss kind of tribes beyond the row table), a message layer for the announcements and the
+// kinds; a boss kind of tribes beyond the row table; an Elf kind sharing HumanB's second and HumanA's
+// second tribe as its second and third), a message layer for the announcements and the
 // synergy terms.
 class SynergyEngineTest : public LegionTest {
   protected:
@@ -50,7 +52,8 @@ class SynergyEngineTest : public LegionTest {
                 Row("HumanC", UnitGradeType::Normal, TRIBE::Human, TRIBE::Human),
                 Row("OgerA", UnitGradeType::Normal, TRIBE::Oger, TRIBE::Fire),
                 Row("OgerB", UnitGradeType::Normal, TRIBE::Oger),
-                Row("BossA", UnitGradeType::Normal, TRIBE::FinalBoss, TRIBE::Spawn)};
+                Row("BossA", UnitGradeType::Normal, TRIBE::FinalBoss, TRIBE::Spawn),
+                Row("ElfA", UnitGradeType::Normal, TRIBE::Elf, TRIBE::Archer, TRIBE::Knight)};
     }
 
     // Places a new hero of the kind on a cell as the roster does: the squad, then the recount and the
@@ -247,6 +250,42 @@ TEST_F(SynergyEngineTest, ABoardRebuildAnnouncesNothing) {
     EXPECT_FLOAT_EQ(synergy->synergyValue[At(SynergyType::SynergyHuman)], 10);
     UnitSet* set = legion->CurRocateHeroPlayer().Find(a)->get()->GetComponent<UnitSet>();
     EXPECT_FLOAT_EQ(BodySynergy(set)->GetHumanSynergyValue(), 10);
+}
+
+// The rebuild writes each squad's values to its own bodies only: at every lobby refresh during it and
+// after it, every placed body holds what the plain path (every filed body written at each squad) gives.
+TEST_F(SynergyEngineTest, ARebuildShowsWhatWritingEveryBodyAtEachSquadShows) {
+    for (const char* kind : {"HumanA", "OgerA", "HumanB", "OgerB", "HumanC", "BossA", "ElfA"})
+        Place(kind, 8 + 3 * static_cast<int>(legion->CurRocateHeroPlayer().Count()));
+    Toasts();
+    std::vector<std::string> seen;
+    auto snapshot = [&] {
+        std::string line = std::to_string(HeroSynergy::ogerSynergyValue);
+        for (const auto& [key, root] : legion->CurRocateHeroPlayer()) {
+            for (engine::Transform* body : root->transform()->children()) {
+                const auto* abil = body->gameObject()->GetComponent<HeroAbillity>();
+                line += " " + std::to_string(key) + ":" + std::to_string(abil->synergyValue1) + "," +
+                        std::to_string(abil->synergyValue2) + "," + std::to_string(abil->synergyValue3);
+                for (float v : body->gameObject()->GetComponent<HeroSynergy>()->listTribeFinal)
+                    line += "," + std::to_string(v);
+            }
+        }
+        seen.push_back(line);
+    };
+    legion->hooks.selectPanel = [&](UnitSet*) { snapshot(); };
+    synergy->hooks.updateSelectPanel = snapshot;
+    auto rebuild = [&](bool plain) {
+        seen.clear();
+        synergy->rebuildWritesEveryBody = plain;
+        legion->ClearAndUpdateCurRocateHero();
+        snapshot();
+        return seen;
+    };
+    std::vector<std::string> plain = rebuild(true);
+    EXPECT_GT(plain.size(), 12u);
+    EXPECT_EQ(rebuild(false), plain);
+    EXPECT_EQ(rebuild(true), plain);
+    EXPECT_TRUE(Toasts().empty());
 }
 
 TEST_F(SynergyEngineTest, TextsAndDescriptions) {
