@@ -228,7 +228,8 @@ class Link final : public LinkBase, public std::enable_shared_from_this<Link<Str
     void Fail(const std::string& why) {
         if (done_) return;
         done_ = true;
-        outbox_.clear();
+        // A write in flight still reads the front frame, and its completion pops it: drop the rest only.
+        outbox_.erase(writing_ && !outbox_.empty() ? outbox_.begin() + 1 : outbox_.begin(), outbox_.end());
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
         resolver_.cancel();
