@@ -63,6 +63,16 @@ class HeroAbillity : public engine::Behaviour {
     float synergyValue1 = 0;
     float synergyValue2 = 0;
     float synergyValue3 = 0;
+    // A tribe's synergy value goes to the slot of the first of the unit's three tribes it matches.
+    void SetSynergyValue(TRIBE tribe, float v) {
+        if (tribe == trube) {
+            synergyValue1 = v;
+        } else if (tribe == trube1) {
+            synergyValue2 = v;
+        } else if (tribe == trube2) {
+            synergyValue3 = v;
+        }
+    }
     std::string unitKeyString;
     std::string unitName;
     RTYPE rType = RTYPE::M;

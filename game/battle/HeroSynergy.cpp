@@ -78,14 +78,7 @@ void HeroSynergy::UpdateSynergyValueForInfo() {
     listTribe = {abil->trube, abil->trube1, abil->trube2};
     for (TRIBE t : listTribe) {
         // Tribes without a synergy row (those beyond the table among them) read as None: no value.
-        float v = m->ValueOf(m->TypeOf(t));
-        if (t == abil->trube) {
-            abil->synergyValue1 = v;
-        } else if (t == abil->trube1) {
-            abil->synergyValue2 = v;
-        } else if (t == abil->trube2) {
-            abil->synergyValue3 = v;
-        }
+        abil->SetSynergyValue(t, m->ValueOf(m->TypeOf(t)));
     }
     ApplySynergy();
 }

@@ -218,13 +218,7 @@ void SynergyManager::ApplyValues(Side side, GameObject* onlySquad) {
     auto apply = [](GameObject* body, TRIBE tribe, float v) {
         HeroAbillity* abil = body->GetComponent<HeroAbillity>();
         if (!abil) return;
-        if (tribe == abil->trube) {
-            abil->synergyValue1 = v;
-        } else if (tribe == abil->trube1) {
-            abil->synergyValue2 = v;
-        } else if (tribe == abil->trube2) {
-            abil->synergyValue3 = v;
-        }
+        abil->SetSynergyValue(tribe, v);
         if (HeroSynergy* syn = body->GetComponent<HeroSynergy>()) syn->ApplySynergy();
     };
     for (int t = 0; t < kTribes; ++t) {
