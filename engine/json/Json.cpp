@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +39,45 @@ using OrderedJson = nlohmann::ordered_json;
 // with its depth). The text is parsed in place, in a copy the document keeps: strings and member
 // names are read where they stand instead of being copied twice.
 constexpr unsigned kParseFlags = rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag;
+
+// A number of JSON's syntax whose digits, decimal point left out, make an integer m below 2^53 and
+// whose value is m times a power of ten within 10^-22..10^22 (the shipped tables' numbers): both
+// factors are exact doubles, so one product or quotient rounds the value as a full decimal reading
+// does. False, d untouched, for any other number.
+bool ShortDecimal(const char* s, const char* end, double& d) {
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+    return false;  // the one rounding above needs arithmetic in double precision
+#endif
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = s < end && *s == '-';
+    if (negative) ++s;
+    uint64_t m = 0;
+    int digits = 0, scale = 0;
+    for (; s < end && *s >= '0' && *s <= '9'; ++s, ++digits) m = m * 10 + static_cast<uint64_t>(*s - '0');
+    if (s < end && *s == '.') {
+        for (++s; s < end && *s >= '0' && *s <= '9'; ++s, ++digits, --scale)
+            m = m * 10 + static_cast<uint64_t>(*s - '0');
+    }
+    // 19 digits cannot overflow 64 bits; the bound on m is checked below.
+    if (digits == 0 || digits > 19) return false;
+    if (s < end && (*s == 'e' || *s == 'E')) {
+        ++s;
+        const bool down = s < end && *s == '-';
+        if (s < end && (*s == '-' || *s == '+')) ++s;
+        int e = 0;
+        const char* first = s;
+        for (; s < end && *s >= '0' && *s <= '9' && e < 1000; ++s) e = e * 10 + (*s - '0');
+        if (s == first || s != end) return false;
+        scale += down ? -e : e;
+    }
+    if (s != end || m > (uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+    const double v = static_cast<double>(m);
+    d = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+    if (negative) d = -d;
+    return true;
+}
 
 // Hands the parser's events to the document and reads each number's text itself: integers as
 // written (beyond 64 bits as the nearest double), others as strtod reads them, a number beyond the
@@ -70,9 +110,10 @@ struct NumberReader {
                 if (r.ec == std::errc() && r.ptr == end) return doc.Uint64(v);
             }
         }
+        double d = 0;
+        if (ShortDecimal(s, end, d)) return doc.Double(d);
         // from_chars rounds exactly as strtod does; strtod reads what it reports out of range
         // (beyond the double range, refused below, or below it, read as 0 or a subnormal).
-        double d = 0;
         auto r = std::from_chars(s, end, d);
         if (r.ec != std::errc() || r.ptr != end) d = std::strtod(std::string(s, n).c_str(), nullptr);
         return std::isfinite(d) && doc.Double(d);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "engine/json/Json.h"
 
@@ -299,6 +300,44 @@ TEST(JsonReadTest, NumbersReadAsStrtodReadsThem) {
         std::string error;
         EXPECT_FALSE(JsonDocument::Parse(text, &error));
         EXPECT_NE(error.find("byte 6:"), std::string::npos) << error;
+    }
+}
+
+// Numbers of a few digits and a small power of ten are taken by one product or quotient: over a
+// spread of such numbers and of ones just beyond its bounds (digits, 2^53, the powers), each reads
+// bit for bit as strtod reads it.
+TEST(JsonReadTest, ShortDecimalsReadAsStrtodReadsThem) {
+    std::mt19937_64 rng(14);
+    std::vector<std::string> numbers = {"9007199254740992.5",
+                                        "9007199254740993e-5",
+                                        "0.9007199254740993",
+                                        "1e22",
+                                        "1e23",
+                                        "1e-22",
+                                        "1e-23",
+                                        "-0.0",
+                                        "12345678901234567890e-3",
+                                        "4.35",
+                                        "0.1e1",
+                                        "1E+2",
+                                        "7e-0",
+                                        "0.000000000000000000000000001"};
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 19);
+        // JSON writes no leading zero but that of "0.".
+        std::string mantissa(1, static_cast<char>('1' + rng() % 9));
+        for (int k = 1; k < digits; ++k) mantissa += static_cast<char>('0' + rng() % 10);
+        if (digits > 1 && rng() % 2) mantissa.insert(1 + rng() % (digits - 1), ".");
+        if (rng() % 4 == 0) mantissa = "0." + mantissa.substr(0, mantissa.find('.')) + "7";
+        std::string text = (rng() % 4 == 0 ? "-" : "") + mantissa;
+        if (rng() % 2) text += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+        numbers.push_back(text);
+    }
+    for (const std::string& number : numbers) {
+        Party p;
+        ASSERT_TRUE(Read(R"({"ratio":)" + number + "}", p, Strict())) << number;
+        double want = std::strtod(number.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&p.ratio, &want, sizeof want), 0) << number << ": " << p.ratio << " " << want;
     }
 }
 
