@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/json/Json.h"
@@ -120,11 +119,11 @@ std::vector<SkillValue> ReadValues(Node list, const Reporter& report) {
 }
 
 bool ReadFile(const std::string& path, SkillTableFile& out, const Reporter& report) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    // A file that cannot be read is an empty text: no skill table.
+    std::string text;
+    engine::Assets::ReadText(path, text);
     std::string error;
-    auto doc = engine::json::JsonDocument::Parse(text.str(), &error);
+    auto doc = engine::json::JsonDocument::Parse(text, &error);
     if (!doc || !doc->Root().IsObject()) {
         report("not a skill table" + (error.empty() ? "" : ": " + error));
         return false;

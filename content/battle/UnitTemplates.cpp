@@ -2,11 +2,9 @@
 #include "content/battle/UnitTemplates.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "content/battle/FigureTable.h"
 #include "content/battle/ShotTemplates.h"
@@ -15,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 #include "engine/json/Json.h"
@@ -242,17 +241,15 @@ bool UnitTemplates::Load(UnitTable& out, const std::string& path, std::vector<Un
         }
         if (problems) problems->push_back({path, kind, std::move(message)});
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!engine::Assets::ReadText(path, text)) {
         report("", "cannot be read", true);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     UnitTable raw;
     engine::json::ReadOptions opts;
     opts.context = path;
-    if (!engine::json::Read(text.str(), raw, opts)) {
+    if (!engine::json::Read(text, raw, opts)) {
         report("", "not a unit table", true);
         return false;
     }

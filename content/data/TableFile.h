@@ -1,12 +1,11 @@
 // TableFile: reading a shipped JSON table file whole, with the load's log lines.
 #pragma once
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/json/Json.h"
 
@@ -19,14 +18,11 @@ namespace legion {
 // warnings of the parse are logged the first time only).
 template <class T>
 bool ReadTableFile(const std::string& path, std::string_view title, std::string_view kind, T& record) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!engine::Assets::ReadText(path, text)) {
         engine::Debug::LogError("{} {}: cannot be read", title, path);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = std::move(buffer).str();
     struct Parsed {
         std::string text;
         T record;

@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
@@ -253,14 +251,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!Assets::ReadText(path, text)) {
         Debug::LogError("animator controller {} cannot be opened", path);
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), path);
+    return FromJson(text, path);
 }
 
 namespace {

@@ -22,6 +22,10 @@ class Assets {
     // any error. One stat call: the checks of missing pictures and sounds need no path parsing.
     static bool Exists(const std::string& path);
     static bool IsFile(const std::string& path);
+    // The whole file at path into out, read in one piece of the file's size (a file whose size
+    // changes meanwhile is read to its end). False, out empty, when it cannot be opened or read (a
+    // directory cannot be read); `opened` (when given) tells the two apart.
+    static bool ReadText(const std::string& path, std::string& out, bool* opened = nullptr);
 };
 
 }  // namespace engine

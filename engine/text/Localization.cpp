@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 #include "engine/text/Csv.h"
 
@@ -126,14 +125,12 @@ bool Localization::LoadCsvText(std::string_view text, std::string_view source) {
 }
 
 bool Localization::LoadCsv(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!Assets::ReadText(path, text)) {
         Debug::LogError("text: cannot read {}", path);
         return false;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return LoadCsvText(buf.str(), path);
+    return LoadCsvText(text, path);
 }
 
 int Localization::LoadDirectory(const std::string& dir) {

@@ -2,9 +2,8 @@
 #include "game/data/SheetLoader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
 
 namespace legion {
@@ -32,18 +31,13 @@ bool SheetLoader::ReadFileText(const std::string& path, std::string& text,
                             std::to_string(engine::json::kMaxTextBytes) + "; the sheet has no rows"});
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Report(errors, {path, -1, "", "cannot be opened; the sheet has no rows"});
+    bool opened = false;
+    if (!engine::Assets::ReadText(path, text, &opened)) {
+        Report(errors, {path, -1, "",
+                        opened ? "cannot be read; the sheet has no rows"
+                               : "cannot be opened; the sheet has no rows"});
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        Report(errors, {path, -1, "", "cannot be read; the sheet has no rows"});
-        return false;
-    }
-    text = buffer.str();
     return true;
 }
 
