@@ -38,19 +38,23 @@ void GridSlot::InitGrid() {
     // both rings keep the query's order.
     constexpr float kInner = 1.0f, kOuter = 2.0f;
     static std::vector<engine::Collider*> hits;  // main thread only, like every scene query
+    static std::vector<GridSlot*> inner;         // the inner ring's cells, in order, before they are kept
     static uint64_t builds = 0;
     const uint64_t build = ++builds;
     engine::Physics::OverlapSphereLocal(here, kOuter, kGridMask, hits);
-    nearGridArray.reserve(hits.size() + 1);
+    // Every board cell keeps both rings for the scene's life: each is given the room it needs.
     nearGridArray2.reserve(hits.size() + 1);
+    inner.clear();
     for (engine::Collider* c : hits) {
         engine::GameObject* go = c->gameObject();
         if (Vec3::Distance(go->transform()->position(), pos) <= 0.1f) continue;
         GridSlot* slot = go->GetComponent<GridSlot>();
         if (!slot) continue;
         AddOnce(nearGridArray2, 1, slot, build);
-        if (c->OverlapsSphere(here, kInner, kInner * kInner)) AddOnce(nearGridArray, 0, slot, build);
+        if (c->OverlapsSphere(here, kInner, kInner * kInner)) inner.push_back(slot);
     }
+    nearGridArray.reserve(inner.size() + 1);
+    for (GridSlot* slot : inner) AddOnce(nearGridArray, 0, slot, build);
     AddOnce(nearGridArray, 0, this, build);
     AddOnce(nearGridArray2, 1, this, build);
     if (canRocate) {
