@@ -25,17 +25,21 @@ Transform::~Transform() {
 
 void Transform::MarkDirty() {
     // A clean transform has clean ancestors (Refresh goes up first), so a stale one has a stale subtree,
-    // stale in every world value (a turn marks the children with this).
-    placeStale_ = true;
+    // stale in every world value (an own change marks the children with this).
+    stale_ = kStaleAll;
     if (dirty_) return;
     dirty_ = true;
     if (watched_ && onWatchedStale) onWatchedStale(*this);
     for (Transform* c : children_) c->MarkDirty();
 }
 
-void Transform::MarkTurned() {
-    if (dirty_) return;
+void Transform::MarkOwn(uint8_t kind) {
+    if (dirty_) {
+        stale_ |= kind;
+        return;
+    }
     dirty_ = true;
+    stale_ = kind;
     if (watched_ && onWatchedStale) onWatchedStale(*this);
     for (Transform* c : children_) c->MarkDirty();
 }
@@ -44,21 +48,18 @@ void Transform::Refresh() const {
     if (!dirty_) return;
     if (parent_) {
         parent_->Refresh();
-        if (placeStale_) {
+        if (stale_ & kStalePosition)
             worldPosition_ = parent_->worldPosition_ +
                              parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);
-            worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
-        }
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        if (stale_ & kStaleScale) worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
+        if (stale_ & kStaleRotation) worldRotation_ = parent_->worldRotation_ * localRotation_;
     } else {
-        if (placeStale_) {
-            worldPosition_ = localPosition_;
-            worldScale_ = localScale_;
-        }
-        worldRotation_ = localRotation_;
+        if (stale_ & kStalePosition) worldPosition_ = localPosition_;
+        if (stale_ & kStaleScale) worldScale_ = localScale_;
+        if (stale_ & kStaleRotation) worldRotation_ = localRotation_;
     }
     dirty_ = false;
-    placeStale_ = false;
+    stale_ = 0;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -25,20 +25,22 @@ class Transform : public Component {
     void SetLocalPosition(Vec3 p) {
         if (SameBits(p, localPosition_)) return;
         localPosition_ = p;
-        Changed();
+        stamp_ = ++lastStamp_;
+        MarkOwn(kStalePosition);
     }
     void SetLocalRotation(Quat q) {
         if (SameBits(q, localRotation_)) return;
         localRotation_ = q;
         plain_ = IsPlain();
         stamp_ = ++lastStamp_;
-        MarkTurned();
+        MarkOwn(kStaleRotation);
     }
     void SetLocalScale(Vec3 s) {
         if (SameBits(s, localScale_)) return;
         localScale_ = s;
         plain_ = IsPlain();
-        Changed();
+        stamp_ = ++lastStamp_;
+        MarkOwn(kStaleScale);
     }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
@@ -128,16 +130,17 @@ class Transform : public Component {
     friend class GameObject;
     friend class EngineAccess;
     void Unlink();
-    // A local value or the parent changed: a new stamp, and the subtree's world values go stale.
+    // The parent changed: a new stamp, and the world values of the whole subtree go stale.
     void Changed() {
         stamp_ = ++lastStamp_;
         MarkDirty();
     }
-    // World values are cached; a local change marks this transform and its subtree stale.
+    // World values are cached; a parent change marks this transform and its subtree stale.
     void MarkDirty();
-    // Its own local rotation changed: its world rotation and its subtree go stale, its world position
-    // and scale (which do not depend on it) stay as they are.
-    void MarkTurned();
+    // One of its own local values changed: that kind of its own world values goes stale (a world
+    // position depends on the local position alone of its own values, a world rotation on the local
+    // rotation, a world scale on the local scale), and its subtree in full.
+    void MarkOwn(uint8_t kind);
     void Refresh() const;
 
     static inline uint64_t lastStamp_ = 0;
@@ -158,8 +161,9 @@ class Transform : public Component {
     }
     bool plain_ = true;
 
+    static constexpr uint8_t kStalePosition = 1, kStaleRotation = 2, kStaleScale = 4, kStaleAll = 7;
     mutable bool dirty_ = true;
-    mutable bool placeStale_ = true;  // of the stale world values, the position and scale too
+    mutable uint8_t stale_ = kStaleAll;  // while dirty_, the kinds of world values to compose
     void* watched_ = nullptr;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};

@@ -94,18 +94,6 @@ void HeroAbillity::ReadUnitRow(const UNITData& row) {
 
 // ---- Helpers -----------------------------------------------------------------------------------
 
-const HeroItem& HeroAbillity::ItemEffects() const {
-    static const HeroItem kNone;
-    const HeroItem* p = heroItem.get();
-    return p ? *p : kNone;
-}
-
-const HeroBuffAbillity& HeroAbillity::Buffs() const {
-    static const HeroBuffAbillity kNone;
-    const HeroBuffAbillity* p = buffAbillity.get();
-    return p ? *p : kNone;
-}
-
 bool HeroAbillity::IsPlayerSide() const {
     const HeroStateControl* s = heroStateControl.get();
     return s && s->isPlayer;

@@ -214,10 +214,19 @@ class HeroAbillity : public engine::Behaviour {
     float OwnSynergyValue(TRIBE t) const;
     // The collection bonus of a stat for this unit's side; 0 while no collection is published.
     float CollectionBonus(CollectionStat stat) const;
-    // The equipment effects of the unit (HeroItem), or an empty block when it has none.
-    const HeroItem& ItemEffects() const;
+    // The equipment effects of the unit (HeroItem), or an empty block when it has none. In line, as
+    // every stat getter reads it.
+    const HeroItem& ItemEffects() const {
+        static const HeroItem kNone;
+        const HeroItem* p = heroItem.get();
+        return p ? *p : kNone;
+    }
     // The unit's current buffs (HeroBuffAbillity), or an empty block when it has none.
-    const HeroBuffAbillity& Buffs() const;
+    const HeroBuffAbillity& Buffs() const {
+        static const HeroBuffAbillity kNone;
+        const HeroBuffAbillity* p = buffAbillity.get();
+        return p ? *p : kNone;
+    }
 };
 
 }  // namespace legion

@@ -48,8 +48,7 @@ std::string_view CollectionStatKey(CollectionStat stat) {
     return i >= 0 && i < kCollectionStatCount ? kKeys[i] : std::string_view{};
 }
 
-bool CollectionManager::Applies(bool isPlayer) const {
-    if (!isPlayer) return false;
+bool CollectionManager::AppliesToPlayer() const {
     return !(ZRGameManager::instance &&
              (ZRGameManager::instance->isArenaMode || ZRGameManager::instance->isPvPMode));
 }
@@ -60,16 +59,10 @@ float CollectionManager::GetCollectionValue(std::string_view key, bool isPlayer)
     return v ? *v : 0.0f;
 }
 
-float CollectionManager::GetCollectionValue(CollectionStat stat, bool isPlayer) const {
-    const int i = static_cast<int>(stat);
-    if (!Applies(isPlayer) || i < 0 || i >= kCollectionStatCount) return 0;
-    // Value pointers hold while no entry was added or removed; the values themselves are read live.
-    if (foundAt_ != collectionState.Version()) {
-        for (int k = 0; k < kCollectionStatCount; ++k)
-            found_[k] = collectionState.Find(std::string(CollectionStatKey(static_cast<CollectionStat>(k))));
-        foundAt_ = collectionState.Version();
-    }
-    return found_[i] ? *found_[i] : 0.0f;
+void CollectionManager::FindStats() const {
+    for (int k = 0; k < kCollectionStatCount; ++k)
+        found_[k] = collectionState.Find(std::string(CollectionStatKey(static_cast<CollectionStat>(k))));
+    foundAt_ = collectionState.Version();
 }
 
 }  // namespace legion

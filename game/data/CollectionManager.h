@@ -56,10 +56,19 @@ class CollectionManager : public engine::Behaviour {
     // The bonus of a key for a side: 0 for the enemy side, in arena and PvP modes and for unknown keys.
     float GetCollectionValue(std::string_view key, bool isPlayer) const;
     // The same by number, without a lookup while no key was added or removed since the last one.
-    float GetCollectionValue(CollectionStat stat, bool isPlayer) const;
+    // In line: the stat model reads it on every step of every body.
+    float GetCollectionValue(CollectionStat stat, bool isPlayer) const {
+        const int i = static_cast<int>(stat);
+        if (!isPlayer || i < 0 || i >= kCollectionStatCount || !AppliesToPlayer()) return 0;
+        if (foundAt_ != collectionState.Version()) FindStats();
+        return found_[i] ? *found_[i] : 0.0f;
+    }
 
   private:
-    bool Applies(bool isPlayer) const;
+    bool Applies(bool isPlayer) const { return isPlayer && AppliesToPlayer(); }
+    // Outside the arena and PvP modes.
+    bool AppliesToPlayer() const;
+    void FindStats() const;
     // Where each stat's value lives in collectionState (none when absent), as of collectionState's
     // version `foundAt_` (0: never looked up).
     mutable const float* found_[kCollectionStatCount] = {};

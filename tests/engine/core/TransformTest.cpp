@@ -141,10 +141,10 @@ World Fresh(const Transform& t) {
             Vec3::Scale(w.scale, t.localScale())};
 }
 
-// Random trees changed at random (turns alone, which keep a transform's own world position and scale,
-// moves, scales, world sets, re-parenting), with reads of random transforms between the changes so
-// that some are refreshed and some stale when the next change comes: every world value reads as the
-// fresh composition gives it, bit for bit.
+// Random trees changed at random (turns, moves and scales of a transform's own local values, each of
+// which stales only that kind of its own world values; world sets; re-parenting), with reads of random
+// transforms between the changes so that some are refreshed and some stale when the next change
+// comes: every world value reads as the fresh composition gives it, bit for bit.
 TEST_F(TransformTest, WorldValuesReadAfterAnyChangesAreTheFreshComposition) {
     for (unsigned seed : {1u, 2u, 3u}) {
         std::mt19937 rng(seed);
