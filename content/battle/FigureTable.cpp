@@ -156,7 +156,7 @@ std::string Figures::DefaultPath() {
 
 bool Figures::Load(FigureTable& out, const std::string& path) {
     FigureTable raw;
-    if (!ReadTableFile(path, "Figure table", "a figure table", raw)) return false;
+    if (!ReadTableFile(path, "Figure table", "a figure table", raw, false)) return false;  // kept by Table()
     out = FigureTable{raw.source, {}};
     std::set<std::string> seen;
     for (size_t i = 0; i < raw.units.size(); ++i) {

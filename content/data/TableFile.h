@@ -15,9 +15,11 @@ namespace legion {
 // False, with an error line, when the file cannot be read ("<title> <path>: cannot be read") or is
 // no such table ("<title> <path>: not <kind>"). Scene builds read the same tables again: a text read
 // before is not parsed again, the caller gets its own copy of the record made from it (the field
-// warnings of the parse are logged the first time only).
+// warnings of the parse are logged the first time only). A table that its reader keeps itself
+// (through KeptTable) is read once: with `keep` false its text and record are not kept here too.
 template <class T>
-bool ReadTableFile(const std::string& path, std::string_view title, std::string_view kind, T& record) {
+bool ReadTableFile(const std::string& path, std::string_view title, std::string_view kind, T& record,
+                   bool keep = true) {
     std::string text;
     if (!engine::Assets::ReadText(path, text)) {
         engine::Debug::LogError("{} {}: cannot be read", title, path);
@@ -38,6 +40,11 @@ bool ReadTableFile(const std::string& path, std::string_view title, std::string_
     if (!engine::json::Read(text, fresh, opts)) {
         engine::Debug::LogError("{} {}: not {}", title, path, kind);
         return false;
+    }
+    if (!keep) {
+        parsed.erase(path);
+        record = std::move(fresh);
+        return true;
     }
     record = fresh;
     parsed.insert_or_assign(path, Parsed{std::move(text), std::move(fresh)});

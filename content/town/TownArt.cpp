@@ -101,7 +101,8 @@ std::string TownArt::DefaultPath() {
 
 bool TownArt::Load(TownArtTable& out, const std::string& path) {
     TownArtTable raw;
-    if (!ReadTableFile(path, "Town art table", "a town art table", raw)) return false;
+    if (!ReadTableFile(path, "Town art table", "a town art table", raw, false))
+        return false;  // kept by Table()
     auto skip = [&path](const std::string& what, const std::string& why) {
         engine::Debug::LogWarning("Town art table {}: {}: {}; skipped", path, what, why);
     };

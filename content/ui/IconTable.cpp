@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
+#include <utility>
 
 #include "content/data/TableFile.h"
 #include "engine/core/Assets.h"
@@ -31,12 +32,12 @@ std::string IconTable::DefaultPath() {
 
 bool IconTable::Load(IconArtTable& out, const std::string& path) {
     IconArtTable raw;
-    if (!ReadTableFile(path, "Icon table", "an icon table", raw)) return false;
+    if (!ReadTableFile(path, "Icon table", "an icon table", raw, false)) return false;  // kept by Table()
     out = IconArtTable{};
     out.source = raw.source;
     std::set<std::string> seen;
     for (size_t i = 0; i < raw.icons.size(); ++i) {
-        const IconArtEntry& e = raw.icons[i];
+        IconArtEntry& e = raw.icons[i];
         const char* problem = e.name.empty()                ? "no name"
                               : e.image.empty()             ? "no image"
                               : !seen.insert(e.name).second ? "a repeated name"
@@ -45,7 +46,7 @@ bool IconTable::Load(IconArtTable& out, const std::string& path) {
             engine::Debug::LogWarning("Icon table {} entry {} '{}': {}; skipped", path, i, e.name, problem);
             continue;
         }
-        out.icons.push_back(e);
+        out.icons.push_back(std::move(e));  // raw is this load's own copy
     }
     out.byName.resize(out.icons.size());
     std::iota(out.byName.begin(), out.byName.end(), size_t{0});

@@ -49,6 +49,22 @@ TEST_F(TableFileTest, EachReadGetsTheFilesRecordOfItsOwn) {
     EXPECT_TRUE(logs_.empty());
 }
 
+TEST_F(TableFileTest, ATableItsReaderKeepsIsParsedOnEachRead) {
+    // A wrong element is logged by each parse of the text, and skipped.
+    Write(R"({"source": "first", "rows": [1, "x", 2]})");
+    struct Step {
+        bool keep;
+        size_t logged;  // lines logged so far
+    };
+    for (const Step& step : {Step{false, 1}, Step{false, 2}, Step{true, 3}, Step{true, 3}}) {
+        Rows r;
+        ASSERT_TRUE(ReadTableFile(Path("rows.json"), "Row table", "a row table", r, step.keep));
+        EXPECT_EQ(r.source, "first");
+        EXPECT_EQ(r.rows, (std::vector<int>{1, 2}));
+        EXPECT_EQ(logs_.size(), step.logged);
+    }
+}
+
 TEST_F(TableFileTest, AbsentAndBrokenFilesFailWithTheirLine) {
     Rows r;
     r.source = "keep";
