@@ -788,17 +788,12 @@ void Physics::OverlapSphereLocal(Vec3 center, float radius, int layerMask, std::
     const float r2 = radius * radius;
     const float reach = std::fabs(radius);
     const float centerMagnitude = MaxMagnitude(center);
-    // The test of OverlapSphere's loop.
+    // The test of OverlapSphere's loop; the one on the kept geometry first, as it reads the collider
+    // alone and turns most of the cells' colliders away.
     auto hits = [&](const Collider& c) {
-        if (!(layerMask & LayerMask::Bit(c.layer())) || !c.Queryable()) return false;
-        switch (PhysicsIndex::ClearCase(c, center, reach, centerMagnitude)) {
-            case 1:
-                return true;
-            case -1:
-                return false;
-            default:
-                return c.OverlapsSphere(center, radius, r2);
-        }
+        const int clear = PhysicsIndex::ClearCase(c, center, reach, centerMagnitude);
+        if (clear < 0 || !(layerMask & LayerMask::Bit(c.layer())) || !c.Queryable()) return false;
+        return clear > 0 || c.OverlapsSphere(center, radius, r2);
     };
     ix.HitsInCells(layerMask, x0, x1, z0, z1, hits, out);
 }
