@@ -86,6 +86,10 @@ class Painter {
         int cols = 0, rows = 0;
         std::vector<uint64_t> keys, last;
         std::vector<uint8_t> cover;  // how much of its tile the layer covers (kCover...)
+        // The second layer, over tiles that change below still items: per tile the key of the topmost
+        // items it holds, and the keys of the last frame's topmost items (by how many from the top).
+        std::vector<uint64_t> topKeys;
+        std::vector<std::vector<uint64_t>> lastTops;
     };
     TileKeys& uiTiles() { return uiTiles_; }
 

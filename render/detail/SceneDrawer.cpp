@@ -788,8 +788,22 @@ void RowsTouched(const engine::Rect& b, int rows, std::vector<std::vector<uint32
 }
 
 const int kUiLayerId = 0;
+const int kUiTopLayerId = 1;
 // The key of a tile the layer holds nothing for.
 constexpr uint64_t kNotHeld = ~0ull;
+
+// Keys of a tile's topmost items: entry L folds the last L items drawn over the tile, from the top down.
+void TopKeys(const std::vector<uint32_t>& drawn, const std::vector<uint64_t>& itemKeys,
+             std::vector<uint64_t>& out) {
+    out.assign(drawn.size() + 1, 0);
+    uint64_t h = 1469598103934665603ull;
+    out[0] = h;
+    for (size_t l = 1; l <= drawn.size(); ++l) {
+        h = (h ^ itemKeys[drawn[drawn.size() - l]]) * 1099511628211ull;
+        h ^= h >> 31;
+        out[l] = h;
+    }
+}
 
 void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDrawItem>& list) {
     const int w = p.width(), h = p.height();
@@ -797,6 +811,7 @@ void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDra
     if (cols <= 0 || rows <= 0) return;
     // Stage 1: each item's bounds and key, folded into the key of every tile under it.
     std::vector<engine::Rect> bounds(list.size(), engine::Rect{0, 0, 0, 0});
+    std::vector<uint64_t> itemKeys(list.size(), 0);
     std::vector<uint64_t> keys(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
     std::vector<uint8_t> covered(keys.size(), 0);
     // The items that may touch each row of tiles, in drawing order: an area of one row draws only these.
@@ -810,6 +825,7 @@ void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDra
         if (b.width <= 0 || b.height <= 0) continue;
         RowsTouched(b, rows, inRow, static_cast<uint32_t>(i));
         uint64_t key = ItemKey(list[i], parts);
+        itemKeys[i] = key;
         int c0 = std::max(0, static_cast<int>(std::floor(b.x / kTile)));
         int c1 = std::min(cols - 1, static_cast<int>(std::floor((b.x + b.width) / kTile)));
         int r0 = std::max(0, static_cast<int>(std::floor(b.y / kTile)));
@@ -837,6 +853,8 @@ void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDra
         kept.keys.assign(keys.size(), kNotHeld);
         kept.last.assign(keys.size(), kNotHeld);
         kept.cover.assign(keys.size(), Painter::kCoverSome);
+        kept.topKeys.assign(keys.size(), kNotHeld);
+        kept.lastTops.assign(keys.size(), {});
     }
     enum Action : uint8_t { kNone, kCopy, kCopyOpaque, kFill, kDirect };
     std::vector<uint8_t> action(keys.size(), kNone);
@@ -856,41 +874,125 @@ void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDra
         return engine::Rect{x, y, std::min(static_cast<float>((c1 + 1) * kTile), static_cast<float>(w)) - x,
                             std::min(static_cast<float>(kTile), static_cast<float>(h) - y)};
     };
-    // Draws every item over `area`, clipped to it.
-    auto drawArea = [&](const engine::Rect& area) {
+    // Whether item i draws anything over `area`, and the clip it is drawn with there.
+    auto drawsOver = [&](uint32_t i, const engine::Rect& area, engine::Rect& clip) {
+        engine::Rect part;
+        clip = area;
+        if (!Intersect(bounds[i], area, part)) return false;
+        return !list[i].clipped || Intersect(list[i].clip, area, clip);
+    };
+    // Draws the items from `from` to before `to` (list places) over `area`, clipped to it.
+    auto drawArea = [&](const engine::Rect& area, uint32_t from, uint32_t to) {
         for (uint32_t i : inRow[static_cast<size_t>(area.y / kTile)]) {
-            engine::Rect part, clip = area;
-            if (!Intersect(bounds[i], area, part)) continue;
-            if (list[i].clipped && !Intersect(list[i].clip, area, clip)) continue;
+            engine::Rect clip;
+            if (i < from || i >= to || !drawsOver(i, area, clip)) continue;
             p.SetClip(&clip);
             DrawItem(p, text, list[i]);
         }
         p.SetClip(nullptr);
     };
-    // Runs of neighbouring tiles of one action in each row.
-    auto forRuns = [&](uint8_t wanted, auto&& fn) {
+    constexpr uint32_t kAll = ~0u;
+    constexpr uint64_t kSkip = ~0ull;
+    // Runs of neighbouring tiles of one class in each row (tiles of class kSkip are left out).
+    auto forRuns = [&](auto&& classOf, auto&& fn) {
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
                 size_t t = static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c);
-                if (action[t] != wanted) continue;
+                const uint64_t wanted = classOf(t);
+                if (wanted == kSkip) continue;
                 int end = c;
-                while (end + 1 < cols && action[t + static_cast<size_t>(end + 1 - c)] == wanted) ++end;
-                fn(tileRect(r, c, end));
+                while (end + 1 < cols && classOf(t + static_cast<size_t>(end + 1 - c)) == wanted) ++end;
+                fn(tileRect(r, c, end), wanted);
                 c = end;
             }
         }
     };
+    auto ofAction = [&](uint8_t wanted) {
+        return [&action, wanted](size_t t) -> uint64_t { return action[t] == wanted ? wanted : kSkip; };
+    };
+    // Stage 2b: a changing tile's topmost items that stayed as they were since the last frame (a
+    // panel over moving bars) go into a second layer, drawn once and blended over what changes below.
+    enum Top : uint8_t { kTopNone, kTopCopy, kTopFill };
+    std::vector<uint8_t> top(keys.size(), kTopNone);
+    std::vector<uint32_t> cut(keys.size(), kAll);  // a direct tile draws its items before this place
+    std::vector<uint32_t> drawn;
+    std::vector<uint64_t> topKeys;
+    bool anyFill = false, anyTop = false;
+    for (size_t t = 0; t < keys.size(); ++t) {
+        if (action[t] != kDirect) {
+            kept.lastTops[t].clear();
+            continue;
+        }
+        const int r = static_cast<int>(t / static_cast<size_t>(cols)),
+                  c = static_cast<int>(t % static_cast<size_t>(cols));
+        const engine::Rect area = tileRect(r, c, c);
+        drawn.clear();
+        for (uint32_t i : inRow[static_cast<size_t>(r)]) {
+            engine::Rect clip;
+            if (drawsOver(i, area, clip)) drawn.push_back(i);
+        }
+        TopKeys(drawn, itemKeys, topKeys);
+        const std::vector<uint64_t>& before = kept.lastTops[t];
+        size_t still = 0;  // how many of the topmost items are as they were in the last frame
+        while (still + 1 < topKeys.size() && still + 1 < before.size() &&
+               topKeys[still + 1] == before[still + 1])
+            ++still;
+        size_t held = 0;  // how many topmost items the top layer holds for this tile
+        for (size_t l = 1; l < topKeys.size() && kept.topKeys[t] != kNotHeld; ++l) {
+            if (topKeys[l] == kept.topKeys[t]) held = l;
+        }
+        size_t use = 0;
+        if (held > 0 && held >= still) {
+            use = held;
+            top[t] = kTopCopy;
+        } else if (still > 0) {
+            use = still;
+            top[t] = kTopFill;
+            kept.topKeys[t] = topKeys[use];
+            anyFill = true;
+        }
+        if (use > 0) {
+            cut[t] = drawn[drawn.size() - use];
+            anyTop = true;
+        }
+        kept.lastTops[t].swap(topKeys);
+    }
     // Stage 3: the layer's tiles that settled are drawn.
-    std::vector<uint8_t> cover;
-    forRuns(kFill, [&](const engine::Rect& area) {
+    std::vector<uint8_t> coverOf;
+    forRuns(ofAction(kFill), [&](const engine::Rect& area, uint64_t) {
         p.ClearArea(area);
-        drawArea(area);
-        p.Unpremultiply(&kUiLayerId, area, kTile, cover);
+        drawArea(area, 0, kAll);
+        p.Unpremultiply(&kUiLayerId, area, kTile, coverOf);
         size_t first = static_cast<size_t>(area.y / kTile) * static_cast<size_t>(cols) +
                        static_cast<size_t>(area.x / kTile);
-        for (size_t k = 0; k < cover.size(); ++k) kept.cover[first + k] = cover[k];
+        for (size_t k = 0; k < coverOf.size(); ++k) kept.cover[first + k] = coverOf[k];
     });
     p.EndLayer();
+    // Stage 3b: the top layer's tiles that settled are drawn (all of them when the layer is new).
+    if (anyFill) {
+        bool made = false;
+        if (!p.TargetLayer(&kUiTopLayerId, made)) {
+            kept.topKeys.assign(keys.size(), kNotHeld);
+            std::fill(top.begin(), top.end(), kTopNone);
+            std::fill(cut.begin(), cut.end(), kAll);
+            anyTop = false;
+        } else {
+            for (size_t t = 0; t < keys.size(); ++t) {
+                if (top[t] == kTopCopy && made) top[t] = kTopFill;
+                if (top[t] != kTopFill) {
+                    if (made) kept.topKeys[t] = kNotHeld;
+                    continue;
+                }
+                const int r = static_cast<int>(t / static_cast<size_t>(cols)),
+                          c = static_cast<int>(t % static_cast<size_t>(cols));
+                const engine::Rect area = tileRect(r, c, c);
+                p.ClearArea(area);
+                drawArea(area, cut[t], kAll);
+                p.Unpremultiply(&kUiTopLayerId, area, kTile, coverOf);
+            }
+            p.EndLayer();
+        }
+    }
     for (size_t t = 0; t < keys.size(); ++t) {
         if (action[t] == kFill) action[t] = kCopy;
         if (action[t] == kCopy) {
@@ -901,10 +1003,17 @@ void DrawUiTiled(Painter& p, TextRenderer& text, const std::vector<engine::UiDra
         if (action[t] == kDirect) kept.keys[t] = kNotHeld;
     }
     kept.last = std::move(keys);
-    // Stage 4: the frame gets the layer's tiles and the changing ones.
-    forRuns(kCopy, [&](const engine::Rect& area) { p.DrawLayer(&kUiLayerId, area, false); });
-    forRuns(kCopyOpaque, [&](const engine::Rect& area) { p.DrawLayer(&kUiLayerId, area, true); });
-    forRuns(kDirect, drawArea);
+    // Stage 4: the frame gets the layer's tiles and the changing ones, with the top layer over those.
+    forRuns(ofAction(kCopy),
+            [&](const engine::Rect& area, uint64_t) { p.DrawLayer(&kUiLayerId, area, false); });
+    forRuns(ofAction(kCopyOpaque),
+            [&](const engine::Rect& area, uint64_t) { p.DrawLayer(&kUiLayerId, area, true); });
+    forRuns([&](size_t t) -> uint64_t { return action[t] == kDirect ? cut[t] : kSkip; },
+            [&](const engine::Rect& area, uint64_t to) { drawArea(area, 0, static_cast<uint32_t>(to)); });
+    if (anyTop) {
+        forRuns([&](size_t t) -> uint64_t { return top[t] != kTopNone ? 0 : kSkip; },
+                [&](const engine::Rect& area, uint64_t) { p.DrawLayer(&kUiTopLayerId, area, false); });
+    }
 }
 
 }  // namespace

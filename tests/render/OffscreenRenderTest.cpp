@@ -159,6 +159,78 @@ TEST_F(OffscreenTest, AKeptUiShowsEveryChangeAsAFreshFrameDoes) {
     kept.Close();
 }
 
+// Over a bar that moves every frame, the still items drawn after it are kept in a second layer while
+// they stay as they were: each change to them, or to what lies under them, shows as a fresh frame does.
+TEST_F(OffscreenTest, StillItemsOverAMovingBarShowEveryChangeAsAFreshFrameDoes) {
+    AddShape("Cell", ShapeKind::Quad, {0, 0, 0}, {20, 0, 20}, Color::red());
+    UiBuilder bar = canvas->Child("Bar").Anchor({0, 0}).Pivot({0, 0}).Size({240, 60});
+    bar.Image(Color{1, 1, 0, 0.9f});
+    UiBuilder panel = canvas->Child("Panel").Anchor({0, 0}).Pivot({0, 0}).At({90, 90}).Size({900, 420});
+    panel.Image(Color{0.1f, 0.1f, 0.3f, 0.6f});
+    UiBuilder label = panel.Child("Label").Stretch(20, 20, 20, 20).Label("Wave 1", 90, Color::white());
+    auto* barRect = bar.go()->GetComponent<RectTransform>();
+    auto* panelRect = panel.go()->GetComponent<RectTransform>();
+    GameObject* added = nullptr;
+    float x = 60;
+    const std::vector<std::pair<const char*, std::function<void()>>> frames = {
+        {"first", [] {}},
+        {"moving", [] {}},
+        {"moving, panel settled", [] {}},
+        {"moving, panel kept", [] {}},
+        {"panel faded",
+         [&] {
+             panel.Get<Image>()->color = {0.1f, 0.1f, 0.3f, 0.3f};
+         }},
+        {"faded, settled", [] {}},
+        {"faded, kept", [] {}},
+        {"new text", [&] { label.Get<Text>()->SetText("Wave 12"); }},
+        {"text settled", [] {}},
+        {"text kept", [] {}},
+        {"panel moved",
+         [&] {
+             panelRect->SetAnchoredPosition({150, 60});
+         }},
+        {"moved, settled", [] {}},
+        {"moved, kept", [] {}},
+        {"an item added on top",
+         [&] {
+             added = canvas->Child("Added")
+                         .Anchor({0, 0})
+                         .Pivot({0, 0})
+                         .At({300, 120})
+                         .Size({300, 200})
+                         .Image(Color::green())
+                         .go();
+         }},
+        {"added, settled", [] {}},
+        {"added, kept", [] {}},
+        {"the item removed", [&] { Destroy(added); }},
+        {"removed, settled", [] {}},
+        {"removed, kept", [] {}},
+        {"panel hidden", [&] { panel.go()->SetActive(false); }},
+        {"hidden, kept", [] {}},
+        {"panel shown", [&] { panel.go()->SetActive(true); }},
+        {"shown, settled", [] {}},
+        {"shown, kept", [] {}},
+    };
+    render::Frontend kept;
+    ASSERT_TRUE(kept.OpenOffscreen(640, 360));
+    for (const auto& [what, change] : frames) {
+        x += 7;  // the bar moves under the panel every frame
+        barRect->SetAnchoredPosition({x, 150});
+        change();
+        kept.RenderFrame();
+        render::FrameImage shown = kept.ReadPixels();
+        render::FrameImage fresh = render::RenderOffscreen(640, 360);
+        kept.MakeCurrent();
+        int off = 0;
+        for (int y = 0; y < 360; y += 2)
+            for (int px = 0; px < 640; px += 2) off += Near(shown.At(px, y), fresh.At(px, y), 0.02f) ? 0 : 1;
+        EXPECT_EQ(off, 0) << what;
+    }
+    kept.Close();
+}
+
 // The kept UI draws each row of 64-pixel tiles with the items under that row: an item over several rows
 // shows in all of them, whether its tiles are drawn straight, settle into the layer or come from it.
 TEST_F(OffscreenTest, AnItemOverSeveralTileRowsShowsInEachOfThem) {
