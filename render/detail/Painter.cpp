@@ -156,13 +156,15 @@ SDL_Texture* Painter::ScaledFor(const std::shared_ptr<engine::Texture>& tex, SDL
     const std::vector<uint8_t>& px = tex->pixels();
     const int tw = tex->width();
     if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > tex->height()) return nullptr;
-    std::vector<uint8_t> out =
-        ScalePixels(px, tw, {src.x, src.y, src.w, src.h}, w, h, (flip & SDL_FLIP_HORIZONTAL) != 0,
-                    (flip & SDL_FLIP_VERTICAL) != 0);
+    // The copy's pixels go into a buffer kept at the largest size asked for (no clearing per copy).
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (scaledPixels_.size() < bytes) scaledPixels_.resize(bytes);
+    ScalePixels(px, tw, {src.x, src.y, src.w, src.h}, w, h, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                (flip & SDL_FLIP_VERTICAL) != 0, scaledPixels_.data());
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
+    SDL_UpdateTexture(t, nullptr, scaledPixels_.data(), w * 4);
     // Copies of the texture's earlier pixels are of no more use.
     for (auto old = scaled_.lower_bound(ScaledKey{tex.get(), 0, 0, 0, 0, 0, 0, 0, 0});
          old != scaled_.end() && old->first.texture == tex.get();) {

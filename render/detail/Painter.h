@@ -153,6 +153,7 @@ class Painter {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<uint8_t> readBack_;
+    std::vector<uint8_t> scaledPixels_;  // ScaledFor's scratch
 };
 
 SDL_Color ToSdl(engine::Color c);

@@ -12,8 +12,9 @@ struct PixelArea {
 
 // The RGBA pixels of `src` (inside a `width`-pixel-wide RGBA picture) at w x h, mirrored left to right
 // and/or top to bottom. Each pixel averages the source pixels it covers (the nearest one when
-// enlarged), weighted by their alpha so that edges keep no dark fringe.
-std::vector<uint8_t> ScalePixels(const std::vector<uint8_t>& px, int width, PixelArea src, int w, int h,
-                                 bool mirrorX, bool mirrorY);
+// enlarged), weighted by their alpha so that edges keep no dark fringe. `out` takes w * h * 4 bytes,
+// every one of them written.
+void ScalePixels(const std::vector<uint8_t>& px, int width, PixelArea src, int w, int h, bool mirrorX,
+                 bool mirrorY, uint8_t* out);
 
 }  // namespace render::detail

@@ -60,12 +60,15 @@ TEST(ScalePixels, EveryCopyPixelIsTheAverageOfWhatItCovers) {
         {{5, 3, 17, 11}, 60, 4},   // part of the picture, wider and flatter
         {{39, 29, 1, 1}, 3, 5},    // the last pixel alone
         {{2, 1, 33, 27}, 34, 26},  // nearly the same size both ways
+        {{0, 0, 40, 30}, 20, 45},  // narrower and taller (columns averaged, rows repeated)
     };
     for (const Case& c : cases) {
         for (int flip = 0; flip < 4; ++flip) {
             const bool mx = flip & 1, my = flip & 2;
-            EXPECT_EQ(render::detail::ScalePixels(px, tw, c.src, c.w, c.h, mx, my),
-                      Reference(px, tw, c.src, c.w, c.h, mx, my))
+            // The copy lands on a buffer of stale bytes: every byte must be written.
+            std::vector<uint8_t> copy(static_cast<size_t>(c.w) * c.h * 4, 0xAB);
+            render::detail::ScalePixels(px, tw, c.src, c.w, c.h, mx, my, copy.data());
+            EXPECT_EQ(copy, Reference(px, tw, c.src, c.w, c.h, mx, my))
                 << c.src.x << "," << c.src.y << " " << c.src.w << "x" << c.src.h << " -> " << c.w << "x"
                 << c.h << " flip " << flip;
         }
