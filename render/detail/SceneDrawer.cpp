@@ -393,6 +393,8 @@ uint64_t GroundKey(const Camera& cam, const std::vector<const engine::ShapeRende
     k.Of(cam.transform()->position());
     k.Of(cam.transform()->rotation());
     k.Of(cam.fieldOfView);
+    k.Of(cam.nearClipPlane);
+    k.Of(cam.farClipPlane);
     k.Of(cam.orthographic);
     k.Of(cam.orthographicSize);
     k.Of(cam.clearFlags);
@@ -401,6 +403,8 @@ uint64_t GroundKey(const Camera& cam, const std::vector<const engine::ShapeRende
         k.Of(s);
         k.Of(s->kind);
         k.Of(s->color);
+        k.Of(Lit(*s));
+        k.Of(s->heightAboveGround);
         k.Of(s->size);
         k.Of(s->sortingOrder);
         k.Of(s->transform()->position());
@@ -416,17 +420,18 @@ void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam, bool cacheGrou
     engine::Rect view = cam.pixelRect();
 
     std::vector<WorldItem> items;
-    std::vector<std::pair<float, const engine::ShapeRenderer*>> flatGround;
+    // The flat ground in list order: its key is made before it is sorted, and a kept layer needs neither.
+    std::vector<const engine::ShapeRenderer*> flat;
     for (const engine::ShapeRenderer* s : engine::RenderList<engine::ShapeRenderer>::All()) {
         if (!s->visible || !Listed(s, cam)) continue;
-        float depth = cam.WorldToCameraPoint(s->transform()->position()).z;
-        bool flat = s->kind == engine::ShapeKind::Quad || s->kind == engine::ShapeKind::Disc;
-        if (flat && s->heightAboveGround <= 0 && s->glyph.empty()) {
-            if (depth >= cam.nearClipPlane && depth <= cam.farClipPlane) flatGround.emplace_back(depth, s);
+        bool lying = s->kind == engine::ShapeKind::Quad || s->kind == engine::ShapeKind::Disc;
+        if (lying && s->heightAboveGround <= 0 && s->glyph.empty()) {
+            flat.push_back(s);
             continue;
         }
+        float depth = cam.WorldToCameraPoint(s->transform()->position()).z;
         items.push_back(
-            {flat && s->heightAboveGround <= 0 ? 0 : 2, depth, s->sortingOrder, s, nullptr, nullptr});
+            {lying && s->heightAboveGround <= 0 ? 0 : 2, depth, s->sortingOrder, s, nullptr, nullptr});
         if (s->shadow && s->heightAboveGround > 0)
             items.push_back({1, depth, s->sortingOrder, s, nullptr, nullptr});
     }
@@ -445,22 +450,27 @@ void DrawWorld(Painter& p, TextRenderer& text, const Camera& cam, bool cacheGrou
     for (auto* fx : engine::RenderList<engine::LineRenderer>::All()) addEffect(fx);
 
     // The background and the flat ground (board cells) change rarely: drawn into a layer once and
-    // copied while the camera and the cells stay as they were.
-    std::stable_sort(flatGround.begin(), flatGround.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first > b.first;
-        return a.second->sortingOrder < b.second->sortingOrder;
-    });
-    std::vector<const engine::ShapeRenderer*> ground;
-    ground.reserve(flatGround.size());
-    for (const auto& f : flatGround) ground.push_back(f.second);
+    // copied while the camera and the cells stay as they were. The cells within the view's depth are
+    // drawn far to near.
     auto drawGround = [&] {
+        std::vector<std::pair<float, const engine::ShapeRenderer*>> ground;
+        ground.reserve(flat.size());
+        for (const engine::ShapeRenderer* s : flat) {
+            float depth = cam.WorldToCameraPoint(s->transform()->position()).z;
+            if (depth >= cam.nearClipPlane && depth <= cam.farClipPlane) ground.emplace_back(depth, s);
+        }
+        std::stable_sort(ground.begin(), ground.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first) return a.first > b.first;
+            return a.second->sortingOrder < b.second->sortingOrder;
+        });
         p.SetClip(&view);
         if (cam.clearFlags == engine::CameraClearFlags::SolidColor)
             p.FillRect(view, cam.backgroundColor.WithAlpha(1));
-        for (const engine::ShapeRenderer* s : ground) DrawShape(p, text, cam, *s, 0);
+        for (const auto& g : ground) DrawShape(p, text, cam, *g.second, 0);
     };
     if (cacheGround) {
-        if (p.BeginLayer(&cam, GroundKey(cam, ground, p.width(), p.height()))) {
+        // The cells in list order and the camera decide their order by depth too.
+        if (p.BeginLayer(&cam, GroundKey(cam, flat, p.width(), p.height()))) {
             drawGround();
             p.EndLayer();
         }

@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/Lightmaps.h"
 #include "engine/visual/RenderTexture.h"
 #include "engine/visual/ShapeRenderer.h"
 #include "engine/visual/Sprite.h"
@@ -50,6 +51,7 @@ class OffscreenTest : public UiTest {
     void TearDown() override {
         UiTest::TearDown();
         Sprites::Clear();
+        LightmapSettings::Clear();
     }
     ShapeRenderer* AddShape(const char* name, ShapeKind kind, Vec3 pos, Vec3 size, Color c) {
         GameObject* g = GameObject::Create(name);
@@ -286,6 +288,13 @@ TEST_F(OffscreenTest, AKeptGroundShowsEveryChangeAsAFreshFrameDoes) {
              cam->transform()->SetPosition({1, 10, -10});
          }},
         {"the sky changed", [&] { cam->backgroundColor = Color::black(); }},
+        {"lit", [&] { cell->lightmapIndex = 0; }},
+        {"the light changed",
+         [&] {
+             LightmapSettings::SetTint(0, {0.3f, 0.3f, 1, 1});
+         }},
+        {"lowered", [&] { cell->heightAboveGround = -2; }},
+        {"the far plane brought in", [&] { cam->farClipPlane = 13; }},
         {"a cell hidden", [&] { cell->visible = false; }},
         {"after", [] {}},
     };
