@@ -115,6 +115,9 @@ class Transform : public Component {
         for (const Transform* t = this; t; t = t->parent_) m = t->stamp_ > m ? t->stamp_ : m;
         return m;
     }
+    // The stamp of this transform alone: it moves when its own local values, its parent or what is
+    // kept beside it change (ancestors' changes leave it).
+    uint64_t OwnStamp() const { return stamp_; }
     // Something kept beside this transform changed (a rect's anchors, pivot or size; a component
     // added to its object or destroyed on its own): a new stamp for the chain stamps that pass here;
     // no world value goes stale.

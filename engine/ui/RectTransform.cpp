@@ -2,6 +2,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,16 @@ namespace {
 Canvas* RootCanvasOf(const RectTransform* rt) {
     Canvas* c = rt->canvas();
     return c && c->isRootCanvas() ? c : nullptr;
+}
+
+// Bitwise, so that -0 and +0 (which later arithmetic can tell apart) count as different.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameFigures(const RectTransform::ParentRect& a, const RectTransform::ParentRect& b) {
+    return a.rect == b.rect && SameBits(a.toCanvas, b.toCanvas) && SameBits(a.size, b.size);
 }
 }  // namespace
 
@@ -201,6 +212,16 @@ RectTransform::ParentRect RectTransform::FiguresWithin(const ParentRect* parent)
         out.toCanvas = Affine2::Translation({pivot->x * out.size.x, pivot->y * out.size.y});
         return out;
     }
+    // Most elements stand still: the answer is kept while nothing it is made of changed.
+    const Transform* t = transform();
+    FiguresNote& note = figures_;
+    const ParentRect none{};
+    const ParentRect& up = parent ? *parent : none;
+    const Vec2 upPivot = parent ? parent->rect->pivot.get() : Vec2{};
+    if (note.known && synced_ && note.stamp == t->OwnStamp() && SameFigures(note.parent, up) &&
+        SameBits(note.parentPivot, upPivot) && SameBits(note.anchored, anchored_) &&
+        SameBits(note.lastLocal, lastLocal_))
+        return note.out;
     // As size(), rect() and LocalToCanvas() work them out, from the parent's figures.
     Vec2 ps = parent ? parent->size : Vec2{};
     out.size = {ps.x * (anchorMax->x - anchorMin->x) + sizeDelta->x,
@@ -213,6 +234,7 @@ RectTransform::ParentRect RectTransform::FiguresWithin(const ParentRect* parent)
     SyncTo(ref);
     Affine2 local = LocalMatrix();
     out.toCanvas = parent ? parent->toCanvas * local : local;
+    note = {true, t->OwnStamp(), up, upPivot, anchored_, lastLocal_, out};
     return out;
 }
 

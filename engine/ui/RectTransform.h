@@ -115,6 +115,19 @@ class RectTransform : public Component {
 
   private:
     mutable WalkNote walkNote_;  // not copied: a copy's object finds its own
+    // FiguresWithin's last answer, kept with everything it was worked out from (as they were after
+    // it ran): this transform's own stamp, the parent's figures and pivot, and the anchored position
+    // state. Not copied.
+    struct FiguresNote {
+        bool known = false;
+        uint64_t stamp = 0;
+        ParentRect parent;  // rect null: there was none
+        Vec2 parentPivot{};
+        Vec2 anchored{};
+        Vec3 lastLocal{};
+        ParentRect out;
+    };
+    mutable FiguresNote figures_;
     // The parent rect and own canvas, looked up once and kept while the parent transform is the same,
     // no canvas was made, no rect or canvas was copied or freed since, and neither was destroyed. A
     // missing parent rect under a parent is looked up again each time (a rect may have been added).

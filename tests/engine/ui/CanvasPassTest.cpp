@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -143,6 +144,74 @@ TEST_F(UiTest, AnElementTurnedAfterItWasDrawnIsDrawnAtItsNewTurn) {
         const Affine2 want = rootRect->LocalToCanvas() * local;
         EXPECT_EQ(Bits(el.rect()->LocalToCanvas()), Bits(want));
         EXPECT_EQ(Bits(items[0].toScreen), Bits(Affine2::Scale({scale, scale}) * want));
+    }
+}
+
+// Each element keeps its canvas matrix and size from one drawn frame to the next while nothing they
+// are made of changes: after each change below, every item is where its own LocalToCanvas puts it.
+TEST_F(UiTest, AnElementChangedAfterItWasDrawnIsDrawnWhereItNowIs) {
+    UiBuilder panel = canvas->Child("Panel").Anchors({0.1f, 0.2f}, {0.6f, 0.8f}).Pivot({0, 1}).Image();
+    UiBuilder other = canvas->Child("Other").Anchor({1, 1}).Pivot({1, 1}).Size({400, 300}).Image();
+    UiBuilder row = panel.Child("Row").Anchor({1, 0}).Size({300, 80}).At({-40, 25}).Image();
+    UiBuilder cell = row.Child("Cell").Stretch(5, 6, 7, 8).Image();
+    RectTransform* panelRect = panel.rect();
+    RectTransform* rowRect = row.rect();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first", [] {}},
+        {"nothing changed", [] {}},
+        {"the panel moved",
+         [&] {
+             panelRect->SetAnchoredPosition({30, -15});
+         }},
+        {"the panel resized",
+         [&] {
+             panelRect->sizeDelta = Vec2{40, -60};
+         }},
+        {"the panel's pivot",
+         [&] {
+             panelRect->pivot = Vec2{0.5f, 0.25f};
+         }},
+        {"the row's anchors",
+         [&] {
+             rowRect->anchorMin = Vec2{0, 0};
+         }},
+        {"the panel turned",
+         [&] {
+             panel.go()->transform()->SetLocalEulerAngles({0, 0, 20});
+         }},
+        {"the row scaled",
+         [&] {
+             row.go()->transform()->SetLocalScale({1.5f, 0.5f, 1});
+         }},
+        {"the cell moved through its transform",
+         [&] {
+             cell.go()->transform()->SetLocalPosition({3, -4, 0});
+         }},
+        {"the row's pivot, kept in place",
+         [&] {
+             rowRect->SetPivotKeepingPosition({0.2f, 0.9f});
+         }},
+        {"the row moved to the other panel",
+         [&] { row.go()->transform()->SetParent(other.go()->transform(), false); }},
+        {"the other panel's pivot (its own place stays)",
+         [&] {
+             other.rect()->pivot = Vec2{0.3f, 0.6f};
+         }},
+        {"the screen resized", [] { Screen::SetSize(1280, 720); }},
+        {"nothing again", [] {}},
+    };
+    for (const auto& [what, change] : steps) {
+        SCOPED_TRACE(what);
+        change();
+        const float scale = canvas->go()->GetComponent<Canvas>()->scaleFactor();
+        std::vector<UiDrawItem> items = Canvas::CollectDrawList();
+        ASSERT_EQ(items.size(), 4u);
+        for (const UiDrawItem& it : items) {
+            SCOPED_TRACE(it.graphic->gameObject()->name);
+            const RectTransform* rt = it.graphic->rectTransform();
+            EXPECT_EQ(Bits(it.toScreen), Bits(Affine2::Scale({scale, scale}) * rt->LocalToCanvas()));
+            EXPECT_EQ(it.rect, rt->rect());
+        }
     }
 }
 
