@@ -3,6 +3,8 @@
 #include "engine/camera/Camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
@@ -70,6 +72,15 @@ Vec3 Camera::CameraToWorldPoint(Vec3 cam) const {
     return t->position() + t->rotation() * cam;
 }
 
+float Camera::TanHalfFov() const {
+    if (!tanKnown_ || std::memcmp(&tanOf_, &fieldOfView, sizeof(float)) != 0) {
+        tan_ = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+        tanOf_ = fieldOfView;
+        tanKnown_ = true;
+    }
+    return tan_;
+}
+
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     Vec3 c = WorldToCameraPoint(world);
     float halfH, halfW;
@@ -78,7 +89,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
         halfW = halfH * aspect();
         return {c.x / (2 * halfW) + 0.5f, c.y / (2 * halfH) + 0.5f, c.z};
     }
-    float tanHalf = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float tanHalf = TanHalfFov();
     // A point on the camera plane has no projection; keep it finite and far off screen.
     float z = std::fabs(c.z) < 1e-6f ? 1e-6f : c.z;
     halfH = z * tanHalf;
@@ -87,7 +98,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
-    float halfH = orthographic ? orthographicSize : v.z * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float halfH = orthographic ? orthographicSize : v.z * TanHalfFov();
     float halfW = halfH * aspect();
     Vec3 c{(v.x - 0.5f) * 2 * halfW, (v.y - 0.5f) * 2 * halfH, v.z};
     return CameraToWorldPoint(c);
@@ -123,8 +134,7 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
 float Camera::WorldUnitsPerPixel(float distance) const {
     float h = pixelHeight();
     if (h <= 0) return 0;
-    float viewH =
-        orthographic ? 2 * orthographicSize : 2 * distance * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float viewH = orthographic ? 2 * orthographicSize : 2 * distance * TanHalfFov();
     return viewH / h;
 }
 

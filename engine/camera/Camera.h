@@ -66,6 +66,14 @@ class Camera : public Behaviour {
     // Camera space (x right, y up, z forward) of a world point and back.
     Vec3 WorldToCameraPoint(Vec3 world) const;
     Vec3 CameraToWorldPoint(Vec3 cam) const;
+
+  private:
+    // The tangent of half the field of view, kept with the field of view it was taken of: every
+    // projected point needs it.
+    float TanHalfFov() const;
+    mutable float tanOf_ = 0;
+    mutable float tan_ = 0;
+    mutable bool tanKnown_ = false;
 };
 
 }  // namespace engine

@@ -75,17 +75,19 @@ bool Near(float a, float b) {
 
 }  // namespace
 
-bool Painter::FillAxisRect(const std::vector<Vec2>& pts, SDL_Color c) {
-    if (pts.size() != 4) return false;
+bool Painter::FillAxisRect(const Vec2* pts, size_t n, SDL_Color c) {
+    if (n != 4) return false;
     float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (Vec2 p : pts) {
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 p = pts[i];
         x0 = std::min(x0, p.x);
         x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
     int corners = 0;
-    for (Vec2 p : pts) {
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 p = pts[i];
         bool onX = Near(p.x, x0) || Near(p.x, x1), onY = Near(p.y, y0) || Near(p.y, y1);
         if (!onX || !onY) return false;
         corners |= 1 << ((Near(p.x, x0) ? 0 : 1) + (Near(p.y, y0) ? 0 : 2));
@@ -182,7 +184,11 @@ SDL_Texture* Painter::ScaledFor(const std::shared_ptr<engine::Texture>& tex, SDL
 void Painter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
     if (pts.size() < 3 || c.a <= 0) return;
     SDL_Color col = ToSdl(c);
-    if (FillAxisRect(pts, col)) return;
+    if (FillAxisRect(pts.data(), pts.size(), col)) return;
+    FillTriangles(pts, col);
+}
+
+void Painter::FillTriangles(const std::vector<Vec2>& pts, SDL_Color col) {
     std::vector<SDL_Vertex>& v = vertices_;
     v.clear();
     for (Vec2 p : pts) v.push_back({{p.x, FlipY(p.y)}, col, {0, 0}});
@@ -199,8 +205,11 @@ void Painter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
 }
 
 void Painter::FillQuad(const Vec2 q[4], Color c) {
+    if (c.a <= 0) return;
+    SDL_Color col = ToSdl(c);
+    if (FillAxisRect(q, 4, col)) return;
     quad_.assign(q, q + 4);
-    FillPolygon(quad_, c);
+    FillTriangles(quad_, col);
 }
 
 void Painter::FillRect(engine::Rect r, Color c) {

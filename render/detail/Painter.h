@@ -103,7 +103,9 @@ class Painter {
     // Axis-aligned fast paths: the software renderer fills and copies rectangles far faster than it
     // rasterises triangles.
     SDL_Rect ToSdlRect(const engine::Rect& area) const;
-    bool FillAxisRect(const std::vector<engine::Vec2>& pts, SDL_Color c);
+    bool FillAxisRect(const engine::Vec2* pts, size_t n, SDL_Color c);
+    // FillPolygon's triangles (a fan from the first corner).
+    void FillTriangles(const std::vector<engine::Vec2>& pts, SDL_Color c);
     bool CopyAxisRect(const std::shared_ptr<engine::Texture>& tex, SDL_Texture* t,
                       const engine::Vec2 corners[4], engine::Rect uv, SDL_Color c);
     // A copy of `src` of the texture at w x h pixels, mirrored as `flip` says: the software

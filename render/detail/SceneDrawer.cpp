@@ -289,8 +289,12 @@ void DrawSpriteShadow(Painter& p, const Camera& cam, const engine::SpriteRendere
 // A ribbon through world points; width (world units) and colour per point.
 void DrawRibbon(Painter& p, const Camera& cam, const std::vector<Vec3>& pts, const std::vector<float>& widths,
                 const std::vector<Color>& colors) {
+    // Each point is projected once: it ends one segment and starts the next.
+    static std::vector<Vec3> screen;
+    screen.clear();
+    for (Vec3 w : pts) screen.push_back(cam.WorldToScreenPoint(w));
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        Vec3 a = cam.WorldToScreenPoint(pts[i]), b = cam.WorldToScreenPoint(pts[i + 1]);
+        Vec3 a = screen[i], b = screen[i + 1];
         if (a.z < cam.nearClipPlane || b.z < cam.nearClipPlane) continue;
         Vec2 d = Xy(b) - Xy(a);
         float len = d.Length();

@@ -47,6 +47,26 @@ TEST_F(CameraTest, LookAtPointProjectsToTheCentre) {
     EXPECT_GT(cam->WorldToScreenPoint({0, 0, 3}).y, 360);
 }
 
+// A field of view changed after projecting projects as a camera made with it does, both ways.
+TEST_F(CameraTest, AFieldOfViewChangedAfterUseProjectsAsAFreshCamera) {
+    const Vec3 p{3, 1, 2};
+    for (float fov : {60.0f, 35.0f, 90.0f, 35.0f}) {
+        (void)cam->WorldToScreenPoint(p);
+        cam->fieldOfView = fov;
+        GameObject* go = GameObject::Create("Fresh");
+        go->transform()->SetPosition(cam->transform()->position());
+        go->transform()->SetRotation(cam->transform()->rotation());
+        auto* fresh = go->AddComponent<Camera>();
+        fresh->fieldOfView = fov;
+        Vec3 got = cam->WorldToScreenPoint(p), want = fresh->WorldToScreenPoint(p);
+        EXPECT_EQ(got.x, want.x) << fov;
+        EXPECT_EQ(got.y, want.y) << fov;
+        EXPECT_EQ(cam->ScreenToWorldPoint(got).x, fresh->ScreenToWorldPoint(want).x) << fov;
+        EXPECT_EQ(cam->WorldUnitsPerPixel(10), fresh->WorldUnitsPerPixel(10)) << fov;
+        Destroy(go);
+    }
+}
+
 TEST_F(CameraTest, RoundTripsAndRays) {
     const Vec3 points[] = {{0, 0, 0}, {3, 1, 2}, {-4, 0.5f, 6}, {2, 3, -3}};
     for (bool ortho : {false, true}) {
