@@ -75,7 +75,7 @@ void WaitAwaiter::Suspend(RoutineState* state, std::coroutine_handle<> h) {
 }
 
 std::shared_ptr<RoutineState> Scheduler::Start(Behaviour* owner, Routine routine) {
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(detail::SlotAllocator<RoutineState>{});
     s->root = routine.release();
     s->root.promise().state = s.get();
     s->current = s->root;
@@ -154,8 +154,9 @@ void Scheduler::ResumeFrameWaiters() {
     // they are taken out first and resumed in turn among the others.
     const double now = Time::timeAsDouble() + 1e-9;
     const long long frame = Time::frameCount();
-    std::vector<std::shared_ptr<RoutineState>> due;
-    std::vector<Timed> notYet;
+    // Kept lists (cleared at the end): a pass runs every frame.
+    std::vector<std::shared_ptr<RoutineState>>& due = dueTimed_;
+    std::vector<Timed>& notYet = notYetTimed_;
     while (!timedWaiters_.empty() && now >= timedWaiters_.front().due) {
         std::pop_heap(timedWaiters_.begin(), timedWaiters_.end(), LaterDue);
         Timed t = std::move(timedWaiters_.back());
@@ -177,40 +178,57 @@ void Scheduler::ResumeFrameWaiters() {
         while (next < due.size() && due[next]->seq < seq) Resume(due[next++]);
     };
 
-    std::vector<std::shared_ptr<RoutineState>> list;
+    // The waiters of the frame are resumed from a kept list; those that keep waiting move to its
+    // front, then the ones queued meanwhile (in frameWaiters_) follow them.
+    std::vector<std::shared_ptr<RoutineState>> list = std::move(spareWaiters_);
+    spareWaiters_.clear();
     list.swap(frameWaiters_);
-    std::vector<std::shared_ptr<RoutineState>> kept;
-    kept.reserve(list.size());
-    for (auto& s : list) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::shared_ptr<RoutineState>& s = list[i];
         resumeDueBefore(s->seq);
         if (Stopped(*s)) continue;
         if (FrameReady(*s)) {
             Resume(s);
         } else {
-            kept.push_back(std::move(s));
+            if (kept != i) list[kept] = std::move(list[i]);
+            ++kept;
         }
     }
     resumeDueBefore(std::numeric_limits<unsigned long long>::max());
-    kept.insert(kept.end(), std::make_move_iterator(frameWaiters_.begin()),
+    list.resize(kept);
+    list.insert(list.end(), std::make_move_iterator(frameWaiters_.begin()),
                 std::make_move_iterator(frameWaiters_.end()));
-    frameWaiters_ = std::move(kept);
+    frameWaiters_.clear();
+    frameWaiters_.swap(list);
+    spareWaiters_ = std::move(list);
+    due.clear();
+    notYet.clear();
 }
 
 void Scheduler::ResumePhysicsWaiters() {
-    std::vector<std::shared_ptr<RoutineState>> list;
+    if (physicsWaiters_.empty()) return;
+    // As the frame waiters: a kept list, the waiting ones to its front, then those queued meanwhile.
+    std::vector<std::shared_ptr<RoutineState>> list = std::move(sparePhysics_);
+    sparePhysics_.clear();
     list.swap(physicsWaiters_);
-    std::vector<std::shared_ptr<RoutineState>> kept;
-    for (auto& s : list) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::shared_ptr<RoutineState>& s = list[i];
         if (s->cancelled || s->finished || !s->root) continue;
         if (s->beganStep < Time::fixedStepCount()) {
             Resume(s);
         } else {
-            kept.push_back(std::move(s));
+            if (kept != i) list[kept] = std::move(list[i]);
+            ++kept;
         }
     }
-    kept.insert(kept.end(), std::make_move_iterator(physicsWaiters_.begin()),
+    list.resize(kept);
+    list.insert(list.end(), std::make_move_iterator(physicsWaiters_.begin()),
                 std::make_move_iterator(physicsWaiters_.end()));
-    physicsWaiters_ = std::move(kept);
+    physicsWaiters_.clear();
+    physicsWaiters_.swap(list);
+    sparePhysics_ = std::move(list);
 }
 
 void Scheduler::Clear() {

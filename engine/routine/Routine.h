@@ -11,12 +11,14 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/detail/SlotHeap.h"
 
 namespace engine {
 
@@ -27,6 +29,10 @@ class Routine {
     struct promise_type {
         RoutineState* state = nullptr;         // the top-level routine this frame runs under
         std::coroutine_handle<> continuation;  // the awaiting parent, for nested routines
+
+        // Frames come from the engine's slots (a battle starts thousands of short routines).
+        static void* operator new(std::size_t size) { return detail::TakeSlot(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { detail::GiveSlot(p, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -171,6 +177,9 @@ class Scheduler {
     std::vector<Timed> timedWaiters_;                          // a heap, earliest due on top
     size_t timedDropAt_ = 64;                                  // size at which stopped ones are dropped
     std::vector<std::shared_ptr<RoutineState>> physicsWaiters_;
+    // Emptied lists kept for their room: the resume passes take them instead of new ones.
+    std::vector<std::shared_ptr<RoutineState>> spareWaiters_, sparePhysics_, dueTimed_;
+    std::vector<Timed> notYetTimed_;
     unsigned long long nextSeq_ = 1;
 };
 
