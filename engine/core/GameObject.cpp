@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/detail/EngineAccess.h"
 #include "engine/core/detail/EngineImpl.h"
+#include "engine/core/detail/ScratchStack.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -21,6 +22,18 @@ const std::vector<GameObject*>& detail::AllObjects() {
 }
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+namespace {
+// Kept lists for activation and destruction walks (main thread): a hook may start another walk.
+detail::ScratchStack<Transform*>& ChildScratch() {
+    static detail::ScratchStack<Transform*> s;
+    return s;
+}
+detail::ScratchStack<GameObject*>& SubtreeScratch() {
+    static detail::ScratchStack<GameObject*> s;
+    return s;
+}
+}  // namespace
 
 GameObject::~GameObject() = default;
 
@@ -160,8 +173,11 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         }
     }
+    if (transform_->children_.empty()) return;
     // Copy: hooks may reparent children.
-    std::vector<Transform*> kids = transform_->children_;
+    auto lease = ChildScratch().Take();
+    std::vector<Transform*>& kids = *lease;
+    kids.assign(transform_->children_.begin(), transform_->children_.end());
     for (Transform* t : kids) {
         if (t->gameObject()->IsAlive()) t->gameObject()->RefreshActive(activeInHierarchy_);
     }
@@ -219,7 +235,8 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 void EngineAccess::DestroyObject(GameObject& go) {
     if (!go.IsAlive() || go.destroying_) return;
-    std::vector<GameObject*> subtree;
+    auto lease = SubtreeScratch().Take();
+    std::vector<GameObject*>& subtree = *lease;
     CollectSubtree(go, subtree);
     for (GameObject* g : subtree) g->destroying_ = true;
 
@@ -409,6 +426,15 @@ void EngineAccess::Release() {
             CompactWhenDue(scene->objects_, scene->released_, isNull,
                            [](GameObject& g, size_t i) { g.sceneAt_ = i; });
     }
+    // The lists go back for the next deaths with the room they grew to (unless deaths came meanwhile).
+    auto giveBack = [](auto& list, auto& into) {
+        if (!into.empty()) return;
+        list.clear();
+        into.swap(list);
+    };
+    giveBack(objects, impl.diedObjects);
+    giveBack(owners, impl.componentOwners);
+    giveBack(behaviours, impl.diedBehaviours);
 }
 
 void EngineAccess::DestroyAll(Scene& scene) {
@@ -451,6 +477,11 @@ void EngineAccess::EndConstruction() {
             }
             if (!g->activeInHierarchy_) break;
         }
+    }
+    // Its room serves the next construction (unless a hook began one meanwhile).
+    if (impl.constructed.empty()) {
+        list.clear();
+        impl.constructed.swap(list);
     }
 }
 

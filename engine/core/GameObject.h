@@ -142,6 +142,10 @@ class LayerField {
     int v_ = 0;
 };
 
+// An object's components; the lists of the thousands of short-lived objects come from the slots.
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, detail::SlotAllocator<std::unique_ptr<Component>>>;
+
 class GameObject : public Object {
   public:
     // Creates an object in the active scene (or in the parent's scene), active, at the parent's origin.
@@ -222,7 +226,7 @@ class GameObject : public Object {
     }
 
     // Live components in attach order (transient: do not store).
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // Changes whenever a component joins or leaves the list above (not when one is destroyed: that
     // shows in its IsAlive until the frame's release removes it).
     uint32_t componentsVersion() const { return componentsVersion_; }
@@ -253,7 +257,7 @@ class GameObject : public Object {
     size_t registryAt_ = 0;  // place in the engine's object registry
     size_t sceneAt_ = 0;     // place in its scene's object list
     uint32_t componentsVersion_ = 0;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 // Component lookups forward to the owner.

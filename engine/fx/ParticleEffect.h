@@ -21,6 +21,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/detail/SlotHeap.h"
 
 namespace engine {
 
@@ -184,12 +185,14 @@ class ParticleEffect : public Behaviour {
     uint32_t rng_ = 1;
     mutable bool stepEach_ = false;
     mutable std::vector<Particle> particles_;
-    mutable std::vector<Group> groups_;  // emission order; those before groupsFrom_ have died
+    // Hit effects come and go by the hundred: their group and step lists come from the slots.
+    mutable std::vector<Group, detail::SlotAllocator<Group>> groups_;  // emission order; those before
+                                                                       // groupsFrom_ have died
     mutable size_t groupsFrom_ = 0;
     // Whether the living groups' lifetimes never fall in emission order: as an older group is never
     // younger, they then die oldest first and only the oldest needs ageing each step.
     mutable bool lifetimesRise_ = true;
-    mutable std::vector<Step> steps_;  // steps firstStep_ on, while groups live
+    mutable std::vector<Step, detail::SlotAllocator<Step>> steps_;  // steps firstStep_ on, while groups live
     mutable size_t firstStep_ = 0, stepsTaken_ = 0;
     mutable Look lastLook_;  // the look of the last step
     mutable int grouped_ = 0;

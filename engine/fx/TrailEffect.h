@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/detail/SlotHeap.h"
 
 namespace engine {
 
@@ -12,6 +13,8 @@ struct TrailPoint {
     Vec3 position;   // world space
     float born = 0;  // game time the point was recorded
 };
+// A trail's points (a shot's trail lives a second or so: the list comes from the slots).
+using TrailPointList = std::vector<TrailPoint, detail::SlotAllocator<TrailPoint>>;
 
 class TrailEffect : public Behaviour {
   public:
@@ -31,7 +34,7 @@ class TrailEffect : public Behaviour {
     // Forgets every point (after a jump, so no streak is drawn across it).
     void Clear() { points_.clear(); }
     // Oldest first (transient: changes every frame).
-    const std::vector<TrailPoint>& points() const { return points_; }
+    const TrailPointList& points() const { return points_; }
     int positionCount() const { return static_cast<int>(points_.size()); }
     // Width at a point's age fraction (0 = newest, 1 = about to vanish).
     float WidthAt(float ageFraction) const;
@@ -43,7 +46,7 @@ class TrailEffect : public Behaviour {
     void OnEnable() override { Clear(); }
 
   private:
-    std::vector<TrailPoint> points_;
+    TrailPointList points_;
 };
 
 }  // namespace engine

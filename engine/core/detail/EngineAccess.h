@@ -40,7 +40,7 @@ class EngineAccess {
     static void DestroyAll(Scene& scene);
     static void MoveToScene(GameObject& root, Scene& scene);
     static std::vector<std::unique_ptr<GameObject>>& SceneObjects(Scene& s) { return s.objects_; }
-    static std::vector<std::unique_ptr<Component>>& Components(GameObject& g) { return g.components_; }
+    static ComponentList& Components(GameObject& g) { return g.components_; }
     static void SetOwner(Component& c, GameObject* g, const ComponentTypeInfo* info) {
         static unsigned long long nextSerial = 1;
         c.owner_ = g;
