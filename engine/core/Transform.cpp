@@ -29,7 +29,10 @@ void Transform::MarkDirty() {
     stale_ = kStaleAll;
     if (dirty_) return;
     dirty_ = true;
-    if (watched_ && onWatchedStale) onWatchedStale(*this);
+    if (watched_ && !told_ && onWatchedStale) {
+        told_ = true;
+        onWatchedStale(*this);
+    }
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -40,7 +43,10 @@ void Transform::MarkOwn(uint8_t kind) {
     }
     dirty_ = true;
     stale_ = kind;
-    if (watched_ && onWatchedStale) onWatchedStale(*this);
+    if (watched_ && !told_ && onWatchedStale) {
+        told_ = true;
+        onWatchedStale(*this);
+    }
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -101,10 +101,16 @@ class Transform : public Component {
 
     // Called when a watched transform's world values go stale (its own or an ancestor's change) and
     // when a watched transform is destroyed: the physics query index keeps colliders filed by place.
-    // The watcher keeps what it needs with the transform (null: not watched).
+    // The watcher keeps what it needs with the transform (null: not watched). A staling is reported
+    // once until the watcher says it read the world values again (WatchRead): what it holds of the
+    // transform is stale already.
     static inline void (*onWatchedStale)(Transform&) = nullptr;
     static inline void (*onWatchedGone)(Transform&) = nullptr;
-    void SetWatched(void* w) { watched_ = w; }
+    void SetWatched(void* w) {
+        watched_ = w;
+        told_ = false;
+    }
+    void WatchRead() { told_ = false; }
     void* watched() const { return watched_; }
 
     // A change stamp of the chain from here up to the root: it moves, to a value it never held, when
@@ -168,6 +174,7 @@ class Transform : public Component {
     mutable bool dirty_ = true;
     mutable uint8_t stale_ = kStaleAll;  // while dirty_, the kinds of world values to compose
     void* watched_ = nullptr;
+    bool told_ = false;  // the watcher holds a staling report not followed by its read
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};

@@ -221,6 +221,7 @@ struct PhysicsIndex {
     void File(Collider& c) {
         GameObject* go = c.gameObject();
         Transform* t = go ? go->transform() : nullptr;
+        if (t) t->WatchRead();
         if (t && c.watched_ != t) {
             c.watched_ = t;
             auto& list = byTransform[t];

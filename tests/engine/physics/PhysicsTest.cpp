@@ -181,7 +181,7 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
             for (int k = 0; k < 8 && !made.empty(); ++k) {
                 Collider* c = made[rng() % made.size()];
                 if (!c->gameObject()->IsAlive()) continue;
-                switch (rng() % 7) {
+                switch (rng() % 10) {
                     case 0:
                         c->transform()->SetPosition(c->transform()->position() +
                                                     Vec3{uni(-3, 3), 0, uni(-3, 3)});
@@ -214,6 +214,23 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
                         c->transform()->SetLocalScale(
                             {rng() % 3 == 0 ? -uni(0.5f, 2) : uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
                         break;
+                    case 7: {
+                        // A walking body's step: it turns, its place is read, then it moves.
+                        Transform* t = c->transform();
+                        t->SetRotation(Quat::Euler(0, uni(0, 360), 0));
+                        (void)t->position();
+                        t->SetPosition(t->position() + Vec3{uni(-3, 3), 0, uni(-3, 3)});
+                        break;
+                    }
+                    case 8: {
+                        // Moved, found where it went, moved again (itself or its parent).
+                        Transform* t = c->transform();
+                        t->SetPosition(t->position() + Vec3{uni(-3, 3), 0, uni(-3, 3)});
+                        Physics::OverlapSphere(t->position(), 1, LayerMask::kEverything, indexed);
+                        Transform* again = t->parent() && rng() % 2 ? t->parent() : t;
+                        again->SetPosition(again->position() + Vec3{uni(-3, 3), 0, uni(-3, 3)});
+                        break;
+                    }
                     default:
                         Destroy(c->gameObject());
                         break;
