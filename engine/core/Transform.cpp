@@ -23,6 +23,12 @@ Transform::~Transform() {
     if (watched_ && onWatchedGone) onWatchedGone(*this);
 }
 
+void Transform::MarkChildren() {
+    if (childrenStale_) return;
+    for (Transform* c : children_) c->MarkDirty();
+    childrenStale_ = true;
+}
+
 void Transform::MarkDirty() {
     // A clean transform has clean ancestors (Refresh goes up first), so a stale one has a stale subtree,
     // stale in every world value (an own change marks the children with this).
@@ -33,7 +39,7 @@ void Transform::MarkDirty() {
         told_ = true;
         onWatchedStale(*this);
     }
-    for (Transform* c : children_) c->MarkDirty();
+    MarkChildren();
 }
 
 void Transform::MarkOwn(uint8_t kind) {
@@ -47,13 +53,14 @@ void Transform::MarkOwn(uint8_t kind) {
         told_ = true;
         onWatchedStale(*this);
     }
-    for (Transform* c : children_) c->MarkDirty();
+    MarkChildren();
 }
 
 void Transform::Refresh() const {
     if (!dirty_) return;
     if (parent_) {
         parent_->Refresh();
+        parent_->childrenStale_ = false;
         if (stale_ & kStalePosition)
             worldPosition_ = parent_->worldPosition_ +
                              parent_->worldRotation_ * Vec3::Scale(parent_->worldScale_, localPosition_);

@@ -150,6 +150,8 @@ class Transform : public Component {
     // position depends on the local position alone of its own values, a world rotation on the local
     // rotation, a world scale on the local scale), and its subtree in full.
     void MarkOwn(uint8_t kind);
+    // Marks the children stale in full, unless they are so since the last walk.
+    void MarkChildren();
     void Refresh() const;
 
     static inline uint64_t lastStamp_ = 0;
@@ -173,6 +175,8 @@ class Transform : public Component {
     static constexpr uint8_t kStalePosition = 1, kStaleRotation = 2, kStaleScale = 4, kStaleAll = 7;
     mutable bool dirty_ = true;
     mutable uint8_t stale_ = kStaleAll;  // while dirty_, the kinds of world values to compose
+    // Every child is stale in full: set by a walk, dropped when a child refreshes.
+    mutable bool childrenStale_ = false;
     void* watched_ = nullptr;
     bool told_ = false;  // the watcher holds a staling report not followed by its read
     mutable Vec3 worldPosition_{};

@@ -165,7 +165,7 @@ TEST_F(TransformTest, WorldValuesReadAfterAnyChangesAreTheFreshComposition) {
         };
         for (int round = 0; round < 300; ++round) {
             Transform& t = *all[rng() % all.size()];
-            switch (rng() % 8) {
+            switch (rng() % 9) {
                 case 0:
                 case 1:
                 case 2:
@@ -184,6 +184,17 @@ TEST_F(TransformTest, WorldValuesReadAfterAnyChangesAreTheFreshComposition) {
                 case 6:
                     t.SetLocalScale({uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)});
                     break;
+                case 7: {
+                    // Turned, something below it read, then moved (a walking body's step).
+                    t.SetLocalRotation(Quat::Euler(0, uni(-360, 360), 0));
+                    std::vector<Transform*> below;
+                    for (Transform* x : all) {
+                        if (x != &t && x->IsChildOf(&t)) below.push_back(x);
+                    }
+                    if (!below.empty()) (void)below[rng() % below.size()]->position();
+                    t.SetLocalPosition({uni(-5, 5), 0, uni(-5, 5)});
+                    break;
+                }
                 default: {
                     Transform* to = all[rng() % all.size()];
                     if (to != &t && !to->IsChildOf(&t)) t.SetParent(rng() % 3 ? to : nullptr, rng() % 2 == 0);
