@@ -116,6 +116,9 @@ void HeroStateControl::GetDamage(AttackInfo& info) {
     // 1-5. Dodge, on-hit effects, reductions, the victim's skill.
     if (Dodge()) return;
     OnHit(info);
+    // An on-hit effect can end the battle (a hammer strike or a splash fells a side's last unit), and
+    // the battle's end destroys every body, this one too: nothing is left for the hit to land on.
+    if (!heroAbillity) return;
     ReduceDamage(info);
     if (heroSkill) heroSkill->ReduceDamage(info);
     // 5. The attacker's Slayer bonus.

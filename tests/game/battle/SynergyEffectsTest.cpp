@@ -213,6 +213,26 @@ TEST_F(SynergyEffectsTest, TheTenthCountedHammerHitStrikesTheOwnTarget) {
     EXPECT_FLOAT_EQ(Abil(own)->curHP, 920);
 }
 
+// A hammer strike inside a hit can fell the victim when it is the other side's last unit: the battle
+// ends within that hit and takes every body with it, and the rest of the hit must leave the gone
+// victim alone.
+TEST_F(SynergyEffectsTest, AHammerStrikeThatEndsTheBattleEndsItsHit) {
+    GameObject* hammer = Unit(PlayerCell(3, 0), true);
+    Tribes(hammer, TRIBE::Hammer, 40);
+    GameObject* last = Unit(EnemyCell(3, 0), false, 100);
+    StartBattle();
+    Abil(hammer)->damage = 1000;
+    Abil(hammer)->aPower = 0;
+    State(hammer)->target = last;
+    for (int i = 0; i < 9; ++i) BasicHit(hammer, last, 0);
+    ASSERT_FALSE(State(last)->isDying);
+    engine::Ref<GameObject> victim = last;
+    BasicHit(hammer, last, 0);
+    EXPECT_FALSE(victim);
+    EXPECT_EQ(game->gameState, ZRGameManager::GAME_STATE_MENU);
+    Step();
+}
+
 // Splash reaches the other side's ground units with the target's move type in the target's ring (the
 // target included); never a flyer there, never the attacker's side; a value of 0 still sends hits of 0.
 TEST_F(SynergyEffectsTest, FireSplashTable) {
