@@ -37,6 +37,19 @@ namespace {
                                          << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
+// The pixels (every `step`-th one each way) where a kept frontend's next frame differs from a fresh
+// frame of the same scene.
+int OffFromFresh(render::Frontend& kept, int w, int h, int step) {
+    kept.RenderFrame();
+    render::FrameImage shown = kept.ReadPixels();
+    render::FrameImage fresh = render::RenderOffscreen(w, h);
+    kept.MakeCurrent();
+    int off = 0;
+    for (int y = 0; y < h; y += step)
+        for (int x = 0; x < w; x += step) off += Near(shown.At(x, y), fresh.At(x, y), 0.02f) ? 0 : 1;
+    return off;
+}
+
 class OffscreenTest : public UiTest {
   protected:
     void SetUp() override {
@@ -149,14 +162,7 @@ TEST_F(OffscreenTest, AKeptUiShowsEveryChangeAsAFreshFrameDoes) {
     ASSERT_TRUE(kept.OpenOffscreen(640, 360));
     for (const auto& [what, change] : frames) {
         change();
-        kept.RenderFrame();
-        render::FrameImage shown = kept.ReadPixels();
-        render::FrameImage fresh = render::RenderOffscreen(640, 360);
-        kept.MakeCurrent();
-        int off = 0;
-        for (int y = 0; y < 360; y += 2)
-            for (int x = 0; x < 640; x += 2) off += Near(shown.At(x, y), fresh.At(x, y), 0.02f) ? 0 : 1;
-        EXPECT_EQ(off, 0) << what;
+        EXPECT_EQ(OffFromFresh(kept, 640, 360, 2), 0) << what;
     }
     kept.Close();
 }
@@ -221,14 +227,7 @@ TEST_F(OffscreenTest, StillItemsOverAMovingBarShowEveryChangeAsAFreshFrameDoes) 
         x += 7;  // the bar moves under the panel every frame
         barRect->SetAnchoredPosition({x, 150});
         change();
-        kept.RenderFrame();
-        render::FrameImage shown = kept.ReadPixels();
-        render::FrameImage fresh = render::RenderOffscreen(640, 360);
-        kept.MakeCurrent();
-        int off = 0;
-        for (int y = 0; y < 360; y += 2)
-            for (int px = 0; px < 640; px += 2) off += Near(shown.At(px, y), fresh.At(px, y), 0.02f) ? 0 : 1;
-        EXPECT_EQ(off, 0) << what;
+        EXPECT_EQ(OffFromFresh(kept, 640, 360, 2), 0) << what;
     }
     kept.Close();
 }
@@ -302,14 +301,7 @@ TEST_F(OffscreenTest, AKeptGroundShowsEveryChangeAsAFreshFrameDoes) {
     ASSERT_TRUE(kept.OpenOffscreen(320, 180));
     for (const auto& [what, change] : frames) {
         change();
-        kept.RenderFrame();
-        render::FrameImage shown = kept.ReadPixels();
-        render::FrameImage fresh = render::RenderOffscreen(320, 180);
-        kept.MakeCurrent();
-        int off = 0;
-        for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 320; ++x) off += Near(shown.At(x, y), fresh.At(x, y), 0.02f) ? 0 : 1;
-        EXPECT_EQ(off, 0) << what;
+        EXPECT_EQ(OffFromFresh(kept, 320, 180, 1), 0) << what;
     }
     kept.Close();
 }
