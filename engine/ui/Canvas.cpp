@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 #include "engine/camera/Screen.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/ScratchStack.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -82,24 +82,18 @@ T* EnabledComponent(const GameObject* g) {
 // as a stack, so a walk started inside another takes the levels below it.
 class ChildrenOf {
   public:
-    explicit ChildrenOf(const Transform* t) {
-        static std::deque<std::vector<Transform*>> levels;
-        static size_t depth = 0;
-        if (depth == levels.size()) levels.emplace_back();
-        list_ = &levels[depth];
-        depth_ = &depth;
-        ++depth;
+    explicit ChildrenOf(const Transform* t) : list_(Levels().Take()) {
         list_->assign(t->children().begin(), t->children().end());
     }
-    ChildrenOf(const ChildrenOf&) = delete;
-    ChildrenOf& operator=(const ChildrenOf&) = delete;
-    ~ChildrenOf() { --*depth_; }
     std::vector<Transform*>::const_iterator begin() const { return list_->cbegin(); }
     std::vector<Transform*>::const_iterator end() const { return list_->cend(); }
 
   private:
-    std::vector<Transform*>* list_;
-    size_t* depth_;
+    static detail::ScratchStack<Transform*>& Levels() {
+        static detail::ScratchStack<Transform*> levels;
+        return levels;
+    }
+    detail::ScratchStack<Transform*>::Lease list_;
 };
 
 // Sizes first (children before parents), so that a fitted content sees its children's sizes.
