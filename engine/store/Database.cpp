@@ -528,8 +528,22 @@ void Database::Rollback() {
 bool Database::InTransaction() const {
     return connection_->InTransaction();
 }
-void Database::Checkpoint() {
-    if (!report_.readOnly) connection_->QueryRow("PRAGMA wal_checkpoint(PASSIVE)", {});
+bool Database::Flush() {
+    if (report_.readOnly) return true;
+    // In WAL mode the journal is the log itself; its frames hold every commit not yet copied into
+    // the main file, so syncing it makes them durable as a commit at synchronous=FULL would.
+    sqlite3_file* log = nullptr;
+    sqlite3* db = connection_->handle();
+    if (db && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods) {
+        if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK) return true;
+        Debug::LogError("store: cannot sync the log of {}", path_);
+        return false;
+    }
+    // No log open: a checkpoint syncs whatever the main file holds.
+    bool ok = false;
+    connection_->QueryRow("PRAGMA wal_checkpoint(PASSIVE)", {}, &ok);
+    return ok;
 }
 
 void Database::NoteDamaged(std::string key, std::string what) {

@@ -73,8 +73,11 @@ class Database {
     void Rollback();
     bool InTransaction() const;
 
-    // Flushes the write-ahead log into the main file (a no-op for correctness: commits are durable).
-    void Checkpoint();
+    // Makes every commit so far durable: a power cut after it keeps them. Commits alone survive a
+    // crash of the process but not a power cut (synchronous=NORMAL); this syncs the write-ahead log
+    // once instead of copying it into the main file, which would cost two syncs now and one more at
+    // the next write. False (logged) when the sync fails; true with nothing to do when read-only.
+    bool Flush();
 
     // Damaged values met by loads, in the order met (one entry per key).
     void NoteDamaged(std::string key, std::string what);

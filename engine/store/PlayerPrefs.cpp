@@ -97,7 +97,7 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
-    if (Db()) Db()->Checkpoint();
+    if (Db()) Db()->Flush();
 }
 
 }  // namespace engine

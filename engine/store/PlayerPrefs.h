@@ -8,8 +8,9 @@ namespace engine {
 
 // Static settings store on prefs(key, value); the SQLite storage class of the value is its type, and a
 // Get of another type returns the default. Writes commit at once (or join an open SaveStore batch on
-// the same database); Save() only checkpoints the log. Before Open, gets return defaults and sets are
-// dropped with an error log line. Main thread only.
+// the same database) and survive a crash of the process; Save() makes them survive a power cut too
+// (store::Database::Flush). Before Open, gets return defaults and sets are dropped with an error log
+// line. Main thread only.
 class PlayerPrefs {
   public:
     // Opens the database at `path` (shared with a SaveStore opened at the same path).

@@ -4,6 +4,7 @@
 #include "engine/services/Device.h"
 #include "engine/store/PlayerPrefs.h"
 #include "tests/engine/TempDirTest.h"
+#include "tests/engine/store/PowerCutVfs.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,18 @@ TEST_F(DeviceTest, IdIsGeneratedOnceAndSurvivesReopen) {
     ASSERT_TRUE(PlayerPrefs::Open(Path("save.db")));
     EXPECT_EQ(Device::DeviceUniqueIdentifier(), id);
     EXPECT_EQ(PlayerPrefs::GetString(Device::kDeviceIdKey), id);
+}
+
+using DevicePowerCutTest = testing::PowerCutTest;
+
+// A new id stands for the guest account made with it: a power cut right after must not lose it.
+TEST_F(DevicePowerCutTest, NewIdSurvivesAPowerCut) {
+    auto [live, cut] = LiveAndCut("");
+    ASSERT_TRUE(PlayerPrefs::Open(live + "/save.db"));
+    std::string id = Device::DeviceUniqueIdentifier();
+    CutInto(live, cut);
+    ASSERT_TRUE(PlayerPrefs::Open(cut + "/save.db"));
+    EXPECT_EQ(Device::DeviceUniqueIdentifier(), id);
 }
 
 TEST_F(DeviceTest, MalformedStoredIdIsReplaced) {

@@ -1,6 +1,7 @@
-// Tests of PlayerPrefs: defaults, types, deletion, use before Open.
+// Tests of PlayerPrefs: defaults, types, deletion, use before Open, what a power cut keeps.
 #include "engine/store/PlayerPrefs.h"
 #include "tests/engine/TempDirTest.h"
+#include "tests/engine/store/PowerCutVfs.h"
 
 namespace engine {
 namespace {
@@ -60,6 +61,28 @@ TEST_F(PlayerPrefsTest, UseBeforeOpenGivesDefaultsAndDropsSets) {
     EXPECT_EQ(PlayerPrefs::GetInt("a", 9), 9);
     ASSERT_TRUE(PlayerPrefs::Open(Path("save.db")));
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+}
+
+using PlayerPrefsPowerCutTest = testing::PowerCutTest;
+
+// A setting written on a fresh save file and then cut off by a power cut: Save() is what keeps it.
+TEST_F(PlayerPrefsPowerCutTest, SaveKeepsSettingsThroughAPowerCut) {
+    struct Case {
+        const char* name;
+        bool save;
+        bool kept;
+    };
+    for (const Case& c : {Case{"saved", true, true}, Case{"not-saved", false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto [live, cut] = LiveAndCut(c.name);
+        ASSERT_TRUE(PlayerPrefs::Open(live + "/save.db"));
+        PlayerPrefs::SetString("s", "kept");
+        if (c.save) PlayerPrefs::Save();
+        CutInto(live, cut);
+        ASSERT_TRUE(PlayerPrefs::Open(cut + "/save.db"));
+        EXPECT_EQ(PlayerPrefs::GetString("s"), c.kept ? "kept" : "");
+        PlayerPrefs::Close();
+    }
 }
 
 }  // namespace
