@@ -116,7 +116,11 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     // Turning by the identity's inverse only adds signed zeros to each component, and the unit scale
     // multiplies by 1: an offset without zeros or infinities comes out as it went in, bit for bit, and
     // a finite one with zeros as the signed zeros leave it.
-    if (plain_ && Ordinary(offset.x) && Ordinary(offset.y) && Ordinary(offset.z)) return offset;
+    if (plain_ && Ordinary(offset.x) && Ordinary(offset.z)) {
+        if (Ordinary(offset.y)) return offset;
+        // On the ground plane (y a zero of either sign) the signed zeros leave y as +0.
+        if (offset.y == 0) return {offset.x, 0.0f, offset.z};
+    }
     if (plain_ && Finite(offset.x) && Finite(offset.y) && Finite(offset.z)) return TurnBackByIdentity(offset);
     Vec3 d = localRotation_.Inverse() * offset;
     auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
