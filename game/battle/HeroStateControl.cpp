@@ -161,9 +161,10 @@ void HeroStateControl::FixedUpdate() {
         if (animationContol) animationContol->Idle(true);
         return;
     }
-    // 2. Offsets and regeneration run whatever the body's state.
-    RevivePos();
-    HpGen();
+    // 2. Offsets and regeneration run whatever the body's state. Game time holds for the whole step.
+    const float now = Time::time();
+    RevivePos(now);
+    HpGen(now);
     // 3. A body that enters lying dead waits for its rise.
     if (animationContol && animationContol->animationType == AnimationType::ANIMTYPE_DIE) return;
     Vec3 p = transform()->position();
@@ -173,7 +174,6 @@ void HeroStateControl::FixedUpdate() {
         PlaceRider();
         return;
     }
-    float now = Time::time();
     // 5-6. Stun and freeze hold the body until their end.
     if (isStun) {
         if (!(now > stunLastTime)) return;
@@ -190,7 +190,7 @@ void HeroStateControl::FixedUpdate() {
     // 7-8. Casting keeps the body where it stands.
     GridSlot* cell = Cell();
     if (heroSkill && heroSkill->isSkilling) {
-        PlaceOnCell(cell);
+        PlaceOnCell(cell, now);
         return;
     }
     // 9. Walking or being carried to the cell.
@@ -210,7 +210,7 @@ void HeroStateControl::FixedUpdate() {
             to.y = 0;
             Vec3 d = to.Normalized();
             float s = speed * Time::fixedDeltaTime();
-            StartRamp();
+            StartRamp(now);
             Vec3 q = transform()->position();
             transform()->SetPosition(Vec3{q.x + d.x * s + heroOffsetLast.x,
                                           cell->transform()->position().y + heroOffsetLast.y,
@@ -250,19 +250,18 @@ void HeroStateControl::FixedUpdate() {
         animationContol->StopAttack();
     }
     // 13-14. Height and offsets (a cell chosen in step 11 is walked to from the next step).
-    PlaceOnCell(Cell());
+    PlaceOnCell(Cell(), now);
 }
 
-void HeroStateControl::PlaceOnCell(GridSlot* cell) {
-    StartRamp();
+void HeroStateControl::PlaceOnCell(GridSlot* cell, float now) {
+    StartRamp(now);
     Vec3 p = transform()->position();
     float y = cell ? cell->transform()->position().y : 0.0f;
     transform()->SetPosition(Vec3{p.x + heroOffsetLast.x, y + heroOffsetLast.y, p.z + heroOffsetLast.z});
     PlaceRider();
 }
 
-void HeroStateControl::StartRamp() {
-    float now = Time::time();
+void HeroStateControl::StartRamp(float now) {
     float t = now - startGameTime;
     if (t < 1 && now > startGameTime) heroOffsetLast = heroOffset * engine::mathf::Clamp(t, 0.0f, 1.0f);
 }
@@ -350,11 +349,10 @@ void HeroStateControl::AttackTarget() {
 
 // ---- Regeneration and display offsets ----------------------------------------------------------
 
-void HeroStateControl::HpGen() {
+void HeroStateControl::HpGen(float now) {
     HeroAbillity* abil = heroAbillity.get();
     if (!abil) return;
     // The clock first: the rate is summed from several sources and due only every 5 s.
-    float now = Time::time();
     if (!(now - hpGenLastTime > 5)) return;
     float gen = abil->GetHpGen();
     if (gen > 0) {
@@ -363,8 +361,7 @@ void HeroStateControl::HpGen() {
     }
 }
 
-void HeroStateControl::RevivePos() {
-    float now = Time::time();
+void HeroStateControl::RevivePos(float now) {
     float sinceRev = now - revStartTime;
     float sinceDie = now - dieStartTime;
     if (sinceRev < 1 && now > revStartTime) {

@@ -104,8 +104,9 @@ class HeroStateControl : public engine::Behaviour {
     // Turns toward the target by at most 5 x step radians.
     void RotateToTarget();
     void AttackTarget();
-    void HpGen();
-    void RevivePos();
+    // Regeneration and the display offsets at the step's game time `now`.
+    void HpGen(float now);
+    void RevivePos(float now);
     // Carries the body to a cell in one jump on real time; the cell's ground place moves at once.
     void Transport(GridSlot* targetGrid, float jump, float time, engine::Ease ease);
     // Lifts the body to posY above a cell on real time; no place changes.
@@ -159,9 +160,9 @@ class HeroStateControl : public engine::Behaviour {
     void ResetHealBan1();
 
   private:
-    void StartRamp();
+    void StartRamp(float now);
     void PlaceRider();
-    void PlaceOnCell(GridSlot* cell);
+    void PlaceOnCell(GridSlot* cell, float now);
     void TakeFromPool(float total);
     void UpdateBar();
     void ShowNumber(float value, bool critical, bool magic, bool scale);
