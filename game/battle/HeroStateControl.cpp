@@ -131,9 +131,10 @@ GameObject* HeroStateControl::Search() const {
 }
 
 bool HeroStateControl::InRange(const GameObject* tgt) const {
-    if (!engine::IsAlive(tgt) || !heroAbillity) return false;
+    const HeroAbillity* abil = heroAbillity.get();
+    if (!engine::IsAlive(tgt) || !abil) return false;
     float d = MathManager::Distance2D(transform()->position(), tgt->transform()->position());
-    return d <= heroAbillity->GetRange() + kRangeSlack;
+    return d <= abil->GetRange() + kRangeSlack;
 }
 
 bool HeroStateControl::TargetDying(const GameObject* tgt) {
