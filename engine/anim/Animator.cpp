@@ -319,20 +319,32 @@ float Animator::Rate() const {
     return r;
 }
 
+void Animator::AdvanceRunning(float gameSeconds) {
+    if (!pendingTriggers_.empty()) TakePendingTrigger();
+    const double step = static_cast<double>(gameSeconds) * Rate();
+    if (!(step > 0) || !clip_ || ended_) return;
+    // Most frames neither reach an event nor the clip's end: only the clock moves. The tests are
+    // AdvanceClip's own first pass (there `end` is `t` while `t` is short of the length).
+    const AnimationClip& clip = *clip_;
+    const double t = time_ + step;
+    if (t + kEpsilon < clip.length &&
+        (nextEvent_ >= clip.events.size() || !(clip.events[nextEvent_].time <= t + kEpsilon))) {
+        time_ = t;
+        return;
+    }
+    AdvanceClip(step);
+}
+
 void Animator::Advance(float gameSeconds) {
-    // Small enough to sit in the system's loop, where most animators stop here.
+    // With AdvanceRunning's clock-only case, this sits in the system's loop: most frames end there.
     if (controller_ && Running(*this)) AdvanceRunning(gameSeconds);
 }
 
-void Animator::AdvanceRunning(float gameSeconds) {
-    if (!pendingTriggers_.empty()) {
-        // The last trigger set wins; earlier ones would have been replaced at once anyway.
-        const AnimatorState* s = controller_->StateForTrigger(pendingTriggers_.back());
-        pendingTriggers_.clear();
-        if (s) EnterState(s, 0.0f);
-    }
-    double step = static_cast<double>(gameSeconds) * Rate();
-    if (step > 0) AdvanceClip(step);
+void Animator::TakePendingTrigger() {
+    // The last trigger set wins; earlier ones would have been replaced at once anyway.
+    const AnimatorState* s = controller_->StateForTrigger(pendingTriggers_.back());
+    pendingTriggers_.clear();
+    if (s) EnterState(s, 0.0f);
 }
 
 bool Animator::StillPlaying(uint64_t serial) const {

@@ -119,14 +119,17 @@ class Animator : public Behaviour {
     void ForgetTrigger(std::string_view name);
     void StoreBool(AnimatorParamId id, bool value);
     void StoreFloat(AnimatorParamId id, float value);
-    void AdvanceRunning(float gameSeconds);
+    // In line in the system's loop (Animator.cpp is its only caller).
+    [[gnu::always_inline]] inline void AdvanceRunning(float gameSeconds);
+    [[gnu::noinline]] void TakePendingTrigger();
     void EnterState(const AnimatorState* state, float normalizedTime);
     void StartDefault();
     const DefaultStateRule* ChosenRule() const;
     const AnimatorState* DefaultState() const;
     void FollowParameters();
     float Rate() const;
-    void AdvanceClip(double seconds);
+    // Out of line: the system's loop keeps only the clock-only case of AdvanceRunning.
+    [[gnu::noinline]] void AdvanceClip(double seconds);
     void Fire(const AnimationEvent& e, const AnimatorController& controller);
     bool StillPlaying(uint64_t serial) const;
     void WarnOnce(const std::string& what);

@@ -207,6 +207,37 @@ TEST_F(AnimatorTest, OneFramePassingSeveralEventsFiresThemInOrder) {
     EXPECT_EQ(receiver->Names(), (std::vector<std::string>{"Shot:1", "Shot:2", "Shot:3"}));
 }
 
+// Frames of 0.05 s (as a float) add up to a few billionths short of 0.15 s and 0.3 s; a time reached
+// to within a microsecond counts as reached, for events and for the clip's end alike, in the frame
+// that gets there and not in the one after.
+TEST_F(AnimatorTest, ATimeReachedToWithinAMicrosecondCountsInThatFrame) {
+    struct Case {
+        const char* name;
+        int frames;
+        std::vector<std::string> events;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"first two events", 2, {"Shot:1@1", "Shot:2@2"}, "Skill"},
+        {"third event a few billionths ahead", 3, {"Shot:1@1", "Shot:2@2", "Shot:3@3"}, "Skill"},
+        {"clip end a few billionths ahead", 6, {"Shot:1@1", "Shot:2@2", "Shot:3@3"}, "Idle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        anim->SetTrigger("Skill");
+        receiver->events.clear();
+        const int start = Time::frameCount();
+        for (int i = 0; i < c.frames; ++i) Step(0.05);
+        std::vector<std::string> relative;
+        for (const std::string& e : receiver->events) {
+            const size_t at = e.find('@');
+            relative.push_back(e.substr(0, at + 1) + std::to_string(std::stoi(e.substr(at + 1)) - start));
+        }
+        EXPECT_EQ(relative, c.events);
+        EXPECT_EQ(anim->currentStateName(), c.state);
+    }
+}
+
 TEST_F(AnimatorTest, LoopingClipsFireAgainEachLoopAndFollowTheWalkBool) {
     anim->SetBool("isWalk", true);
     EXPECT_EQ(anim->currentStateName(), "Walk");
