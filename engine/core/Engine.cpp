@@ -91,12 +91,22 @@ void Engine::RunGameSeconds(double seconds, int maxFrames) {
 namespace {
 
 void RunSystems(Engine::Impl& impl, SystemPhase phase) {
-    // Systems added during a pass run from the next pass on.
-    size_t n = impl.systems.size();
-    for (size_t i = 0; i < n && i < impl.systems.size(); ++i) {
-        if (impl.systems[i].phase != phase || impl.systems[i].removed) continue;
-        std::shared_ptr<const std::function<void()>> fn = impl.systems[i].fn;
+    // Systems added during a pass run from the next pass on. One added ahead of the running system
+    // (an earlier phase or order) moves it along the list, so the pass finds its place again by id:
+    // by index alone it would run the moved one twice.
+    auto& v = impl.systems;
+    const int newFrom = impl.nextSystemId;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].phase != phase || v[i].removed || v[i].id >= newFrom) continue;
+        const int id = v[i].id;
+        const size_t count = v.size();
+        std::shared_ptr<const std::function<void()>> fn = v[i].fn;
         (*fn)();
+        if (v.size() != count) {
+            i = static_cast<size_t>(
+                std::find_if(v.begin(), v.end(), [id](const SystemEntry& s) { return s.id == id; }) -
+                v.begin());
+        }
     }
 }
 
