@@ -117,9 +117,11 @@ void RunList(std::vector<Behaviour*>& list, Fn fn) {
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
         // isActiveAndEnabled() written out: this runs for every behaviour in every pass. A released
-        // behaviour's place holds a disabled stand-in (EngineAccess::ReleasedMark).
+        // behaviour's place holds a disabled stand-in (EngineAccess::ReleasedMark). The started test
+        // goes first: about half the entries sit on objects never activated (templates, hidden panels).
+        if (!b->started()) continue;
         const GameObject* g = b->gameObject();
-        if (b->enabled() && b->IsAlive() && b->started() && g && g->activeInHierarchy()) fn(b);
+        if (b->enabled() && g && g->activeInHierarchy() && b->IsAlive()) fn(b);
     }
 }
 
