@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <system_error>
 
@@ -16,6 +17,7 @@ namespace {
 
 struct Library {
     std::string directory = Assets::Path("audio");
+    int directoryFound = -1;  // whether directory is a folder; -1 until first needed
     std::map<std::string, AudioClipPtr, std::less<>> clips;
     uint64_t generation = 0;
 };
@@ -50,6 +52,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 void ClipLibrary::SetDirectory(std::string directory) {
     Lib().directory = std::move(directory);
+    Lib().directoryFound = -1;
     Lib().clips.clear();
     ++Lib().generation;
 }
@@ -59,6 +62,7 @@ const std::string& ClipLibrary::directory() {
 }
 
 void ClipLibrary::Clear() {
+    Lib().directoryFound = -1;
     Lib().clips.clear();
     ++Lib().generation;
 }
@@ -77,7 +81,13 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
     AudioClipPtr clip;
     // Names come from data: only a plain file name may reach the file system.
     bool plain = name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
-    if (plain && !lib.directory.empty()) {
+    // Without the folder (the shipped assets have none: every clip is synthesised) one look at it
+    // answers for every name instead of a failed stat each.
+    if (plain && !lib.directory.empty() && lib.directoryFound < 0) {
+        std::error_code ec;
+        lib.directoryFound = std::filesystem::is_directory(lib.directory, ec) ? 1 : 0;
+    }
+    if (plain && lib.directoryFound == 1) {
         std::string path = lib.directory;
         if (path.back() != '/') path += '/';
         path.append(name).append(".wav");

@@ -16,7 +16,8 @@ namespace engine {
 
 class ClipLibrary {
   public:
-    // Folder searched for "<name>.wav" (default: the assets' "audio" folder). Clears the cache.
+    // Folder searched for "<name>.wav" (default: the assets' "audio" folder). Clears the cache. Whether
+    // the folder exists is looked at once, at the first Get after this call or Clear().
     static void SetDirectory(std::string directory);
     static const std::string& directory();
     // The clip of that name; nullptr (logged) only for an empty name.

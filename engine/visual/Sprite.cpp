@@ -26,6 +26,7 @@ struct Library {
     std::unordered_map<std::string, std::shared_ptr<Sprite>, NameHash, std::equal_to<>> sprites;
     std::set<std::string, std::less<>> reportedMissing;
     std::string searchDir = Assets::Path("sprites");
+    int searchDirFound = -1;  // whether searchDir is a folder; -1 until first needed
 };
 
 Library& Lib() {
@@ -35,6 +36,16 @@ Library& Lib() {
 
 std::string PathFor(std::string_view name) {
     return Lib().searchDir + "/" + std::string(name) + ".png";
+}
+
+// Whether <name>.png may be in the search folder. Without the folder (the shipped assets have none:
+// drawn shapes stand in) one look at it answers for every name instead of a failed stat each.
+bool MayBeFile(Library& lib) {
+    if (lib.searchDirFound < 0) {
+        std::error_code ec;
+        lib.searchDirFound = std::filesystem::is_directory(lib.searchDir, ec) ? 1 : 0;
+    }
+    return lib.searchDirFound == 1;
 }
 
 uint8_t ToByte(float v) {
@@ -95,7 +106,7 @@ std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
     if (auto it = lib.sprites.find(name); it != lib.sprites.end()) return it->second;
     std::string path = PathFor(name);
     std::shared_ptr<Sprite> sprite;
-    if (Assets::Exists(path)) {
+    if (MayBeFile(lib) && Assets::Exists(path)) {
         if (auto tex = LoadPng(path)) sprite = Sprite::FromTexture(std::move(tex), std::string(name));
     }
     if (!sprite) {
@@ -113,7 +124,7 @@ std::shared_ptr<Sprite> Sprites::Get(std::string_view name) {
 bool Sprites::Has(std::string_view name) {
     Library& lib = Lib();
     if (auto it = lib.sprites.find(name); it != lib.sprites.end()) return !it->second->missing();
-    return Assets::Exists(PathFor(name));
+    return MayBeFile(lib) && Assets::Exists(PathFor(name));
 }
 
 void Sprites::Register(std::string name, std::shared_ptr<Sprite> sprite) {
@@ -179,10 +190,12 @@ std::shared_ptr<Texture> Sprites::LoadPng(const std::string& path) {
 void Sprites::Clear() {
     Lib().sprites.clear();
     Lib().reportedMissing.clear();
+    Lib().searchDirFound = -1;
 }
 
 void Sprites::SetSearchDir(std::string dir) {
     Lib().searchDir = std::move(dir);
+    Lib().searchDirFound = -1;
 }
 
 }  // namespace engine

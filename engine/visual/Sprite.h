@@ -71,9 +71,10 @@ class Sprites {
                                             std::string glyph = {}, int size = 64);
     // Loads a PNG file; nullptr (logged) when it cannot be read.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
-    // Drops every registered and cached sprite (tests).
+    // Drops every registered and cached sprite (tests), and what was seen of the search folder.
     static void Clear();
-    // Folder searched for <name>.png; defaults to the assets folder's sprites/.
+    // Folder searched for <name>.png; defaults to the assets folder's sprites/. Whether it exists is
+    // looked at once, at the first search after this call or Clear().
     static void SetSearchDir(std::string dir);
 };
 

@@ -177,6 +177,25 @@ TEST_F(AudioTest, SynthesisedSamplesAreMadeOnceOnTheFirstReadOfAnyThread) {
     EXPECT_EQ(game, ClipLibrary::Synthesize("Coin")->data());
 }
 
+// A folder found missing once is looked at again after a new folder is set or the library is cleared.
+TEST_F(AudioTest, LibraryLooksAgainForItsFolderAfterSetDirectoryOrClear) {
+    for (bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "Clear" : "SetDirectory");
+        const std::filesystem::path later = dir / (clear ? "made-later-c" : "made-later-s");
+        ClipLibrary::SetDirectory(later.string());
+        EXPECT_EQ(ClipLibrary::Get("Fanfare")->frequency(), ClipLibrary::kSynthRate);  // no folder yet
+        std::filesystem::create_directories(later);
+        ASSERT_TRUE(
+            Wav::Write((later / "Fanfare.wav").string(), AudioClip("x", 8000, std::vector<float>(80, 0.5f))));
+        if (clear) {
+            ClipLibrary::Clear();
+        } else {
+            ClipLibrary::SetDirectory(later.string());
+        }
+        EXPECT_EQ(ClipLibrary::Get("Fanfare")->frequency(), 8000);
+    }
+}
+
 TEST_F(AudioTest, LibraryPrefersAWavFileOfTheName) {
     auto custom = std::make_shared<AudioClip>("x", 8000, std::vector<float>(800, 0.25f));
     ASSERT_TRUE(Wav::Write((dir / "Fanfare.wav").string(), *custom));

@@ -64,6 +64,28 @@ TEST_F(SpriteTest, MissingSpritesLogOnceAndBrokenFilesAreMissing) {
     EXPECT_EQ(Sprites::LoadPng((dir / "Broken.png").string()), nullptr);
 }
 
+// A folder found missing once is looked at again after a new folder is set or the sprites are cleared.
+TEST_F(SpriteTest, SearchFolderIsLookedAtAgainAfterSetSearchDirOrClear) {
+    const std::filesystem::path art = dir;
+    for (bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "Clear" : "SetSearchDir");
+        dir = art / (clear ? "made-later-c" : "made-later-s");
+        Sprites::SetSearchDir(dir.string());
+        EXPECT_FALSE(Sprites::Has("Icon_Gold"));  // no folder yet
+        std::filesystem::create_directories(dir);
+        WritePng("Icon_Gold");
+        if (clear) {
+            Sprites::Clear();
+        } else {
+            Sprites::SetSearchDir(dir.string());
+        }
+        EXPECT_TRUE(Sprites::Has("Icon_Gold"));
+        EXPECT_FALSE(Sprites::Get("Icon_Gold")->missing());
+        Sprites::Clear();
+    }
+    dir = art;
+}
+
 TEST_F(SpriteTest, GeneratedShapesHaveTheirColourInsideAndClearCorners) {
     auto s = Sprites::Generate("Gen_Circle", SpriteShape::Circle, Color{0, 0, 1, 1}, "A", 32);
     EXPECT_EQ(Sprites::Get("Gen_Circle"), s);
