@@ -209,16 +209,17 @@ const DefaultStateRule* Animator::ChosenRule() const {
 
 const AnimatorState* Animator::DefaultState() const {
     const DefaultStateRule* r = ChosenRule();
-    return r ? controller_->FindState(r->state) : nullptr;
+    return r ? controller_->StateOf(*r) : nullptr;
 }
 
 void Animator::FollowParameters() {
     if (!controller_ || !state_) return;
     const DefaultStateRule* r = ChosenRule();
-    if (!r || r->state == state_->name) return;
+    if (!r) return;
+    const AnimatorState* chosen = controller_->StateOf(*r);
+    if (chosen == state_) return;
     // Default states follow their parameters at once; triggered states only yield to interrupts.
-    if (controller_->IsDefaultState(state_->name) || r->interrupt)
-        EnterState(controller_->FindState(r->state), 0.0f);
+    if (controller_->IsDefaultState(state_->name) || r->interrupt) EnterState(chosen, 0.0f);
 }
 
 void Animator::StartDefault() {
@@ -233,7 +234,7 @@ void Animator::EnterState(const AnimatorState* state, float normalizedTime) {
         speedId_ = state->speedParameterId >= 0 ? AnimatorParamId{state->speedParameterId}
                                                 : ParamId(state->speedParameter);
     }
-    clip_ = state ? controller_->FindClip(state->clip) : nullptr;
+    clip_ = state ? controller_->ClipOf(*state) : nullptr;
     loops_ = 0;
     ended_ = false;
     time_ = clip_ ? std::clamp(static_cast<double>(normalizedTime), 0.0, 1.0) * clip_->length : 0.0;

@@ -381,12 +381,29 @@ bool AnimatorController::Validate(std::string_view source) {
     for (auto& r : defaultStates) {
         for (auto& c : r.when) c.parameterId = Animator::ParamId(c.parameter).value;
     }
+    // Places resolved once the lists are final, so playback follows no names.
+    for (auto& s : states) s.clipIndex = static_cast<int>(FindClip(s.clip) - animationClips.data());
+    for (auto& r : defaultStates) r.stateIndex = static_cast<int>(FindState(r.state) - states.data());
     return true;
 }
 
 bool AnimatorController::IsDefaultState(std::string_view stateName) const {
     return std::any_of(defaultStates.begin(), defaultStates.end(),
                        [&](const DefaultStateRule& r) { return r.state == stateName; });
+}
+
+const AnimationClip* AnimatorController::ClipOf(const AnimatorState& state) const {
+    const auto i = static_cast<size_t>(state.clipIndex);
+    // The name check keeps a controller edited after Validate right (it then looks the name up).
+    if (state.clipIndex >= 0 && i < animationClips.size() && animationClips[i].name == state.clip)
+        return &animationClips[i];
+    return FindClip(state.clip);
+}
+
+const AnimatorState* AnimatorController::StateOf(const DefaultStateRule& rule) const {
+    const auto i = static_cast<size_t>(rule.stateIndex);
+    if (rule.stateIndex >= 0 && i < states.size() && states[i].name == rule.state) return &states[i];
+    return FindState(rule.state);
 }
 
 const AnimationClip* AnimatorController::FindClip(std::string_view clipName) const {

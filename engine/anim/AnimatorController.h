@@ -73,6 +73,7 @@ struct AnimatorState {
     bool holdAtEnd = false;      // a non-looping clip stays on its last frame instead of returning
     std::string next;            // state after a non-looping clip ("" = the default state)
     int speedParameterId = -1;   // Animator::ParamId(speedParameter), set by Validate; -1 looks it up
+    int clipIndex = -1;          // the clip's place in animationClips, set by Validate; -1 looks it up
 };
 
 enum class AnimatorParameterType { Float, Bool };
@@ -91,6 +92,7 @@ struct DefaultStateRule {
     std::string state;
     std::vector<AnimatorCondition> when;  // all must hold; empty = always
     bool interrupt = false;               // also replaces a triggered state when it becomes the choice
+    int stateIndex = -1;                  // the state's place in states, set by Validate; -1 looks it up
 };
 
 struct AnimatorParameter {
@@ -132,6 +134,10 @@ class AnimatorController {
     const AnimatorState* StateForTrigger(std::string_view trigger) const;
     // True for a state that some default rule selects.
     bool IsDefaultState(std::string_view stateName) const;
+    // The clip a state of this controller plays, and the state a rule selects (by the places Validate
+    // found, else by name); nullptr when unknown.
+    const AnimationClip* ClipOf(const AnimatorState& state) const;
+    const AnimatorState* StateOf(const DefaultStateRule& rule) const;
     // Length in seconds of the clip of that name; 0 (logged) when unknown.
     float GetClipLength(std::string_view clipName) const;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -425,6 +426,35 @@ TEST_F(AnimatorTest, ParameterIdsAndNamesAreTheSameParameters) {
     auto* copyAnim = copy->GetComponent<Animator>();
     EXPECT_EQ(copyAnim->GetFloat(f1), 2.0f);
     EXPECT_TRUE(copyAnim->GetBool("AttackF1"));
+}
+
+// Playback finds a state's clip and a rule's state by the places Validate noted; a controller whose
+// lists are reordered afterwards still plays each state's own clip and enters each rule's own state.
+TEST_F(AnimatorTest, StatesKeepTheirClipsWhenTheControllerIsReorderedAfterValidate) {
+    auto edited = AnimatorController::FromJson(kKnight, "knight.json");
+    ASSERT_TRUE(edited);
+    std::reverse(edited->animationClips.begin(), edited->animationClips.end());
+    std::reverse(edited->states.begin(), edited->states.end());
+    anim->SetController(edited);
+    struct Case {
+        const char* trigger;
+        const char* clip;
+        float length;
+    };
+    const Case cases[] = {{"Attack", "Attack", 0.9f}, {"Skill", "Burst", 0.3f}, {"Die", "Die", 1.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        anim->SetTrigger(c.trigger);
+        EXPECT_EQ(anim->currentClipName(), c.clip);
+        EXPECT_FLOAT_EQ(anim->currentClipLength(), c.length);
+    }
+    anim->Play("Idle");
+    anim->SetBool("isWalk", true);
+    EXPECT_EQ(anim->currentStateName(), "Walk");
+    EXPECT_EQ(anim->currentClipName(), "Walk");
+    anim->SetBool("isWalk", false);
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    EXPECT_EQ(anim->currentClipName(), "Idle");
 }
 
 TEST_F(AnimatorTest, DefaultStateRulesFollowParametersAndInterrupts) {
