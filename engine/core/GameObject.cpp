@@ -520,8 +520,19 @@ namespace {
 // Each source object and component's lifetime with its copy; sorted by lifetime once the tree is copied.
 using CopyMap = std::vector<std::pair<Lifetime*, Object*>>;
 
-GameObject* CloneTree(const GameObject& src, Transform* parent, CopyMap& map, Scene* scene) {
-    GameObject* copy = EngineAccess::NewObject(src.name, parent, scene);
+// A clone's lists are kept for the next clone (one level per clone running inside another's copying).
+detail::ScratchStack<std::pair<Lifetime*, Object*>>& CopyMapScratch() {
+    static detail::ScratchStack<std::pair<Lifetime*, Object*>> s;
+    return s;
+}
+detail::ScratchStack<detail::RefFixup>& FixupScratch() {
+    static detail::ScratchStack<detail::RefFixup> s;
+    return s;
+}
+
+GameObject* CloneTree(const GameObject& src, std::string name, Transform* parent, CopyMap& map,
+                      Scene* scene) {
+    GameObject* copy = EngineAccess::NewObject(std::move(name), parent, scene);
     copy->SetTag(src.tag());
     copy->layer = src.layer;
     map.emplace_back(src.life().get(), copy);
@@ -547,7 +558,8 @@ GameObject* CloneTree(const GameObject& src, Transform* parent, CopyMap& map, Sc
     }
     if (!src.activeSelf()) copy->SetActive(false);
     for (Transform* child : st->children()) {
-        if (child->gameObject()->IsAlive()) CloneTree(*child->gameObject(), t, map, scene);
+        const GameObject& c = *child->gameObject();
+        if (c.IsAlive()) CloneTree(c, c.name, t, map, scene);
     }
     return copy;
 }
@@ -558,12 +570,16 @@ GameObject* CloneObject(const GameObject& source, Transform* parent) {
         return nullptr;
     }
     EngineAccess::BeginConstruction();
-    detail::CloneContext ctx;
+    auto fixups = FixupScratch().Take();
+    detail::CloneContext ctx{*fixups};
     auto* outer = detail::tl_cloneContext;
     detail::tl_cloneContext = &ctx;
-    CopyMap map;
-    // Build the copy unparented so its activity follows its own flags until it is placed.
-    GameObject* copy = CloneTree(source, nullptr, map, parent ? parent->gameObject()->scene() : nullptr);
+    auto mapLease = CopyMapScratch().Take();
+    CopyMap& map = *mapLease;
+    // Build the copy unparented so its activity follows its own flags until it is placed; the root
+    // takes its copy's name at once.
+    GameObject* copy = CloneTree(source, source.name + "(Clone)", nullptr, map,
+                                 parent ? parent->gameObject()->scene() : nullptr);
     detail::tl_cloneContext = outer;
     std::less<const Lifetime*> before;
     std::sort(map.begin(), map.end(), [&](const auto& a, const auto& b) { return before(a.first, b.first); });
@@ -572,7 +588,6 @@ GameObject* CloneObject(const GameObject& source, Transform* parent) {
                                    [&](const auto& e, const Lifetime* k) { return before(e.first, k); });
         if (it != map.end() && it->first == f.oldTarget) f.rebind(f.ref, it->second);
     }
-    copy->name = source.name + "(Clone)";
     if (parent) copy->transform()->SetParent(parent, false);
     EngineAccess::EndConstruction();
     return copy;

@@ -25,7 +25,7 @@ struct RefFixup {
     Lifetime* oldTarget;
 };
 struct CloneContext {
-    std::vector<RefFixup> fixups;
+    std::vector<RefFixup>& fixups;  // the cloner's (kept) list
 };
 // Defined here with its constant initialiser, so that every user reads it directly: through an
 // extern declaration GCC reaches it by a wrapper whose address UBSan's null check misreads.

@@ -476,6 +476,56 @@ TEST_F(LifecycleTest, CloneCopiesFieldsChildrenAndPointsInnerReferencesAtTheCopi
     EXPECT_EQ(hc->outside.get(), outside);
 }
 
+// The engine keeps a clone's lists for the next clone; a clone made while another is being copied (here
+// from a component's copy) has lists of its own. Each copy points its inner references at its own
+// copies, and only a copy's root takes "(Clone)", long names as short ones.
+TEST_F(LifecycleTest, CloneMadeWhileAnotherIsCopiedAndTheNextCloneEachPointAtTheirOwnCopies) {
+    class Holder : public Behaviour {
+      public:
+        Holder() = default;
+        Holder(const Holder& o) : Behaviour(o), icon(o.icon), outside(o.outside) {
+            if (o.cloneWhenCopied) made = Instantiate(*o.cloneWhenCopied);
+        }
+        Ref<GameObject> icon;
+        Ref<GameObject> outside;
+        const GameObject* cloneWhenCopied = nullptr;  // not copied
+        GameObject* made = nullptr;
+    };
+    auto* outside = GameObject::Create("outside");
+    auto makeSlot = [&](const std::string& name, const std::string& iconName) {
+        auto* slot = GameObject::Create(name);
+        auto* h = slot->AddComponent<Holder>();
+        h->icon = GameObject::Create(iconName, slot->transform());
+        h->outside = outside;
+        return slot;
+    };
+    GameObject* inner = makeSlot("an inner slot with a long name", "InnerIcon");
+    GameObject* outer = makeSlot("outer", "OuterIcon");
+    outer->GetComponent<Holder>()->cloneWhenCopied = inner;
+
+    auto expectOwnCopies = [&](GameObject* copy, const std::string& name, const std::string& iconName) {
+        ASSERT_NE(copy, nullptr) << name;
+        EXPECT_EQ(copy->name, name + "(Clone)");
+        auto* h = copy->GetComponent<Holder>();
+        ASSERT_NE(h, nullptr) << name;
+        Transform* iconCopy = copy->transform()->Find(iconName);
+        ASSERT_NE(iconCopy, nullptr) << name;
+        EXPECT_EQ(iconCopy->gameObject()->name, iconName);
+        EXPECT_EQ(h->icon.get(), iconCopy->gameObject()) << name;
+        EXPECT_EQ(h->outside.get(), outside) << name;
+    };
+    GameObject* first = Instantiate(*outer);
+    expectOwnCopies(first, "outer", "OuterIcon");
+    GameObject* made = first->GetComponent<Holder>()->made;
+    expectOwnCopies(made, "an inner slot with a long name", "InnerIcon");
+    GameObject* second = Instantiate(*outer);
+    expectOwnCopies(second, "outer", "OuterIcon");
+    EXPECT_NE(second->GetComponent<Holder>()->icon.get(), first->GetComponent<Holder>()->icon.get());
+    GameObject* third = Instantiate(*inner);
+    expectOwnCopies(third, "an inner slot with a long name", "InnerIcon");
+    EXPECT_NE(third->GetComponent<Holder>()->icon.get(), made->GetComponent<Holder>()->icon.get());
+}
+
 TEST_F(LifecycleTest, ScenesReplaceEachOtherAndThePersistentSceneSurvives) {
     SceneManager::RegisterScene("Intro", [](Scene&) { GameObject::Create("intro-ui"); });
     SceneManager::RegisterScene("Game", [](Scene&) { GameObject::Create("board"); });
