@@ -5,9 +5,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/detail/EngineAccess.h"
+#include "engine/core/detail/ScratchStack.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
+
+namespace {
+// The routines being stopped, kept between stops (a stop may end a routine that stops others').
+detail::ScratchStack<std::shared_ptr<RoutineState>>& StopScratch() {
+    static detail::ScratchStack<std::shared_ptr<RoutineState>> s;
+    return s;
+}
+}  // namespace
 
 Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
 
@@ -70,9 +79,11 @@ void Behaviour::StopCoroutine(const RoutineHandle& handle) {
 }
 
 void Behaviour::StopRoutines() {
-    auto list = routines_;
+    // A copy: stopping a routine may start or stop this behaviour's others.
+    auto lease = StopScratch().Take();
+    lease->assign(routines_.begin(), routines_.end());
     Engine* e = Engine::Current();
-    for (auto& r : list) {
+    for (auto& r : *lease) {
         if (e) {
             e->scheduler().Stop(r);
         } else {
