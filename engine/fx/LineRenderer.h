@@ -28,6 +28,9 @@ class LineRenderer : public Component {
     void SetPosition(int index, Vec3 position);
     Vec3 GetPosition(int index) const;
     void SetPositions(std::vector<Vec3> positions) { positions_ = std::move(positions); }
+    // The point list itself, for a line refilled every frame: cleared and filled in place, it keeps its
+    // room from fill to fill.
+    std::vector<Vec3>& EditPositions() { return positions_; }
     const std::vector<Vec3>& positions() const { return positions_; }
     // The points in world space, whichever space they are stored in.
     std::vector<Vec3> WorldPositions() const;

@@ -208,8 +208,11 @@ void HeroShootObj::StepLightning(float dt) {
 }
 
 void HeroShootObj::DrawLightning(engine::LineRenderer& line, Vec3 end) const {
-    std::vector<Vec3> points{GetPos()};
-    Vec3 c = points.front();
+    // Redrawn every frame: the line's own list is refilled.
+    std::vector<Vec3>& points = line.EditPositions();
+    points.clear();
+    Vec3 c = GetPos();
+    points.push_back(c);
     while (Vec3::Distance(c, end) > maxLgtDist && static_cast<int>(points.size()) < kMaxLightningPoints - 1) {
         float s = engine::Random::Range(arcLength * arcVariation, arcLength);
         c = c + Randomize((end - c).Normalized(), lightningInaccuracy) * s;
@@ -217,7 +220,6 @@ void HeroShootObj::DrawLightning(engine::LineRenderer& line, Vec3 end) const {
     }
     points.push_back(end);
     line.useWorldSpace = true;
-    line.SetPositions(std::move(points));
 }
 
 Vec3 HeroShootObj::ModifyTargetPosWithTgtRadius() const {

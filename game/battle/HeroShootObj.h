@@ -1,6 +1,7 @@
 // HeroShootObj: one projectile in flight (missile arc, beam, timed effect or lightning) and its arrival.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -50,7 +51,7 @@ class HeroShootObj : public engine::Behaviour {
     std::vector<engine::Ref<engine::LineRenderer>> lines;  // beam lines
     float beamDuration = 0.5f;
     float startWidth = 0.25f;
-    std::vector<engine::Vec3> linePos{engine::Vec3{}, engine::Vec3{}};
+    std::array<engine::Vec3, 2> linePos{};  // a beam line's two end points (fixed, so a shot makes no list)
     engine::Vec3 tgtPos{};
     float effectDuration = 0.5f;  // an Effect's play time before it hits; the launch effect's lifetime
     bool attachToShootPoint = false;

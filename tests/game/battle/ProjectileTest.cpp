@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "AttackFixture.h"
 #include "engine/fx/LineRenderer.h"
@@ -163,6 +164,42 @@ TEST_F(ProjectileTest, BeamNarrowsToNothingOverItsDuration) {
     EXPECT_NEAR(Vec3::Distance(line->GetPosition(1), shot->targetPos), 1.0f, 1e-4f);
     Step(0.3);
     EXPECT_EQ(InFlight(), 0u);
+}
+
+// Each frame the arc is drawn anew, from the shot to the surface short of the aim point, in steps of at
+// most arcLength until it is within maxLgtDist, then straight to the end. A target that comes closer
+// gets a shorter arc with nothing of the longer one left in the line.
+TEST_F(ProjectileTest, LightningArcIsDrawnAnewEachFrameFromTheShotToTheTarget) {
+    GameObject* target = PlainTarget({0, 0, 12});
+    HeroShootObj* shot = Launch(ShotTemplate("Zap", Kind::Lightning, 1, 5.0f), Vec3{}, target);
+    auto checkArc = [&](const char* when) -> size_t {
+        const engine::LineRenderer* line = shot->lightningRenderers.at(0).get();
+        if (!line) {
+            ADD_FAILURE() << when << ": no line";
+            return 0;
+        }
+        const std::vector<Vec3>& pts = line->positions();
+        if (pts.size() < 2) {
+            ADD_FAILURE() << when << ": " << pts.size() << " points";
+            return pts.size();
+        }
+        const Vec3 end = shot->ModifyTargetPosWithTgtRadius();
+        EXPECT_NEAR(Vec3::Distance(pts.front(), shot->transform()->position()), 0, 1e-4f) << when;
+        EXPECT_NEAR(Vec3::Distance(pts.back(), end), 0, 1e-4f) << when;
+        for (size_t i = 0; i + 2 < pts.size(); ++i) {
+            EXPECT_LE(Vec3::Distance(pts[i], pts[i + 1]), shot->arcLength + 1e-4f) << when << ", step " << i;
+            EXPECT_GT(Vec3::Distance(pts[i], end), shot->maxLgtDist) << when << ", point " << i;
+        }
+        EXPECT_LE(Vec3::Distance(pts[pts.size() - 2], end), shot->maxLgtDist) << when;
+        return pts.size();
+    };
+    Step();
+    size_t far = checkArc("target 12 away");
+    target->transform()->SetPosition({0, 0, 4});
+    Step();
+    size_t near = checkArc("target 4 away");
+    EXPECT_LT(near, far);
+    EXPECT_EQ(InFlight(), 1u) << "the zap lasts 5 s";
 }
 
 TEST_F(ProjectileTest, TargetDestroyedInFlightGetsNothingButTheShotStillLands) {
