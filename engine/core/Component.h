@@ -120,6 +120,7 @@ class Behaviour : public Component {
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool listed_ = false;    // in the engine's update lists of its hooks (from its start on)
     size_t listAt_[3] = {};  // places in the engine's fixed, update and late lists (where it has the hook)
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };

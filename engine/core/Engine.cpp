@@ -111,15 +111,14 @@ void RunSystems(Engine::Impl& impl, SystemPhase phase) {
 }
 
 template <class Fn>
-void RunList(std::vector<Behaviour*>& list, Fn fn) {
+void RunList(std::vector<HookEntry>& list, Fn fn) {
     // Snapshot by count: behaviours added during the pass wait for the next one.
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        // isActiveAndEnabled() written out: this runs for every behaviour in every pass. A released
-        // behaviour's place holds a disabled stand-in (EngineAccess::ReleasedMark). The started test
-        // goes first: about half the entries sit on objects never activated (templates, hidden panels).
-        if (!b->started()) continue;
+        Behaviour* b = list[i].behaviour;
+        // isActiveAndEnabled() written out: this runs for every behaviour in every pass. The lists hold
+        // started behaviours only; a released one's place holds a disabled stand-in
+        // (EngineAccess::ReleasedMark). The lifetime block, a read further away, is tested last.
         const GameObject* g = b->gameObject();
         if (b->enabled() && g && g->activeInHierarchy() && b->IsAlive()) fn(b);
     }
@@ -135,6 +134,8 @@ void EngineAccess::FlushStarts() {
         b->startQueued_ = false;
         if (!b->IsAlive() || b->started_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
+        // Listed before Start: a Start that destroys it leaves a listed behaviour for the release.
+        ListHooks(*b);
         b->Start();
     }
     impl.pendingStart.clear();

@@ -94,12 +94,7 @@ void EngineAccess::Attached(GameObject& go, Component& c) {
     const ComponentTypeInfo* info = c.typeInfo();
     if (!info || !info->isBehaviour) return;
     auto& b = static_cast<Behaviour&>(c);
-    std::vector<Behaviour*>* lists[] = {&impl.fixedList, &impl.updateList, &impl.lateList};
-    for (int k = 0; k < 3; ++k) {
-        if (!(info->hooks & (1u << k))) continue;
-        b.listAt_[k] = lists[k]->size();
-        lists[k]->push_back(&b);
-    }
+    // The update lists take it when it starts (ListHooks).
     if (!go.activeInHierarchy_ || !go.IsAlive()) return;
     if (impl.constructionDepth > 0) {
         impl.constructed.push_back(&go);
@@ -129,6 +124,32 @@ void EngineAccess::DeactivateBehaviour(Behaviour& b) {
         b.OnDisable();
     }
     b.StopAllCoroutines();
+}
+
+void EngineAccess::ListHooks(Behaviour& b) {
+    const ComponentTypeInfo* info = b.typeInfo();
+    if (b.listed_ || !info || !(info->hooks & (kHookFixedUpdate | kHookUpdate | kHookLateUpdate))) return;
+    auto& impl = Impl();
+    std::vector<HookEntry>* lists[] = {&impl.fixedList, &impl.updateList, &impl.lateList};
+    Behaviour* mark = ReleasedMark();
+    const unsigned long long serial = b.attachSerial_;
+    for (int k = 0; k < 3; ++k) {
+        if (!(info->hooks & (1u << k))) continue;
+        auto& list = *lists[k];
+        // Most behaviours start soon after they are made, after the others: their place is the end.
+        auto at = list.end();
+        if (!list.empty() && list.back().serial > serial) {
+            at = std::upper_bound(list.begin(), list.end(), serial,
+                                  [](unsigned long long s, const HookEntry& e) { return s < e.serial; });
+        }
+        size_t i = static_cast<size_t>(at - list.begin());
+        list.insert(at, HookEntry{&b, serial});
+        // The entries after it moved up one place (a released mark keeps no place).
+        for (; i < list.size(); ++i) {
+            if (list[i].behaviour != mark) list[i].behaviour->listAt_[k] = i;
+        }
+    }
+    b.listed_ = true;
 }
 
 void EngineAccess::QueueStart(Behaviour& b) {
@@ -345,7 +366,7 @@ void CompactWhenDue(List& list, size_t& released, Gone gone, Place place) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (gone(list[i])) continue;
         if (n != i) list[n] = std::move(list[i]);
-        place(*list[n], n);
+        place(list[n], n);
         ++n;
     }
     list.resize(n);
@@ -373,14 +394,15 @@ void EngineAccess::Release() {
     // Every dead entry leaves a null (the released mark in the update lists) at the place its object
     // keeps, so the others keep their places and their order. All lists are left before any memory is
     // freed.
-    std::vector<Behaviour*>* hookLists[] = {&impl.fixedList, &impl.updateList, &impl.lateList};
+    std::vector<HookEntry>* hookLists[] = {&impl.fixedList, &impl.updateList, &impl.lateList};
     for (Behaviour* b : behaviours) {
+        if (!b->listed_) continue;  // never started
         for (int k = 0; k < 3; ++k) {
             if (!(b->typeInfo()->hooks & (1u << k))) continue;
             auto& list = *hookLists[k];
             size_t at = b->listAt_[k];
-            assert(at < list.size() && list[at] == b);
-            list[at] = ReleasedMark();
+            assert(at < list.size() && list[at].behaviour == b);
+            list[at].behaviour = ReleasedMark();  // its serial stays: the list stays in serial order
             ++impl.releasedIn[k];
         }
     }
@@ -413,18 +435,18 @@ void EngineAccess::Release() {
         ++scene->released_;
     }
     Behaviour* mark = ReleasedMark();
-    auto isMark = [mark](const Behaviour* b) { return b == mark; };
+    auto isMark = [mark](const HookEntry& e) { return e.behaviour == mark; };
     auto isNull = [](const auto& p) { return !p; };
     for (int k = 0; k < 3; ++k) {
         CompactWhenDue(*hookLists[k], impl.releasedIn[k], isMark,
-                       [k](Behaviour& b, size_t i) { b.listAt_[k] = i; });
+                       [k](HookEntry& e, size_t i) { e.behaviour->listAt_[k] = i; });
     }
     CompactWhenDue(impl.allObjects, impl.releasedObjects, isNull,
-                   [](GameObject& g, size_t i) { g.registryAt_ = i; });
+                   [](GameObject* g, size_t i) { g->registryAt_ = i; });
     for (Scene* scene : {impl.active.get(), impl.persistent.get()}) {
         if (scene)
             CompactWhenDue(scene->objects_, scene->released_, isNull,
-                           [](GameObject& g, size_t i) { g.sceneAt_ = i; });
+                           [](const std::unique_ptr<GameObject>& g, size_t i) { g->sceneAt_ = i; });
     }
     // The lists go back for the next deaths with the room they grew to (unless deaths came meanwhile).
     auto giveBack = [](auto& list, auto& into) {

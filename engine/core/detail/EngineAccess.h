@@ -23,6 +23,9 @@ class EngineAccess {
     static void DestroyObject(GameObject& go);
     static void DestroyComponent(Component& c);
     static void QueueStart(Behaviour& b);
+    // A behaviour about to start joins the update lists of its hooks at its attach serial's place, so
+    // each list holds the started behaviours in attach order.
+    static void ListHooks(Behaviour& b);
     static void FlushStarts();
     static void TickFrame(Engine& e, double realDelta);
 

@@ -42,6 +42,12 @@ struct AsyncLoad {
     std::shared_ptr<AsyncOperation> op;
 };
 
+// A started behaviour's entry in an update list, with its attach serial (see EngineAccess::ListHooks).
+struct HookEntry {
+    Behaviour* behaviour;
+    unsigned long long serial;
+};
+
 // The components of one queried type (see detail::RegisteredComponents).
 struct TypeRegistry {
     std::vector<detail::TypedComponent> items;
@@ -62,7 +68,9 @@ struct Engine::Impl : timedetail::Clock {
     // death moves nothing; a list is compacted once a share of it is released (see Release). Readers
     // skip them.
     std::vector<GameObject*> allObjects;
-    std::vector<Behaviour*> fixedList, updateList, lateList;
+    // The update lists hold started behaviours only, in attach order: the passes never walk the many
+    // that are not started (templates and pooled objects kept inactive, objects made this frame).
+    std::vector<HookEntry> fixedList, updateList, lateList;
     size_t releasedObjects = 0;
     size_t releasedIn[3] = {0, 0, 0};  // fixed, update, late
     std::vector<Behaviour*> pendingStart;

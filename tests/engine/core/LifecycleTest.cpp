@@ -315,6 +315,62 @@ TEST_F(LifecycleTest, DeathsAndBirthsEveryFrameKeepEveryListInCreationOrder) {
     }
 }
 
+// Behaviours join the update passes when they start. Objects made inactive and woken frames later, put
+// to sleep and woken again, made and destroyed among the others: in every frame each pass runs the living
+// active ones once each in creation order, and one destroyed in its own Start runs in none.
+TEST_F(LifecycleTest, BehavioursStartingLateRunInTheirCreationPlaceInEveryPass) {
+    struct Logs {
+        std::vector<std::string> fixed, update, late;
+    } logs;
+    class Passes : public Behaviour {
+      public:
+        Logs* logs = nullptr;
+        bool dieInStart = false;
+        void Start() override {
+            if (dieInStart) Destroy(gameObject());
+        }
+        void FixedUpdate() override { logs->fixed.push_back(gameObject()->name); }
+        void Update() override { logs->update.push_back(gameObject()->name); }
+        void LateUpdate() override { logs->late.push_back(gameObject()->name); }
+    };
+    std::vector<GameObject*> all;  // creation order
+    int made = 0;
+    auto make = [&](bool active, bool dieInStart) {
+        GameObject* g = GameObject::Create("o" + std::to_string(made++));
+        if (!active) g->SetActive(false);
+        auto* p = g->AddComponent<Passes>();
+        p->logs = &logs;
+        p->dieInStart = dieInStart;
+        all.push_back(g);
+    };
+    for (int i = 0; i < 60; ++i) make(i % 3 != 0, false);
+    uint32_t draw = 777;
+    auto next = [&](size_t n) {
+        draw = draw * 1103515245u + 12345u;
+        return static_cast<size_t>((draw >> 8) % n);
+    };
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        std::erase_if(all, [](GameObject* g) { return !g->IsAlive(); });
+        // Wake two, put one to sleep, destroy up to two, make up to three (some inactive, now and then
+        // one that destroys itself in its Start).
+        for (int w = 0; w < 2 && !all.empty(); ++w) all[next(all.size())]->SetActive(true);
+        if (!all.empty()) all[next(all.size())]->SetActive(next(2) == 0);
+        for (size_t d = next(3); d > 0 && !all.empty(); --d) Destroy(all[next(all.size())]);
+        for (size_t b = next(4); b > 0; --b) make(next(3) != 0, next(6) == 0);
+        logs = {};
+        // One frame of one physics step (0.02 s), so each pass runs once.
+        Step(0.02);
+        std::vector<std::string> want;
+        for (GameObject* g : all) {
+            if (g->IsAlive() && g->activeSelf()) want.push_back(g->name);
+        }
+        EXPECT_EQ(logs.fixed, want);
+        EXPECT_EQ(logs.update, want);
+        EXPECT_EQ(logs.late, want);
+    }
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameSeconds) {
     auto* go = GameObject::Create("a");
     Ref<GameObject> ref(go);
