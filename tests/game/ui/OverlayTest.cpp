@@ -232,6 +232,55 @@ TEST_F(OverlayTest, CombatTextPoolReusesFreeItemsAndGrowsOnlyWhenAllShow) {
     EXPECT_EQ(texts->overlayItemList.size(), size_t(UIOverlayState::kPoolSize) + 1);
 }
 
+// A number shown in an item that showed another before starts clean: its own text, size and colour, no
+// picture, fully opaque at its own point with its whole show time ahead and its normal scale, whatever
+// the earlier number was.
+TEST_F(OverlayTest, ReusedCombatTextItemStartsClean) {
+    struct Earlier {
+        const char* what;
+        bool large;
+        bool picture;
+    };
+    const Earlier cases[] = {{"a plain number", false, false},
+                             {"a large critical number", true, false},
+                             {"a number with a picture", false, true}};
+    Step();  // new items hide themselves on their first step
+    for (const Earlier& c : cases) {
+        SCOPED_TRACE(c.what);
+        UITextOverlayState* first = texts->overlayItemList.front().get();
+        ASSERT_FALSE(first->IsActive());
+        if (c.picture) {
+            texts->ShowImg("7", nullptr, Vec3{3, 0, 0}, texts->magicColor, c.large);
+        } else {
+            texts->Show("777", Vec3{3, 0, 0}, c.large ? texts->criticalColor : texts->slowColor, c.large);
+        }
+        ASSERT_TRUE(first->IsActive());
+        EXPECT_EQ(first->image->gameObject()->activeSelf(), c.picture);
+        float t0 = engine::Time::time();
+        while (first->IsActive() && engine::Time::time() < t0 + 2) Step();
+        ASSERT_FALSE(first->IsActive()) << "it faded out";
+
+        texts->Show("5", Vec3{-2, 0, 1}, texts->normalColor, false);
+        ASSERT_TRUE(first->IsActive()) << "the free first item is reused";
+        EXPECT_EQ(first->label->text, "5");
+        EXPECT_EQ(first->label->fontSize, 20);
+        EXPECT_EQ(first->label->color, texts->normalColor);
+        EXPECT_FALSE(first->image->gameObject()->activeSelf());
+        EXPECT_FLOAT_EQ(first->canvasG->alpha, 1);
+        EXPECT_NEAR(first->targetPos.x, -2, 1e-5f);
+        EXPECT_NEAR(first->targetPos.z, 1, 1e-5f);
+        EXPECT_LT(first->targetPos.y, 0.7f);
+        EXPECT_FLOAT_EQ(first->duration, UITextOverlayState::kShowTime);
+        Vec3 scale = first->transform()->localScale();
+        EXPECT_NEAR(Vec3::Distance(scale, Vec3{1, 1, 1}), 0, 1e-5f);
+        float t1 = engine::Time::time();
+        while (engine::Time::time() < t1 + 1.2f) Step();
+        EXPECT_TRUE(first->IsActive());
+        EXPECT_FLOAT_EQ(first->canvasG->alpha, 1);
+        while (first->IsActive() && engine::Time::time() < t1 + 2) Step();
+    }
+}
+
 // What the pool's search must find: the first item that is neither gone nor showing (-1: none, it grows).
 int FirstFreeByScan(const UIOverlayState& pool) {
     for (size_t i = 0; i < pool.overlayItemList.size(); ++i) {
