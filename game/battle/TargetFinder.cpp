@@ -87,8 +87,6 @@ Choice Choose(const std::vector<engine::Collider*>& hits, const DetectInfo& info
         const auto* move =
             state && state->isInit ? state->heroMoveControl.get() : obj->GetComponent<HeroMoveControl>();
         if (!info.isAir && HasMoveType(move, MoveType::HERO_MOVE_TYPE_FLY)) continue;
-        float key = OrderFor(info.findFirst, MathManager::Distance2D(here, obj->transform()->position()),
-                             move, info.isDetectFarUnit);
         if (obj->layer == castleLayer) {
             if (info.isUnitOnly) continue;
         } else {
@@ -97,6 +95,10 @@ Choice Choose(const std::vector<engine::Collider*>& hits, const DetectInfo& info
             if (state->isTransporting && !info.isTransporting) continue;
             if (state->isDying) continue;
         }
+        // Keyed only once it is a candidate: about a third of the hits are not (dying, carried, castle
+        // blocks of a units-only search).
+        float key = OrderFor(info.findFirst, MathManager::Distance2D(here, obj->transform()->position()),
+                             move, info.isDetectFarUnit);
         if (key < ch.nearestKey) {
             ch.nearest = obj;
             ch.nearestKey = key;
