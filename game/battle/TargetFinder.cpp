@@ -118,6 +118,8 @@ GameObject* TargetFinder::DetectTarget(const DetectInfo& info, const GameObject*
     engine::Vec3 here = curUnit->transform()->position();
     int castleLayer = isPlayer ? engine::layers::kEnemyCasle : engine::layers::kPlayerCasle;
     int mask = isPlayer ? kPlayerSearchMask : kEnemySearchMask;
+    // Every castle block would be passed over: the query need not find them.
+    if (info.isUnitOnly) mask &= ~engine::LayerMask::Bit(castleLayer);
     // Searches run per body per step: one buffer serves them all (nothing below searches again).
     static thread_local std::vector<engine::Collider*> hits;
     if (likely && !info.isDetectFarUnit && engine::IsAlive(likely)) {

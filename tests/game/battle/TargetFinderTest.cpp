@@ -114,6 +114,29 @@ TEST_F(SearchTest, FiltersForCastleDyingCarriedAndFlying) {
     EXPECT_EQ(Find(Info(10, false, FINDFIRST::NONE)), flyer);
 }
 
+// A units-only search finds the units among castle blocks nearer and farther, on either side, with or
+// without a guess; the other searches still find the blocks.
+TEST_F(SearchTest, UnitsOnlySearchesStillFindUnitsAmongBlocks) {
+    Block("Near block", 1);
+    GameObject* unit = Enemy("Unit", 3);
+    Block("Far block", 6);
+    DetectInfo nearest(10, false, true, false, true, false, FINDFIRST::NONE);
+    DetectInfo farthest(10, true, true, false, true, false, FINDFIRST::NONE);
+    EXPECT_EQ(Find(nearest), unit);
+    EXPECT_EQ(Find(farthest), unit);
+    EXPECT_EQ(TargetFinder::DetectTarget(nearest, seeker, true, unit), unit);
+    EXPECT_EQ(Find(Info(10, false, FINDFIRST::NONE))->name, "Near block");
+    EXPECT_EQ(Find(Info(10, true, FINDFIRST::NONE))->name, "Far block");
+
+    GameObject* home = GameObject::Create("Home block");
+    home->layer = engine::layers::kPlayerCasle;
+    home->transform()->SetPosition(Vec3{0, 0, 2});
+    home->AddComponent<engine::BoxCollider>();
+    EXPECT_EQ(TargetFinder::DetectTarget(nearest, unit, false), seeker);
+    EXPECT_EQ(TargetFinder::DetectTarget(farthest, unit, false), seeker);
+    EXPECT_EQ(TargetFinder::DetectTarget(Info(10, false, FINDFIRST::NONE), unit, false), home);
+}
+
 TEST_F(SearchTest, OwnSideAndObjectsWithoutCombatStateAreNoCandidates) {
     Body("Friend", Vec3{0, 0, 1}, true, MoveType::HERO_MOVE_TYPE_NORMAL);
     GameObject* prop = GameObject::Create("Prop");
