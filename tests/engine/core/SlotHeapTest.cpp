@@ -225,6 +225,10 @@ TEST(SlotHeap, AThreadKeepsABoundedShareAndHandsTheRestBackForOthers) {
     const Case cases[] = {{48, 3000}, {48, 30000}, {1024, 100}, {1024, 2000}, {16, 40000}, {3000, 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes x " << c.blocks);
+        // Threads of earlier tests may have left blocks of this class in the shared store, and the new
+        // thread would take those first; held here, every block it frees is one it cut itself.
+        std::vector<void*> held;
+        while (detail::FreeSlotsInDepot(c.size) > 0) held.push_back(detail::TakeSlot(c.size));
         const size_t depotBefore = detail::FreeSlotsInDepot(c.size);
         std::set<void*> taken;
         size_t keptOnThread = 0, depotAtEnd = 0;
@@ -254,6 +258,7 @@ TEST(SlotHeap, AThreadKeepsABoundedShareAndHandsTheRestBackForOthers) {
         EXPECT_EQ(std::set<void*>(again.begin(), again.end()).size(), again.size());
         for (void* p : again) detail::GiveSlot(p, c.size);
         for (void* p : own) detail::GiveSlot(p, c.size);
+        for (void* p : held) detail::GiveSlot(p, c.size);
     }
 #else
     GTEST_SKIP() << "sanitizer build: blocks come from the general allocator";
