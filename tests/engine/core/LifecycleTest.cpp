@@ -333,7 +333,8 @@ TEST_F(LifecycleTest, BehavioursStartingLateRunInTheirCreationPlaceInEveryPass) 
         void Update() override { logs->update.push_back(gameObject()->name); }
         void LateUpdate() override { logs->late.push_back(gameObject()->name); }
     };
-    std::vector<GameObject*> all;  // creation order
+    // Creation order; held by references, since a destroyed object's memory goes at its frame's end.
+    std::vector<Ref<GameObject>> all;
     int made = 0;
     auto make = [&](bool active, bool dieInStart) {
         GameObject* g = GameObject::Create("o" + std::to_string(made++));
@@ -341,7 +342,7 @@ TEST_F(LifecycleTest, BehavioursStartingLateRunInTheirCreationPlaceInEveryPass) 
         auto* p = g->AddComponent<Passes>();
         p->logs = &logs;
         p->dieInStart = dieInStart;
-        all.push_back(g);
+        all.emplace_back(g);
     };
     for (int i = 0; i < 60; ++i) make(i % 3 != 0, false);
     uint32_t draw = 777;
@@ -351,7 +352,7 @@ TEST_F(LifecycleTest, BehavioursStartingLateRunInTheirCreationPlaceInEveryPass) 
     };
     for (int frame = 0; frame < 120; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        std::erase_if(all, [](GameObject* g) { return !g->IsAlive(); });
+        std::erase_if(all, [](const Ref<GameObject>& g) { return g == nullptr; });
         // Wake two, put one to sleep, destroy up to two, make up to three (some inactive, now and then
         // one that destroys itself in its Start).
         for (int w = 0; w < 2 && !all.empty(); ++w) all[next(all.size())]->SetActive(true);
@@ -362,8 +363,8 @@ TEST_F(LifecycleTest, BehavioursStartingLateRunInTheirCreationPlaceInEveryPass) 
         // One frame of one physics step (0.02 s), so each pass runs once.
         Step(0.02);
         std::vector<std::string> want;
-        for (GameObject* g : all) {
-            if (g->IsAlive() && g->activeSelf()) want.push_back(g->name);
+        for (const Ref<GameObject>& g : all) {
+            if (g != nullptr && g->IsAlive() && g->activeSelf()) want.push_back(g->name);
         }
         EXPECT_EQ(logs.fixed, want);
         EXPECT_EQ(logs.update, want);
