@@ -273,6 +273,7 @@ void ChatHub::CloseSessionLocally(const std::string& sessionKey, const std::stri
         for (auto it = connections_.begin(); it != connections_.end();) {
             if (it->first != keep && it->second->sessionKey == sessionKey) {
                 closing.push_back(it->second->peer);
+                closed_.insert(it->first);
                 it = connections_.erase(it);
             } else {
                 ++it;
@@ -285,7 +286,9 @@ void ChatHub::CloseSessionLocally(const std::string& sessionKey, const std::stri
 void ChatHub::Detach(const std::string& connectionId) {
     {
         std::lock_guard lock(mutex_);
-        if (!connections_.erase(connectionId)) return;
+        // A connection closed by its session's newer one still leaves: a subscribe it was handling
+        // when the newer one swept the session's rows may have joined after that sweep.
+        if (!connections_.erase(connectionId) && !closed_.erase(connectionId)) return;
     }
     try {
         Leaves(storage_.LeaveChat(connectionId));
@@ -296,16 +299,22 @@ void ChatHub::Detach(const std::string& connectionId) {
 
 void ChatHub::CloseAll() {
     std::map<std::string, std::shared_ptr<Connection>> all;
+    std::set<std::string> closed;
     {
         std::lock_guard lock(mutex_);
         all.swap(connections_);
+        closed.swap(closed_);
     }
-    for (auto& [id, c] : all) {
+    auto leave = [this](const std::string& id) {
         try {
             Leaves(storage_.LeaveChat(id));
         } catch (const StorageError&) {
             // The database is gone too: the rows stay until the session's next connection.
         }
+    };
+    for (const std::string& id : closed) leave(id);
+    for (auto& [id, c] : all) {
+        leave(id);
         c->peer->Close();
     }
 }

@@ -82,6 +82,7 @@ class ChatHub {
     const std::string serverId_;  // tells this process's events from the others' on the feed
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Connection>> connections_;
+    std::set<std::string> closed_;    // closed by a newer connection of their session, not yet detached
     std::unique_ptr<ChatFeed> feed_;  // last: it calls OnFeed until destroyed
 };
 

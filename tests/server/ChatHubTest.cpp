@@ -1,6 +1,7 @@
 // The chat's rules on each storage engine: sessions, channels under their limit, stamped senders and
 // ranks, texts and the burst limit, history, join and leave events, one connection per session.
 #include <mutex>
+#include <thread>
 
 #include "server/core/ChatHub.h"
 #include "tests/server/ServerFixture.h"
@@ -324,6 +325,29 @@ TEST_P(ChatHubTest, ASessionHasOneConnection) {
     // Its frames no longer reach the channel.
     Say(a, "ghost");
     EXPECT_TRUE(b.peer->Lines().empty());
+}
+
+// A connection's subscribe runs on its own worker while the session's newer connection sweeps the
+// session's rows and closes it; once the closed connection's end has come, the channel counts only
+// the connections still there, however the two met.
+TEST_P(ChatHubTest, AConnectionReplacedWhileItSubscribesLeavesNoMemberBehind) {
+    Client a = Connect("Anna");
+    api::ChatFrame join;
+    join.type = cf::kSubscribe;
+    join.channel = "Channel1";
+    join.maxSubscribers = 100;
+    const std::string frameText = api::Encode(join);
+    std::string older = a.id;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::thread subscribing([&] { hub_->Receive(older, frameText); });
+        std::string newer = hub_->Attach(a.login.sessionTicket, std::make_shared<RecordingPeer>());
+        ASSERT_FALSE(newer.empty());
+        subscribing.join();
+        hub_->Detach(older);  // its end, after its last frame, as its worker runs them
+        ASSERT_EQ(storage_->ChatChannels().empty() ? 0 : storage_->ChatChannels().at(0).subscribers, 0);
+        older = newer;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChatHubTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),
