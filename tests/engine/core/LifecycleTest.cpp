@@ -372,6 +372,100 @@ TEST_F(LifecycleTest, BehavioursStartingLateRunInTheirCreationPlaceInEveryPass) 
     }
 }
 
+// A change made by one behaviour during a pass to another behaviour, its object or its parent decides
+// at once whether the other runs later in the same pass; one placed before the actor already ran (or
+// did not) and takes the change from the next pass on. The Update pass of the frame sees the change.
+TEST_F(LifecycleTest, ChangesDuringAPassDecideTheRestOfThatPass) {
+    struct Logs {
+        std::vector<std::string> fixed, update;
+    } logs;
+    class Actor : public Behaviour {
+      public:
+        Logs* logs = nullptr;
+        std::function<void()> act;  // run once, in this behaviour's next FixedUpdate
+        void FixedUpdate() override {
+            logs->fixed.push_back(gameObject()->name);
+            if (auto a = std::exchange(act, nullptr)) a();
+        }
+        void Update() override { logs->update.push_back(gameObject()->name); }
+    };
+    enum class Before { Nothing, Disabled, Inactive, ParentInactive, NeverStarted };
+    using Act = std::function<void(Actor & target)>;
+    const Act disable = [](Actor& t) { t.SetEnabled(false); };
+    const Act enable = [](Actor& t) { t.SetEnabled(true); };
+    const Act deactivate = [](Actor& t) { t.gameObject()->SetActive(false); };
+    const Act activate = [](Actor& t) { t.gameObject()->SetActive(true); };
+    const Act parentOff = [](Actor& t) { t.transform()->parent()->gameObject()->SetActive(false); };
+    const Act parentOn = [](Actor& t) { t.transform()->parent()->gameObject()->SetActive(true); };
+    const Act destroyObject = [](Actor& t) { Destroy(t.gameObject()); };
+    const Act destroyComponent = [](Actor& t) { Destroy(&t); };
+    const Act disableAndEnable = [](Actor& t) {
+        t.SetEnabled(false);
+        t.SetEnabled(true);
+    };
+    struct Case {
+        const char* name;
+        int target;  // o1 acts on o0 (already run), o2 (not yet run) or itself
+        Before before;
+        Act act;
+        Log pass, next;  // the fixed pass of the change (the frame's Update pass runs `next`), the next one
+    };
+    const Log all{"o0", "o1", "o2"};
+    const Case cases[] = {
+        {"later one disabled", 2, Before::Nothing, disable, {"o0", "o1"}, {"o0", "o1"}},
+        {"later one enabled", 2, Before::Disabled, enable, all, all},
+        {"later one disabled and enabled again", 2, Before::Nothing, disableAndEnable, all, all},
+        {"later object deactivated", 2, Before::Nothing, deactivate, {"o0", "o1"}, {"o0", "o1"}},
+        {"later object activated", 2, Before::Inactive, activate, all, all},
+        {"later object's parent deactivated", 2, Before::Nothing, parentOff, {"o0", "o1"}, {"o0", "o1"}},
+        {"later object's parent activated", 2, Before::ParentInactive, parentOn, all, all},
+        {"later object destroyed", 2, Before::Nothing, destroyObject, {"o0", "o1"}, {"o0", "o1"}},
+        {"later behaviour destroyed", 2, Before::Nothing, destroyComponent, {"o0", "o1"}, {"o0", "o1"}},
+        {"later one first activated starts after the pass",
+         2,
+         Before::NeverStarted,
+         activate,
+         {"o0", "o1"},
+         all},
+        {"earlier one disabled", 0, Before::Nothing, disable, all, {"o1", "o2"}},
+        {"earlier one enabled", 0, Before::Disabled, enable, {"o1", "o2"}, all},
+        {"earlier object activated", 0, Before::Inactive, activate, {"o1", "o2"}, all},
+        {"earlier object destroyed", 0, Before::Nothing, destroyObject, all, {"o1", "o2"}},
+        {"the actor disables itself", 1, Before::Nothing, disable, all, {"o0", "o2"}},
+        {"the actor deactivates itself", 1, Before::Nothing, deactivate, all, {"o0", "o2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Actor*> actors;
+        std::vector<GameObject*> roots;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* parent = GameObject::Create("p" + std::to_string(i));
+            GameObject* g = GameObject::Create("o" + std::to_string(i), parent->transform());
+            if (i == c.target && c.before == Before::NeverStarted) g->SetActive(false);
+            auto* a = g->AddComponent<Actor>();
+            a->logs = &logs;
+            actors.push_back(a);
+            roots.push_back(parent);
+        }
+        Step(0.02);
+        Actor& target = *actors[static_cast<size_t>(c.target)];
+        if (c.before == Before::Disabled) target.SetEnabled(false);
+        if (c.before == Before::Inactive) target.gameObject()->SetActive(false);
+        if (c.before == Before::ParentInactive) roots[static_cast<size_t>(c.target)]->SetActive(false);
+        Act act = c.act;
+        actors[1]->act = [&target, act] { act(target); };
+        logs = {};
+        Step(0.02);
+        EXPECT_EQ(logs.fixed, c.pass);
+        EXPECT_EQ(logs.update, c.next);
+        logs = {};
+        Step(0.02);
+        EXPECT_EQ(logs.fixed, c.next);
+        for (GameObject* r : roots) Destroy(r);
+        Step(0.02);
+    }
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameSeconds) {
     auto* go = GameObject::Create("a");
     Ref<GameObject> ref(go);
