@@ -64,10 +64,8 @@ void EnsureSystem() {
     e->AddSystem(SystemPhase::Update, 0, [t] { StepAnimators(); });
 }
 
-// isActiveAndEnabled() read in line.
 bool Running(const Animator& a) {
-    const GameObject* go = a.gameObject();
-    return a.enabled() && a.IsAlive() && go && go->activeInHierarchy();
+    return a.isActiveAndEnabled();
 }
 
 // Interned parameter names, main thread only like the animators.

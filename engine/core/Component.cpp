@@ -45,6 +45,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    EngineAccess::Restate(*this);
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !IsAlive() || destroyed_) return;
     if (EngineAccess::Constructing()) {

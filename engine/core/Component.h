@@ -93,7 +93,9 @@ class Behaviour : public Component {
     virtual void OnDestroy() {}
 
     void SetEnabled(bool value) override;
-    bool isActiveAndEnabled() const { return enabled_ && IsAlive() && ownerActive_ && *ownerActive_; }
+    // Enabled, alive and on an object active in the hierarchy; kept current by every change of the
+    // three, so that the engine's passes read one flag.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
     // Starts a routine owned by this behaviour; it runs at once up to its first wait. A behaviour
     // whose object is inactive cannot start routines (logged, returns an empty handle). Routines stop
@@ -120,7 +122,8 @@ class Behaviour : public Component {
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
-    bool listed_ = false;    // in the engine's update lists of its hooks (from its start on)
+    bool activeAndEnabled_ = false;  // see isActiveAndEnabled (EngineAccess::Restate)
+    bool listed_ = false;            // in the engine's update lists of its hooks (from its start on)
     size_t listAt_[3] = {};  // places in the engine's fixed, update and late lists (where it has the hook)
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };

@@ -115,12 +115,11 @@ void RunList(std::vector<HookEntry>& list, Fn fn) {
     // Snapshot by count: behaviours added during the pass wait for the next one.
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i].behaviour;
-        // isActiveAndEnabled() written out: this runs for every behaviour in every pass. The lists hold
-        // started behaviours only; a released one's place holds a disabled stand-in
-        // (EngineAccess::ReleasedMark). The lifetime block, a read further away, is tested last.
-        const GameObject* g = b->gameObject();
-        if (b->enabled() && g && g->activeInHierarchy() && b->IsAlive()) fn(b);
+        // The entry's copy of isActiveAndEnabled(): a visit reads the behaviour only to call it. The
+        // lists hold started behaviours only; a released one's place holds a stand-in that never runs
+        // (EngineAccess::ReleasedMark).
+        const HookEntry& entry = list[i];
+        if (entry.runs) fn(entry.behaviour);
     }
 }
 

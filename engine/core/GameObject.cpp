@@ -143,13 +143,25 @@ void EngineAccess::ListHooks(Behaviour& b) {
                                   [](unsigned long long s, const HookEntry& e) { return s < e.serial; });
         }
         size_t i = static_cast<size_t>(at - list.begin());
-        list.insert(at, HookEntry{&b, serial});
+        list.insert(at, HookEntry{&b, serial, b.activeAndEnabled_});
         // The entries after it moved up one place (a released mark keeps no place).
         for (; i < list.size(); ++i) {
             if (list[i].behaviour != mark) list[i].behaviour->listAt_[k] = i;
         }
     }
     b.listed_ = true;
+}
+
+void EngineAccess::RestateEntries(Behaviour& b) {
+    auto& impl = Impl();
+    std::vector<HookEntry>* lists[] = {&impl.fixedList, &impl.updateList, &impl.lateList};
+    for (int k = 0; k < 3; ++k) {
+        if (!(b.typeInfo()->hooks & (1u << k))) continue;
+        auto& list = *lists[k];
+        const size_t at = b.listAt_[k];
+        assert(at < list.size() && list[at].behaviour == &b);
+        list[at].runs = b.activeAndEnabled_;
+    }
 }
 
 void EngineAccess::QueueStart(Behaviour& b) {
@@ -169,6 +181,10 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = activeSelf_ && parentActive && IsAlive();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // Every behaviour here reads the change before any hook runs, as a pass or a hook would see it.
+    for (auto& c : components_) {
+        if (c->typeInfo() && c->typeInfo()->isBehaviour) EngineAccess::Restate(static_cast<Behaviour&>(*c));
+    }
     // The physics query index files only active objects' colliders: a watched transform's activation
     // change is reported to it as the transform going stale.
     if (transform_->watched() && Transform::onWatchedStale) Transform::onWatchedStale(*transform_);
@@ -292,10 +308,10 @@ void EngineAccess::DestroyObject(GameObject& go) {
     auto& impl = Impl();
     for (GameObject* g : subtree) {
         for (auto& c : g->components_) {
-            if (c->IsAlive() && c->typeInfo() && c->typeInfo()->isBehaviour) {
-                impl.diedBehaviours.push_back(static_cast<Behaviour*>(c.get()));
-            }
+            const bool behaviour = c->typeInfo() && c->typeInfo()->isBehaviour;
+            if (behaviour && c->IsAlive()) impl.diedBehaviours.push_back(static_cast<Behaviour*>(c.get()));
             Kill(*c);
+            if (behaviour) Restate(static_cast<Behaviour&>(*c));
         }
         Kill(*g);
         g->activeInHierarchy_ = false;
@@ -325,6 +341,7 @@ void EngineAccess::DestroyComponent(Component& c) {
         g->transform()->Touch();
     }
     Kill(c);
+    if (c.typeInfo() && c.typeInfo()->isBehaviour) Restate(static_cast<Behaviour&>(c));
     impl.needsRelease = true;
     impl.componentsDied = true;
 }
@@ -403,6 +420,7 @@ void EngineAccess::Release() {
             size_t at = b->listAt_[k];
             assert(at < list.size() && list[at].behaviour == b);
             list[at].behaviour = ReleasedMark();  // its serial stays: the list stays in serial order
+            list[at].runs = false;
             ++impl.releasedIn[k];
         }
     }

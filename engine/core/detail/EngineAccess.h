@@ -51,7 +51,17 @@ class EngineAccess {
         c.ownerTransform_ = g ? g->transform_ : nullptr;
         c.typeInfo_ = info;
         c.attachSerial_ = nextSerial++;
+        if (info && info->isBehaviour) Restate(static_cast<Behaviour&>(c));
     }
+    // After a change of a behaviour's enabled flag, its life or its object's activity: brings its
+    // isActiveAndEnabled() and its update list entries up to date.
+    static void Restate(Behaviour& b) {
+        const bool now = b.enabled_ && b.IsAlive() && b.ownerActive_ && *b.ownerActive_;
+        if (now == b.activeAndEnabled_) return;
+        b.activeAndEnabled_ = now;
+        if (b.listed_) RestateEntries(b);
+    }
+    static void RestateEntries(Behaviour& b);
     static unsigned long long AttachSerial(const Component& c) { return c.attachSerial_; }
     // Type registries (TypeRegistry.cpp): a component joins the registries of its type's queried
     // bases when attached and leaves them when released.

@@ -42,10 +42,12 @@ struct AsyncLoad {
     std::shared_ptr<AsyncOperation> op;
 };
 
-// A started behaviour's entry in an update list, with its attach serial (see EngineAccess::ListHooks).
+// A started behaviour's entry in an update list, with its attach serial (see EngineAccess::ListHooks)
+// and a copy of its isActiveAndEnabled(): a pass reads the list alone to tell whom to call.
 struct HookEntry {
     Behaviour* behaviour;
     unsigned long long serial;
+    bool runs;
 };
 
 // The components of one queried type (see detail::RegisteredComponents).
