@@ -96,12 +96,17 @@ void RunSystems(Engine::Impl& impl, SystemPhase phase) {
     // by index alone it would run the moved one twice.
     auto& v = impl.systems;
     const int newFrom = impl.nextSystemId;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i].phase != phase || v[i].removed || v[i].id >= newFrom) continue;
+    // The list is in phase order: the pass walks its phase's stretch only.
+    auto first = std::lower_bound(v.begin(), v.end(), phase,
+                                  [](const SystemEntry& s, SystemPhase p) { return s.phase < p; });
+    for (size_t i = static_cast<size_t>(first - v.begin()); i < v.size() && v[i].phase == phase; ++i) {
+        if (v[i].removed || v[i].id >= newFrom) continue;
         const int id = v[i].id;
         const size_t count = v.size();
-        std::shared_ptr<const std::function<void()>> fn = v[i].fn;
-        (*fn)();
+        // Entries are never erased (a removed one is marked), so the callback its entry holds lives
+        // through the call even when an insertion moves the entry.
+        const std::function<void()>& fn = *v[i].fn;
+        fn();
         if (v.size() != count) {
             i = static_cast<size_t>(
                 std::find_if(v.begin(), v.end(), [id](const SystemEntry& s) { return s.id == id; }) -

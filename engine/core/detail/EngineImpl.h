@@ -20,7 +20,8 @@ struct SystemEntry {
     int id;
     SystemPhase phase;
     int order;
-    // Shared, so that a pass keeps the callback it runs alive while the callback adds or removes systems.
+    // Held apart from the entry, so that the callback a pass runs stays in place while the callback
+    // adds systems (which moves the entries).
     std::shared_ptr<const std::function<void()>> fn;
     bool removed = false;
 };
