@@ -17,9 +17,16 @@ namespace {
 // After the tween pass (order 0), so trails record where tweens moved their objects.
 constexpr int kFxOrder = 100;
 
+// Effects in creation order, null once destroyed, with the count of those nulls.
+template <class T>
+struct EffectList {
+    std::vector<T*> items;
+    size_t gone = 0;
+};
+
 struct Registry {
-    std::vector<ParticleEffect*> particles;  // creation order; null once destroyed
-    std::vector<TrailEffect*> trails;
+    EffectList<ParticleEffect> particles;
+    EffectList<TrailEffect> trails;
 };
 
 Registry& Reg() {
@@ -28,14 +35,17 @@ Registry& Reg() {
 }
 
 template <class T, class Fn>
-void Pass(std::vector<T*>& list, Fn fn) {
+void Pass(EffectList<T>& list, Fn fn) {
     // Stop actions destroy objects (freed at frame end) and effects may be created mid-pass.
-    const size_t n = list.size();
+    auto& items = list.items;
+    const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
-        T* e = list[i];
+        T* e = items[i];
         if (e && e->isActiveAndEnabled()) fn(e);
     }
-    std::erase(list, nullptr);
+    if (list.gone == 0) return;
+    std::erase(items, nullptr);
+    list.gone = 0;
 }
 
 void Step() {
@@ -56,23 +66,25 @@ void EnsureSystem() {
 }
 
 template <class T>
-void Remove(std::vector<T*>& list, T* p) {
+void Remove(EffectList<T>& list, T* p) {
     // Listed once; the short-lived effects (hits, shots) are the recent ones, at the end.
-    auto it = std::find(list.rbegin(), list.rend(), p);
-    if (it != list.rend()) *it = nullptr;
+    auto it = std::find(list.items.rbegin(), list.items.rend(), p);
+    if (it == list.items.rend()) return;
+    *it = nullptr;
+    ++list.gone;
 }
 
 }  // namespace
 
 void Register(ParticleEffect* p) {
-    Reg().particles.push_back(p);
+    Reg().particles.items.push_back(p);
     EnsureSystem();
 }
 void Unregister(ParticleEffect* p) {
     Remove(Reg().particles, p);
 }
 void Register(TrailEffect* t) {
-    Reg().trails.push_back(t);
+    Reg().trails.items.push_back(t);
     EnsureSystem();
 }
 void Unregister(TrailEffect* t) {
