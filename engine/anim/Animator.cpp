@@ -20,8 +20,13 @@ constexpr int kMaxLoopsPerFrame = 64;
 
 // Animators that are active and enabled (OnEnable ran, OnDisable has not since), in creation order.
 // Inactive ones (most are templates) are never visited. Handlers change the list while a pass runs.
+// Each with its creation order, so that a pass reads the list alone to keep its place.
+struct Listed {
+    Animator* animator;
+    unsigned long long order;
+};
 struct ActiveList {
-    std::vector<Animator*> list;
+    std::vector<Listed> list;
     unsigned long long version = 0;  // moves with every insertion and removal
     unsigned long long nextOrder = 1;
 };
@@ -42,14 +47,14 @@ void StepAnimators() {
             seen = act.version;
             i = static_cast<size_t>(
                 std::upper_bound(act.list.begin(), act.list.end(), last,
-                                 [](unsigned long long s, const Animator* a) { return s < a->order(); }) -
+                                 [](unsigned long long s, const Listed& e) { return s < e.order; }) -
                 act.list.begin());
         }
         if (i >= act.list.size()) break;
-        Animator* a = act.list[i];
-        if (a->order() >= newFrom) break;
-        last = a->order();
-        a->Advance(dt);
+        const Listed e = act.list[i];
+        if (e.order >= newFrom) break;
+        last = e.order;
+        e.animator->Advance(dt);
     }
 }
 
@@ -126,6 +131,7 @@ Animator::Animator(const Animator& o)
       time_(o.time_),
       loops_(o.loops_),
       nextEvent_(o.nextEvent_),
+      horizon_(o.horizon_),
       ended_(o.ended_),
       floats_(o.floats_),
       bools_(o.bools_),
@@ -142,10 +148,9 @@ Animator::~Animator() {
 void Animator::Join() {
     if (listed_) return;
     auto& act = Active();
-    act.list.insert(
-        std::upper_bound(act.list.begin(), act.list.end(), this,
-                         [](const Animator* a, const Animator* b) { return a->order_ < b->order_; }),
-        this);
+    act.list.insert(std::upper_bound(act.list.begin(), act.list.end(), order_,
+                                     [](unsigned long long s, const Listed& e) { return s < e.order; }),
+                    Listed{this, order_});
     ++act.version;
     listed_ = true;
 }
@@ -153,9 +158,9 @@ void Animator::Join() {
 void Animator::Leave() {
     if (!listed_) return;
     auto& act = Active();
-    auto it = std::lower_bound(act.list.begin(), act.list.end(), this,
-                               [](const Animator* a, const Animator* b) { return a->order_ < b->order_; });
-    if (it != act.list.end() && *it == this) act.list.erase(it);
+    auto it = std::lower_bound(act.list.begin(), act.list.end(), order_,
+                               [](const Listed& e, unsigned long long s) { return e.order < s; });
+    if (it != act.list.end() && it->animator == this) act.list.erase(it);
     ++act.version;
     listed_ = false;
 }
@@ -241,6 +246,19 @@ void Animator::EnterState(const AnimatorState* state, float normalizedTime) {
         while (nextEvent_ < clip_->events.size() && clip_->events[nextEvent_].time + kEpsilon < time_)
             ++nextEvent_;
     }
+    KeepHorizon();
+}
+
+void Animator::KeepHorizon() {
+    if (!clip_) return;
+    double h = clip_->length;
+    if (nextEvent_ < clip_->events.size()) {
+        // An event time that is not a number never fires (AdvanceClip's `time <= end` fails): it
+        // leaves the length.
+        const double e = clip_->events[nextEvent_].time;
+        if (e < h) h = e;
+    }
+    horizon_ = h;
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -322,12 +340,11 @@ void Animator::AdvanceRunning(float gameSeconds) {
     if (!pendingTriggers_.empty()) TakePendingTrigger();
     const double step = static_cast<double>(gameSeconds) * Rate();
     if (!(step > 0) || !clip_ || ended_) return;
-    // Most frames neither reach an event nor the clip's end: only the clock moves. The tests are
-    // AdvanceClip's own first pass (there `end` is `t` while `t` is short of the length).
-    const AnimationClip& clip = *clip_;
+    // Most frames neither reach an event nor the clip's end: only the clock moves. The test is
+    // AdvanceClip's own first pass (there `end` is `t` while `t` is short of the length), against the
+    // nearer of the two.
     const double t = time_ + step;
-    if (t + kEpsilon < clip.length &&
-        (nextEvent_ >= clip.events.size() || !(clip.events[nextEvent_].time <= t + kEpsilon))) {
+    if (t + kEpsilon < horizon_) {
         time_ = t;
         return;
     }
@@ -362,6 +379,7 @@ void Animator::AdvanceClip(double seconds) {
         double end = std::min(t, static_cast<double>(clip.length));
         while (nextEvent_ < clip.events.size() && clip.events[nextEvent_].time <= end + kEpsilon) {
             const AnimationEvent& e = clip.events[nextEvent_++];
+            KeepHorizon();  // a handler may advance this animator again
             if (!keep) keep = controller_;
             Fire(e, *keep);
             if (!StillPlaying(serial)) return;  // a handler started another state or removed us
@@ -374,12 +392,14 @@ void Animator::AdvanceClip(double seconds) {
             t = std::max(0.0, t - clip.length);
             loops_++;
             nextEvent_ = 0;
+            KeepHorizon();
             continue;
         }
         if (clip.loop) {  // the frame ran out of loops: drop the rest of the time
             time_ = 0;
             loops_++;
             nextEvent_ = 0;
+            KeepHorizon();
             return;
         }
         time_ = clip.length;

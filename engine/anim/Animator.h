@@ -132,6 +132,7 @@ class Animator : public Behaviour {
     [[gnu::noinline]] void AdvanceClip(double seconds);
     void Fire(const AnimationEvent& e, const AnimatorController& controller);
     bool StillPlaying(uint64_t serial) const;
+    void KeepHorizon();
     void WarnOnce(const std::string& what);
     // Joins or leaves the animator system's list.
     void Join();
@@ -143,6 +144,9 @@ class Animator : public Behaviour {
     double time_ = 0;
     int loops_ = 0;
     size_t nextEvent_ = 0;
+    // The clip time short of which a step only moves the clock: the next event's time or the clip's
+    // length, whichever comes first. Kept by KeepHorizon whenever the clip or its next event changes.
+    double horizon_ = 0;
     bool ended_ = false;  // a held clip past its end
     uint64_t serial_ = 0;
     // Parameters by id; `present` tells a parameter set to its zero value from one never set.

@@ -254,6 +254,64 @@ TEST_F(AnimatorTest, LoopingClipsFireAgainEachLoopAndFollowTheWalkBool) {
     EXPECT_EQ(anim->currentStateName(), "Idle");
 }
 
+// Every event fires in the frame whose step reaches its time, whatever came before it: a loop's
+// restart, a start part way into a clip, a trigger in the middle of another clip, a return to the
+// default state at a clip's end. (Frames of 1/60 s; frame numbers count from the first frame after
+// the set-up.)
+TEST_F(AnimatorTest, EachEventFiresInTheFrameThatReachesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> setUp;
+        int frames;
+        std::function<void(Animator&, int frame)> during;  // before each frame
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"walk loops",
+         [](Animator& a) { a.SetBool("isWalk", true); },
+         110,
+         nullptr,
+         {"FootStep:0@12", "FootStep:1@36", "FootStep:0@60", "FootStep:1@84", "FootStep:0@108"}},
+        {"attack started half way",
+         [](Animator& a) { a.Play("Attack", 0.5f); },
+         30,
+         nullptr,
+         {"Hit:7@1", "AttackEnd:0@27"}},
+        {"attack triggered in the middle of a walk, walk again after it",
+         [](Animator& a) { a.SetBool("isWalk", true); },
+         100,
+         [](Animator& a, int frame) {
+             if (frame == 21) a.SetTrigger("Attack");
+         },
+         {"FootStep:0@12", "Swing:0@21", "Hit:7@47", "AttackEnd:0@74", "FootStep:0@86"}},
+        {"burst triggered twice",
+         [](Animator& a) { a.SetTrigger("Skill"); },
+         40,
+         [](Animator& a, int frame) {
+             if (frame == 8) a.SetTrigger("Skill");
+         },
+         {"Shot:1@3", "Shot:2@6", "Shot:1@10", "Shot:2@13", "Shot:3@16"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        anim->SetBool("isWalk", false);
+        anim->Play("Idle");
+        c.setUp(*anim);
+        receiver->events.clear();
+        const int start = Time::frameCount();
+        for (int f = 1; f <= c.frames; ++f) {
+            if (c.during) c.during(*anim, f);
+            Step();
+        }
+        std::vector<std::string> relative;
+        for (const std::string& e : receiver->events) {
+            const size_t at = e.find('@');
+            relative.push_back(e.substr(0, at + 1) + std::to_string(std::stoi(e.substr(at + 1)) - start));
+        }
+        EXPECT_EQ(relative, c.events);
+    }
+}
+
 TEST_F(AnimatorTest, HeldClipStaysOnItsLastFrame) {
     anim->SetTrigger("Die");
     Seconds(3.0f);
