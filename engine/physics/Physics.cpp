@@ -533,18 +533,23 @@ struct PhysicsIndex {
 };
 
 namespace {
+// The one index. It installs the engine's change hooks as it is made, so that a use (every collider
+// made or gone, every staled transform, every query) costs one guard test.
+struct HookedIndex : PhysicsIndex {
+    HookedIndex();
+};
+
 PhysicsIndex& Reg() {
-    static PhysicsIndex r;
-    static bool hooked = [] {
-        Transform::onWatchedStale = [](Transform& t) { Reg().TransformStale(t); };
-        Transform::onWatchedGone = [](Transform& t) { Reg().TransformGone(t); };
-        LayerField::onChanged = [](GameObject& g) {
-            if (Transform* t = g.transform()) Reg().TransformStale(*t);
-        };
-        return true;
-    }();
-    (void)hooked;
+    static HookedIndex r;
     return r;
+}
+
+HookedIndex::HookedIndex() {
+    Transform::onWatchedStale = [](Transform& t) { Reg().TransformStale(t); };
+    Transform::onWatchedGone = [](Transform& t) { Reg().TransformGone(t); };
+    LayerField::onChanged = [](GameObject& g) {
+        if (Transform* t = g.transform()) Reg().TransformStale(*t);
+    };
 }
 }  // namespace
 
