@@ -24,10 +24,10 @@ float MaxMagnitude(Vec3 v) {
 
 // The overlap index: each collider filed by its layer in the ground-plane cells its bounding sphere
 // covers. A collider is re-filed lazily, at the next query, after its transform went stale (moved,
-// turned, scaled, re-parented), a shape value or its object's layer changed. Queries gather the
+// turned, scaled, re-parented), a shape value or its object's layer changed. Queries take the
 // colliders of the mask's layers in the cells the query sphere covers (every collider of those layers
-// for a wide query) and run the exact test on them in creation order, so they return what a scan of
-// every collider returns.
+// for a wide query), run the exact test on each once and return the hits in creation order, so they
+// return what a scan of every collider returns.
 struct PhysicsIndex {
     static constexpr float kCell = 2.0f;
     static constexpr int kMaxSpan = 24;        // a collider wider than this many cells is never filed
@@ -372,7 +372,8 @@ struct PhysicsIndex {
     }
 
     // The wide colliders and those of the mask's layers centred within ground distance
-    // sqrt(radiusSq) of the point (or not comparable with it), in creation order. Transient, as Gather's.
+    // sqrt(radiusSq) of the point (or not comparable with it), in creation order. Transient: valid until
+    // the next query or change.
     const std::vector<Collider*>& CentredWithin(int layerMask, Vec3 at, float radiusSq) {
         auto& cand = candidates;
         cand.assign(wide.begin(), wide.end());
@@ -437,28 +438,6 @@ struct PhysicsIndex {
             }
         }
         std::sort(out.begin(), out.end(), ByOrder);
-    }
-
-    // Candidates of a query: the wide colliders and the mask's layers' colliders in the query's cells
-    // (all of them when `all`), in creation order without repeats. Transient: valid until the next
-    // query or change.
-    const std::vector<Collider*>& Gather(int layerMask, bool all, int x0, int x1, int z0, int z1) {
-        if (all) return AllOf(layerMask);
-        auto& cand = candidates;
-        cand.assign(wide.begin(), wide.end());
-        std::sort(cand.begin(), cand.end(), ByOrder);
-        for (int layer = 0; layer < kLayers; ++layer) {
-            if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
-            for (int x = x0; x <= x1; ++x) {
-                for (int z = z0; z <= z1; ++z) {
-                    auto it = cells.find(Key(layer, x, z));
-                    if (it != cells.end()) cand.insert(cand.end(), it->second.begin(), it->second.end());
-                }
-            }
-        }
-        std::sort(cand.begin(), cand.end(), ByOrder);
-        cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
-        return cand;
     }
 
     // Visits, once each, the colliders a ray (unit dir) may hit within maxDistance: the wide ones,
@@ -757,14 +736,36 @@ void Physics::OverlapSphereLinear(Vec3 center, float radius, int layerMask, std:
     // The registry is in creation order already; copies made by cloning are appended too.
 }
 
+namespace {
+// The colliders of the cells that meet the sphere, in creation order: each collider is tested once,
+// in the first of the cells it is found in, and only the hits are ordered.
+void OverlappingInCells(PhysicsIndex& ix, Vec3 center, float radius, int layerMask, int x0, int x1, int z0,
+                        int z1, std::vector<Collider*>& out) {
+    const float r2 = radius * radius;
+    const float reach = std::fabs(radius);
+    const float centerMagnitude = MaxMagnitude(center);
+    // The test of SelectOverlapping; the one on the kept geometry first, as it reads the collider
+    // alone and turns most of the cells' colliders away.
+    auto hits = [&](const Collider& c) {
+        const int clear = PhysicsIndex::ClearCase(c, center, reach, centerMagnitude);
+        if (clear < 0 || !(layerMask & LayerMask::Bit(c.layer())) || !c.Queryable()) return false;
+        return clear > 0 || c.OverlapsSphere(center, radius, r2);
+    };
+    ix.HitsInCells(layerMask, x0, x1, z0, z1, hits, out);
+}
+}  // namespace
+
 void Physics::OverlapSphere(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
     PhysicsIndex& ix = Reg();
     ix.Refile();
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
     // A query over many cells costs more through the cell table than through its layers' lists.
-    bool all = !PhysicsIndex::CellRange(center.x, center.z, std::fabs(radius), x0, x1, z0, z1) ||
-               (x1 - x0 + 1) * (z1 - z0 + 1) > PhysicsIndex::kMaxQueryCells;
-    SelectOverlapping(ix.Gather(layerMask, all, x0, x1, z0, z1), center, radius, layerMask, out);
+    if (!PhysicsIndex::CellRange(center.x, center.z, std::fabs(radius), x0, x1, z0, z1) ||
+        (x1 - x0 + 1) * (z1 - z0 + 1) > PhysicsIndex::kMaxQueryCells) {
+        SelectOverlapping(ix.AllOf(layerMask), center, radius, layerMask, out);
+        return;
+    }
+    OverlappingInCells(ix, center, radius, layerMask, x0, x1, z0, z1, out);
 }
 
 void Physics::OverlapSphereNear(Vec3 center, float radius, int layerMask, float nearGround,
@@ -783,25 +784,7 @@ void Physics::OverlapSphereNear(Vec3 center, float radius, int layerMask, float 
 }
 
 void Physics::OverlapSphereLocal(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out) {
-    PhysicsIndex& ix = Reg();
-    ix.Refile();
-    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    if (!PhysicsIndex::CellRange(center.x, center.z, std::fabs(radius), x0, x1, z0, z1) ||
-        (x1 - x0 + 1) * (z1 - z0 + 1) > PhysicsIndex::kMaxQueryCells) {
-        OverlapSphere(center, radius, layerMask, out);
-        return;
-    }
-    const float r2 = radius * radius;
-    const float reach = std::fabs(radius);
-    const float centerMagnitude = MaxMagnitude(center);
-    // The test of OverlapSphere's loop; the one on the kept geometry first, as it reads the collider
-    // alone and turns most of the cells' colliders away.
-    auto hits = [&](const Collider& c) {
-        const int clear = PhysicsIndex::ClearCase(c, center, reach, centerMagnitude);
-        if (clear < 0 || !(layerMask & LayerMask::Bit(c.layer())) || !c.Queryable()) return false;
-        return clear > 0 || c.OverlapsSphere(center, radius, r2);
-    };
-    ix.HitsInCells(layerMask, x0, x1, z0, z1, hits, out);
+    OverlapSphere(center, radius, layerMask, out);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask) {

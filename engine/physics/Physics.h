@@ -25,7 +25,9 @@ struct RaycastHit {
 class Physics {
   public:
     // Every queryable collider (enabled, on an active object, layer in mask) that overlaps the sphere,
-    // in collider creation order. Transient: do not keep the pointers past this frame.
+    // in collider creation order. A small sphere's cells are searched with each of their colliders
+    // tested once, where it is found first, and only the hits put in order; a wide sphere tests its
+    // layers' whole lists. Transient: do not keep the pointers past this frame.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                                 int layerMask = LayerMask::kEverything);
     // The same into a caller's buffer (cleared first), so per-step queries need not allocate.
@@ -35,10 +37,7 @@ class Physics {
     // the centre is kept; others may be. In creation order; for searches that need only the near ones.
     static void OverlapSphereNear(Vec3 center, float radius, int layerMask, float nearGround,
                                   std::vector<Collider*>& out);
-    // What OverlapSphere returns, for a small sphere among many colliders (board cells' neighbour
-    // rings): each collider of the sphere's cells is tested once where it is found first and only the
-    // hits are put in creation order, instead of ordering every candidate. A wide sphere goes through
-    // OverlapSphere.
+    // The same query as OverlapSphere, under the name the board's neighbour rings are built with.
     static void OverlapSphereLocal(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);
     // The same by testing every collider: what the indexed query must return (tests, diagnostics).
     static void OverlapSphereLinear(Vec3 center, float radius, int layerMask, std::vector<Collider*>& out);

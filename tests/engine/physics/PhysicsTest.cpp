@@ -265,6 +265,52 @@ TEST_F(PhysicsTest, IndexedOverlapReturnsWhatTheScanOfEveryColliderReturns) {
     }
 }
 
+// Boards of cells as the battle field lays them out: boxes side by side (each filed in many of the
+// index's cells, so a cell's colliders are mostly found again in its neighbours), some grown to
+// overlap their neighbours, with bodies standing on them. Small queries at cell centres, corners and
+// edges, and between them, must return what the scan of every collider returns, in its order.
+TEST_F(PhysicsTest, QueriesOnADenseBoardReturnWhatTheScanOfEveryColliderReturns) {
+    struct Layout {
+        float spacing;  // between cell centres
+        Vec3 size;      // of each cell's box
+        float grown;    // side of the boxes that every third cell grows to (0: none)
+    };
+    const Layout layouts[] = {{1, {1, 0.1f, 1}, 3}, {2, {2, 0.1f, 2}, 0}, {0.75f, {0.5f, 1, 0.5f}, 2.5f}};
+    const float radii[] = {0.0f, 0.5f, 1.0f, 2.0f, 3.5f, 6.0f};
+    std::vector<Collider*> indexed, scanned;
+    int hits = 0;
+    for (const Layout& l : layouts) {
+        std::vector<GameObject*> made;
+        for (int i = -6; i <= 6; ++i) {
+            for (int k = -4; k <= 4; ++k) {
+                Vec3 at{static_cast<float>(i) * l.spacing, 0, static_cast<float>(k) * l.spacing};
+                BoxCollider* b = Box("cell", at, l.size, layers::kGrid);
+                if (l.grown > 0 && (i + k) % 3 == 0) b->size = Vec3{l.grown, 0.1f, l.grown};
+                made.push_back(b->gameObject());
+                if ((i * 7 + k) % 4 == 0)
+                    made.push_back(
+                        Sphere("body", at + Vec3{0, 0.5f, 0}, 0.3f, layers::kPlayer)->gameObject());
+            }
+        }
+        for (float r : radii) {
+            for (float u = -3.0f; u <= 3.0f; u += 0.25f) {
+                Vec3 at{u * l.spacing * 1.5f, 0.05f, -u * l.spacing};
+                for (int mask : {LayerMask::Bit(layers::kGrid), LayerMask::kEverything}) {
+                    Physics::OverlapSphere(at, r, mask, indexed);
+                    Physics::OverlapSphereLinear(at, r, mask, scanned);
+                    ASSERT_EQ(indexed, scanned) << "spacing " << l.spacing << " radius " << r << " at " << u;
+                    Physics::OverlapSphereLocal(at, r, mask, indexed);
+                    ASSERT_EQ(indexed, scanned) << "local: spacing " << l.spacing << " radius " << r;
+                    hits += static_cast<int>(scanned.size());
+                }
+            }
+        }
+        for (GameObject* g : made) Destroy(g);
+        Step();
+    }
+    EXPECT_GT(hits, 0);
+}
+
 // A near query against the full one: random boards of spheres and boxes, many centred off their
 // object (some far off, parented, turned, scaled), changed between rounds; a near query must return
 // the full query's colliders in its order, less only some whose object lies beyond the near distance,
