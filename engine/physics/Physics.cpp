@@ -36,7 +36,16 @@ struct PhysicsIndex {
 
     std::vector<Collider*> colliders;  // creation order
     unsigned long long nextOrder = 1;
-    std::unordered_map<unsigned long long, std::vector<Collider*>> cells;
+    // One cell's colliders in four parts, by whether their filed cells start before the cell's column
+    // (part bit 1) and before its row (part bit 2). A query over a range of cells meets each of its
+    // colliders first in the corner of that collider's cells inside the range: in a cell past the
+    // range's first column only the colliders starting in that column, past its first row only those
+    // starting in that row. So it reads only the parts whose colliders it meets first there.
+    struct Cell {
+        std::vector<Collider*> part[4];
+    };
+    static int PartOf(const Collider& c, int x, int z) { return (c.x0_ < x ? 1 : 0) | (c.z0_ < z ? 2 : 0); }
+    std::unordered_map<unsigned long long, Cell> cells;
     std::vector<Collider*> byLayer[kLayers];  // filed colliders per layer, creation order
     // Ground-plane centres of byLayer's colliders at their last filing, index for index: a near
     // query reads these instead of each collider.
@@ -154,7 +163,7 @@ struct PhysicsIndex {
         for (int x = c.x0_; x <= c.x1_; ++x) {
             for (int z = c.z0_; z <= c.z1_; ++z) {
                 auto it = cells.find(Key(c.filedLayer_, x, z));
-                if (it != cells.end()) Erase(it->second, &c);
+                if (it != cells.end()) Erase(it->second.part[PartOf(c, x, z)], &c);
             }
         }
         c.x0_ = 1;
@@ -292,7 +301,7 @@ struct PhysicsIndex {
         if (sameCells) return;
         c.x0_ = x0, c.x1_ = x1, c.z0_ = z0, c.z1_ = z1;
         for (int x = x0; x <= x1; ++x) {
-            for (int z = z0; z <= z1; ++z) cells[Key(layer, x, z)].push_back(&c);
+            for (int z = z0; z <= z1; ++z) cells[Key(layer, x, z)].part[PartOf(c, x, z)].push_back(&c);
         }
     }
 
@@ -416,7 +425,7 @@ struct PhysicsIndex {
 
     // The colliders of the query's cells (and the wide ones) that pass `test`, in creation order. A
     // collider filed in several of the cells is tested in the first of them the query visits (the
-    // corner of its cells inside the query's), so once; only the hits are ordered.
+    // corner of its cells inside the query's, see Cell), so once; only the hits are ordered.
     template <class Test>
     void HitsInCells(int layerMask, int x0, int x1, int z0, int z1, Test&& test,
                      std::vector<Collider*>& out) {
@@ -430,9 +439,14 @@ struct PhysicsIndex {
                 for (int z = z0; z <= z1; ++z) {
                     auto it = cells.find(Key(layer, x, z));
                     if (it == cells.end()) continue;
-                    for (Collider* c : it->second) {
-                        if (std::max(c->x0_, x0) != x || std::max(c->z0_, z0) != z) continue;
-                        if (test(*c)) out.push_back(c);
+                    // Parts of colliders starting before this column (row) are met first here only
+                    // in the range's first column (row).
+                    const int parts = (x == x0 ? 1 : 0) | (z == z0 ? 2 : 0);
+                    for (int p = 0; p < 4; ++p) {
+                        if ((p & ~parts) != 0) continue;
+                        for (Collider* c : it->second.part[p]) {
+                            if (test(*c)) out.push_back(c);
+                        }
                     }
                 }
             }
@@ -498,7 +512,9 @@ struct PhysicsIndex {
                         if (byLayer[layer].empty()) continue;
                         auto it = cells.find(Key(layer, x, z));
                         if (it == cells.end()) continue;
-                        for (Collider* c : it->second) once(*c);
+                        for (const auto& part : it->second.part) {
+                            for (Collider* c : part) once(*c);
+                        }
                     }
                 }
             }
