@@ -225,6 +225,37 @@ struct PhysicsIndex {
         }
     }
 
+    // File's path for a body that moved or turned within its cells: a watched collider filed in cells
+    // under its object's layer, on an active object, whose new bounding sphere covers the same cells
+    // (or whose kept centre and reach did not change) has its kept geometry, ground centre and its
+    // layer's offset brought up to date where it is. False when it needs File; only its kept
+    // geometry is brought up to date then, as File would.
+    bool RefileInPlace(Collider& c) {
+        GameObject* go = c.gameObject();
+        Transform* t = go ? go->transform() : nullptr;
+        if (!t || c.watched_ != t || c.geometryKept_ || c.wide_ || c.x0_ > c.x1_ || !go->activeInHierarchy())
+            return false;
+        const int layer = static_cast<int>(go->layer);
+        if (layer != c.filedLayer_) return false;
+        t->WatchRead();
+        const Vec3 center = c.keptCenter_;
+        const float reach = c.keptReach_;
+        c.KeepGeometry();
+        c.geometryKept_ = true;
+        const bool sameGeometry = std::memcmp(&center, &c.keptCenter_, sizeof center) == 0 &&
+                                  std::memcmp(&reach, &c.keptReach_, sizeof reach) == 0;
+        if (!sameGeometry) {
+            int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+            const float r = c.keptReach_;
+            if (!CellRange(c.keptCenter_.x, c.keptCenter_.z, r + r * 1e-3f + 1e-3f, x0, x1, z0, z1) ||
+                x0 != c.x0_ || x1 != c.x1_ || z0 != c.z0_ || z1 != c.z1_)
+                return false;
+            Place(c, layer, c.keptCenter_);
+        }
+        KeepOffset(layer, c.keptCenter_, t->position());
+        return true;
+    }
+
     // Files a collider by its layer and world bounding sphere; one without an object stays wide until
     // it has one. A collider still in the same cells of the same layer stays where it is.
     void File(Collider& c) {
@@ -309,7 +340,9 @@ struct PhysicsIndex {
         if (stale.empty()) return;
         due.swap(stale);
         for (Collider* c : due) c->stale_ = false;
-        for (Collider* c : due) File(*c);
+        for (Collider* c : due) {
+            if (!RefileInPlace(*c)) File(*c);
+        }
         due.clear();
     }
 
