@@ -316,18 +316,16 @@ void HeroStateControl::RotateToTarget() {
     const engine::Quat parent = t->parent() ? t->parent()->rotation() : engine::Quat::identity();
     const float maxTurn = 5.0f * Time::fixedDeltaTime();
     const TurnMemo& m = turnMemo_;
+    // Still facing what the last turn set (its local rotation under the same parent).
+    const bool ownFacing = m.valid && SameBits(m.local, t->localRotation()) && SameBits(m.parent, parent);
     const bool sameWorld = m.valid && SameBits(m.world, world);
     const bool sameWant = m.valid && SameBits(m.want, want);
-    if (sameWorld && sameWant && SameBits(m.maxTurn, maxTurn) && SameBits(m.parent, parent) &&
-        SameBits(m.local, t->localRotation()))
-        return;
+    if (ownFacing && sameWorld && sameWant && SameBits(m.maxTurn, maxTurn)) return;
     // Ground-plane headings, each kept with the rotation or aim it came from; the turn is capped at
     // 5 x step length radians.
     const float goal = sameWant ? m.goal : std::atan2(want.x, want.z);
     const bool knownCur = sameWorld && m.curKnown;
-    // Still facing what the last turn set (its local rotation under the same parent): a turn that
-    // lands on the aim for any facing near the heading set needs no measure of the facing.
-    const bool ownFacing = m.valid && SameBits(m.local, t->localRotation()) && SameBits(m.parent, parent);
+    // A turn that lands on the aim for any facing near the heading set needs no measure of the facing.
     float cur = m.cur;
     float heading;
     bool curKnown = true;
@@ -338,7 +336,9 @@ void HeroStateControl::RotateToTarget() {
         if (!knownCur) cur = FacingHeading(world);
         heading = TurnHeading(cur, goal, maxTurn);
     }
-    t->SetRotation(engine::Quat::AngleAxis(heading * engine::kRad2Deg, Vec3::up()));
+    // The heading last set, under the same parent, sets the local rotation the body holds.
+    if (!(ownFacing && SameBits(heading, m.heading)))
+        t->SetRotation(engine::Quat::AngleAxis(heading * engine::kRad2Deg, Vec3::up()));
     turnMemo_ =
         TurnMemo{true, curKnown, world, parent, t->localRotation(), want, maxTurn, cur, goal, heading};
 }

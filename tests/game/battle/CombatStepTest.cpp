@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "CombatFixture.h"
 #include "game/battle/MathManager.h"
@@ -158,6 +159,38 @@ TEST_F(CombatTest, TurnsAtMostFiveRadiansPerSecond) {
     Run(1);
     fwd = me->transform()->rotation() * Vec3::forward();
     EXPECT_NEAR(fwd.z, -1, 1e-3);
+}
+
+// The body keeps its aim and lands on the same heading each time, but the holder it stands in turns
+// under it, by less or more than one step's turn: its own rotation has to change with the holder's.
+TEST_F(CombatTest, FacesItsAimAgainWhenItsHolderTurns) {
+    for (float degrees : {2.0f, -3.0f, 40.0f}) {
+        GameObject* me =
+            Body(PlayerCell(3, 3), {.detect = 30, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+        GameObject* foe =
+            Body(EnemyCell(0, 2),
+                 {.isPlayer = false, .detect = 0.5f, .speed = 0, .move = MoveType::HERO_MOVE_TYPE_HOLD});
+        GameObject* holder = GameObject::Create("Holder");
+        holder->transform()->SetPosition(me->transform()->position());
+        me->transform()->SetParent(holder->transform(), true);
+        StartBattle();
+        Run(2);
+        ASSERT_EQ(State(me)->target.get(), foe);
+        auto aimError = [&] {
+            Vec3 fwd = me->transform()->rotation() * Vec3::forward();
+            Vec3 aim = foe->transform()->position() - me->transform()->position();
+            return std::fabs(std::atan2(fwd.x, fwd.z) - std::atan2(aim.x, aim.z));
+        };
+        EXPECT_LT(aimError(), 1e-4f) << degrees;
+        holder->transform()->SetRotation(engine::Quat::Euler(0, degrees, 0));
+        Run(1);
+        EXPECT_LT(aimError(), 1e-4f) << degrees;
+        game->gameState = ZRGameManager::GAME_STATE_MENU;
+        for (GameObject* g : {me, foe, holder}) engine::Destroy(g);
+        chars->playerHeroList.clear();
+        chars->enemyHeroList.clear();
+        Step();
+    }
 }
 
 TEST_F(CombatTest, NothingHappensOutsidePlay) {
