@@ -14,6 +14,9 @@ struct LogState {
     Debug::Listener listener;
 };
 
+// The capture that takes this thread's lines, if any.
+thread_local LogHold* tHold = nullptr;
+
 LogState& State() {
     static LogState state;
     return state;
@@ -33,6 +36,10 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Debug::Write(LogLevel level, std::string_view msg) {
+    if (tHold) {
+        tHold->lines_.push_back({level, std::string(msg)});
+        return;
+    }
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (level >= s.consoleLevel) {
@@ -67,6 +74,18 @@ void Debug::SetListener(Listener listener) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.listener = std::move(listener);
+}
+
+void Debug::Replay(const std::vector<LogLine>& lines) {
+    for (const LogLine& line : lines) Write(line.level, line.text);
+}
+
+LogHold::LogHold() : outer_(tHold) {
+    tHold = this;
+}
+
+LogHold::~LogHold() {
+    tHold = outer_;
 }
 
 }  // namespace engine

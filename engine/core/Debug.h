@@ -6,10 +6,17 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 enum class LogLevel { Log, Warning, Error };
+
+// One line held back by a LogHold.
+struct LogLine {
+    LogLevel level = LogLevel::Log;
+    std::string text;
+};
 
 class Debug {
   public:
@@ -41,6 +48,29 @@ class Debug {
     // Observer for tests: receives every message; pass nullptr to remove.
     using Listener = std::function<void(LogLevel, std::string_view)>;
     static void SetListener(Listener listener);
+
+    // Writes held-back lines in their order, as Write would have written them.
+    static void Replay(const std::vector<LogLine>& lines);
+};
+
+// Holds back every line the constructing thread writes while it lives, in order, instead of writing
+// it. Work done on a worker thread keeps its lines so that whoever takes its result replays them at
+// the point where the work used to be done: the log reads the same whichever thread did it. Holds
+// nest; the innermost one on a thread takes the lines. Not movable: it lives on the worker's stack.
+class LogHold {
+  public:
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+
+    // The lines held so far (the capture goes on holding later ones).
+    std::vector<LogLine> Take() { return std::move(lines_); }
+
+  private:
+    friend class Debug;
+    std::vector<LogLine> lines_;
+    LogHold* outer_;
 };
 
 }  // namespace engine
