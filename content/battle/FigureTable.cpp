@@ -176,6 +176,10 @@ const FigureTable& Figures::Table() {
     return KeptTable<FigureTable>(DefaultPath(), &Figures::Load);
 }
 
+void Figures::Preload() {
+    PreloadKeptTable<FigureTable>(DefaultPath(), &Figures::Load);
+}
+
 std::shared_ptr<engine::Flipbook> Figures::MakeFlipbook(const FigureDef& fig,
                                                         const engine::AnimatorController* controller,
                                                         const std::vector<std::string>& attackClips) {

@@ -77,6 +77,8 @@ class Figures {
     static bool Load(FigureTable& out, const std::string& path);
     // The shipped table, read once (empty when it cannot be read).
     static const FigureTable& Table();
+    // Starts reading the shipped table on a worker thread; Table takes it (main thread).
+    static void Preload();
 
     // The frames of every clip of `controller` (the attack triggers' clips named in `attackClips`,
     // in trigger order): swings and casts put their blow frame on the clip's hit events, so the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Debug.h"
 #include "game/data/SheetCheck.h"
 #include "game/data/SheetLoader.h"
 #include "game/data/Sheets.h"
@@ -40,9 +41,19 @@ class SheetLibrary {
 
     // Loads and checks the sheets of dir at once.
     explicit SheetLibrary(std::string dir = DefaultDir());
+    // The same load on a worker thread: the load's log lines are held back until WriteHeldLog.
+    struct HoldLog {};
+    SheetLibrary(std::string dir, HoldLog);
+    // Writes the held-back lines of the load, in their order, once (main thread).
+    void WriteHeldLog();
 
     // The library of the shipped sheets, loaded on first use and kept until the program ends.
     static const SheetLibrary& Instance();
+    // Starts loading the shipped sheets on a worker thread, so that a caller with other work to do
+    // first finds Instance ready. The load's log lines are held back and written when Instance is
+    // first called, where a load without preloading writes them. Main thread; once per program (a
+    // later call, or one after Instance, does nothing).
+    static void Preload();
 
     // One asset per sheet; never null after construction (a sheet that failed to load is empty).
     const SheetSet& Sheets() const { return sheets_; }
@@ -53,10 +64,13 @@ class SheetLibrary {
     bool Clean() const { return loadErrors_.empty() && problems_.empty(); }
 
   private:
+    void Load();
+
     std::string dir_;
     SheetSet sheets_;
     std::vector<SheetLoadError> loadErrors_;
     std::vector<SheetProblem> problems_;
+    std::vector<engine::LogLine> heldLog_;
 };
 
 }  // namespace legion

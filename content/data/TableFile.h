@@ -1,9 +1,13 @@
 // TableFile: reading a shipped JSON table file whole, with the load's log lines.
 #pragma once
 
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
@@ -51,21 +55,75 @@ bool ReadTableFile(const std::string& path, std::string_view title, std::string_
     return true;
 }
 
+namespace detail {
+
+// A table read ahead on a worker thread, with the read's log lines held back.
+template <class Table>
+struct HeldTable {
+    Table table;
+    std::vector<engine::LogLine> log;
+};
+
+template <class Table>
+struct KeptState {
+    std::string path;
+    Table table;
+    std::string pendingPath;
+    std::optional<std::future<HeldTable<Table>>> pending;
+};
+
+template <class Table>
+KeptState<Table>& Kept() {
+    static KeptState<Table> state;
+    return state;
+}
+
+}  // namespace detail
+
 // The table `load` reads from `path`, kept while the path asked for stays the same and read again
 // when it changes (tests point a table's default path elsewhere). One per table type; main thread.
+// A read ahead (PreloadKeptTable) of the same path is taken instead of reading: its log lines are
+// written here, where the read would have written them; one of another path is dropped unused.
 template <class Table>
 const Table& KeptTable(const std::string& path, bool (*load)(Table&, const std::string&)) {
-    struct Loaded {
-        std::string path;
-        Table table;
-    };
-    static Loaded loaded;
-    if (loaded.path != path) {
-        loaded.table = {};
-        load(loaded.table, path);
-        loaded.path = path;
+    auto& kept = detail::Kept<Table>();
+    if (kept.pending) {
+        detail::HeldTable<Table> held = kept.pending->get();
+        kept.pending.reset();
+        if (kept.pendingPath == path && kept.path != path) {
+            kept.table = std::move(held.table);
+            kept.path = path;
+            engine::Debug::Replay(held.log);
+        }
     }
-    return loaded.table;
+    if (kept.path != path) {
+        kept.table = {};
+        load(kept.table, path);
+        kept.path = path;
+    }
+    return kept.table;
+}
+
+// Starts reading the table that KeptTable will ask for at `path` on a worker thread, so that a scene
+// build with other work to do first finds it read. Nothing happens when the table of that path is
+// kept already or a read ahead is under way. `load` must touch nothing but the file and its own
+// statics (KeptTable's load functions read through ReadTableFile with `keep` false). Main thread.
+template <class Table>
+void PreloadKeptTable(const std::string& path, bool (*load)(Table&, const std::string&)) {
+    auto& kept = detail::Kept<Table>();
+    if (kept.pending || kept.path == path) return;
+    try {
+        kept.pending = std::async(std::launch::async, [path, load] {
+            detail::HeldTable<Table> held;
+            engine::LogHold hold;
+            load(held.table, path);
+            held.log = hold.Take();
+            return held;
+        });
+        kept.pendingPath = path;
+    } catch (const std::system_error&) {
+        kept.pending.reset();  // no worker to be had: KeptTable reads on its own thread
+    }
 }
 
 }  // namespace legion

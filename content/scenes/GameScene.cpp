@@ -5,6 +5,7 @@
 
 #include "content/battle/CastleSkillContent.h"
 #include "content/battle/EnemyArmies.h"
+#include "content/battle/FigureTable.h"
 #include "content/battle/SynergyContent.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
@@ -13,10 +14,12 @@
 #include "content/scenes/ProgressionScreens.h"
 #include "content/scenes/StoreScreens.h"
 #include "content/scenes/TownScreens.h"
+#include "content/town/TownArt.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/ChatLayout.h"
 #include "content/ui/HeroSelectLayout.h"
+#include "content/ui/IconTable.h"
 #include "content/ui/MailboxLayout.h"
 #include "content/ui/OnlinePopupsLayout.h"
 #include "content/ui/OverlayLayout.h"
@@ -40,6 +43,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/visual/Art.h"
 #include "game/battle/SynergyManager.h"
 #include "game/data/CollectionManager.h"
 #include "game/data/GoogleDataManager.h"
@@ -350,7 +354,12 @@ void WireBattleScreen(const LobbyObjects& lobby, CastleHPUpdater& hp, CastleMana
 
 GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     GameSceneObjects out;
-    const SheetSet& sheets = SheetLibrary::Instance().Sheets();
+    // The sheets and the art tables load on workers while stage 1 reads the unit tables; each is
+    // taken where the build first reads it, and its log lines are written there.
+    SheetLibrary::Preload();
+    if (engine::Art::Available()) Figures::Preload();  // the unit templates read it only with the art
+    IconTable::Preload();
+    TownArt::Preload();
 
     // Stage 1: input, camera, sound, board. The board's own managers (grid, unit lists, target
     // search) wake with it: nothing of theirs reads another manager.
@@ -362,6 +371,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     out.board = BoardBuilder::Build();
 
     // Stage 2: the managers, dormant, with their scene values; the list is their wake-up order.
+    const SheetSet& sheets = SheetLibrary::Instance().Sheets();
     WakeList wake;
     auto* legion = wake.Add<LegionManager>("LegionManager");
     WireRoster(*legion, sheets);

@@ -157,6 +157,10 @@ const TownArtTable& TownArt::Table() {
     return KeptTable<TownArtTable>(DefaultPath(), &TownArt::Load);
 }
 
+void TownArt::Preload() {
+    PreloadKeptTable<TownArtTable>(DefaultPath(), &TownArt::Load);
+}
+
 bool TownArt::AttachBuilding(engine::GameObject& root, const std::string& kind, TownBuildingLook& look,
                              int light) {
     const TownArtTable& table = Table();

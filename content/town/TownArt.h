@@ -99,6 +99,8 @@ class TownArt {
     static bool Load(TownArtTable& out, const std::string& path);
     // The shipped table, read once (empty when it cannot be read).
     static const TownArtTable& Table();
+    // Starts reading the shipped table on a worker thread; Table takes it (main thread).
+    static void Preload();
 
     // Gives the building template `root` its pictures on a "Picture" child and hands them to `look`
     // (which then shows the grade's picture and hides the body and roof shapes). False, nothing

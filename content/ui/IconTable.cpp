@@ -66,4 +66,8 @@ const IconArtTable& IconTable::Table() {
     return *table;
 }
 
+void IconTable::Preload() {
+    PreloadKeptTable<IconArtTable>(DefaultPath(), &IconTable::Load);
+}
+
 }  // namespace legion

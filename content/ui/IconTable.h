@@ -42,6 +42,8 @@ class IconTable {
     static bool Load(IconArtTable& out, const std::string& path);
     // The shipped table, read once per assets dir (empty when it cannot be read).
     static const IconArtTable& Table();
+    // Starts reading the shipped table on a worker thread; Table takes it (main thread).
+    static void Preload();
 };
 
 }  // namespace legion

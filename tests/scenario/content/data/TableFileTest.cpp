@@ -79,4 +79,51 @@ TEST_F(TableFileTest, AbsentAndBrokenFilesFailWithTheirLine) {
     EXPECT_TRUE(Logged("Row table " + Path("rows.json") + ": not a row table"));
 }
 
+// A table kept by KeptTable whose load logs one line per bad row.
+struct KeptRows {
+    std::vector<int> rows;
+    static bool Load(KeptRows& out, const std::string& path) {
+        Rows raw;
+        if (!ReadTableFile(path, "Kept table", "a kept table", raw, false)) return false;
+        for (int r : raw.rows) {
+            if (r < 0) {
+                engine::Debug::LogWarning("Kept table {}: row {} skipped", path, r);
+                continue;
+            }
+            out.rows.push_back(r);
+        }
+        return true;
+    }
+};
+
+TEST_F(TableFileTest, AReadAheadIsTakenWhereTheTableIsFirstReadWithItsLogLines) {
+    Write(R"({"source": "ahead", "rows": [1, -2, 3, "x"]})");
+    const std::string path = Path("rows.json");
+    PreloadKeptTable<KeptRows>(path, &KeptRows::Load);
+    // The worker's lines are held: none reaches the log before the table is taken.
+    const std::vector<std::string> before = logs_;
+    engine::Debug::LogWarning("marker");
+    const KeptRows& table = KeptTable<KeptRows>(path, &KeptRows::Load);
+    EXPECT_EQ(table.rows, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(before.empty());
+    // The read's lines come after the marker, where a read without the read ahead writes them.
+    ASSERT_EQ(logs_.size(), 3u);
+    EXPECT_EQ(logs_[0], "marker");
+    EXPECT_NE(logs_[1].find("rows[3]"), std::string::npos);
+    EXPECT_EQ(logs_[2], "Kept table " + path + ": row -2 skipped");
+    // Kept: neither read again nor logged again, and a read ahead of the kept path does nothing.
+    PreloadKeptTable<KeptRows>(path, &KeptRows::Load);
+    EXPECT_EQ(&KeptTable<KeptRows>(path, &KeptRows::Load), &table);
+    EXPECT_EQ(logs_.size(), 3u);
+}
+
+TEST_F(TableFileTest, AReadAheadOfAnotherPathIsDroppedUnusedAndLeavesNoLines) {
+    std::ofstream(Path("other.json")) << R"({"rows": [-1]})";
+    Write(R"({"rows": [4]})");
+    PreloadKeptTable<KeptRows>(Path("other.json"), &KeptRows::Load);
+    const KeptRows& table = KeptTable<KeptRows>(Path("rows.json"), &KeptRows::Load);
+    EXPECT_EQ(table.rows, (std::vector<int>{4}));
+    EXPECT_TRUE(logs_.empty());
+}
+
 }  // namespace
