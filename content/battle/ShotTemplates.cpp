@@ -211,9 +211,18 @@ void BuildProjectile(GameObject& root, const ProjectileDef& p, ShotAssets& asset
 
 }  // namespace
 
+namespace {
+constexpr const char* kShotTitle = "Projectile table";
+constexpr const char* kShotKind = "a projectile table";
+}  // namespace
+
+void ShotTemplates::Preload(const std::string& path) {
+    PreloadTableFile<ShotTable>(path, kShotTitle, kShotKind);
+}
+
 bool ShotTemplates::Load(ShotTable& out, const std::string& path) {
     ShotTable raw;
-    if (!ReadTableFile(path, "Projectile table", "a projectile table", raw)) return false;
+    if (!ReadTableFile(path, kShotTitle, kShotKind, raw)) return false;
     out = ShotTable{};
     std::set<std::string> names;
     for (const auto& e : raw.effects) {

@@ -140,6 +140,9 @@ class ShotTemplates {
     // duplicate name, a lightning without a line or a zap time, or naming an unknown effect is logged
     // with its name and skipped (an unknown effect is dropped from the entry). False when unreadable.
     static bool Load(ShotTable& out, const std::string& path = DefaultPath());
+    // Starts reading the table's file on a worker thread; the next Load of the path takes it (main
+    // thread).
+    static void Preload(const std::string& path = DefaultPath());
     // Loads the table and registers every effect, then every projectile (tagged "ShootObj"); the
     // names registered, effects first. Empty when the table could not be read.
     static std::vector<std::string> RegisterAll(const std::string& path = DefaultPath());

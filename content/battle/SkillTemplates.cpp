@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <system_error>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Assets.h"
@@ -296,6 +299,18 @@ LoadedFiles& Loaded() {
     return t;
 }
 
+// A load of a folder on a worker thread, with the lines it held back.
+struct HeldFiles {
+    std::string dir;
+    std::vector<SkillTableFile> files;
+    std::vector<engine::LogLine> log;
+};
+
+std::optional<std::future<HeldFiles>>& Pending() {
+    static std::optional<std::future<HeldFiles>> pending;
+    return pending;
+}
+
 }  // namespace
 
 bool SkillTemplates::Load(std::vector<SkillTableFile>& out, const std::string& dir,
@@ -332,10 +347,38 @@ bool SkillTemplates::Load(std::vector<SkillTableFile>& out, const std::string& d
     return true;
 }
 
+void SkillTemplates::Preload(const std::string& dir) {
+    LoadedFiles& loaded = Loaded();
+    auto& pending = Pending();
+    if (pending || (loaded.loaded && loaded.dir == dir)) return;
+    try {
+        pending = std::async(std::launch::async, [dir] {
+            HeldFiles held;
+            held.dir = dir;
+            engine::LogHold hold;
+            Load(held.files, dir);
+            held.log = hold.Take();
+            return held;
+        });
+    } catch (const std::system_error&) {
+        pending.reset();  // no worker to be had: RegisterAll loads on its own thread
+    }
+}
+
 void SkillTemplates::RegisterAll(const std::string& dir) {
     LoadedFiles& loaded = Loaded();
+    std::optional<HeldFiles> ahead;
+    if (auto& pending = Pending()) {
+        ahead = pending->get();
+        pending.reset();
+    }
     if (!loaded.loaded || loaded.dir != dir) {
-        Load(loaded.files, dir);
+        if (ahead && ahead->dir == dir) {
+            loaded.files = std::move(ahead->files);
+            engine::Debug::Replay(ahead->log);
+        } else {
+            Load(loaded.files, dir);
+        }
         loaded.dir = dir;
         loaded.loaded = true;
     }

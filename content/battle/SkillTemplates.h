@@ -86,6 +86,9 @@ class SkillTemplates {
                      std::vector<SkillTableProblem>* problems = nullptr);
     // Loads the folder (once per folder) and registers every visual as a prefab by its name.
     static void RegisterAll(const std::string& dir = DefaultDir());
+    // Starts loading the folder on a worker thread; the next RegisterAll of the folder takes it, and
+    // its log lines are written there (main thread; nothing when the folder is loaded already).
+    static void Preload(const std::string& dir = DefaultDir());
     // Sets the editor values of the skill on a unit template being built: the class's values, then the
     // kind's own. A value for a field the class does not have, of the wrong kind or naming an unknown
     // template is logged (and appended) and left out; effect objects and points become children of

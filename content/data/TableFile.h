@@ -15,25 +15,46 @@
 
 namespace legion {
 
-// Reads the JSON file at `path` into `record` (a default record: it takes the file's record whole).
-// False, with an error line, when the file cannot be read ("<title> <path>: cannot be read") or is
-// no such table ("<title> <path>: not <kind>"). Scene builds read the same tables again: a text read
-// before is not parsed again, the caller gets its own copy of the record made from it (the field
-// warnings of the parse are logged the first time only). A table that its reader keeps itself
-// (through KeptTable) is read once: with `keep` false its text and record are not kept here too.
+namespace detail {
+
 template <class T>
-bool ReadTableFile(const std::string& path, std::string_view title, std::string_view kind, T& record,
-                   bool keep = true) {
+struct ParsedText {
+    std::string text;
+    T record;
+};
+
+// The texts read and their records, by path (see ReadTableFile); main thread, or a read ahead that
+// the main thread waits for before it reads again.
+template <class T>
+std::map<std::string, ParsedText<T>, std::less<>>& Parsed() {
+    static std::map<std::string, ParsedText<T>, std::less<>> parsed;
+    return parsed;
+}
+
+// A read done on a worker thread: what it found and the log lines it held back.
+template <class T>
+struct HeldRead {
+    std::string path;
+    bool ok = false;
+    T record;
+    std::vector<engine::LogLine> log;
+};
+
+template <class T>
+std::optional<std::future<HeldRead<T>>>& PendingRead() {
+    static std::optional<std::future<HeldRead<T>>> pending;
+    return pending;
+}
+
+template <class T>
+bool ReadTableFileNow(const std::string& path, std::string_view title, std::string_view kind, T& record,
+                      bool keep) {
     std::string text;
     if (!engine::Assets::ReadText(path, text)) {
         engine::Debug::LogError("{} {}: cannot be read", title, path);
         return false;
     }
-    struct Parsed {
-        std::string text;
-        T record;
-    };
-    static std::map<std::string, Parsed, std::less<>> parsed;  // by path; main thread, like scene builds
+    auto& parsed = Parsed<T>();
     if (auto it = parsed.find(path); it != parsed.end() && it->second.text == text) {
         record = it->second.record;
         return true;
@@ -51,8 +72,57 @@ bool ReadTableFile(const std::string& path, std::string_view title, std::string_
         return true;
     }
     record = fresh;
-    parsed.insert_or_assign(path, Parsed{std::move(text), std::move(fresh)});
+    parsed.insert_or_assign(path, ParsedText<T>{std::move(text), std::move(fresh)});
     return true;
+}
+
+}  // namespace detail
+
+// Reads the JSON file at `path` into `record` (a default record: it takes the file's record whole).
+// False, with an error line, when the file cannot be read ("<title> <path>: cannot be read") or is
+// no such table ("<title> <path>: not <kind>"). Scene builds read the same tables again: a text read
+// before is not parsed again, the caller gets its own copy of the record made from it (the field
+// warnings of the parse are logged the first time only). A table that its reader keeps itself
+// (through KeptTable) is read once: with `keep` false its text and record are not kept here too.
+// A read ahead of the same path (PreloadTableFile) is taken instead of reading: its log lines are
+// written here; one of another path is dropped and leaves nothing kept.
+template <class T>
+bool ReadTableFile(const std::string& path, std::string_view title, std::string_view kind, T& record,
+                   bool keep = true) {
+    if (auto& pending = detail::PendingRead<T>()) {
+        detail::HeldRead<T> held = pending->get();
+        pending.reset();
+        if (held.path == path) {
+            engine::Debug::Replay(held.log);
+            if (!keep) detail::Parsed<T>().erase(path);
+            if (held.ok) record = std::move(held.record);
+            return held.ok;
+        }
+        detail::Parsed<T>().erase(held.path);
+    }
+    return detail::ReadTableFileNow(path, title, kind, record, keep);
+}
+
+// Starts ReadTableFile's read of `path` on a worker thread, so that a scene build with other work to
+// do first finds it read; the text and record are kept as a read on the main thread keeps them.
+// Nothing happens when that text is kept already or a read ahead is under way. Main thread.
+template <class T>
+void PreloadTableFile(const std::string& path, std::string_view title, std::string_view kind) {
+    auto& pending = detail::PendingRead<T>();
+    if (pending || detail::Parsed<T>().count(path)) return;
+    try {
+        pending =
+            std::async(std::launch::async, [path, title = std::string(title), kind = std::string(kind)] {
+                detail::HeldRead<T> held;
+                held.path = path;
+                engine::LogHold hold;
+                held.ok = detail::ReadTableFileNow(path, title, kind, held.record, true);
+                held.log = hold.Take();
+                return held;
+            });
+    } catch (const std::system_error&) {
+        pending.reset();  // no worker to be had: ReadTableFile reads on its own thread
+    }
 }
 
 namespace detail {

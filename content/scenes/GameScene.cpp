@@ -6,6 +6,8 @@
 #include "content/battle/CastleSkillContent.h"
 #include "content/battle/EnemyArmies.h"
 #include "content/battle/FigureTable.h"
+#include "content/battle/ShotTemplates.h"
+#include "content/battle/SkillTemplates.h"
 #include "content/battle/SynergyContent.h"
 #include "content/battle/UnitTemplates.h"
 #include "content/data/SheetLibrary.h"
@@ -15,6 +17,7 @@
 #include "content/scenes/StoreScreens.h"
 #include "content/scenes/TownScreens.h"
 #include "content/town/TownArt.h"
+#include "content/town/TownTable.h"
 #include "content/ui/AudioContent.h"
 #include "content/ui/CastleHudLayout.h"
 #include "content/ui/ChatLayout.h"
@@ -354,11 +357,15 @@ void WireBattleScreen(const LobbyObjects& lobby, CastleHPUpdater& hp, CastleMana
 
 GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     GameSceneObjects out;
-    // The sheets and the art tables load on workers while stage 1 reads the unit tables; each is
-    // taken where the build first reads it, and its log lines are written there.
+    // The tables load on workers while stage 1 reads the unit table and builds the board, in the
+    // order the build needs them; each is taken where the build first reads it, and its log lines
+    // are written there.
+    ShotTemplates::Preload();
+    SkillTemplates::Preload();
     SheetLibrary::Preload();
     if (engine::Art::Available()) Figures::Preload();  // the unit templates read it only with the art
     IconTable::Preload();
+    TownTable::Preload();
     TownArt::Preload();
 
     // Stage 1: input, camera, sound, board. The board's own managers (grid, unit lists, target

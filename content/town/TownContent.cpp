@@ -158,9 +158,18 @@ void SetLight(GameObject& figure, int light) {
 
 // ---- The table ----------------------------------------------------------------------------------
 
+namespace {
+constexpr const char* kTownTitle = "Town table";
+constexpr const char* kTownKind = "a town table";
+}  // namespace
+
+void TownTable::Preload(const std::string& path) {
+    PreloadTableFile<TownTable>(path, kTownTitle, kTownKind);
+}
+
 bool TownTable::Load(TownTable& out, const std::string& path) {
     TownTable raw;
-    if (!ReadTableFile(path, "Town table", "a town table", raw)) return false;
+    if (!ReadTableFile(path, kTownTitle, kTownKind, raw)) return false;
     auto skip = [&path](const std::string& what, const std::string& why) {
         engine::Debug::LogWarning("Town table {}: {}: {}; skipped", path, what, why);
     };

@@ -130,6 +130,9 @@ struct TownTable {
     // action, a kind twice, a town without its hall kind, a number list of the wrong length) is logged
     // with the file and skipped. False (logged) when the file cannot be read.
     static bool Load(TownTable& out, const std::string& path = DefaultPath());
+    // Starts reading the table's file on a worker thread; the next Load of the path takes it (main
+    // thread).
+    static void Preload(const std::string& path = DefaultPath());
 };
 
 }  // namespace legion

@@ -167,4 +167,27 @@ TEST_F(SkillFileFaultTest, AFilesFaultsAreNamedAndTheRestStands) {
     engine::Prefabs::Clear();
 }
 
+TEST_F(SkillFileFaultTest, AFolderReadAheadIsTakenByRegisterAllWithItsLinesWrittenThere) {
+    std::ofstream(Path("a.json")) << R"({"class": "HumanSpear", "values": [["stackMax", 4], "loose"]})";
+    std::ofstream(Path("c.json")) << "not json";
+    SkillTemplates::Preload(dir_);
+    EXPECT_TRUE(logs_.empty());  // held by the worker
+    SkillTemplates::RegisterAll(dir_);
+    ASSERT_EQ(SkillTemplates::Files().size(), 1u);
+    EXPECT_EQ(SkillTemplates::Files()[0].values.size(), 1u);
+    ASSERT_EQ(logs_.size(), 2u);
+    EXPECT_NE(logs_[0].find("value 1"), std::string::npos) << logs_[0];
+    EXPECT_NE(logs_[1].find("c.json"), std::string::npos) << logs_[1];
+    // Loaded: a read ahead of the folder does nothing, and one of another folder is dropped unused.
+    SkillTemplates::Preload(dir_);
+    SkillTemplates::RegisterAll(dir_);
+    SkillTemplates::Preload(SkillTemplates::DefaultDir());
+    SkillTemplates::RegisterAll(dir_);
+    EXPECT_EQ(logs_.size(), 2u);
+    EXPECT_EQ(SkillTemplates::Files().size(), 1u);
+    SkillTemplates::RegisterAll(SkillTemplates::DefaultDir());
+    EXPECT_GT(SkillTemplates::Files().size(), 1u);
+    engine::Prefabs::Clear();
+}
+
 }  // namespace

@@ -79,6 +79,47 @@ TEST_F(TableFileTest, AbsentAndBrokenFilesFailWithTheirLine) {
     EXPECT_TRUE(Logged("Row table " + Path("rows.json") + ": not a row table"));
 }
 
+TEST_F(TableFileTest, AReadAheadIsTakenByTheReadOfItsPathWithItsLinesWrittenThere) {
+    Write(R"({"source": "ahead", "rows": [1, "x", 2]})");
+    PreloadTableFile<Rows>(Path("rows.json"), "Row table", "a row table");
+    EXPECT_TRUE(logs_.empty());  // held by the worker
+    Rows r;
+    ASSERT_TRUE(Read(r));
+    EXPECT_EQ(r.source, "ahead");
+    EXPECT_EQ(r.rows, (std::vector<int>{1, 2}));
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find("rows[1]"), std::string::npos) << logs_[0];
+    // Kept as a read on this thread keeps it: read again without a parse, so without the line.
+    Rows again;
+    ASSERT_TRUE(Read(again));
+    EXPECT_EQ(again.rows, r.rows);
+    EXPECT_EQ(logs_.size(), 1u);
+}
+
+TEST_F(TableFileTest, AFailedReadAheadIsReportedOnceByTheRead) {
+    PreloadTableFile<Rows>(Path("rows.json"), "Row table", "a row table");
+    Rows r;
+    r.source = "keep";
+    EXPECT_FALSE(Read(r));
+    EXPECT_EQ(r.source, "keep");
+    EXPECT_EQ(logs_, (std::vector<std::string>{"Row table " + Path("rows.json") + ": cannot be read"}));
+}
+
+TEST_F(TableFileTest, AReadAheadOfAnotherPathLeavesNothingKept) {
+    std::ofstream(Path("other.json")) << R"({"rows": [5, "x"]})";
+    Write(R"({"rows": [4]})");
+    PreloadTableFile<Rows>(Path("other.json"), "Row table", "a row table");
+    Rows r;
+    ASSERT_TRUE(Read(r));
+    EXPECT_EQ(r.rows, (std::vector<int>{4}));
+    EXPECT_TRUE(logs_.empty());
+    // The other file is parsed when it is read, as a first read is: its line is written then.
+    Rows other;
+    ASSERT_TRUE(ReadTableFile(Path("other.json"), "Row table", "a row table", other));
+    EXPECT_EQ(other.rows, (std::vector<int>{5}));
+    EXPECT_EQ(logs_.size(), 1u);
+}
+
 // A table kept by KeptTable whose load logs one line per bad row.
 struct KeptRows {
     std::vector<int> rows;
