@@ -13,6 +13,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/json/Json.h"
 #include "engine/visual/ShapeRenderer.h"
@@ -352,7 +353,7 @@ void SkillTemplates::Preload(const std::string& dir) {
     auto& pending = Pending();
     if (pending || (loaded.loaded && loaded.dir == dir)) return;
     try {
-        pending = std::async(std::launch::async, [dir] {
+        pending = engine::WorkerPool::Submit([dir] {
             HeldFiles held;
             held.dir = dir;
             engine::LogHold hold;

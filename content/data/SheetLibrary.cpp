@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/WorkerPool.h"
+
 namespace legion {
 
 namespace {
@@ -50,8 +52,7 @@ void SheetLibrary::Preload() {
     if (pending || InstanceMade()) return;
     // The directory is read here: the assets directory belongs to the main thread.
     try {
-        pending =
-            std::async(std::launch::async, [dir = DefaultDir()] { return SheetLibrary(dir, HoldLog{}); });
+        pending = engine::WorkerPool::Submit([dir = DefaultDir()] { return SheetLibrary(dir, HoldLog{}); });
     } catch (const std::system_error&) {
         pending.reset();  // no worker to be had: Instance loads on its own thread
     }

@@ -11,6 +11,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/json/Json.h"
 
 namespace legion {
@@ -111,15 +112,14 @@ void PreloadTableFile(const std::string& path, std::string_view title, std::stri
     auto& pending = detail::PendingRead<T>();
     if (pending || detail::Parsed<T>().count(path)) return;
     try {
-        pending =
-            std::async(std::launch::async, [path, title = std::string(title), kind = std::string(kind)] {
-                detail::HeldRead<T> held;
-                held.path = path;
-                engine::LogHold hold;
-                held.ok = detail::ReadTableFileNow(path, title, kind, held.record, true);
-                held.log = hold.Take();
-                return held;
-            });
+        pending = engine::WorkerPool::Submit([path, title = std::string(title), kind = std::string(kind)] {
+            detail::HeldRead<T> held;
+            held.path = path;
+            engine::LogHold hold;
+            held.ok = detail::ReadTableFileNow(path, title, kind, held.record, true);
+            held.log = hold.Take();
+            return held;
+        });
     } catch (const std::system_error&) {
         pending.reset();  // no worker to be had: ReadTableFile reads on its own thread
     }
@@ -183,7 +183,7 @@ void PreloadKeptTable(const std::string& path, bool (*load)(Table&, const std::s
     auto& kept = detail::Kept<Table>();
     if (kept.pending || kept.path == path) return;
     try {
-        kept.pending = std::async(std::launch::async, [path, load] {
+        kept.pending = engine::WorkerPool::Submit([path, load] {
             detail::HeldTable<Table> held;
             engine::LogHold hold;
             load(held.table, path);

@@ -38,6 +38,7 @@
 #include "content/ui/RewardIconLayout.h"
 #include "content/ui/StorePopupsLayout.h"
 #include "content/ui/TownSelectLayout.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Debug.h"
@@ -360,6 +361,7 @@ GameSceneObjects BuildGameScene(engine::Scene&, const SceneSettings& settings) {
     // The tables load on workers while stage 1 reads the unit table and builds the board, in the
     // order the build needs them; each is taken where the build first reads it, and its log lines
     // are written there.
+    engine::AnimatorController::PreloadAssets();  // the unit table's bodies and the town's people
     ShotTemplates::Preload();
     SkillTemplates::Preload();
     SheetLibrary::Preload();

@@ -3,15 +3,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
+#include <system_error>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/json/Json.h"
 
 namespace engine {
+
+namespace {
+// Set on a worker thread while it loads a controller ahead: the parameter names are interned later.
+thread_local bool tDeferParamIds = false;
+}  // namespace
 
 namespace {
 
@@ -260,9 +269,17 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
 }
 
 namespace {
+// A controller loaded on a worker thread, with the load's log lines; its parameter ids are
+// resolved when the main thread takes it.
+struct HeldController {
+    std::shared_ptr<AnimatorController> controller;
+    std::vector<LogLine> log;
+};
 struct AssetCache {
     std::string directory = Assets::Path("anim");
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> loaded;  // failures as null
+    std::map<std::string, std::future<HeldController>, std::less<>> ahead;                 // loads under way
+    bool preloaded = false;  // the folder's files were all started once: later preloads skip the listing
 };
 AssetCache& Cache() {
     static AssetCache c;
@@ -273,6 +290,15 @@ AssetCache& Cache() {
 std::shared_ptr<const AnimatorController> AnimatorController::FromAssets(std::string_view name) {
     auto& cache = Cache();
     if (auto it = cache.loaded.find(name); it != cache.loaded.end()) return it->second;
+    if (auto it = cache.ahead.find(name); it != cache.ahead.end()) {
+        HeldController held = it->second.get();
+        cache.ahead.erase(it);
+        Debug::Replay(held.log);
+        // Interned where a load in place interns them, so that every name keeps its id.
+        if (held.controller) held.controller->ResolveParamIds();
+        cache.loaded.emplace(std::string(name), held.controller);
+        return held.controller;
+    }
     std::shared_ptr<const AnimatorController> c;
     if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") {
         Debug::LogError("animator controller name \"{}\" is not a plain file name", name);
@@ -284,8 +310,38 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromAssets(std::st
 }
 
 void AnimatorController::SetAssetDirectory(std::string directory) {
+    Cache().ahead.clear();  // loads under way are left to end unused
     Cache().directory = std::move(directory);
     Cache().loaded.clear();
+    Cache().preloaded = false;
+}
+
+void AnimatorController::PreloadAssets() {
+    auto& cache = Cache();
+    if (cache.preloaded) return;
+    cache.preloaded = true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(cache.directory, ec)) {
+        const std::filesystem::path& file = entry.path();
+        if (file.extension() != ".json" || !entry.is_regular_file(ec)) continue;
+        std::string name = file.stem().string();
+        if (name.empty() || cache.loaded.count(name) || cache.ahead.count(name)) continue;
+        try {
+            // The path FromAssets would read, so that the log lines name it alike.
+            std::string path = cache.directory + "/" + name + ".json";
+            cache.ahead.emplace(name, WorkerPool::Submit([path = std::move(path)] {
+                                    LogHold hold;
+                                    tDeferParamIds = true;
+                                    HeldController held{LoadFile(path), {}};
+                                    tDeferParamIds = false;
+                                    held.log = hold.Take();
+                                    return held;
+                                }));
+        } catch (const std::system_error&) {
+            cache.preloaded = false;
+            return;  // no worker to be had: FromAssets loads the rest on its own thread
+        }
+    }
 }
 
 bool AnimatorController::Validate(std::string_view source) {
@@ -374,17 +430,22 @@ bool AnimatorController::Validate(std::string_view source) {
         return false;
     }
     if (defaultState.empty()) defaultState = defaultStates.back().state;
-    // Parameter names resolved once, so animators read them by id.
+    // Parameter names resolved once, so animators read them by id; a load on a worker leaves them to
+    // the main thread, which owns the names' table.
+    if (!tDeferParamIds) ResolveParamIds();
+    // Places resolved once the lists are final, so playback follows no names.
+    for (auto& s : states) s.clipIndex = static_cast<int>(FindClip(s.clip) - animationClips.data());
+    for (auto& r : defaultStates) r.stateIndex = static_cast<int>(FindState(r.state) - states.data());
+    return true;
+}
+
+void AnimatorController::ResolveParamIds() {
     for (auto& s : states) {
         if (!s.speedParameter.empty()) s.speedParameterId = Animator::ParamId(s.speedParameter).value;
     }
     for (auto& r : defaultStates) {
         for (auto& c : r.when) c.parameterId = Animator::ParamId(c.parameter).value;
     }
-    // Places resolved once the lists are final, so playback follows no names.
-    for (auto& s : states) s.clipIndex = static_cast<int>(FindClip(s.clip) - animationClips.data());
-    for (auto& r : defaultStates) r.stateIndex = static_cast<int>(FindState(r.state) - states.data());
-    return true;
 }
 
 bool AnimatorController::IsDefaultState(std::string_view stateName) const {

@@ -122,6 +122,11 @@ class AnimatorController {
     static std::shared_ptr<const AnimatorController> FromAssets(std::string_view name);
     // Folder FromAssets reads (default: the assets' "anim" folder); clears the cache.
     static void SetAssetDirectory(std::string directory);
+    // Starts loading every *.json of that folder not yet loaded on worker threads, so that a caller
+    // with other work to do first finds FromAssets ready. A load's log lines are held back and written
+    // when FromAssets is first asked for its name, where a load without preloading writes them; a
+    // load never asked for writes none. Main thread, like FromAssets.
+    static void PreloadAssets();
 
     // Sorts events, turns the walk shorthand and defaultState into rules and drops invalid entries
     // with a log line naming `source`; false when no usable default state remains. Controllers built
@@ -140,6 +145,10 @@ class AnimatorController {
     const AnimatorState* StateOf(const DefaultStateRule& rule) const;
     // Length in seconds of the clip of that name; 0 (logged) when unknown.
     float GetClipLength(std::string_view clipName) const;
+
+  private:
+    // Interns the parameter names of the states and rules (Animator::ParamId, main thread only).
+    void ResolveParamIds();
 };
 
 }  // namespace engine

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "fixtures/EngineFixture.h"
 
@@ -128,6 +131,49 @@ TEST_F(AnimatorTest, LoadsFromAFile) {
     EXPECT_EQ(AnimatorController::FromAssets("knight"), shared);  // loaded once
     EXPECT_FALSE(AnimatorController::FromAssets("missing"));
     EXPECT_FALSE(AnimatorController::FromAssets("../knight"));
+    AnimatorController::SetAssetDirectory(std::string(LEGION_ASSETS_DIR) + "/anim");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(AnimatorTest, PreloadedControllersWriteTheirLoadsLinesWhenFirstAskedFor) {
+    auto dir = std::filesystem::temp_directory_path() / ("legion_anim_ahead_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream((dir / "knight.json").string()) << kKnight;
+    // A clip with a negative length is skipped with a warning; the controller still loads.
+    std::ofstream((dir / "odd.json").string()) << R"({"clips": [{"name": "A", "length": 1},
+        {"name": "B", "length": -1}], "states": [{"name": "S", "clip": "A"}], "defaultState": "S"})";
+    std::ofstream((dir / "broken.json").string()) << "{not json";
+    std::vector<std::string> lines;
+    Debug::SetListener([&](LogLevel level, std::string_view msg) {
+        if (level != LogLevel::Log) lines.emplace_back(msg);
+    });
+    // The lines a load in place writes, for comparison.
+    AnimatorController::SetAssetDirectory(dir.string());
+    AnimatorController::FromAssets("odd");
+    AnimatorController::FromAssets("broken");
+    const std::vector<std::string> inPlace = lines;
+    ASSERT_EQ(inPlace.size(), 2u);
+    lines.clear();
+
+    AnimatorController::SetAssetDirectory(dir.string());
+    AnimatorController::PreloadAssets();
+    EXPECT_TRUE(lines.empty());  // held by the workers
+    EXPECT_TRUE(AnimatorController::FromAssets("odd"));
+    EXPECT_FALSE(AnimatorController::FromAssets("broken"));
+    EXPECT_EQ(lines, inPlace);
+    auto knight = AnimatorController::FromAssets("knight");
+    ASSERT_TRUE(knight);
+    EXPECT_EQ(knight->states.size(), 5u);
+    // Its parameter names are interned as a load in place interns them.
+    const AnimatorState* attack = knight->FindState("Attack");
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->speedParameterId, Animator::ParamId("AttackF1").value);
+    EXPECT_EQ(AnimatorController::FromAssets("knight"), knight);  // loaded once
+    // Nothing is read twice or logged again.
+    AnimatorController::PreloadAssets();
+    EXPECT_FALSE(AnimatorController::FromAssets("broken"));
+    EXPECT_EQ(lines, inPlace);
+    Debug::SetListener(nullptr);
     AnimatorController::SetAssetDirectory(std::string(LEGION_ASSETS_DIR) + "/anim");
     std::filesystem::remove_all(dir);
 }
