@@ -1,6 +1,8 @@
 // Size-class slots: the slow paths (cutting chunks, the depot shared by threads, thread end).
 #include "engine/core/detail/SlotHeap.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <mutex>
 #include <utility>
@@ -11,6 +13,11 @@ namespace engine::detail {
 #if LEGION_SLOT_HEAP
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
+// Chunks are cut from regions of this size, aligned to it and asked to be backed by huge pages: a
+// scene build that makes thousands of objects then takes a few page faults instead of one per 4 KB
+// page (on a virtual machine each costs microseconds). Where the system has no huge pages the
+// advice is ignored and the region fills page by page as before.
+constexpr std::size_t kRegion = 2 * 1024 * 1024;
 // What a thread keeps free per class before handing a batch to the depot: a main thread that
 // tears a battle down and builds the next one reuses its own slots without the depot's lock.
 constexpr std::size_t kKeepBytes = 256 * 1024;
@@ -28,6 +35,31 @@ struct Depot {
     std::vector<std::pair<char*, char*>> rests;
     std::atomic<std::uint32_t> restCount{0};
 };
+
+// A fresh chunk of kChunk bytes, cut from the process's current region (regions are never unmapped).
+char* NewChunk() {
+    static std::mutex lock;
+    static char* at = nullptr;
+    static char* end = nullptr;
+    std::lock_guard<std::mutex> g(lock);
+    if (at == end) {
+        // Twice the size mapped so that an aligned region lies inside; the unaligned rests go back.
+        void* m = ::mmap(nullptr, 2 * kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return static_cast<char*>(::operator new(kChunk));
+        char* base = static_cast<char*>(m);
+        auto addr = reinterpret_cast<std::uintptr_t>(base);
+        char* aligned = base + ((kRegion - addr % kRegion) % kRegion);
+        if (aligned > base) ::munmap(base, static_cast<std::size_t>(aligned - base));
+        char* tail = aligned + kRegion;
+        if (tail < base + 2 * kRegion) ::munmap(tail, static_cast<std::size_t>(base + 2 * kRegion - tail));
+        ::madvise(aligned, kRegion, MADV_HUGEPAGE);
+        at = aligned;
+        end = aligned + kRegion;
+    }
+    char* chunk = at;
+    at += kChunk;
+    return chunk;
+}
 
 Depot& TheDepot() {
     static Depot* depot = new Depot;
@@ -88,7 +120,7 @@ void* SlotHeap::TakeSlow(std::size_t c) {
             }
         }
         if (!fresh) {
-            fresh = static_cast<char*>(::operator new(kChunk));
+            fresh = NewChunk();
             freshEnd = fresh + kChunk;
         }
         at = fresh;

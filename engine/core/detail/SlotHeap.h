@@ -5,9 +5,9 @@
 // thread's current chunk; a freed block goes onto the freeing thread's list of its class. A thread
 // keeps a bounded number of free slots per class: beyond that, a batch goes to a process-wide depot
 // that every thread draws on before it cuts new slots, and a thread that ends hands all of its free
-// slots and the rest of its chunk to the depot. Chunks are never given back to the system; freed
-// slots are reused. Larger blocks, and every block in sanitizer builds (so that the sanitizer checks
-// each one), go to the general allocator.
+// slots and the rest of its chunk to the depot. Chunks are cut from large regions shared by all
+// threads and are never given back to the system; freed slots are reused. Larger blocks, and every block in
+// sanitizer builds (so that the sanitizer checks each one), go to the general allocator.
 #pragma once
 
 #include <atomic>

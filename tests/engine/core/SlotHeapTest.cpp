@@ -214,6 +214,40 @@ TEST(SlotHeap, BlocksTakenAndFreedOnSeveralThreadsKeepTheirOwnersMarks) {
     EXPECT_EQ(broken, std::vector<int>(4, 0));
 }
 
+// Fresh chunks for every thread are cut from shared regions of memory: blocks that four threads hold
+// at once, several regions' worth, never overlap and keep their owners' marks.
+TEST(SlotHeap, BlocksCutAtOnceOnSeveralThreadsAcrossRegionsNeverOverlap) {
+    constexpr size_t kSize = 96, kBlocks = 25000;  // 2.4 MB a thread
+    std::vector<std::vector<unsigned char*>> held(4);
+    std::vector<std::thread> threads;
+    for (size_t who = 0; who < 4; ++who) {
+        threads.emplace_back([&, who] {
+            for (size_t i = 0; i < kBlocks; ++i) {
+                auto* p = static_cast<unsigned char*>(detail::TakeSlot(kSize));
+                std::memset(p, static_cast<int>(who + 1), kSize);
+                held[who].push_back(p);
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    std::vector<Span> spans;
+    int broken = 0;
+    for (size_t who = 0; who < 4; ++who) {
+        for (unsigned char* p : held[who]) {
+            auto at = reinterpret_cast<uintptr_t>(p);
+            spans.push_back({at, at + kSize, "block"});
+            broken +=
+                static_cast<size_t>(std::count(p, p + kSize, static_cast<unsigned char>(who + 1))) != kSize;
+        }
+    }
+    std::string note;
+    EXPECT_TRUE(Disjoint(spans, &note)) << note;
+    EXPECT_EQ(broken, 0);
+    for (auto& blocks : held) {
+        for (unsigned char* p : blocks) detail::GiveSlot(p, kSize);
+    }
+}
+
 // What a thread frees beyond what it keeps goes to the depot, and what it holds when it ends goes
 // there too; another thread then reuses those blocks before it cuts new ones.
 TEST(SlotHeap, AThreadKeepsABoundedShareAndHandsTheRestBackForOthers) {
