@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <random>
 
 #include "BoardFixture.h"
+#include "RingReference.h"
 
 using namespace legion;
 
@@ -153,6 +156,82 @@ TEST_F(BoardTest, CastleRebuildDoesNotDuplicateRingEntries) {
     board->UpdateCastleGrid(castle);
     EXPECT_EQ(c->nearGridArray.size(), inner);
     EXPECT_EQ(c->nearGridArray2.size(), outer);
+}
+
+// Random boards: jittered lattices with placeable cells, turned cells, cells with a second collider,
+// cells standing on one spot, grid colliders of no cell, inactive cells and cells off the grid layer.
+// Every ring, as the cells' first steps build them and again rebuilt in a shuffled order, must be what
+// scans of every collider find when replayed in the same order.
+struct RandomBoard {
+    const char* name;
+    unsigned seed;
+    int cols, rows;
+    float spacing, jitter;
+    float placeable, turned, extra, stacked, inactive, offLayer;
+    int foreign;
+};
+
+TEST_F(BoardTest, RingsOfRandomBoardsAreWhatScansFind) {
+    const RandomBoard boards[] = {
+        {"unit lattice", 1, 9, 7, 1.0f, 0.0f, 0.2f, 0, 0, 0, 0, 0, 0},
+        {"jittered", 2, 9, 9, 1.0f, 0.3f, 0.25f, 0, 0, 0, 0, 0, 0},
+        {"dense", 3, 12, 10, 0.55f, 0.2f, 0.3f, 0, 0.2f, 0, 0, 0, 0},
+        {"sparse", 4, 8, 8, 1.7f, 0.5f, 0.3f, 0, 0, 0, 0, 0, 3},
+        {"turned", 5, 8, 8, 1.0f, 0.1f, 0.3f, 0.5f, 0, 0, 0, 0, 0},
+        {"everything", 6, 10, 10, 0.9f, 0.4f, 0.3f, 0.3f, 0.2f, 0.1f, 0.1f, 0.1f, 6},
+        {"all placeable", 7, 7, 7, 1.0f, 0.05f, 1.0f, 0.2f, 0.1f, 0.1f, 0, 0, 2},
+    };
+    for (size_t b = 0; b < std::size(boards); ++b) {
+        const RandomBoard& board = boards[b];
+        SCOPED_TRACE(board.name);
+        std::mt19937 rng(board.seed);
+        auto chance = [&](float p) { return std::uniform_real_distribution<float>(0, 1)(rng) < p; };
+        auto jitter = [&] { return std::uniform_real_distribution<float>(-board.jitter, board.jitter)(rng); };
+        const Vec3 origin{1000.0f + 200.0f * float(b), 0, 0};
+        GameObject* holder = GameObject::Create(board.name);
+        std::vector<GridSlot*> cells, active;
+        for (int z = 0; z < board.rows; ++z) {
+            for (int x = 0; x < board.cols; ++x) {
+                Vec3 at = origin +
+                          Vec3{board.spacing * float(x) + jitter(), 0, board.spacing * float(z) + jitter()};
+                GridSlot* c = MakeCell(holder->transform(), at, chance(board.placeable));
+                cells.push_back(c);
+                if (chance(board.turned))
+                    c->transform()->SetRotation(engine::Quat::AngleAxis(float(rng() % 360), Vec3::up()));
+                if (chance(board.extra))
+                    c->gameObject()->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+                if (chance(board.stacked))
+                    cells.push_back(MakeCell(holder->transform(), at + Vec3{0.05f, 0, 0}, false));
+                if (chance(board.offLayer)) c->gameObject()->layer = 0;
+            }
+        }
+        for (int i = 0; i < board.foreign; ++i) {
+            GameObject* go = GameObject::Create("Foreign", holder->transform());
+            go->layer = engine::layers::kGrid;
+            go->transform()->SetPosition(cells[rng() % cells.size()]->transform()->position() +
+                                         Vec3{0.5f, 0, 0.5f});
+            go->AddComponent<engine::BoxCollider>()->size = Vec3{0.9f, 0.1f, 0.9f};
+        }
+        for (GridSlot* c : cells) {
+            if (chance(board.inactive))
+                c->gameObject()->SetActive(false);
+            else
+                active.push_back(c);
+        }
+        ringref::Sizes before = ringref::BoxSizes(cells);
+        Step();
+        ringref::Restore(before);
+        ringref::ExpectRings(active, ringref::Replay(ringref::ByCreation(active)));
+        // Rebuilt from the first boxes in another order: each build sees the boxes the builds before it grew.
+        std::vector<GridSlot*> order = active;
+        std::shuffle(order.begin(), order.end(), rng);
+        ringref::Restore(before);
+        for (GridSlot* c : order) c->InitGrid();
+        ringref::Restore(before);
+        ringref::ExpectRings(active, ringref::Replay(order));
+        engine::Destroy(holder);
+        Step();
+    }
 }
 
 // ---- Searches -----------------------------------------------------------------------------------

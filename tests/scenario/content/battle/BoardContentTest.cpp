@@ -22,6 +22,7 @@
 #include "game/battle/HeroMoveControl.h"
 #include "game/battle/HeroStateControl.h"
 #include "game/battle/MathManager.h"
+#include "game/battle/RingReference.h"
 #include "game/battle/TargetFinder.h"
 #include "game/battle/UnitSet.h"
 
@@ -190,6 +191,62 @@ TEST_F(ShippedBoardTest, RingsAreWhatTwoQueriesFind) {
         c->InitGrid();
         ASSERT_EQ(Raw(c->nearGridArray), inner) << c->pos.x << "," << c->pos.z;
         ASSERT_EQ(Raw(c->nearGridArray2), outer) << c->pos.x << "," << c->pos.z;
+    }
+}
+
+// Every ring of the shipped board as the game builds it, against scans of every collider replayed in
+// the game's order with the boxes grown between builds as the game grows them: the fields at their
+// first step, then each race castle as it is shown and numbered, and the opponent's copy of it.
+class ShippedBoardRingsTest : public enginetest::EngineTest {
+  protected:
+    static std::vector<GridSlot*> CellsUnder(GameObject* root) {
+        return root->GetComponentsInChildren<GridSlot>(true);
+    }
+    // Shows a castle (its cells build their rings as they start) and numbers it as the game does;
+    // then checks every ring of it against the replay of those builds.
+    void ShowAndCheck(GameObject* castle, bool isPlayer) {
+        std::vector<GridSlot*> cells = CellsUnder(castle);
+        ASSERT_FALSE(cells.empty());
+        ringref::Sizes before = ringref::BoxSizes(cells);
+        castle->SetActive(true);
+        Step();
+        if (isPlayer)
+            objs.indexer->UpdateCastleGrid(castle);
+        else
+            objs.indexer->UpdateEnemyCastleGrid(castle);
+        ringref::Restore(before);
+        std::vector<GridSlot*> builds = ringref::ByCreation(cells);
+        for (GridSlot* c : castle->GetComponentsInChildren<GridSlot>()) builds.push_back(c);
+        ringref::ExpectRings(cells, ringref::Replay(builds));
+    }
+    BoardObjects objs;
+};
+
+TEST_F(ShippedBoardRingsTest, EveryRingIsWhatScansOfEveryColliderFind) {
+    objs = BoardBuilder::Build();
+    std::vector<GridSlot*> field = CellsUnder(objs.gridPlayerHead);
+    for (GridSlot* c : CellsUnder(objs.gridEnemyHead)) field.push_back(c);
+    ASSERT_EQ(field.size(), size_t(2 * BoardBuilder::kColumns * BoardBuilder::kLines));
+    ringref::Sizes before = ringref::BoxSizes(field);
+    Step();
+    ringref::Restore(before);
+    const auto fieldRings = ringref::Replay(ringref::ByCreation(field));
+    ringref::ExpectRings(field, fieldRings);
+    objs.indexer->AddGridSlot();
+    for (size_t i = 0; i < objs.castles.size(); ++i) {
+        SCOPED_TRACE(BoardBuilder::kCastleKeys[i]);
+        ShowAndCheck(objs.castles[i], true);
+        // The opponent's copy of the castle, with the boxes its source grew, at the enemy's anchor.
+        GameObject* copy = engine::Instantiate(*objs.castles[i], objs.playerCastleRootEnemy->transform());
+        copy->transform()->SetLocalPosition(Vec3{});
+        copy->transform()->SetLocalRotation(engine::Quat{});
+        copy->SetActive(false);
+        ShowAndCheck(copy, false);
+        // The field's rings stay as they were built.
+        ringref::ExpectRings(field, fieldRings);
+        engine::Destroy(copy);
+        objs.castles[i]->SetActive(false);
+        Step();
     }
 }
 
