@@ -135,6 +135,7 @@ class BoxCollider : public Collider {
   private:
     Vec3 keptHalfExtents_{};
     Quat keptRotation_{};
+    bool keptUnturned_ = false;  // keptRotation_ is the identity turn (x, y, z zero, w finite)
 };
 
 }  // namespace engine

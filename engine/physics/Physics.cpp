@@ -20,6 +20,10 @@ namespace {
 float MaxMagnitude(Vec3 v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
+// The identity turn, as a box's closest-point test may skip it.
+bool Unturned(Quat r) {
+    return r.x == 0 && r.y == 0 && r.z == 0 && std::isfinite(r.w);
+}
 }  // namespace
 
 // The overlap index: each collider filed by its layer in the ground-plane cells its bounding sphere
@@ -678,6 +682,7 @@ void BoxCollider::KeepGeometry() {
     keptCenter_ = WorldCenter();
     keptHalfExtents_ = WorldHalfExtents();
     keptRotation_ = transform()->rotation();
+    keptUnturned_ = Unturned(keptRotation_);
     keptInner_ = 0;
     keptReach_ = keptHalfExtents_.Magnitude();
     keptMagnitude_ = MaxMagnitude(keptCenter_);
@@ -696,19 +701,21 @@ bool Collider::OverlapsSphere(Vec3 center, float radius, float radiusSq) const {
 }
 
 bool BoxCollider::OverlapsSphere(Vec3 center, float radius, float radiusSq) const {
+    // Kept geometry holds the world values this reads, the extents' length (keptReach_) and whether
+    // the box is unturned, each worked out as below.
+    const bool kept = geometryKept();
+    const Vec3 h = kept ? keptHalfExtents_ : WorldHalfExtents();
     // A box whose bounding sphere lies clearly beyond the query sphere cannot pass the exact test;
     // the margin keeps rounding from ever rejecting a box the exact test accepts.
-    Vec3 h = WorldHalfExtents();
-    float reach = std::fabs(radius) + h.Magnitude();
+    float reach = std::fabs(radius) + (kept ? keptReach_ : h.Magnitude());
     reach += reach * 1e-3f + 1e-3f;
-    const Vec3 c = WorldCenter();
+    const Vec3 c = kept ? keptCenter_ : WorldCenter();
     const Vec3 d = center - c;
     if ((c - center).SqrMagnitude() > reach * reach) return false;
     // An unrotated box (the board's cells): both turns of the closest-point test add only zeros to
     // finite values, so clamping in world axes gives the same distance bit for bit.
-    const Quat r = geometryKept() ? keptRotation_ : transform()->rotation();
-    if (r.x == 0 && r.y == 0 && r.z == 0 && std::isfinite(r.w) && std::isfinite(d.x) && std::isfinite(d.y) &&
-        std::isfinite(d.z)) {
+    const bool unturned = kept ? keptUnturned_ : Unturned(transform()->rotation());
+    if (unturned && std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z)) {
         Vec3 q{std::clamp(d.x, -h.x, h.x), std::clamp(d.y, -h.y, h.y), std::clamp(d.z, -h.z, h.z)};
         return ((c + q) - center).SqrMagnitude() <= radiusSq;
     }

@@ -501,20 +501,24 @@ TEST_F(PhysicsTest, ABoxMeetsASphereExactlyWhereItsClosestPointDoes) {
         box->transform()->SetLocalScale(k.scale);
         const Vec3 h = box->WorldHalfExtents();
         const Vec3 at = box->WorldCenter();
-        // Spheres whose edge touches a face, an edge or a corner of the box, give or take a nudge.
-        for (int fx = -1; fx <= 1; ++fx) {
-            for (int fz = -1; fz <= 1; ++fz) {
-                for (int fy = -1; fy <= 1; fy += 2) {
-                    for (float radius : radii) {
-                        for (float nudge : nudges) {
-                            Vec3 dir = Vec3{float(fx), float(fy) * 0.5f, float(fz)}.Normalized();
-                            Vec3 corner{h.x * float(fx), h.y * float(fy), h.z * float(fz)};
-                            Vec3 p = at + box->transform()->rotation() * corner +
-                                     dir * (radius * (1 + nudge) + nudge);
-                            bool fast = box->OverlapsSphere(p, radius, radius * radius);
-                            bool plain = box->Collider::OverlapsSphere(p, radius, radius * radius);
-                            disagreements += fast != plain ? 1 : 0;
-                            (plain ? inside : outside)++;
+        // As made, and with the world values a query keeps once it has filed the box.
+        for (bool kept : {false, true}) {
+            if (kept) Physics::OverlapSphere(at, 0.1f);
+            // Spheres whose edge touches a face, an edge or a corner of the box, give or take a nudge.
+            for (int fx = -1; fx <= 1; ++fx) {
+                for (int fz = -1; fz <= 1; ++fz) {
+                    for (int fy = -1; fy <= 1; fy += 2) {
+                        for (float radius : radii) {
+                            for (float nudge : nudges) {
+                                Vec3 dir = Vec3{float(fx), float(fy) * 0.5f, float(fz)}.Normalized();
+                                Vec3 corner{h.x * float(fx), h.y * float(fy), h.z * float(fz)};
+                                Vec3 p = at + box->transform()->rotation() * corner +
+                                         dir * (radius * (1 + nudge) + nudge);
+                                bool fast = box->OverlapsSphere(p, radius, radius * radius);
+                                bool plain = box->Collider::OverlapsSphere(p, radius, radius * radius);
+                                disagreements += fast != plain ? 1 : 0;
+                                (plain ? inside : outside)++;
+                            }
                         }
                     }
                 }
