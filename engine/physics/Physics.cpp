@@ -467,24 +467,26 @@ struct PhysicsIndex {
     void HitsInCells(int layerMask, int x0, int x1, int z0, int z1, Test&& test,
                      std::vector<Collider*>& out) {
         out.clear();
-        for (Collider* c : wide) {
-            if (test(*c)) out.push_back(c);
-        }
-        for (int layer = 0; layer < kLayers; ++layer) {
-            if (!(layerMask & LayerMask::Bit(layer)) || byLayer[layer].empty()) continue;
+        auto take = [&](const std::vector<Collider*>& list) {
+            for (Collider* c : list) {
+                if (test(*c)) out.push_back(c);
+            }
+        };
+        take(wide);
+        for (unsigned bits = static_cast<unsigned>(layerMask); bits != 0; bits &= bits - 1) {
+            const int layer = std::countr_zero(bits);
+            if (byLayer[layer].empty()) continue;
             for (int x = x0; x <= x1; ++x) {
                 for (int z = z0; z <= z1; ++z) {
                     auto it = cells.find(Key(layer, x, z));
                     if (it == cells.end()) continue;
                     // Parts of colliders starting before this column (row) are met first here only
                     // in the range's first column (row).
-                    const int parts = (x == x0 ? 1 : 0) | (z == z0 ? 2 : 0);
-                    for (int p = 0; p < 4; ++p) {
-                        if ((p & ~parts) != 0) continue;
-                        for (Collider* c : it->second.part[p]) {
-                            if (test(*c)) out.push_back(c);
-                        }
-                    }
+                    const Cell& cell = it->second;
+                    take(cell.part[0]);
+                    if (x == x0) take(cell.part[1]);
+                    if (z == z0) take(cell.part[2]);
+                    if (x == x0 && z == z0) take(cell.part[3]);
                 }
             }
         }
