@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <system_error>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Assets.h"
@@ -300,15 +299,14 @@ LoadedFiles& Loaded() {
     return t;
 }
 
-// A load of a folder on a worker thread, with the lines it held back.
-struct HeldFiles {
+// A load of a folder on a worker thread.
+struct AheadFiles {
     std::string dir;
     std::vector<SkillTableFile> files;
-    std::vector<engine::LogLine> log;
 };
 
-std::optional<std::future<HeldFiles>>& Pending() {
-    static std::optional<std::future<HeldFiles>> pending;
+std::optional<std::future<engine::HeldResult<AheadFiles>>>& Pending() {
+    static std::optional<std::future<engine::HeldResult<AheadFiles>>> pending;
     return pending;
 }
 
@@ -352,30 +350,24 @@ void SkillTemplates::Preload(const std::string& dir) {
     LoadedFiles& loaded = Loaded();
     auto& pending = Pending();
     if (pending || (loaded.loaded && loaded.dir == dir)) return;
-    try {
-        pending = engine::WorkerPool::Submit([dir] {
-            HeldFiles held;
-            held.dir = dir;
-            engine::LogHold hold;
-            Load(held.files, dir);
-            held.log = hold.Take();
-            return held;
-        });
-    } catch (const std::system_error&) {
-        pending.reset();  // no worker to be had: RegisterAll loads on its own thread
-    }
+    // Without a worker, RegisterAll loads on its own thread.
+    pending = engine::WorkerPool::SubmitHeld([dir] {
+        AheadFiles ahead{dir, {}};
+        Load(ahead.files, dir);
+        return ahead;
+    });
 }
 
 void SkillTemplates::RegisterAll(const std::string& dir) {
     LoadedFiles& loaded = Loaded();
-    std::optional<HeldFiles> ahead;
+    std::optional<engine::HeldResult<AheadFiles>> ahead;
     if (auto& pending = Pending()) {
         ahead = pending->get();
         pending.reset();
     }
     if (!loaded.loaded || loaded.dir != dir) {
-        if (ahead && ahead->dir == dir) {
-            loaded.files = std::move(ahead->files);
+        if (ahead && ahead->value.dir == dir) {
+            loaded.files = std::move(ahead->value.files);
             engine::Debug::Replay(ahead->log);
         } else {
             Load(loaded.files, dir);

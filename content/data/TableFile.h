@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Debug.h"
@@ -32,18 +30,17 @@ std::map<std::string, ParsedText<T>, std::less<>>& Parsed() {
     return parsed;
 }
 
-// A read done on a worker thread: what it found and the log lines it held back.
+// A read done on a worker thread: the path and what it found.
 template <class T>
-struct HeldRead {
+struct AheadRead {
     std::string path;
     bool ok = false;
     T record;
-    std::vector<engine::LogLine> log;
 };
 
 template <class T>
-std::optional<std::future<HeldRead<T>>>& PendingRead() {
-    static std::optional<std::future<HeldRead<T>>> pending;
+std::optional<std::future<engine::HeldResult<AheadRead<T>>>>& PendingRead() {
+    static std::optional<std::future<engine::HeldResult<AheadRead<T>>>> pending;
     return pending;
 }
 
@@ -91,15 +88,15 @@ template <class T>
 bool ReadTableFile(const std::string& path, std::string_view title, std::string_view kind, T& record,
                    bool keep = true) {
     if (auto& pending = detail::PendingRead<T>()) {
-        detail::HeldRead<T> held = pending->get();
+        auto [read, log] = pending->get();
         pending.reset();
-        if (held.path == path) {
-            engine::Debug::Replay(held.log);
+        if (read.path == path) {
+            engine::Debug::Replay(log);
             if (!keep) detail::Parsed<T>().erase(path);
-            if (held.ok) record = std::move(held.record);
-            return held.ok;
+            if (read.ok) record = std::move(read.record);
+            return read.ok;
         }
-        detail::Parsed<T>().erase(held.path);
+        detail::Parsed<T>().erase(read.path);
     }
     return detail::ReadTableFileNow(path, title, kind, record, keep);
 }
@@ -111,35 +108,23 @@ template <class T>
 void PreloadTableFile(const std::string& path, std::string_view title, std::string_view kind) {
     auto& pending = detail::PendingRead<T>();
     if (pending || detail::Parsed<T>().count(path)) return;
-    try {
-        pending = engine::WorkerPool::Submit([path, title = std::string(title), kind = std::string(kind)] {
-            detail::HeldRead<T> held;
-            held.path = path;
-            engine::LogHold hold;
-            held.ok = detail::ReadTableFileNow(path, title, kind, held.record, true);
-            held.log = hold.Take();
-            return held;
-        });
-    } catch (const std::system_error&) {
-        pending.reset();  // no worker to be had: ReadTableFile reads on its own thread
-    }
+    // Without a worker, ReadTableFile reads on its own thread.
+    pending = engine::WorkerPool::SubmitHeld([path, title = std::string(title), kind = std::string(kind)] {
+        detail::AheadRead<T> read;
+        read.path = path;
+        read.ok = detail::ReadTableFileNow(path, title, kind, read.record, true);
+        return read;
+    });
 }
 
 namespace detail {
-
-// A table read ahead on a worker thread, with the read's log lines held back.
-template <class Table>
-struct HeldTable {
-    Table table;
-    std::vector<engine::LogLine> log;
-};
 
 template <class Table>
 struct KeptState {
     std::string path;
     Table table;
     std::string pendingPath;
-    std::optional<std::future<HeldTable<Table>>> pending;
+    std::optional<std::future<engine::HeldResult<Table>>> pending;  // a read ahead of pendingPath
 };
 
 template <class Table>
@@ -158,10 +143,10 @@ template <class Table>
 const Table& KeptTable(const std::string& path, bool (*load)(Table&, const std::string&)) {
     auto& kept = detail::Kept<Table>();
     if (kept.pending) {
-        detail::HeldTable<Table> held = kept.pending->get();
+        engine::HeldResult<Table> held = kept.pending->get();
         kept.pending.reset();
         if (kept.pendingPath == path && kept.path != path) {
-            kept.table = std::move(held.table);
+            kept.table = std::move(held.value);
             kept.path = path;
             engine::Debug::Replay(held.log);
         }
@@ -182,18 +167,13 @@ template <class Table>
 void PreloadKeptTable(const std::string& path, bool (*load)(Table&, const std::string&)) {
     auto& kept = detail::Kept<Table>();
     if (kept.pending || kept.path == path) return;
-    try {
-        kept.pending = engine::WorkerPool::Submit([path, load] {
-            detail::HeldTable<Table> held;
-            engine::LogHold hold;
-            load(held.table, path);
-            held.log = hold.Take();
-            return held;
-        });
-        kept.pendingPath = path;
-    } catch (const std::system_error&) {
-        kept.pending.reset();  // no worker to be had: KeptTable reads on its own thread
-    }
+    // Without a worker, KeptTable reads on its own thread.
+    kept.pending = engine::WorkerPool::SubmitHeld([path, load] {
+        Table table;
+        load(table, path);
+        return table;
+    });
+    kept.pendingPath = path;
 }
 
 }  // namespace legion

@@ -7,7 +7,6 @@
 #include <future>
 #include <map>
 #include <optional>
-#include <system_error>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Assets.h"
@@ -269,12 +268,9 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::stri
 }
 
 namespace {
-// A controller loaded on a worker thread, with the load's log lines; its parameter ids are
-// resolved when the main thread takes it.
-struct HeldController {
-    std::shared_ptr<AnimatorController> controller;
-    std::vector<LogLine> log;
-};
+// A controller loaded on a worker thread, with the load's log lines; its parameter ids are resolved
+// when the main thread takes it.
+using HeldController = HeldResult<std::shared_ptr<AnimatorController>>;
 struct AssetCache {
     std::string directory = Assets::Path("anim");
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> loaded;  // failures as null
@@ -295,9 +291,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromAssets(std::st
         cache.ahead.erase(it);
         Debug::Replay(held.log);
         // Interned where a load in place interns them, so that every name keeps its id.
-        if (held.controller) held.controller->ResolveParamIds();
-        cache.loaded.emplace(std::string(name), held.controller);
-        return held.controller;
+        if (held.value) held.value->ResolveParamIds();
+        cache.loaded.emplace(std::string(name), held.value);
+        return held.value;
     }
     std::shared_ptr<const AnimatorController> c;
     if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..") {
@@ -326,21 +322,19 @@ void AnimatorController::PreloadAssets() {
         if (file.extension() != ".json" || !entry.is_regular_file(ec)) continue;
         std::string name = file.stem().string();
         if (name.empty() || cache.loaded.count(name) || cache.ahead.count(name)) continue;
-        try {
-            // The path FromAssets would read, so that the log lines name it alike.
-            std::string path = cache.directory + "/" + name + ".json";
-            cache.ahead.emplace(name, WorkerPool::Submit([path = std::move(path)] {
-                                    LogHold hold;
-                                    tDeferParamIds = true;
-                                    HeldController held{LoadFile(path), {}};
-                                    tDeferParamIds = false;
-                                    held.log = hold.Take();
-                                    return held;
-                                }));
-        } catch (const std::system_error&) {
+        // The path FromAssets would read, so that the log lines name it alike.
+        std::string path = cache.directory + "/" + name + ".json";
+        auto ahead = WorkerPool::SubmitHeld([path = std::move(path)] {
+            tDeferParamIds = true;
+            std::shared_ptr<AnimatorController> c = LoadFile(path);
+            tDeferParamIds = false;
+            return c;
+        });
+        if (!ahead) {
             cache.preloaded = false;
             return;  // no worker to be had: FromAssets loads the rest on its own thread
         }
+        cache.ahead.emplace(name, std::move(*ahead));
     }
 }
 

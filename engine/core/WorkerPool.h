@@ -4,10 +4,23 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <type_traits>
 #include <utility>
+#include <vector>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
+
+// A result worked out on a worker thread and the log lines the work wrote, held back for whoever
+// takes the result to write (Debug::Replay) where the work used to be done.
+template <class R>
+struct HeldResult {
+    R value;
+    std::vector<LogLine> log;
+};
 
 // Runs self-contained work off the main thread: jobs are taken in the order they were submitted by
 // two threads that live until the program ends. A job must touch nothing the main thread uses while
@@ -26,6 +39,23 @@ class WorkerPool {
         std::future<R> result = task->get_future();
         Post([task] { (*task)(); });
         return result;
+    }
+
+    // Submit with the job's log lines held back (LogHold) and handed over beside its result. Empty
+    // when no thread can be started: the caller then does the work on its own thread.
+    template <class F>
+    static auto SubmitHeld(F&& fn)
+        -> std::optional<std::future<HeldResult<std::invoke_result_t<std::decay_t<F>>>>> {
+        using R = std::invoke_result_t<std::decay_t<F>>;
+        try {
+            return Submit([fn = std::forward<F>(fn)]() mutable {
+                LogHold hold;
+                R value = fn();
+                return HeldResult<R>{std::move(value), hold.Take()};
+            });
+        } catch (const std::system_error&) {
+            return std::nullopt;
+        }
     }
 
   private:
